@@ -1,0 +1,29 @@
+#include "platform/Button.h"
+
+#include "platform/Engine.h"
+
+namespace brontix {
+
+bool Button::Press() {
+  Object& o = owner();
+  if (!interactable || !o.activeInHierarchy() || o.destroyed()) return false;
+  Engine& e = o.engine();
+  e.pressed = &o;
+  // Handlers may add or clear handlers: run the ones present at the tap.
+  auto handlers = onClick;
+  for (auto& h : handlers) h();
+  e.pressed = nullptr;
+  return true;
+}
+
+void PointerEvents::Down() {
+  auto handlers = onDown;
+  for (auto& h : handlers) h();
+}
+
+void PointerEvents::Up() {
+  auto handlers = onUp;
+  for (auto& h : handlers) h();
+}
+
+}  // namespace brontix

@@ -1,0 +1,29 @@
+#pragma once
+// A pressable control: press handlers run when it is tapped while shown and pressable.
+#include <functional>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace brontix {
+
+class Button : public Copyable<Button> {
+ public:
+  void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+  void RemoveAllListeners() { onClick.clear(); }
+  // Presses it as a tap would; false (and nothing happens) when hidden or not pressable.
+  bool Press();
+  std::vector<std::function<void()>> onClick;
+  bool interactable = true;
+};
+
+// Pointer press and release on a control (for press-and-hold buttons).
+class PointerEvents : public Copyable<PointerEvents> {
+ public:
+  std::vector<std::function<void()>> onDown;
+  std::vector<std::function<void()>> onUp;
+  void Down();
+  void Up();
+};
+
+}  // namespace brontix

@@ -1,0 +1,345 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Behaviour.h"
+#include "platform/Layouts.h"
+
+namespace brontix {
+
+Engine::Engine()
+    : random_(std::make_unique<SeededRandom>(1)),
+      device_(std::make_unique<FixedDevice>()),
+      wallClock_(std::make_unique<WallClock>()),
+      http_(std::make_unique<NoNetworkHttpClient>()) {}
+
+Engine::~Engine() {
+  // End every object so behaviours see OnDestroy while the engine is still whole.
+  auto roots = roots_;
+  for (auto& r : roots) EndObject(*r);
+  roots_.clear();
+}
+
+// ---- Objects ----
+
+Object* Engine::Create(std::string name, Object* parent) {
+  auto o = std::make_shared<Object>(*this, std::move(name), parent ? parent->live_ : true);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    if (!building_.empty()) {
+      o->scene_ = building_;
+      o->sceneInstance_ = buildingInstance_;
+    } else if (!loadedScenes_.empty()) {
+      o->scene_ = loadedScenes_.front().name;
+      o->sceneInstance_ = loadedScenes_.front().instance;
+    } else {
+      o->scene_ = kKeptScene;
+    }
+    roots_.push_back(o);
+  }
+  return o.get();
+}
+
+std::shared_ptr<Object> Engine::CreateTemplate(std::string name) {
+  return std::make_shared<Object>(*this, std::move(name), false);
+}
+
+Object* Engine::Instantiate(const Object& original, Object* parent) {
+  Object* copy = Create(original.name, parent);
+  copy->tag = original.tag;
+  copy->transform = original.transform;
+  copy->rect = original.rect;
+  copy->active_ = original.active_;
+  for (auto& c : original.components_) {
+    if (auto clone = c->Clone()) {
+      copy->Attach(std::move(clone));
+    } else {
+      log_.Write("Instantiate: a component of " + original.name + " cannot be copied");
+    }
+  }
+  for (auto& child : original.children_)
+    if (!child->destroyed_) Instantiate(*child, copy);
+  return copy;
+}
+
+namespace {
+void MarkDestroyed(Object& o) {
+  for (auto& c : o.children()) MarkDestroyed(*c);
+}
+}  // namespace
+
+void Engine::Destroy(Object* o) {
+  if (!o || o->destroyed_) return;
+  o->destroyed_ = true;
+  MarkDestroyed(*o);
+  pendingDestroy_.push_back(o->shared_from_this());
+}
+
+Object* Engine::Find(std::string_view name) const {
+  for (auto& r : roots_) {
+    if (r->destroyed_) continue;
+    if (r->name == name) return r.get();
+    if (Object* d = r->FindDescendant(name)) return d;
+  }
+  return nullptr;
+}
+
+namespace {
+void CollectTagged(Object& o, std::string_view tag, std::vector<Object*>& out) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  if (o.tag == tag) out.push_back(&o);
+  for (auto& c : o.children()) CollectTagged(*c, tag, out);
+}
+}  // namespace
+
+std::vector<Object*> Engine::FindShownWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (auto& r : roots_) CollectTagged(*r, tag, out);
+  return out;
+}
+
+void Engine::KeepAcrossLoads(Object* o) {
+  while (o && o->parent_) o = o->parent_;
+  if (o) {
+    o->scene_ = kKeptScene;
+    o->sceneInstance_ = 0;
+  }
+}
+
+void Engine::Register(const std::shared_ptr<Behaviour>& b) { behaviours_.push_back(b); }
+
+void Engine::EndObject(Object& o) {
+  o.destroyed_ = true;
+  for (auto& c : o.components_) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->ended_) {
+      b->ended_ = true;
+      if (b->runner_) b->runner_->StopAll();
+      b->OnDestroy();
+    }
+  }
+  auto children = o.children_;
+  for (auto& c : children) EndObject(*c);
+}
+
+void Engine::RemoveRoot(Object* o) {
+  std::erase_if(roots_, [o](const std::shared_ptr<Object>& r) { return r.get() == o; });
+}
+
+void Engine::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& o : batch) {
+      EndObject(*o);
+      if (o->parent_) {
+        std::erase(o->parent_->children_, o);
+        o->parent_ = nullptr;
+      } else {
+        RemoveRoot(o.get());
+      }
+    }
+  }
+  std::erase_if(behaviours_, [](const std::weak_ptr<Behaviour>& w) {
+    auto b = w.lock();
+    return !b || b->ended_;
+  });
+}
+
+// ---- Layout ----
+
+Rect Engine::RectOf(const Object& o) const {
+  const Object* p = o.parent();
+  Rect pr = p ? RectOf(*p) : Rect{0, 0, canvasSize.x, canvasSize.y};
+  Rect r;
+  if (p && p->Get<GridLayout>()) {
+    const GridLayout& g = *p->Get<GridLayout>();
+    int index = 0;
+    for (auto& c : p->children()) {
+      if (c.get() == &o) break;
+      if (c->activeSelf() && !c->destroyed()) ++index;
+    }
+    int cols = std::max(1, g.columns);
+    int col = index % cols, row = index / cols;
+    float x = pr.x + g.padLeft + col * (g.cellSize.x + g.spacing.x);
+    float top = pr.y + pr.h - g.padTop - row * (g.cellSize.y + g.spacing.y);
+    r = {x, top - g.cellSize.y, g.cellSize.x, g.cellSize.y};
+  } else if (p && p->Get<ListLayout>()) {
+    const ListLayout& l = *p->Get<ListLayout>();
+    float along = l.padding;
+    for (auto& c : p->children()) {
+      if (c.get() == &o) break;
+      if (c->activeSelf() && !c->destroyed())
+        along += (l.horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l.spacing;
+    }
+    Vec2 size = o.rect.sizeDelta;
+    if (l.horizontal) {
+      float y = l.centerCross ? pr.y + (pr.h - size.y) / 2 : pr.y + pr.h - size.y;
+      r = {pr.x + along, y, size.x, size.y};
+    } else {
+      float x = l.centerCross ? pr.x + (pr.w - size.x) / 2 : pr.x;
+      r = {x, pr.y + pr.h - along - size.y, size.x, size.y};
+    }
+  } else {
+    const RectTransform& t = o.rect;
+    Vec2 size = o.rect.sizeDelta;
+    if (const ListLayout* own = o.Get<ListLayout>(); own && own->fitContent) {
+      float total = own->padding * 2;
+      int shown = 0;
+      for (auto& c : o.children())
+        if (c->activeSelf() && !c->destroyed()) {
+          total += own->horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y;
+          ++shown;
+        }
+      if (shown > 1) total += own->spacing * (shown - 1);
+      (own->horizontal ? size.x : size.y) = total;
+    } else {
+      size.x += (t.anchorMax.x - t.anchorMin.x) * pr.w;
+      size.y += (t.anchorMax.y - t.anchorMin.y) * pr.h;
+    }
+    float ax = pr.x + pr.w * (t.anchorMin.x + (t.anchorMax.x - t.anchorMin.x) * t.pivot.x);
+    float ay = pr.y + pr.h * (t.anchorMin.y + (t.anchorMax.y - t.anchorMin.y) * t.pivot.y);
+    float px = ax + t.anchoredPosition.x, py = ay + t.anchoredPosition.y;
+    r = {px - size.x * t.pivot.x, py - size.y * t.pivot.y, size.x, size.y};
+    // Content inside a scroll view moves up as the view scrolls down.
+    if (p && p->Get<ScrollView>() && r.h > pr.h) {
+      float hidden = r.h - pr.h;
+      r.y += hidden * (1 - std::clamp(p->Get<ScrollView>()->position, 0.0f, 1.0f));
+    }
+  }
+  return r;
+}
+
+// ---- Scenes ----
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadScene(const std::string& name) {
+  auto load = std::make_shared<SceneLoad>(SceneLoad{name, false});
+  sceneOps_.push_back({SceneOp::Replace, name, load});
+  return load;
+}
+
+std::shared_ptr<SceneLoad> Engine::LoadSceneOnTop(const std::string& name) {
+  auto load = std::make_shared<SceneLoad>(SceneLoad{name, false});
+  sceneOps_.push_back({SceneOp::OnTop, name, load});
+  return load;
+}
+
+void Engine::UnloadScene(const std::string& name) { sceneOps_.push_back({SceneOp::Unload, name, nullptr}); }
+
+bool Engine::IsSceneLoaded(const std::string& name) const {
+  return std::any_of(loadedScenes_.begin(), loadedScenes_.end(),
+                     [&](const LoadedScene& s) { return s.name == name; });
+}
+
+std::vector<std::string> Engine::LoadedScenes() const {
+  std::vector<std::string> out;
+  for (auto& s : loadedScenes_) out.push_back(s.name);
+  return out;
+}
+
+std::string Engine::MainScene() const { return loadedScenes_.empty() ? "" : loadedScenes_.front().name; }
+
+void Engine::EndScene(const std::string& name, int instance) {
+  auto roots = roots_;
+  for (auto& r : roots)
+    if (r->scene_ == name && r->sceneInstance_ == instance) {
+      EndObject(*r);
+      RemoveRoot(r.get());
+    }
+}
+
+void Engine::Build(const std::string& scene) {
+  auto it = builders_.find(scene);
+  if (it == builders_.end()) {
+    log_.Write("No scene named " + scene);
+    return;
+  }
+  int instance = nextInstance_++;
+  loadedScenes_.push_back({scene, instance});
+  building_ = scene;
+  buildingInstance_ = instance;
+  it->second(*this);
+  building_.clear();
+  buildingInstance_ = 0;
+}
+
+void Engine::ApplySceneOps() {
+  while (!sceneOps_.empty()) {
+    auto ops = std::move(sceneOps_);
+    sceneOps_.clear();
+    for (auto& op : ops) {
+      switch (op.kind) {
+        case SceneOp::Replace: {
+          auto roots = roots_;
+          for (auto& r : roots)
+            if (r->scene_ != kKeptScene) EndObject(*r);
+          std::erase_if(roots_, [](auto& r) { return r->scene_ != kKeptScene; });
+          loadedScenes_.clear();
+          Build(op.scene);
+          break;
+        }
+        case SceneOp::OnTop: Build(op.scene); break;
+        case SceneOp::Unload: {
+          auto it = std::find_if(loadedScenes_.begin(), loadedScenes_.end(),
+                                 [&](const LoadedScene& s) { return s.name == op.scene; });
+          if (it == loadedScenes_.end()) {
+            log_.Write("Unload: scene " + op.scene + " is not loaded");
+            break;
+          }
+          LoadedScene gone = *it;
+          loadedScenes_.erase(it);
+          EndScene(gone.name, gone.instance);
+          break;
+        }
+      }
+      if (op.load) op.load->done = true;
+    }
+  }
+  std::erase_if(behaviours_, [](const std::weak_ptr<Behaviour>& w) {
+    auto b = w.lock();
+    return !b || b->ended_;
+  });
+}
+
+// ---- Frames ----
+
+void Engine::Step() {
+  ApplySceneOps();
+  clock_.Step();
+  http_->Poll();
+  std::vector<std::shared_ptr<Behaviour>> snapshot;
+  snapshot.reserve(behaviours_.size());
+  for (auto& w : behaviours_)
+    if (auto b = w.lock()) snapshot.push_back(std::move(b));
+  auto runnable = [](const Behaviour& b) {
+    return !b.ended_ && b.enabled && b.owner().activeInHierarchy();
+  };
+  for (auto& b : snapshot)
+    if (!b->started_ && runnable(*b)) {
+      b->started_ = true;
+      b->Start();
+    }
+  for (auto& b : snapshot)
+    if (b->started_ && runnable(*b)) b->Update();
+  for (auto& b : snapshot)
+    if (!b->ended_ && b->runner_) b->runner_->Tick();
+  FlushDestroyed();
+}
+
+void Engine::StepSeconds(double seconds) {
+  if (clock_.timeScale() <= 0) {
+    // The game clock stands still: step the same number of real frames instead.
+    StepFrames(static_cast<int>(std::ceil(seconds / Clock::kFrameSeconds - 1e-6)));
+    return;
+  }
+  double target = clock_.time() + seconds;
+  while (clock_.time() + 1e-9 < target) Step();
+}
+
+}  // namespace brontix

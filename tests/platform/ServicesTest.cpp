@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/Color.h"
+#include "platform/Dates.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace brontix {
+namespace {
+
+TEST(Colors, ParseAndPrintHtml) {
+  auto c = ParseHtmlColor("#FF8000");
+  ASSERT_TRUE(c);
+  EXPECT_FLOAT_EQ(c->r, 1);
+  EXPECT_NEAR(c->g, 128 / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(c->b, 0);
+  EXPECT_EQ(ToHtmlRGB(*c), "FF8000");
+  for (const char* bad : {"", "FF8000", "#FF80", "#GG8000", "#FF8000F", "# FF800"})
+    EXPECT_FALSE(ParseHtmlColor(bad)) << bad;
+}
+
+TEST(Colors, GradientBlendsBetweenKeys) {
+  Gradient g{{{Color{1, 0, 0, 1}, 0}, {Color{0, 0, 1, 1}, 1}}};
+  EXPECT_EQ(g.Evaluate(-1), (Color{1, 0, 0, 1}));
+  Color mid = g.Evaluate(0.5f);
+  EXPECT_FLOAT_EQ(mid.r, 0.5f);
+  EXPECT_FLOAT_EQ(mid.b, 0.5f);
+  EXPECT_EQ(g.Evaluate(2), (Color{0, 0, 1, 1}));
+}
+
+TEST(Dates, LocalDateTextUsesTheDayMonthYearPattern) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(LocalDateText(0, "dd MMMM yyyy"), "01 January 1970");
+  EXPECT_EQ(LocalDateText(1766448000, "dd MMMM yyyy"), "23 December 2025");
+  EXPECT_EQ(LocalDateText(1766448000, "d/MM HH:mm"), "23/12 00:00");
+}
+
+TEST(RandomDraws, IntegersCoverBothEnds) {
+  SeededRandom r(7);
+  std::set<int> seen;
+  for (int i = 0; i < 500; ++i) {
+    int v = r.Range(0, 2);
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 2);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  SeededRandom a(3), b(3);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(a.Range(1, 100), b.Range(1, 100));
+}
+
+TEST(RandomDraws, ScriptedValuesComeFirstAndAreClampedIntoRange) {
+  ScriptedRandom r;
+  r.Ints(5, 99);
+  r.PushFloat(0.25f);
+  EXPECT_EQ(r.Range(1, 12), 5);
+  EXPECT_EQ(r.Range(1, 12), 12);
+  EXPECT_EQ(r.clamped, 1);
+  EXPECT_FLOAT_EQ(r.Range(0.0f, 1.0f), 0.25f);
+  int v = r.Range(3, 4);  // falls back to the seeded source
+  EXPECT_TRUE(v == 3 || v == 4);
+}
+
+TEST(Forms, EncodeInOrderAsUtf8) {
+  Form f;
+  f.Add("apikey", "K").Add("name", "RÉX the dino").Add("sum", "3+4=7&x");
+  EXPECT_EQ(f.Encode(), "apikey=K&name=R%C3%89X%20the%20dino&sum=3%2B4%3D7%26x");
+  ASSERT_NE(f.Find("name"), nullptr);
+  EXPECT_EQ(f.Find("missing"), nullptr);
+}
+
+TEST(Logging, SecretsNeverReachALine) {
+  Log log;
+  log.AddSecret("KEY1234567");
+  log.Write("posting apikey=KEY1234567&id=AB");
+  EXPECT_EQ(log.lines().back(), "posting apikey=***&id=AB");
+  EXPECT_EQ(Log::Shorten(std::string(500, 'x'), 10), "xxxxxxxxxx... (500 bytes)");
+}
+
+}  // namespace
+}  // namespace brontix
