@@ -71,10 +71,11 @@ def group(items, **kw):
 
 
 def lingrad(gid, stops, x1=0, y1=0, x2=0, y2=1):
-    """Linear gradient in the box of the shape; stops = [(offset 0..1, colour)]."""
+    """Linear gradient in the box of the shape; stops = [(offset 0..1, colour)].
+    Ends are written as percentages: nanosvg reads bare fractions as user units."""
     s = "".join('<stop offset="%g" stop-color="%s"/>' % st for st in stops)
-    return '<linearGradient id="%s" x1="%g" y1="%g" x2="%g" y2="%g">%s</linearGradient>' % (
-        gid, x1, y1, x2, y2, s)
+    return '<linearGradient id="%s" x1="%g%%" y1="%g%%" x2="%g%%" y2="%g%%">%s</linearGradient>' % (
+        gid, x1 * 100, y1 * 100, x2 * 100, y2 * 100, s)
 
 
 def doc(w, h, items, defs=()):
