@@ -29,15 +29,22 @@ def claw(x, y, dx=22, dy=0):
     return path("M %g %g L %g %g" % (x, y, x + dx, y + dy), stroke=INK, sw=16)
 
 
-def layers(parts, details):
-    body = [path(d + " Z", fill=FILL[k]) for k, d, _ in parts]
+def shapes(parts, details, fills=None):
+    """The body fills and the details as two lists of elements; fills maps part kinds to colours."""
+    fills = fills or FILL
+    body = [path(d + " Z", fill=fills[k]) for k, d, _ in parts]
     lines = []
     for k, d, outline in parts:
         if outline is True:
             lines.append(path(d + " Z", stroke=INK, sw=LINE))
         elif outline:
             lines.append(path(outline, stroke=INK, sw=LINE))
-    return doc(W, H, body), doc(W, H, lines + details)
+    return body, lines + details
+
+
+def layers(parts, details):
+    body, top = shapes(parts, details)
+    return doc(W, H, body), doc(W, H, top)
 
 
 def trex():
@@ -75,7 +82,7 @@ def trex():
         claw(660, 770, 22, -4), claw(625, 770, 20, -2), claw(460, 770, 20, -4),
         claw(792, 474, 12, 14), claw(752, 490, 12, 12),
     ]
-    return layers(parts, details)
+    return parts, details
 
 
 
@@ -126,7 +133,7 @@ def triceratops():
         path("M 120 505 C 200 520 260 540 300 560", stroke=INK, sw=6, opacity="0.25"),
         claw(493, 770, 18, -4), claw(699, 770, 18, -4), claw(390, 770, 16, -4), claw(650, 770, 16, -4),
     ]
-    return layers(parts, details)
+    return parts, details
 
 
 def raptor():
@@ -161,7 +168,7 @@ def raptor():
         claw(562, 772, 18, -2), claw(452, 772, 18, -2),
         path("M 500 735 C 520 720 540 722 548 736", stroke=INK, sw=10),
     ]
-    return layers(parts, details)
+    return parts, details
 
 
 def mosasaurus():
@@ -199,7 +206,7 @@ def mosasaurus():
         ellipse(420, 380, 30, 14, fill=INK, opacity="0.12"), ellipse(520, 365, 24, 12, fill=INK, opacity="0.12"),
         ellipse(330, 410, 20, 10, fill=INK, opacity="0.12"),
     ]
-    return layers(parts, details)
+    return parts, details
 
 
 def pterodactyl():
@@ -224,7 +231,7 @@ def pterodactyl():
         claw(575, 130, 20, -10), claw(575, 130, 24, 6),
         claw(505, 612, 14, 10), claw(505, 612, -4, 16), claw(380, 600, -20, 18), claw(380, 600, 4, 22),
     ]
-    return layers(parts, details)
+    return parts, details
 
 
 DINOS = [trex, triceratops, raptor, mosasaurus, pterodactyl]
@@ -232,6 +239,6 @@ DINOS = [trex, triceratops, raptor, mosasaurus, pterodactyl]
 
 def make(root):
     for i, fn in enumerate(DINOS):
-        body, details = fn()
+        body, details = layers(*fn())
         write(root, "art/dinos/dino%d_body.svg" % i, body)
         write(root, "art/dinos/dino%d_details.svg" % i, details)
