@@ -39,8 +39,9 @@ def star(cx, cy, r, fill, points=5, inner=0.45, rot=-90, **kw):
     return polygon(pts, fill=fill, **kw)
 
 
-def sun(x, y, r, fill=SUN, rays="#FFE98A"):
-    out = [circle(x, y, r * 1.45, fill=rays, opacity="0.45")]
+def sun(x, y, r, fill=SUN):
+    # a white glow: a yellow one turns green over blue sky
+    out = [circle(x, y, r * 1.45, fill=WHITE, opacity="0.4")]
     out.append(circle(x, y, r, fill=fill))
     return out
 
