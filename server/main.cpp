@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // Idle keep-alive connections hold a worker; let them go soon.
     server.set_keep_alive_timeout(2);
+    server.set_keep_alive_max_count(100);
+    // Replies are small; without this each one waits on the peer's delayed ACK.
+    server.set_tcp_nodelay(true);
     routes.Install(server);
 
     int port = settings->port;
