@@ -47,6 +47,7 @@ ServerProcess::ServerProcess(Options o) {
     if (n <= 0) break;
     line.append(buf, static_cast<size_t>(n));
   }
+  firstLine_ = line.substr(0, line.find('\n'));
   const auto at = line.find("listening on ");
   if (at == std::string::npos) return;
   const auto colon = line.find(':', at);

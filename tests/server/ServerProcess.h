@@ -24,6 +24,8 @@ class ServerProcess {
   // False when the process exited before saying where it listens.
   bool Started() const { return port_ > 0; }
   int Port() const { return port_; }
+  // What the server printed first (its start-up line).
+  const std::string& FirstLine() const { return firstLine_; }
   // Sends the signal and waits; the exit code, or 128 + signal when killed.
   int Stop(int signal);
 
@@ -31,6 +33,7 @@ class ServerProcess {
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = 0;
+  std::string firstLine_;
 };
 
 // A temporary folder, removed with everything in it on scope exit.
