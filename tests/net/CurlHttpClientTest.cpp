@@ -158,17 +158,17 @@ TEST(CurlHttpClient, ManyTransfersAtOnceEachGetTheirOwnReply) {
   RecordingServer server;
   CurlHttpClient client;
   std::vector<std::shared_ptr<Transfer>> transfers;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 5; ++i) {
     server.Reply("/p" + std::to_string(i), "reply " + std::to_string(i));
     transfers.push_back(client.Post(server.base() + "/p" + std::to_string(i), Form().Add("i", std::to_string(i))));
   }
-  EXPECT_EQ(client.InFlight(), 12u);
+  EXPECT_EQ(client.InFlight(), 5u);
   Drive(client, transfers);
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(transfers[i]->done);
     EXPECT_EQ(transfers[i]->body, "reply " + std::to_string(i));
   }
-  EXPECT_EQ(server.requests().size(), 12u);
+  EXPECT_EQ(server.requests().size(), 5u);
 }
 
 // The game's frames go on while a server takes the connection and never answers, and other

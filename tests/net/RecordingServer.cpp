@@ -30,14 +30,19 @@ RecordingServer::RecordingServer() : server_(std::make_unique<httplib::Server>()
       res.set_content(it->second.second, "text/plain");
     }
   };
-  // Enough workers that the client's parallel connections never queue behind kept-alive ones.
   server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
+  server_->set_tcp_nodelay(true);
   server_->Post(".*", handle);
   server_->Get(".*", handle);
-  // Bound and listening before the thread starts, so no request can come too early.
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("recording server: no free port");
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // The listen backlog is short (5): connections made before the accept loop runs would be
+  // dropped and retried a second later, so one request goes through before any test's.
+  httplib::Client warmUp("127.0.0.1", port_);
+  warmUp.Get("/ready");
+  std::lock_guard<std::mutex> lock(mutex_);
+  requests_.clear();
 }
 
 RecordingServer::~RecordingServer() {
