@@ -13,6 +13,7 @@
 #include "play/Calculator.h"
 #include "play/LevelTimer.h"
 #include "play/Lives.h"
+#include "play/PowerUp.h"
 #include "play/Problem.h"
 #include "play/Roar.h"
 #include "play/Score.h"
@@ -72,6 +73,7 @@ void BuildProblemArea(Engine& e) {
   problem->NegativeFeedback =
       FeedbackTemplate(e, "NegativeFeedback", "art/ui/icon_close", {0.9f, 0.2f, 0.2f, 1});
   problem->StreakBanner = StreakBannerTemplate(e);
+  problem->PowerUp = PowerUp::MakeTemplate(e);
   problem->PowerUpProbability = 10;
 
   Object* notice = e.Create("AdaptiveText");
@@ -95,7 +97,12 @@ void BuildProblemArea(Engine& e) {
   barImg->cornerRadius = 40;
   barImg->raycastTarget = false;
 
-  track->Add<LevelTimer>();
+  // Green while there is time, through yellow and orange, to red at the end.
+  track->Add<LevelTimer>()->ProgressColors = {
+      {0.30f, 0.80f, 0.35f, 1}, {0.45f, 0.82f, 0.30f, 1}, {0.60f, 0.84f, 0.25f, 1},
+      {0.75f, 0.85f, 0.22f, 1}, {0.90f, 0.85f, 0.20f, 1}, {0.98f, 0.78f, 0.18f, 1},
+      {0.99f, 0.65f, 0.16f, 1}, {0.98f, 0.50f, 0.15f, 1}, {0.95f, 0.35f, 0.15f, 1},
+      {0.90f, 0.20f, 0.15f, 1}};
 }
 
 // ---- Score, top-score box, lives and the dinosaur (left side) ----
@@ -122,7 +129,10 @@ void BuildLeftSide(Engine& e) {
   row->horizontal = true;
   row->spacing = 24;
   row->fitContent = false;
-  lives->Add<Lives>();
+  auto life = e.CreateTemplate("Life");
+  life->rect.sizeDelta = {170, 170};
+  life->Add<Image>("art/ui/life")->preserveAspect = true;
+  lives->Add<Lives>()->Life = life;
 
   // The player's dinosaur stands here, below the lives.
   Object* dino = e.Create("Dinosaur");
@@ -167,7 +177,8 @@ void BuildKeypad(Engine& e) {
 void BuildSounds(Engine& e) {
   Object* roar = e.Create("Roar");
   roar->Add<SoundSource>();
-  roar->Add<Roar>();
+  auto* roars = roar->Add<Roar>();
+  for (int i = 0; i < 12; ++i) roars->Roars.push_back("sounds/roar" + std::to_string(i));
 
   auto* music = e.Create("GameMusic")->Add<SoundSource>();
   music->clip = "sounds/music";
