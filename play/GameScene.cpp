@@ -52,7 +52,7 @@ std::shared_ptr<Object> StreakBannerTemplate(Engine& e) {
 
 void BuildProblemArea(Engine& e) {
   Object* panel = e.Create("ProblemPanel");
-  panel->rect.Place(0.5f, 1, 0, -40, 2300, 480);
+  panel->rect.Place(0.5f, 1, 0, -40, 2200, 480);
   panel->Add<Image>("art/calc/calc0_panel")->raycastTarget = false;
 
   Object* text = e.Create("ProblemText", panel);
@@ -81,7 +81,7 @@ void BuildProblemArea(Engine& e) {
   AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1}, true);
 
   Object* track = e.Create("ProgressContainer");
-  track->rect.Place(0.5f, 1, 0, -640, 2300, 80);
+  track->rect.Place(0.5f, 1, 0, -640, 2200, 80);
   auto* trackImg = track->Add<Image>("", Color{0.1f, 0.12f, 0.18f, 0.45f});
   trackImg->cornerRadius = 40;
   trackImg->raycastTarget = false;
@@ -92,7 +92,7 @@ void BuildProblemArea(Engine& e) {
   bar->rect.anchorMax = {0, 1};
   bar->rect.pivot = {0, 0.5f};
   bar->rect.anchoredPosition = {0, 0};
-  bar->rect.sizeDelta = {2300, 0};
+  bar->rect.sizeDelta = {2200, 0};
   auto* barImg = bar->Add<Image>("", Color{0.3f, 0.8f, 0.35f, 1});
   barImg->cornerRadius = 40;
   barImg->raycastTarget = false;
