@@ -13,6 +13,7 @@
 #include "play/Calculator.h"
 #include "play/LevelTimer.h"
 #include "play/Lives.h"
+#include "play/PowerUp.h"
 #include "play/Problem.h"
 #include "play/Roar.h"
 #include "play/Score.h"
@@ -51,7 +52,7 @@ std::shared_ptr<Object> StreakBannerTemplate(Engine& e) {
 
 void BuildProblemArea(Engine& e) {
   Object* panel = e.Create("ProblemPanel");
-  panel->rect.Place(0.5f, 1, 0, -40, 2300, 480);
+  panel->rect.Place(0.5f, 1, 0, -40, 2200, 480);
   panel->Add<Image>("art/calc/calc0_panel")->raycastTarget = false;
 
   Object* text = e.Create("ProblemText", panel);
@@ -72,6 +73,7 @@ void BuildProblemArea(Engine& e) {
   problem->NegativeFeedback =
       FeedbackTemplate(e, "NegativeFeedback", "art/ui/icon_close", {0.9f, 0.2f, 0.2f, 1});
   problem->StreakBanner = StreakBannerTemplate(e);
+  problem->PowerUp = PowerUp::MakeTemplate(e);
   problem->PowerUpProbability = 10;
 
   Object* notice = e.Create("AdaptiveText");
@@ -79,7 +81,7 @@ void BuildProblemArea(Engine& e) {
   AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1}, true);
 
   Object* track = e.Create("ProgressContainer");
-  track->rect.Place(0.5f, 1, 0, -640, 2300, 80);
+  track->rect.Place(0.5f, 1, 0, -640, 2200, 80);
   auto* trackImg = track->Add<Image>("", Color{0.1f, 0.12f, 0.18f, 0.45f});
   trackImg->cornerRadius = 40;
   trackImg->raycastTarget = false;
@@ -90,12 +92,17 @@ void BuildProblemArea(Engine& e) {
   bar->rect.anchorMax = {0, 1};
   bar->rect.pivot = {0, 0.5f};
   bar->rect.anchoredPosition = {0, 0};
-  bar->rect.sizeDelta = {2300, 0};
+  bar->rect.sizeDelta = {2200, 0};
   auto* barImg = bar->Add<Image>("", Color{0.3f, 0.8f, 0.35f, 1});
   barImg->cornerRadius = 40;
   barImg->raycastTarget = false;
 
-  track->Add<LevelTimer>();
+  // Green while there is time, through yellow and orange, to red at the end.
+  track->Add<LevelTimer>()->ProgressColors = {
+      {0.30f, 0.80f, 0.35f, 1}, {0.45f, 0.82f, 0.30f, 1}, {0.60f, 0.84f, 0.25f, 1},
+      {0.75f, 0.85f, 0.22f, 1}, {0.90f, 0.85f, 0.20f, 1}, {0.98f, 0.78f, 0.18f, 1},
+      {0.99f, 0.65f, 0.16f, 1}, {0.98f, 0.50f, 0.15f, 1}, {0.95f, 0.35f, 0.15f, 1},
+      {0.90f, 0.20f, 0.15f, 1}};
 }
 
 // ---- Score, top-score box, lives and the dinosaur (left side) ----
@@ -122,7 +129,10 @@ void BuildLeftSide(Engine& e) {
   row->horizontal = true;
   row->spacing = 24;
   row->fitContent = false;
-  lives->Add<Lives>();
+  auto life = e.CreateTemplate("Life");
+  life->rect.sizeDelta = {170, 170};
+  life->Add<Image>("art/ui/life")->preserveAspect = true;
+  lives->Add<Lives>()->Life = life;
 
   // The player's dinosaur stands here, below the lives.
   Object* dino = e.Create("Dinosaur");
@@ -167,7 +177,8 @@ void BuildKeypad(Engine& e) {
 void BuildSounds(Engine& e) {
   Object* roar = e.Create("Roar");
   roar->Add<SoundSource>();
-  roar->Add<Roar>();
+  auto* roars = roar->Add<Roar>();
+  for (int i = 0; i < 12; ++i) roars->Roars.push_back("sounds/roar" + std::to_string(i));
 
   auto* music = e.Create("GameMusic")->Add<SoundSource>();
   music->clip = "sounds/music";
