@@ -1,6 +1,8 @@
 #include "ui/GameScenes.h"
 
 #include "core/FirstScene.h"
+#include "play/LevelUpScene.h"
+#include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
 
 namespace brontix {
@@ -8,6 +10,8 @@ namespace brontix {
 void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
   RegisterPlayScenes(engine);
+  RegisterPauseMenuScene(engine);
+  RegisterLevelUpScene(engine);
 }
 
 }  // namespace brontix
