@@ -53,8 +53,9 @@ class FrontFixture : public ::testing::Test {
 
   const CanvasView& view() const { return canvas->renderer().view(); }
 
-  // The pixel rectangle of an object as drawn (its layout rectangle when it was not drawn).
+  // The pixel rectangle of an object as last drawn (its layout rectangle when it was not).
   SDL_Rect PixelsOf(const std::string& name) const {
+    EXPECT_FALSE(items.empty()) << "PixelsOf follows a Render";
     Object* o = h.Find(name);
     Rect r = h.engine.RectOf(*o);
     for (auto& i : items)
