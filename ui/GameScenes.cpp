@@ -1,11 +1,15 @@
 #include "ui/GameScenes.h"
 
+#include "core/CoreScenes.h"
 #include "core/FirstScene.h"
+#include "ui/ToastPanel.h"
 
 namespace brontix {
 
 void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
+  RegisterToastPanel(engine);
+  RegisterCoreScenes(engine);
 }
 
 }  // namespace brontix
