@@ -2,6 +2,7 @@
 
 #include "core/CoreScenes.h"
 #include "core/FirstScene.h"
+#include "play/PlayScenes.h"
 #include "ui/ToastPanel.h"
 
 namespace brontix {
@@ -10,6 +11,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
   RegisterToastPanel(engine);
   RegisterCoreScenes(engine);
+  RegisterPlayScenes(engine);
 }
 
 }  // namespace brontix
