@@ -13,9 +13,12 @@ ToastHost* HostOf(GameManager& gm) {
   return panel ? panel->Get<ToastHost>() : nullptr;
 }
 
-// Runs on the game state, which outlives it; the panel is looked up at every step.
+// Runs on the game state, which outlives it; the panel is looked up at every step. The queue
+// is emptied at once too, so a caller sees it cleared as soon as it asks; the third step then
+// drops anything queued while the panel slid out.
 Routine StopAll(GameManager* gm) {
   if (ToastHost* h = HostOf(*gm)) h->StopLoop();
+  gm->toastQueue.clear();
   co_await NextFrame();
   if (ToastHost* h = HostOf(*gm)) h->SlideOut();
   co_await NextFrame();

@@ -56,7 +56,10 @@ class Toast : public Copyable<Toast, Behaviour>, public ToastHost {
   Routine DoInterrupt(std::string action);
   Routine LikeThis();
 
-  void StopLoop() override { Running.Stop(); }
+  void StopLoop() override {
+    Running.Stop();
+    onShow = false;
+  }
   void SlideOut() override;
   void StartLoop() override;
 
