@@ -2,6 +2,7 @@
 
 #include "core/CoreScenes.h"
 #include "core/FirstScene.h"
+#include "play/OfflineScene.h"
 #include "play/PlayScenes.h"
 #include "ui/ToastPanel.h"
 
@@ -12,6 +13,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterToastPanel(engine);
   RegisterCoreScenes(engine);
   RegisterPlayScenes(engine);
+  RegisterOfflineScene(engine);
 }
 
 }  // namespace brontix
