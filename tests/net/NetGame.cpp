@@ -8,9 +8,7 @@
 namespace brontix::test {
 
 NetGame::NetGame() {
-  auto client = std::make_unique<SettledHttp>();
-  http = client.get();
-  h.engine.SetHttp(std::move(client));
+  h.engine.SetHttp(std::make_unique<SettledHttp>());
   h.gm.ServerURL = server.base();
   RegisterCoreScenes(h.engine);
   RegisterOfflineScene(h.engine);
