@@ -89,3 +89,20 @@ TEST_F(RoarTest, Roar100IsARandomOneAndAnUnknownNumberIsRefused) {
 
 }  // namespace
 }  // namespace brontix
+
+namespace brontix {
+namespace {
+
+// The play screen's design gives the twelve clips; a random roar draws among those only.
+TEST_F(DressingTest, TheGameScreenRoarsAmongItsTwelveClips) {
+  LoadLevel(MakeLevel());
+  Roar& roar = *h.Find("Roar")->Get<Roar>();
+  EXPECT_EQ(roar.Roars.size(), 12u);
+  h.random.Ints(11);
+  roar.ROAR(Roar::kRandomRoar);
+  EXPECT_EQ(h.random.clamped, 0);
+  EXPECT_EQ(sound("Roar").clip, "sounds/roar11");
+}
+
+}  // namespace
+}  // namespace brontix
