@@ -3,6 +3,8 @@
 #include "core/CoreScenes.h"
 #include "core/FirstScene.h"
 #include "play/OfflineScene.h"
+#include "play/LevelUpScene.h"
+#include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
 #include "ui/ToastPanel.h"
 
@@ -14,6 +16,8 @@ void RegisterGameScenes(Engine& engine) {
   RegisterCoreScenes(engine);
   RegisterPlayScenes(engine);
   RegisterOfflineScene(engine);
+  RegisterPauseMenuScene(engine);
+  RegisterLevelUpScene(engine);
 }
 
 }  // namespace brontix
