@@ -1,7 +1,8 @@
 #pragma once
 // A component with logic: Start() once before its first Update(), Update() every frame while
 // its object is shown, OnDestroy() when its object is destroyed. It owns its timed routines
-// and delayed calls, which all stop when it ends.
+// and delayed calls, which all stop when it ends. Hiding its object pauses Start/Update but
+// not its routines: a routine ends only when stopped or when its owner is destroyed.
 #include <functional>
 #include <memory>
 

@@ -19,7 +19,7 @@ std::string LocalDateText(int64_t unixSeconds, const std::string& pattern) {
   std::tm tm{};
   localtime_r(&t, &tm);
   auto two = [](int v) {
-    char b[8];
+    char b[16];
     std::snprintf(b, sizeof b, "%02d", v);
     return std::string(b);
   };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "platform/Behaviour.h"
 #include "platform/Layouts.h"
@@ -305,6 +307,18 @@ void Engine::ApplySceneOps() {
     auto b = w.lock();
     return !b || b->ended_;
   });
+}
+
+// ---- Resources ----
+
+std::optional<std::string> Engine::ReadResource(const std::string& name) const {
+  // Resource names are ours, never a player's; still, refuse to climb out of the folder.
+  if (name.empty() || name.find("..") != std::string::npos || name[0] == '/') return std::nullopt;
+  std::ifstream in(assetRoot.empty() ? name : assetRoot + "/" + name, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // ---- Frames ----

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,10 @@ class Engine {
   HttpClient& http() { return *http_; }
   void SetHttp(std::unique_ptr<HttpClient> h) { http_ = std::move(h); }
   Log& log() { return log_; }
+  // Folder of the game's resources (pictures, sounds, JSON); empty: the working folder.
+  std::string assetRoot;
+  // The text of a resource file under assetRoot; nothing when it cannot be read.
+  std::optional<std::string> ReadResource(const std::string& name) const;
 
   // ---- Interface state ----
   // The control just pressed (set while its handlers run).

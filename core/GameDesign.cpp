@@ -1,0 +1,75 @@
+#include "core/GameDesign.h"
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Media.h"
+
+namespace brontix {
+
+namespace {
+
+constexpr const char* kFlagFolder = "/usr/share/iso-flags-svg/country-4x3";
+
+// A dinosaur: a body layer that takes the player's colour and a details layer over it.
+std::shared_ptr<Object> DinosaurTemplate(Engine& e, int kind) {
+  std::string base = "art/dinos/dino" + std::to_string(kind);
+  auto dino = e.CreateTemplate("Dinosaur" + std::to_string(kind));
+  dino->rect.sizeDelta = {900, 900};
+  Object* body = e.Create("Body", dino.get());
+  body->rect.Stretch();
+  body->Add<MeshPart>(base + "_body");
+  Object* details = e.Create("Details", dino.get());
+  details->rect.Stretch();
+  details->Add<Image>(base + "_details")->raycastTarget = false;
+  return dino;
+}
+
+}  // namespace
+
+void FillGameDesign(GameManager& gm, Engine& e) {
+  gm.ThemeNames = {"Jungle", "Volcano", "Beach", "Night Sky"};
+  gm.ThemeBackgrounds = {"art/themes/jungle", "art/themes/volcano", "art/themes/beach",
+                         "art/themes/night"};
+  gm.CalculatorNames = {"Classic", "Lagoon", "Lava"};
+  gm.Calculators.clear();
+  gm.CalculatorBackgrounds.clear();
+  for (int i = 0; i < 3; ++i) {
+    gm.Calculators.push_back("art/calc/calc" + std::to_string(i) + "_panel");
+    gm.CalculatorBackgrounds.push_back("art/calc/calc" + std::to_string(i) + "_keypad");
+  }
+  gm.CalculatorProblemColors = {*ParseHtmlColor("#1E2A3A"), *ParseHtmlColor("#0B3D5C"),
+                                *ParseHtmlColor("#FFF4D6")};
+  gm.CalculatorProblemFonts = {"andika", "andika", "andika"};
+  gm.CalculatorProblemFontSizes = {150, 150, 150};
+  gm.KeyNames = {"Pebble", "Leaf", "Bone"};
+  gm.Keys = {"art/calc/key0", "art/calc/key1", "art/calc/key2"};
+  gm.UISounds = {"sounds/click0", "sounds/click1", "sounds/click2"};
+
+  gm.Dinosaurs.clear();
+  for (int kind = 0; kind < 5; ++kind) gm.Dinosaurs.push_back(DinosaurTemplate(e, kind));
+
+  // Every flag the system's flag package has, by upper-case code; "GB" is always there.
+  gm.Flags.clear();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(kFlagFolder, ec)) {
+    std::string stem = entry.path().stem().string();
+    if (entry.path().extension() != ".svg" || stem.size() != 2) continue;
+    std::string code;
+    for (char c : stem) code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    gm.Flags[code] = "flags/" + stem;
+  }
+  gm.Flags.emplace("GB", "flags/gb");
+
+  if (auto text = e.ReadResource("levels/official.json")) {
+    gm.JSONFile = *text;
+  } else {
+    e.log().Write("The official levels resource is missing");
+  }
+}
+
+}  // namespace brontix

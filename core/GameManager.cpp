@@ -1,0 +1,191 @@
+#include "core/GameManager.h"
+
+#include <algorithm>
+
+#include "core/RecordReader.h"
+#include "platform/Engine.h"
+#include "platform/Media.h"
+
+namespace brontix {
+
+Ref<GameManager> GameManager::recorded_;
+
+GameManager::GameManager() {
+  // Defaults point at the local brontix-server; the game's settings replace them at start.
+  ServerURL = "http://127.0.0.1:1337";
+  ServerURL1 = "http://127.0.0.1:1337";
+  ServerURL2 = ServerURL1;
+  apiKey = "BRONTIXDEV";
+  GeoHost = "127.0.0.1:1337";
+  translations = {
+      {"Secret Code: ", "Kod Rahsia: "}, {"Score: ", "Skor: "},
+      {"Level: ", "Peringkat: "},        {"Followers: ", "Pengikut: "},
+      {"Following: ", "Mengikuti: "},    {"Times Tables", "Pendaraban"},
+      {"Friends", "Teman-Teman"},        {"My Feedback", "Maklum Balas"},
+      {"Logout", "Keluar"},              {"Play Time: ", "Jumlah Masa: "},
+      {"Get Ready!", "Siap Sedia!"},
+  };
+}
+
+GameManager* GameManager::Instance(Engine& engine) {
+  GameManager* gm = recorded_.get();
+  // A record from another engine (an earlier test, say) does not count.
+  if (gm && !gm->ended() && &gm->engine() == &engine) return gm;
+  gm = engine.FindComponent<GameManager>();
+  recorded_ = gm ? gm->owner().GetRef<GameManager>() : Ref<GameManager>();
+  return gm;
+}
+
+void GameManager::Start() {
+  Engine& e = engine();
+  e.log().Write("GameManager Initialised...");
+  e.clock().SetTargetFrameRate(60);
+  e.LoadScene("SplashScreen");
+  std::string why;
+  if (auto levels = ReadRecord<Levels>(JSONFile, &why)) {
+    OfficialLevels = *levels;
+  } else {
+    e.log().Write("Official levels do not read: " + why);
+  }
+  if (Toast) {
+    Object* panel = e.Instantiate(*Toast);
+    e.KeepAcrossLoads(panel);
+    ActiveToast = panel->ref();
+  }
+  e.KeepAcrossLoads(&owner());
+}
+
+void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
+  UserName = name;
+  UserID = id;
+}
+
+void GameManager::SetProfile(const Profile& a) {
+  Score = a.score;
+  DinoType = a.dinotype;
+  Age = a.age;
+  DinoColor = a.dinocolor;
+  TimePlayed = a.timePlayed;
+  Friends = a.friends;
+  MyLevels = a.levels;
+  Followers = a.followedby;
+  RPGLevel = a.rpglevel;
+  School = a.school;
+  CountryCode = a.countrycode;
+}
+
+void GameManager::SetLevelParams(const Level& a) {
+  LevelScore = 0;
+  CurrentLevel = a;
+  Corrects = Grid{};
+  Incorrects = Grid{};
+  CorrectTimes = Grid{};
+}
+
+void GameManager::StartPlayTime() { LevelPlayTime = static_cast<float>(engine().clock().time()); }
+
+void GameManager::AdjustScore(int adj) {
+  Score += adj;
+  LevelScore += adj;
+  if (Score < 0) Score = 0;
+  if (LevelScore < 0) LevelScore = 0;
+}
+
+void GameManager::UpdatePerformance(bool Correct, float QTime, int A, int B) {
+  // A fact outside the 12 x 12 grid cannot be recorded; dropping it keeps the grids sound.
+  if (A < 1 || A > 12 || B < 1 || B > 12) return;
+  if (Correct) {
+    Corrects[A - 1][B - 1] += 1;
+    CorrectTimes[A - 1][B - 1] += static_cast<int>(QTime * 100);
+  } else {
+    Incorrects[A - 1][B - 1] += 1;
+  }
+}
+
+bool GameManager::Likeable() const {
+  if (CurrentLevel.userid == std::optional<std::string>(kOfficialCreator)) return false;
+  const auto& likes = CurrentLevel.likeslist;
+  return !UserID || std::find(likes.begin(), likes.end(), *UserID) == likes.end();
+}
+
+void GameManager::PopulateLevels(const Levels& a, const std::string& who) {
+  if (who == "USER") {
+    Levels next;
+    next.levels = UserLevels.levels;
+    next.levels.insert(next.levels.end(), a.levels.begin(), a.levels.end());
+    UserLevels = std::move(next);
+  } else {
+    OfficialLevels = a;
+  }
+}
+
+void GameManager::ResetLevels() { UserLevels.levels.clear(); }
+
+namespace {
+// Skin indices come from levels made by players: one outside its table takes the nearest
+// entry (the last one for too large, the first for negative) instead of reading past it.
+template <class T>
+T At(const std::vector<T>& v, int ix) {
+  if (v.empty()) return T{};
+  return v[static_cast<size_t>(std::clamp(ix, 0, static_cast<int>(v.size()) - 1))];
+}
+}  // namespace
+
+Theme GameManager::GetTheme(int ix) const { return Theme{At(ThemeBackgrounds, ix), At(ThemeNames, ix)}; }
+
+Calc GameManager::GetCalc(int ix) const {
+  Calc c;
+  c.Background = At(Calculators, ix);
+  c.Name = At(CalculatorNames, ix);
+  c.ContainerBackground = At(CalculatorBackgrounds, ix);
+  c.ProblemColor = At(CalculatorProblemColors, ix);
+  c.ProblemFont = At(CalculatorProblemFonts, ix);
+  c.ProblemFontSize = At(CalculatorProblemFontSizes, ix);
+  return c;
+}
+
+Key GameManager::GetKey(int ix) const { return Key{At(Keys, ix), At(KeyNames, ix)}; }
+
+std::string GameManager::GetCalcBG(int ix) const { return At(CalculatorBackgrounds, ix); }
+
+std::string GameManager::GetFlag(const std::optional<std::string>& nationality) const {
+  if (nationality) {
+    auto it = Flags.find(*nationality);
+    if (it != Flags.end()) return it->second;
+  }
+  auto gb = Flags.find("GB");
+  return gb != Flags.end() ? gb->second : std::string();
+}
+
+Object* GameManager::GetDinosaur() {
+  if (Dinosaurs.empty()) return nullptr;
+  Object* dino = At(Dinosaurs, DinoType).get();
+  dino->transform.rotation = Quat{0, 20, 0, 10}.Normalized();
+  float s = DinoType == 2 ? 2.0f : DinoType == 1 ? 1.7f : 1.1f;
+  dino->transform.scale = Vec3{s, s, s};
+  return dino;
+}
+
+void GameManager::ColorDinosaur(Object* dino) const {
+  if (!dino || !DinoColor) return;
+  auto colour = ParseHtmlColor("#" + *DinoColor);
+  if (!colour) return;
+  for (MeshPart* part : dino->GetInChildren<MeshPart>(false))
+    if (part->enabled) part->materialColor = *colour;
+}
+
+void GameManager::CheckNetwork() {
+  IsConnected = false;
+  IsConnected = CheckNet();
+  engine().log().Write(std::string("Network: ") + (IsConnected ? "True" : "False"));
+}
+
+bool GameManager::CheckNet() const { return engine().device().reachability() != Reachability::None; }
+
+Form GameManager::FormWithKey() const {
+  Form f;
+  f.Add("apikey", apiKey);
+  return f;
+}
+
+}  // namespace brontix

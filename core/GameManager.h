@@ -1,0 +1,141 @@
+#pragma once
+// The one game-state object: the signed-in player, the level being played with its score,
+// start time and performance grids, the level lists, the server settings, the skin tables
+// and the play options. It lives on a kept object for the whole run.
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Records.h"
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+#include "platform/Http.h"
+#include "platform/Object.h"
+
+namespace brontix {
+
+// A 12 x 12 grid; cell [A - 1][B - 1] holds the fact A times B of times table B.
+using Grid = std::array<std::array<int, 12>, 12>;
+
+class GameManager : public Behaviour {
+ public:
+  static constexpr const char* kOfficialCreator = "XAWLNJIT";
+
+  GameManager();
+
+  // The recorded game state of this engine; looked up (and recorded) when none is or it is gone.
+  static GameManager* Instance(Engine& engine);
+
+  // ---- Fields, in the game's own order ----
+  std::shared_ptr<Object> Toast;                     // toast panel template (design)
+  Ref<Object> ActiveToast;                           // the toast panel made at start-up
+  bool HasSeenMainMenu = false;
+  std::map<std::string, std::string> translations;   // English to Malay; shown labels stay English
+  std::string ServerURL;                             // base of every server request
+  std::string ServerURL1;                            // local development base (unused by requests)
+  std::string ServerURL2;
+  std::string apiKey;
+  std::string GeoHost;                               // host of the geolocation service
+  bool IsConnected = false;
+  std::vector<std::shared_ptr<Object>> Dinosaurs;    // one model template per dinosaur type (design)
+  std::vector<std::string> UISounds;                 // design
+  std::vector<std::string> ThemeBackgrounds;         // design
+  std::vector<std::string> ThemeNames;
+  std::vector<std::string> Calculators;              // problem panel pictures
+  std::vector<std::string> CalculatorNames;
+  std::vector<std::string> Keys;                     // keypad key pictures
+  std::vector<std::string> KeyNames;
+  std::vector<std::string> CalculatorBackgrounds;    // keypad panel pictures
+  std::vector<Color> CalculatorProblemColors;
+  std::vector<std::string> CalculatorProblemFonts;
+  std::vector<int> CalculatorProblemFontSizes;
+  std::optional<std::string> UserName;
+  std::optional<std::string> UserID;
+  std::optional<std::string> School;
+  int Score = 0;
+  int LevelScore = 0;
+  float LevelPlayTime = 0;
+  std::optional<std::string> CountryCode;
+  int DinoType = 0;
+  std::optional<std::string> DinoColor;
+  int Age = 0;
+  int TimePlayed = 0;
+  std::vector<std::string> Friends;
+  std::vector<Level> MyLevels;
+  std::vector<std::string> Followers;
+  int RPGLevel = 0;
+  int LevelDelta = 0;
+  std::map<std::string, std::string> Flags;          // two-letter code to flag picture; holds "GB"
+  std::optional<Stats> bufferedStats;
+  Grid Corrects{};
+  Grid Incorrects{};
+  Grid CorrectTimes{};
+  std::string JSONFile;                              // the official levels resource text (design)
+  Level CurrentLevel;
+  Levels OfficialLevels;
+  Levels UserLevels;
+  Friend CurrentFriend;
+  bool isFocus = false;
+  bool isAdaptive = true;
+  int Lives = 3;                                     // held, never read
+  std::vector<int> ScoreMultipliersForAges;          // held, never read
+
+  // ---- Start-up ----
+  void Start() override;
+
+  // ---- Player ----
+  void SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id);
+  void SetProfile(const Profile& a);
+  void SetSchool(const std::optional<std::string>& s) { School = s; }
+  void SetRPGLevel(int level) { RPGLevel = level; }
+  void SetFriend(const Friend& f) { CurrentFriend = f; }
+  void MenuSeen(bool seen) { HasSeenMainMenu = seen; }
+  void toggleFocus(bool on) { isFocus = on; }
+  void toggleAdaptive(bool on) { isAdaptive = on; }
+
+  // ---- Current level and play ----
+  void SetLevelParams(const Level& a);
+  void StartPlayTime();
+  void AdjustScore(int adj);
+  // Records one answer; factors outside 1..12 are ignored (nothing recorded).
+  void UpdatePerformance(bool Correct, float QTime, int A, int B);
+  bool Likeable() const;
+
+  // ---- Level lists ----
+  void PopulateLevels(const Levels& a, const std::string& who);
+  void ResetLevels();
+
+  // ---- Skins and pictures (an index outside its table takes the nearest entry) ----
+  Theme GetTheme(int ix) const;
+  Calc GetCalc(int ix) const;
+  Key GetKey(int ix) const;
+  std::string GetCalcBG(int ix) const;
+  std::string GetFlag(const std::optional<std::string>& nationality) const;
+  Object* GetDinosaur();
+  void ColorDinosaur(Object* dino) const;
+
+  // ---- Network ----
+  void CheckNetwork();
+  bool CheckNet() const;
+  // A new form holding "apikey" only; every server request starts from it.
+  Form FormWithKey() const;
+
+  // ---- Toasts (the toast panel shows them) ----
+  void ShowToast(const std::string& text, int seconds, int mode);
+  void StopToast();
+  std::vector<ToastEvent> toastQueue;                // waiting toasts, oldest first
+
+  // ---- Result upload ----
+  void SaveState(const std::string& nextTarget);
+  Routine StateUpload(std::string nextTarget);
+
+  std::string Translate(const std::string& a) const { return a; }
+
+ private:
+  static Ref<GameManager> recorded_;
+};
+
+}  // namespace brontix
