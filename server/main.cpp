@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -49,6 +50,17 @@ int main(int argc, char** argv) {
     server.set_tcp_nodelay(true);
     routes.Install(server);
 
+    // The library listens with a backlog of 5 and lets a second process share
+    // the port. A class of children saving at once overflows 5 (their connects
+    // then wait out SYN retries), and two servers on one port would split the
+    // players between two databases. So: plain SO_REUSEADDR, and a real backlog.
+    int listenSocket = -1;
+    server.set_socket_options([&listenSocket](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listenSocket = sock;
+    });
+
     int port = settings->port;
     const bool bound = port == 0 ? (port = server.bind_to_any_port(settings->bind)) > 0
                                  : server.bind_to_port(settings->bind, port);
@@ -56,6 +68,7 @@ int main(int argc, char** argv) {
       std::cerr << "brontix-server: cannot listen on " << settings->bind << ":" << settings->port << "\n";
       return 1;
     }
+    if (listenSocket >= 0) listen(listenSocket, 1024);  // a second listen() only resizes the queue
 
     std::thread waiter([&] {
       int sig = 0;

@@ -215,6 +215,13 @@ TEST_F(GuardTest, NewerSchemaIsRefusedAtStart) {
   EXPECT_EQ(refused.Stop(SIGTERM), 1);
 }
 
+// Two servers sharing a port would split the players between two databases.
+TEST_F(GuardTest, SecondServerOnTheSamePortIsRefused) {
+  ServerProcess second({dir_.File("other.db"), {"--port", std::to_string(server_->Port())}, {}});
+  EXPECT_FALSE(second.Started());
+  EXPECT_EQ(second.Stop(SIGTERM), 1);
+}
+
 // Flags win over the environment, which wins over the file; the key is never printed.
 TEST(ServerSettings, KeyAndCountryComeFromFlagEnvironmentOrFile) {
   TempDir dir;

@@ -5,7 +5,10 @@ namespace {
 
 std::string Joined(const int (&row)[12]) {
   std::string s;
-  for (int j = 0; j < 12; ++j) s += (j ? "," : "") + std::to_string(row[j]);
+  for (int j = 0; j < 12; ++j) {
+    if (j) s += ',';
+    s += std::to_string(row[j]);
+  }
   return s;
 }
 

@@ -67,7 +67,7 @@ TEST_F(SocialTest, GetFriendGivesThePublicProfileWithCountry) {
 TEST_F(SocialTest, GlobalLeaderboardIsTheTop25ByScore) {
   std::vector<std::string> ids;
   for (int i = 0; i < 30; ++i) {
-    ids.push_back(NewPlayer("P" + std::to_string(i)));
+    ids.push_back(NewPlayer(std::string("P").append(std::to_string(i))));
     Save(ids.back(), 100 * i);
   }
   const auto board = Read<Leaderboard>(Post("/globalleaderboard", {}));
@@ -109,7 +109,7 @@ TEST_F(SocialTest, NewsFeedHoldsAtMost50) {
   const std::string ben = NewPlayer("BEN");
   Post("/addfriend", {{"id", me}, {"friendid", ben}});
   std::string last;
-  for (int i = 0; i < 55; ++i) last = *AddLevel(ben, "L" + std::to_string(i)).levelid;
+  for (int i = 0; i < 55; ++i) last = *AddLevel(ben, std::string("L").append(std::to_string(i))).levelid;
   const auto feed = Read<Feed>(Post("/newsfeed", {{"id", me}}));
   ASSERT_EQ(feed.news.size(), 50u);
   EXPECT_EQ(feed.news[0].id, last);
