@@ -1,6 +1,7 @@
 #include "ui/GameScenes.h"
 
 #include "core/FirstScene.h"
+#include "play/PlayScenes.h"
 #include "profiles/ProfileScenes.h"
 #include "ui/UiScenes.h"
 
@@ -8,7 +9,9 @@ namespace brontix {
 
 void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
+  RegisterPlayScenes(engine);
   RegisterProfileScenes(engine);
+  // After the play scenes: it wires the play screen's pause button.
   RegisterUiScenes(engine);
 }
 
