@@ -7,10 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
-#if __has_include("play/Roar.h")
 #include "play/Roar.h"
-#define BRONTIX_HAS_ROAR 1
-#endif
 
 namespace brontix {
 
@@ -117,12 +114,8 @@ void MainMenu::InstDino() {
 Routine MainMenu::Roaring() {
   for (;;) {
     co_await WaitSeconds(engine().random().Range(5.0f, std::max(5.0f, RoarFrequency)));
-#ifdef BRONTIX_HAS_ROAR
     Object* o = engine().Find("Roar");
     if (auto* roar = o ? o->Get<Roar>() : nullptr) roar->ROAR(kRandomRoar);
-#else
-    (void)kRandomRoar;
-#endif
   }
 }
 

@@ -6,13 +6,10 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
+#include "play/Roar.h"
 #include "profiles/SceneKit.h"
 #include "ui/MainMenu.h"
 #include "ui/UiScenes.h"
-#if __has_include("play/Roar.h")
-#include "play/Roar.h"
-#define BRONTIX_HAS_ROAR 1
-#endif
 
 namespace brontix {
 
@@ -85,11 +82,9 @@ void BuildMainMenu(Engine& e) {
   e.Create("VoiceOver", root)->Add<SoundSource>();
   Object* roar = e.Create("Roar", root);
   roar->Add<SoundSource>();
-#ifdef BRONTIX_HAS_ROAR
   auto* r = roar->Add<Roar>();
   r->Roars.clear();
   for (int i = 0; i < 12; ++i) r->Roars.push_back("sounds/roar" + std::to_string(i));
-#endif
 }
 
 }  // namespace brontix

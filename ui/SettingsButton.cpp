@@ -3,10 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
-#if __has_include("play/LevelTimer.h")
 #include "play/LevelTimer.h"
-#define BRONTIX_HAS_LEVEL_TIMER 1
-#endif
 
 namespace brontix {
 
@@ -26,10 +23,8 @@ void SettingsButton::Click() {
   // Frozen without a menu to resume from, the child would be stuck; a second menu on top
   // of the first would never be resumed.
   if (!e.HasScene("PauseMenu") || e.IsSceneLoaded("PauseMenu")) return;
-#ifdef BRONTIX_HAS_LEVEL_TIMER
   Object* track = e.Find("ProgressContainer");
   if (auto* timer = track ? track->Get<LevelTimer>() : nullptr) timer->Pause();
-#endif
   e.LoadSceneOnTop("PauseMenu");
   e.clock().SetTimeScale(0);
 }

@@ -2,10 +2,13 @@
 // check, the buttons, quick play and the two switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Image.h"
 #include "platform/Media.h"
 #include "tests/harness/Harness.h"
 #include "ui/GameScenes.h"
+#include "play/LevelTimer.h"
 #include "ui/MainMenu.h"
 
 namespace brontix {
@@ -202,6 +205,36 @@ TEST_F(MainMenuTest, MuteSwitchesAllSoundAndItsPicture) {
   h.Press("MuteButton");
   EXPECT_FALSE(h.engine.audioPaused);
   EXPECT_EQ(picture(), "art/ui/icon_sound_on");
+}
+
+TEST_F(MainMenuTest, TheDinosaurRoarsAfterTheDrawnPause) {
+  h.gm.HasSeenMainMenu = true;
+  h.random.PushFloat(6.0f);
+  h.Load("MainMenu");
+  auto* roar = h.Find("Roar")->Get<SoundSource>();
+  h.Seconds(5.9);
+  EXPECT_EQ(roar->plays, 0);
+  h.Seconds(0.2);
+  EXPECT_EQ(roar->plays, 1);
+  EXPECT_EQ(h.random.clamped, 0);
+}
+
+TEST_F(MainMenuTest, ThePlayScreensPauseButtonFreezesTheLevel) {
+  if (!h.engine.HasScene("PauseMenu")) h.engine.RegisterScene("PauseMenu", [](Engine& e) { e.Create("PauseMenu"); });
+  h.Load("MainMenu");
+  h.Press("PlayButton");
+  h.Frames(2);
+  ASSERT_EQ(h.Scene(), "Game");
+  ASSERT_TRUE(h.Press("PauseButton"));
+  EXPECT_EQ(h.engine.clock().timeScale(), 0);
+  EXPECT_TRUE(h.Find("ProgressContainer")->Get<LevelTimer>()->isPaused);
+  h.Frames(1);
+  EXPECT_TRUE(h.engine.IsSceneLoaded("PauseMenu"));
+  // A second tap does not stack a second menu.
+  h.Press("PauseButton");
+  h.Frames(1);
+  const auto scenes = h.engine.LoadedScenes();
+  EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "PauseMenu"), 1);
 }
 
 }  // namespace
