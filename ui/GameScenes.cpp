@@ -1,6 +1,8 @@
 #include "ui/GameScenes.h"
 
 #include "core/FirstScene.h"
+#include "play/LevelUpScene.h"
+#include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
 #include "profiles/ProfileScenes.h"
 #include "ui/UiScenes.h"
@@ -10,6 +12,8 @@ namespace brontix {
 void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
   RegisterPlayScenes(engine);
+  RegisterPauseMenuScene(engine);
+  RegisterLevelUpScene(engine);
   RegisterProfileScenes(engine);
   // After the play scenes: it wires the play screen's pause button.
   RegisterUiScenes(engine);
