@@ -1,16 +1,20 @@
 #include "ui/GameScenes.h"
 
+#include "core/CoreScenes.h"
 #include "core/FirstScene.h"
 #include "play/LevelUpScene.h"
 #include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
 #include "profiles/ProfileScenes.h"
 #include "ui/UiScenes.h"
+#include "ui/ToastPanel.h"
 
 namespace brontix {
 
 void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
+  RegisterToastPanel(engine);
+  RegisterCoreScenes(engine);
   RegisterPlayScenes(engine);
   RegisterPauseMenuScene(engine);
   RegisterLevelUpScene(engine);
