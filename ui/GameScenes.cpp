@@ -6,8 +6,8 @@
 #include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
 #include "profiles/ProfileScenes.h"
-#include "ui/UiScenes.h"
 #include "ui/ToastPanel.h"
+#include "ui/UiScenes.h"
 
 namespace brontix {
 
