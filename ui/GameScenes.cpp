@@ -3,6 +3,7 @@
 #include "core/CoreScenes.h"
 #include "core/FirstScene.h"
 #include "play/LevelUpScene.h"
+#include "play/OfflineScene.h"
 #include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
 #include "profiles/ProfileScenes.h"
@@ -16,6 +17,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterToastPanel(engine);
   RegisterCoreScenes(engine);
   RegisterPlayScenes(engine);
+  RegisterOfflineScene(engine);
   RegisterPauseMenuScene(engine);
   RegisterLevelUpScene(engine);
   RegisterProfileScenes(engine);

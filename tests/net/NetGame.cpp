@@ -2,18 +2,18 @@
 
 #include "core/CoreScenes.h"
 #include "platform/Engine.h"
+#include "play/OfflineScene.h"
 #include "ui/ToastPanel.h"
 
 namespace brontix::test {
 
 NetGame::NetGame() {
-  auto client = std::make_unique<SettledHttp>();
-  http = client.get();
-  h.engine.SetHttp(std::move(client));
+  h.engine.SetHttp(std::make_unique<SettledHttp>());
   h.gm.ServerURL = server.base();
   RegisterCoreScenes(h.engine);
+  RegisterOfflineScene(h.engine);
   // Stand-ins: one object named after the scene, so a test can see which one is up.
-  for (const char* name : {"ProfileSelect", "MainMenu", "Game", "Offline"})
+  for (const char* name : {"ProfileSelect", "MainMenu", "Game"})
     if (!h.engine.HasScene(name))
       h.engine.RegisterScene(name, [name](Engine& e) { e.Create(std::string(name) + "Marker"); });
 }

@@ -17,7 +17,6 @@ struct NetGame {
 
   RecordingServer server;  // outlives the game, whose client may still talk to it
   Harness h;
-  SettledHttp* http = nullptr;
 };
 
 }  // namespace brontix::test
