@@ -2,11 +2,13 @@
 
 #include "core/CoreScenes.h"
 #include "core/FirstScene.h"
-#include "play/OfflineScene.h"
 #include "play/LevelUpScene.h"
+#include "play/OfflineScene.h"
 #include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
+#include "profiles/ProfileScenes.h"
 #include "ui/ToastPanel.h"
+#include "ui/UiScenes.h"
 
 namespace brontix {
 
@@ -18,6 +20,9 @@ void RegisterGameScenes(Engine& engine) {
   RegisterOfflineScene(engine);
   RegisterPauseMenuScene(engine);
   RegisterLevelUpScene(engine);
+  RegisterProfileScenes(engine);
+  // After the play scenes: it wires the play screen's pause button.
+  RegisterUiScenes(engine);
 }
 
 }  // namespace brontix
