@@ -1,17 +1,28 @@
 #include "ui/GameScenes.h"
 
+#include "core/CoreScenes.h"
 #include "core/FirstScene.h"
 #include "play/LevelUpScene.h"
+#include "play/OfflineScene.h"
 #include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
+#include "profiles/ProfileScenes.h"
+#include "ui/ToastPanel.h"
+#include "ui/UiScenes.h"
 
 namespace brontix {
 
 void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
+  RegisterToastPanel(engine);
+  RegisterCoreScenes(engine);
   RegisterPlayScenes(engine);
+  RegisterOfflineScene(engine);
   RegisterPauseMenuScene(engine);
   RegisterLevelUpScene(engine);
+  RegisterProfileScenes(engine);
+  // After the play scenes: it wires the play screen's pause button.
+  RegisterUiScenes(engine);
 }
 
 }  // namespace brontix

@@ -11,14 +11,12 @@ namespace brontix::test {
 class SettledHttp : public HttpClient {
  public:
   std::shared_ptr<Transfer> Post(const std::string& url, const Form& form) override {
-    ++posts;
     return client.Post(url, form);
   }
   std::shared_ptr<Transfer> Get(const std::string& url) override { return client.Get(url); }
   void Poll() override;
 
   CurlHttpClient client;
-  int posts = 0;
 };
 
 }  // namespace brontix::test
