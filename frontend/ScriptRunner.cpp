@@ -237,6 +237,9 @@ bool ScriptRunner::Do(const Command& c) {
                            " s; main scene " + e.MainScene());
       host_.StepFrame();
     }
+    // One frame more, so what just appeared has started (its buttons are wired), as it would
+    // have by the time a finger reaches it.
+    host_.StepFrame();
   } else if (c.verb == "press") {
     Object* o = Shown(e, a[0]);
     if (!o) return Fail(c, "no shown object " + a[0]);
@@ -273,6 +276,11 @@ bool ScriptRunner::Do(const Command& c) {
     bool wrong = !a.empty();
     Object* text = Shown(e, "ProblemText");
     if (!text) return Fail(c, "no problem on show");
+    // An answer just given is on show for a moment: wait (up to 5 s of frames) for the next.
+    for (int i = 0; i < 300 && !AnswerFor(LabelTextOf(*text), wrong); ++i) {
+      Frames(1);
+      if (!(text = Shown(e, "ProblemText"))) return Fail(c, "no problem on show");
+    }
     std::string shown = LabelTextOf(*text);
     // Digits already typed are cleared first.
     std::vector<std::string> w = Words(shown);

@@ -10,6 +10,9 @@ void GameDinosaur::Start() {
   GameManager* gm = GameManager::Instance(e);
   if (Object* model = gm->GetDinosaur()) {
     Object* dino = e.Instantiate(*model, &owner());
+    // The kinds are scaled up to twice their size: half the spot leaves room for that.
+    Vec2 spot = owner().rect.sizeDelta;
+    dino->rect.Place(0.5f, 0.5f, 0, 0, spot.x / 2, spot.y / 2);
     gm->ColorDinosaur(dino);
     Dino = dino->ref();
   }

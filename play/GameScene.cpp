@@ -141,7 +141,7 @@ void BuildLeftSide(Engine& e) {
 
   // The player's dinosaur stands here, below the lives.
   Object* dino = e.Create("Dinosaur");
-  dino->rect.Place(0, 0, 140, 40, 1000, 800);
+  dino->rect.Place(0, 0, 140, 20, 1000, 800);
   dino->Add<GameDinosaur>();
 }
 
