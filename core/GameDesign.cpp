@@ -19,7 +19,7 @@ constexpr const char* kFlagFolder = "/usr/share/iso-flags-svg/country-4x3";
 std::shared_ptr<Object> DinosaurTemplate(Engine& e, int kind) {
   std::string base = "art/dinos/dino" + std::to_string(kind);
   auto dino = e.CreateTemplate("Dinosaur" + std::to_string(kind));
-  dino->rect.sizeDelta = {900, 900};
+  dino->rect.sizeDelta = {1000, 800};  // the art's own canvas
   Object* body = e.Create("Body", dino.get());
   body->rect.Stretch();
   body->Add<MeshPart>(base + "_body");
@@ -32,22 +32,26 @@ std::shared_ptr<Object> DinosaurTemplate(Engine& e, int kind) {
 }  // namespace
 
 void FillGameDesign(GameManager& gm, Engine& e) {
-  gm.ThemeNames = {"Jungle", "Volcano", "Beach", "Night Sky"};
-  gm.ThemeBackgrounds = {"art/themes/jungle", "art/themes/volcano", "art/themes/beach",
-                         "art/themes/night"};
-  gm.CalculatorNames = {"Classic", "Lagoon", "Lava"};
+  // Names, pictures and problem colours as assets/CATALOGUE.md lists them.
+  gm.ThemeNames = {"Jungle", "Volcano", "Beach", "Night", "Desert", "Glacier"};
+  gm.ThemeBackgrounds = {"art/themes/theme0_jungle", "art/themes/theme1_volcano",
+                         "art/themes/theme2_beach",  "art/themes/theme3_night",
+                         "art/themes/theme4_desert", "art/themes/theme5_glacier"};
+  gm.CalculatorNames = {"Classic", "Bubblegum", "Jungle Wood", "Space"};
+  gm.CalculatorProblemColors = {*ParseHtmlColor("#1E4D2B"), *ParseHtmlColor("#B0306A"),
+                                *ParseHtmlColor("#5A3418"), *ParseHtmlColor("#FFE66D")};
   gm.Calculators.clear();
   gm.CalculatorBackgrounds.clear();
-  for (int i = 0; i < 3; ++i) {
+  gm.CalculatorProblemFonts.clear();
+  gm.CalculatorProblemFontSizes.clear();
+  for (int i = 0; i < 4; ++i) {
     gm.Calculators.push_back("art/calc/calc" + std::to_string(i) + "_panel");
     gm.CalculatorBackgrounds.push_back("art/calc/calc" + std::to_string(i) + "_keypad");
+    gm.CalculatorProblemFonts.push_back("andika");
+    gm.CalculatorProblemFontSizes.push_back(170);
   }
-  gm.CalculatorProblemColors = {*ParseHtmlColor("#1E2A3A"), *ParseHtmlColor("#0B3D5C"),
-                                *ParseHtmlColor("#FFF4D6")};
-  gm.CalculatorProblemFonts = {"andika", "andika", "andika"};
-  gm.CalculatorProblemFontSizes = {150, 150, 150};
-  gm.KeyNames = {"Pebble", "Leaf", "Bone"};
-  gm.Keys = {"art/calc/key0", "art/calc/key1", "art/calc/key2"};
+  gm.KeyNames = {"Plain", "Bubble", "Tile", "Pillow"};
+  gm.Keys = {"art/calc/key0", "art/calc/key1", "art/calc/key2", "art/calc/key3"};
   gm.UISounds = {"sounds/click0", "sounds/click1", "sounds/click2"};
 
   gm.Dinosaurs.clear();

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Voice-overs spoken by espeak-ng, stored as small mono Ogg files.
+Usage: make_voices.py ASSETS_DIR"""
+import os
+import subprocess
+import sys
+import tempfile
+
+VOICE = ["-v", "en-gb+f4", "-s", "145", "-p", "62"]
+
+# file name under voice/ -> the line spoken
+LINES = [
+    ("welcome_first", "Welcome to Brontix! What are you going to practise first?"),
+    ("welcome_back0", "Welcome back! It's great to see you again!"),
+    ("welcome_back1", "Hello again! Ready to roar through some times tables?"),
+    ("welcome_back2", "You're back! Let's get practising!"),
+    ("welcome_back3", "Hi there, superstar! What shall we play today?"),
+    ("heatmap", "Here is how you are doing!"),
+    ("topscore", "You have the top score!"),
+    ("profile_greeting", "Let's make your very own dinosaur! Pick a dinosaur, and choose its colour."),
+    ("dino0", "Tyrannosaurus Rex!"),
+    ("dino1", "Triceratops!"),
+    ("dino2", "Raptor!"),
+    ("dino3", "Mosasaurus!"),
+    ("dino4", "Pterodactyl!"),
+    ("editor0", "Welcome to Craftory! Build your own challenges for your friends and family. "
+                "Tap the arrow to continue!"),
+    ("editor1", "Choose the times tables for your level. You can choose more than one!"),
+    ("editor2", "How much time will the player have for each question? The shorter the time, the harder the level!"),
+    ("editor3", "How many lives will the player have? The fewer the lives, the harder the level!"),
+    ("editor4", "Do you want times table questions, missing number questions, or a mixture of both?"),
+    ("editor5", "Now choose a cool background for your level!"),
+    ("editor6", "Choose an awesome box to show your challenges in!"),
+    ("editor7", "Now choose the buttons the player will press. Choose away!"),
+    ("editor8", "Finally, give your level a name and a description. When you are ready, press Share!"),
+    ("social0", "Type in your friend's secret code to follow them!"),
+    ("social1", "Here are the top players! Who will you follow?"),
+]
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "assets"
+    out_dir = os.path.join(root, "voice")
+    os.makedirs(out_dir, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text in LINES:
+            raw = os.path.join(tmp, name + ".wav")
+            subprocess.run(["espeak-ng", *VOICE, "-w", raw, text], check=True)
+            subprocess.run(["sox", "-q", "-R", raw, "-r", "22050", "-c", "1", "-C", "1",
+                            os.path.join(out_dir, name + ".ogg"), "norm", "-2", "pad", "0", "0.1"], check=True)
+
+
+if __name__ == "__main__":
+    main()

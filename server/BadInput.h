@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace brontix::server {
+
+// A request the server refuses with HTTP 400; what() is the short plain reply.
+// Messages are lower-case sentences, so none can be mistaken for a reply word.
+class BadInput : public std::runtime_error {
+ public:
+  explicit BadInput(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace brontix::server

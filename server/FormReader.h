@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace httplib {
+struct Request;
+}
+
+namespace brontix::server {
+
+// Reads and checks the fields of one URL-encoded form. Every getter throws
+// BadInput naming the field, so a handler validates all before writing.
+class FormReader {
+ public:
+  explicit FormReader(const httplib::Request& request) : request_(request) {}
+
+  // Any text, valid UTF-8 (it goes back out in JSON).
+  std::string Text(const char* name) const;
+  std::string NonEmptyText(const char* name) const;
+  int Int(const char* name, int lo, int hi) const;
+  std::int64_t Int64(const char* name, std::int64_t lo, std::int64_t hi) const;
+  double Decimal(const char* name, double lo, double hi) const;
+  // A comma-joined list of integers in [lo, hi]; at least one.
+  std::vector<int> IntList(const char* name, int lo, int hi) const;
+  // Exactly twelve non-negative ints joined by commas.
+  std::array<std::int64_t, 12> GridRow(const std::string& name) const;
+
+ private:
+  const httplib::Request& request_;
+};
+
+}  // namespace brontix::server

@@ -1,0 +1,149 @@
+#include "server/Replies.h"
+
+#include <climits>
+#include <nlohmann/json.hpp>
+
+namespace brontix::server {
+namespace {
+
+using nlohmann::json;
+
+std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+int Seconds(std::int64_t millis) { return static_cast<int>(std::min<std::int64_t>(millis / 1000, INT_MAX)); }
+
+json LevelJson(const LevelData& l) {
+  json top = json::object();
+  if (l.topscore.name) top["name"] = *l.topscore.name;
+  top["score"] = l.topscore.score;
+  if (l.topscore.id) top["id"] = *l.topscore.id;
+  return json{{"levelname", l.levelname},
+              {"leveldescription", l.leveldescription},
+              {"problemtypes", l.problemtypes},
+              {"playcount", l.playcount},
+              {"theme", l.theme},
+              {"calc", l.calc},
+              {"keys", l.keys},
+              {"lives", l.lives},
+              {"likescount", l.likescount},
+              {"likeslist", l.likeslist},
+              {"playername", l.playername},
+              {"problemtime", l.problemtime},
+              {"timestables", l.timestables},
+              {"userid", l.userid},
+              {"levelid", l.levelid},
+              {"timestamp", l.timestamp},
+              {"topscore", top}};
+}
+
+json LevelsArray(const std::vector<LevelData>& levels) {
+  json a = json::array();
+  for (const auto& l : levels) a.push_back(LevelJson(l));
+  return a;
+}
+
+// Row K of the game's grids is factor K; entry j is table j.
+json GridJson(const Grid& g) {
+  json o = json::object();
+  for (int r = 0; r < 12; ++r) {
+    json row = json::array();
+    for (int c = 0; c < 12; ++c) row.push_back(g[static_cast<size_t>(r * 12 + c)]);
+    o["row" + std::to_string(r + 1)] = row;
+  }
+  return o;
+}
+
+json StatsJson(const PlayStats& s) {
+  return json{{"corrects", GridJson(s.corrects)},
+              {"incorrects", GridJson(s.incorrects)},
+              {"correcttimes", GridJson(s.correcttimes)}};
+}
+
+}  // namespace
+
+std::string Replies::Level(const LevelData& level) { return Dump(LevelJson(level)); }
+
+std::string Replies::Levels(const std::vector<LevelData>& levels) { return Dump(json{{"levels", LevelsArray(levels)}}); }
+
+std::string Replies::Profile(const Player& p, const std::vector<std::string>& friends,
+                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels) {
+  json j{{"name", p.look.name},
+         {"dinotype", p.look.dinotype},
+         {"dinocolor", p.look.dinocolor},
+         {"age", p.look.age},
+         {"score", p.score},
+         {"timePlayed", Seconds(p.playMillis)},
+         {"friends", friends},
+         {"levels", LevelsArray(levels)},
+         {"followedby", followedby},
+         {"rpglevel", p.rpglevel},
+         {"countrycode", p.look.countrycode}};
+  if (p.school) j["school"] = *p.school;
+  return Dump(j);
+}
+
+std::string Replies::Friend(const Player& p, const std::vector<LevelData>& levels) {
+  json j{{"name", p.look.name},
+         {"id", p.id},
+         {"dinotype", p.look.dinotype},
+         {"dinocolor", p.look.dinocolor},
+         {"age", p.look.age},
+         {"score", p.score},
+         {"timePlayed", Seconds(p.playMillis)},
+         {"countrycode", p.look.countrycode},
+         {"levels", LevelsArray(levels)}};
+  // An empty name would print as nothing; left out, the game shows its own text.
+  if (!p.look.country.empty()) j["country"] = p.look.country;
+  return Dump(j);
+}
+
+std::string Replies::Users(const std::vector<std::pair<std::string, std::string>>& users) {
+  json a = json::array();
+  for (const auto& [id, name] : users) a.push_back(json{{"id", id}, {"name", name}});
+  return Dump(json{{"users", a}});
+}
+
+std::string Replies::Leaderboard(const std::vector<LeaderRow>& rows) {
+  json a = json::array();
+  for (const auto& r : rows)
+    a.push_back(json{{"id", r.id},
+                     {"name", r.name},
+                     {"score", r.score},
+                     {"countrycode", r.countrycode},
+                     {"rpglevel", std::to_string(r.rpglevel)},  // text in this record
+                     {"followers", r.followers},
+                     {"following", r.following}});
+  return Dump(json{{"leaderboard", a}});
+}
+
+std::string Replies::NewsText(const NewsEvent& e) {
+  if (e.type == NewsType::TopScore)
+    return "Took the top score on " + e.levelname + " with " + std::to_string(e.score) + " points";
+  return "Made a new level called " + e.levelname;
+}
+
+std::string Replies::Feed(const std::vector<NewsEvent>& events) {
+  json a = json::array();
+  for (const auto& e : events)
+    a.push_back(json{{"id", e.levelid},
+                     {"text", NewsText(e)},
+                     {"timestamp", e.timestamp},
+                     {"type", e.type == NewsType::TopScore ? "TOPSCORE" : "NEWLEVEL"},
+                     {"name", e.playername}});
+  return Dump(json{{"news", a}});
+}
+
+std::string Replies::Stats(const PlayStats& stats) { return Dump(StatsJson(stats)); }
+
+std::string Replies::SaveData(const SaveResult& r) {
+  return Dump(json{{"level", r.rpglevel},
+                   {"score", r.score},
+                   {"updatedlevel", r.level ? LevelJson(*r.level) : json::object()},
+                   {"stats", StatsJson(r.stats)}});
+}
+
+std::string Replies::Geo(const std::string& countryCode, const std::string& country) {
+  return Dump(json{{"countryCode", countryCode}, {"country", country}});
+}
+
+}  // namespace brontix::server

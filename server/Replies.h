@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/Store.h"
+
+namespace brontix::server {
+
+// The JSON bodies the game reads, keyed exactly as its records are.
+class Replies {
+ public:
+  static std::string Level(const LevelData& level);
+  static std::string Levels(const std::vector<LevelData>& levels);
+  static std::string Profile(const Player& p, const std::vector<std::string>& friends,
+                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels);
+  static std::string Friend(const Player& p, const std::vector<LevelData>& levels);
+  static std::string Users(const std::vector<std::pair<std::string, std::string>>& users);
+  static std::string Leaderboard(const std::vector<LeaderRow>& rows);
+  static std::string Feed(const std::vector<NewsEvent>& events);
+  static std::string Stats(const PlayStats& stats);
+  // An unknown or official level gives an empty updatedlevel object.
+  static std::string SaveData(const SaveResult& result);
+  static std::string Geo(const std::string& countryCode, const std::string& country);
+
+  // The sentence of a news row; the game adds " on " and the date after it.
+  static std::string NewsText(const NewsEvent& e);
+};
+
+}  // namespace brontix::server

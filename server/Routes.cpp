@@ -1,0 +1,359 @@
+#include "server/Routes.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <climits>
+#include <iostream>
+
+#include "server/BadInput.h"
+#include "server/FormReader.h"
+#include "server/Levelling.h"
+#include "server/Replies.h"
+
+namespace brontix::server {
+namespace {
+
+// Plain words the game compares exactly.
+constexpr const char* kSwear = "SWEAR";
+constexpr const char* kError = "Error";
+constexpr const char* kFailure = "FAILURE";
+constexpr const char* kMissing = "Missing";
+constexpr const char* kOk = "OK";
+
+constexpr int kMaxInt = INT_MAX;
+// One play longer than a day is not a play.
+constexpr double kMaxPlaySeconds = 86400.0;
+
+std::int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool IsHexColour(const std::string& s) {
+  if (s.size() != 6) return false;
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+Player RequirePlayer(Store& store, const std::string& id) {
+  auto p = store.FindPlayer(id);
+  if (!p) throw BadInput("unknown player '" + id + "'");
+  return *p;
+}
+
+}  // namespace
+
+Routes::Routes(Store& store, const Settings& settings, const WordFilter& filter)
+    : store_(store), settings_(settings), filter_(filter) {}
+
+bool Routes::KeyMatches(const std::string& given) const {
+  // Compared in full whatever the first difference, so timing tells nothing.
+  const std::string& key = settings_.apiKey;
+  unsigned diff = given.size() == key.size() ? 0u : 1u;
+  for (size_t i = 0; i < given.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ key[i % key.size()]);
+  return diff == 0;
+}
+
+void Routes::Post(httplib::Server& server, const char* path, Handler handler) {
+  server.Post(path, [this, path, handler](const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_param("apikey") || !KeyMatches(req.get_param_value("apikey"))) {
+      res.status = 403;
+      res.set_content("wrong or missing api key", "text/plain");
+      return;
+    }
+    try {
+      std::string body = handler(req);
+      const bool json = !body.empty() && body.front() == '{';
+      res.set_content(body, json ? "application/json" : "text/plain");
+    } catch (const BadInput& e) {
+      res.status = 400;
+      res.set_content(e.what(), "text/plain");
+    } catch (const std::exception& e) {
+      std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
+      res.status = 500;
+      res.set_content("server fault", "text/plain");
+    }
+  });
+}
+
+void Routes::Install(httplib::Server& server) {
+  server.set_payload_max_length(kMaxBody);
+  // The length is known before the body is read: refuse early, with a 400.
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    const auto length = req.get_header_value<std::uint64_t>("Content-Length");
+    if (length > kMaxBody) {
+      res.status = 400;
+      res.set_content("request body too large", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // A body without a length (chunked) is cut off by the payload limit instead.
+  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (res.status == 413) {
+      res.status = 400;
+      res.set_content("request body too large", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  }));
+
+  struct Entry {
+    const char* path;
+    std::string (Routes::*fn)(const httplib::Request&);
+  };
+  static constexpr Entry kRoutes[] = {
+      {"/new", &Routes::New},
+      {"/users", &Routes::Users},
+      {"/user", &Routes::User},
+      {"/remove", &Routes::Remove},
+      {"/allocate", &Routes::Allocate},
+      {"/setschool", &Routes::SetSchool},
+      {"/addlevel", &Routes::AddLevel},
+      {"/levels", &Routes::LevelsPage},
+      {"/level", &Routes::Level},
+      {"/like", &Routes::Like},
+      {"/save", &Routes::Save},
+      {"/stats", &Routes::Stats},
+      {"/getfriend", &Routes::GetFriend},
+      {"/addfriend", &Routes::AddFriend},
+      {"/removefriend", &Routes::RemoveFriend},
+      {"/addfriendfromcode", &Routes::AddFriendFromCode},
+      {"/globalleaderboard", &Routes::GlobalLeaderboard},
+      {"/friendsleaderboard", &Routes::FriendsLeaderboard},
+      {"/followedby", &Routes::FollowedBy},
+      {"/newsfeed", &Routes::NewsFeed},
+  };
+  for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
+    return (this->*fn)(r);
+  });
+
+  // Stands in for the outside geolocation service, so that a player can be made
+  // on a machine without the internet. It asks no key, like the real one.
+  server.Get("/json/", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(Replies::Geo(settings_.countryCode, settings_.country), "application/json");
+  });
+}
+
+std::string Routes::New(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string uuid = f.NonEmptyText("uuid");
+  NewPlayer p;
+  p.name = f.NonEmptyText("name");
+  p.age = f.Int("age", 0, kMaxInt);
+  p.dinotype = f.Int("dinotype", 0, kMaxInt);
+  p.dinocolor = Upper(f.Text("dinocolor"));
+  if (!IsHexColour(p.dinocolor)) throw BadInput("not six hexadecimal digits in field 'dinocolor'");
+  p.countrycode = f.Text("countrycode");
+  p.country = f.Text("country");
+  const std::string typed = f.NonEmptyText("test");
+  if (filter_.IsBlocked(typed)) return kSwear;
+  for (;;) {
+    std::string id = ids_.Next();
+    if (store_.CreatePlayer(id, p, uuid)) return id;
+  }
+}
+
+std::string Routes::Users(const httplib::Request& r) {
+  FormReader f(r);
+  return Replies::Users(store_.DevicePlayers(f.NonEmptyText("uuid")));
+}
+
+std::string Routes::User(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), store_.LevelsBy(p.id));
+}
+
+std::string Routes::Remove(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string uuid = f.NonEmptyText("uuid");
+  // Only the link goes: the player and everything they made stay.
+  store_.UnlinkDevice(uuid, f.NonEmptyText("id"));
+  return kOk;
+}
+
+std::string Routes::Allocate(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string uuid = f.NonEmptyText("uuid");
+  const std::string id = f.Text("id");
+  return store_.LinkDevice(uuid, id) ? kOk : kError;
+}
+
+std::string Routes::SetSchool(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string id = f.NonEmptyText("id");
+  const std::string school = f.NonEmptyText("school");
+  if (!store_.SetSchool(id, school)) throw BadInput("unknown player '" + id + "'");
+  return kOk;
+}
+
+std::string Routes::AddLevel(const httplib::Request& r) {
+  FormReader f(r);
+  const Player creator = RequirePlayer(store_, f.NonEmptyText("id"));
+  LevelData l;
+  l.userid = creator.id;
+  l.playername = creator.look.name;  // the stored name, not whatever was posted
+  l.timestables = f.IntList("timestables", 1, 12);
+  l.problemtime = f.Int("problemtime", 1, kMaxInt);
+  l.problemtypes = f.Int("problemtypes", 1, 4);
+  l.lives = f.Int("lives", 1, kMaxInt);
+  l.levelname = f.NonEmptyText("levelname");
+  l.leveldescription = f.Text("leveldescription");
+  l.theme = f.Int("theme", 0, kMaxInt);
+  l.calc = f.Int("calc", 0, kMaxInt);
+  l.keys = f.Int("keys", 0, kMaxInt);
+  f.Text("playername");
+  l.timestamp = f.Int64("timestamp", 0, INT64_MAX);
+  if (filter_.IsBlocked(l.levelname) || filter_.IsBlocked(l.leveldescription)) return kSwear;
+  for (;;) {
+    l.levelid = ids_.Next();
+    if (store_.CreateLevel(l, Now())) return Replies::Level(l);
+  }
+}
+
+std::string Routes::LevelsPage(const httplib::Request& r) {
+  FormReader f(r);
+  const std::int64_t page = f.Int64("page", 0, INT64_MAX / kPageSize);
+  const std::string sortby = f.Text("sortby");
+  LevelOrder order;
+  if (sortby == "playcount") {
+    order = LevelOrder::PlayCount;
+  } else if (sortby == "likescount") {
+    order = LevelOrder::LikesCount;
+  } else if (sortby == "timestamp") {
+    order = LevelOrder::Timestamp;
+  } else {
+    throw BadInput("unknown sort key in field 'sortby'");
+  }
+  return Replies::Levels(store_.LevelsPage(order, page, kPageSize));
+}
+
+std::string Routes::Level(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string id = f.NonEmptyText("id");
+  auto l = store_.FindLevel(id);
+  if (!l) throw BadInput("unknown level '" + id + "'");
+  return Replies::Level(*l);
+}
+
+std::string Routes::Like(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string levelid = f.NonEmptyText("levelid");
+  const std::string playerid = f.NonEmptyText("playerid");
+  if (!store_.ToggleLike(levelid, playerid)) throw BadInput("unknown level or player");
+  return kOk;
+}
+
+std::string Routes::Save(const httplib::Request& r) {
+  FormReader f(r);
+  SaveInput in;
+  in.playerId = f.NonEmptyText("id");
+  f.Text("name");
+  in.score = f.Int("score", INT_MIN, INT_MAX);
+  in.levelid = f.Text("levelid");
+  f.Text("levelcreator");
+  in.levelscore = f.Int("levelscore", INT_MIN, INT_MAX);
+  in.playMillis = static_cast<std::int64_t>(f.Decimal("playtime", 0.0, kMaxPlaySeconds) * 1000.0 + 0.5);
+  f.Int64("timestamp", 0, INT64_MAX);
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i);
+    const auto c = f.GridRow("corrects" + n);
+    const auto w = f.GridRow("incorrects" + n);
+    const auto t = f.GridRow("correcttimes" + n);
+    for (int j = 0; j < 12; ++j) {
+      const size_t k = static_cast<size_t>(i * 12 + j);
+      in.grids.corrects[k] = c[static_cast<size_t>(j)];
+      in.grids.incorrects[k] = w[static_cast<size_t>(j)];
+      in.grids.correcttimes[k] = t[static_cast<size_t>(j)];
+    }
+  }
+  in.rpglevel = Levelling::LevelFor(in.score);
+  auto result = store_.Save(in, Now());
+  if (!result) throw BadInput("unknown player '" + in.playerId + "'");
+  return Replies::SaveData(*result);
+}
+
+std::string Routes::Stats(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  auto s = store_.Stats(p.id);
+  return s ? Replies::Stats(*s) : kMissing;
+}
+
+std::string Routes::GetFriend(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  return Replies::Friend(p, store_.LevelsBy(p.id));
+}
+
+std::string Routes::AddFriend(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string id = f.NonEmptyText("id");
+  const std::string friendid = f.NonEmptyText("friendid");
+  switch (store_.Follow(id, friendid)) {
+    case FollowResult::Done:
+      return kOk;
+    case FollowResult::Self:
+      throw BadInput("a player cannot follow themself");
+    case FollowResult::UnknownPlayer:
+      break;
+  }
+  throw BadInput("unknown player");
+}
+
+std::string Routes::RemoveFriend(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string id = f.NonEmptyText("id");
+  const std::string friendid = f.NonEmptyText("friendid");
+  switch (store_.Unfollow(id, friendid)) {
+    case FollowResult::Done:
+      return kOk;
+    case FollowResult::Self:
+      throw BadInput("a player cannot follow themself");
+    case FollowResult::UnknownPlayer:
+      break;
+  }
+  throw BadInput("unknown player");
+}
+
+std::string Routes::AddFriendFromCode(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  // The game sends the code as typed; codes are upper case, so a child's
+  // lower-case typing still finds the friend.
+  const std::string code = Upper(f.Text("friendid"));
+  return store_.Follow(p.id, code) == FollowResult::Done ? kOk : kFailure;
+}
+
+std::string Routes::GlobalLeaderboard(const httplib::Request&) {
+  return Replies::Leaderboard(store_.TopPlayers(kLeaderboardSize));
+}
+
+std::string Routes::FriendsLeaderboard(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  return Replies::Leaderboard(store_.Following(p.id));
+}
+
+std::string Routes::FollowedBy(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  return Replies::Leaderboard(store_.Followers(p.id));
+}
+
+std::string Routes::NewsFeed(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
+}
+
+}  // namespace brontix::server

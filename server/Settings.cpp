@@ -1,0 +1,125 @@
+#include "server/Settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+
+namespace brontix::server {
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+bool ParseInt(const std::string& text, int lo, int hi, int* out) {
+  int v = 0;
+  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size() || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// One setting by its file/flag name; false for an unknown name or a bad value.
+bool Apply(Settings& s, const std::string& key, const std::string& value, const std::string& source,
+           std::string* error) {
+  if (key == "bind") {
+    s.bind = value;
+  } else if (key == "port") {
+    if (!ParseInt(value, 0, 65535, &s.port)) return *error = "port must be 0..65535", false;
+  } else if (key == "db") {
+    s.db = value;
+  } else if (key == "api-key") {
+    s.apiKey = value;
+    s.apiKeySource = source;
+  } else if (key == "country-code") {
+    s.countryCode = value;
+  } else if (key == "country") {
+    s.country = value;
+  } else if (key == "threads") {
+    if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
+  } else {
+    *error = "unknown setting '" + key + "'";
+    return false;
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::map<std::string, std::string>* out, std::string* error) {
+  std::ifstream in(path);
+  if (!in) return *error = "cannot read settings file " + path, false;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) {
+      *error = path + ":" + std::to_string(number) + ": expected name = value";
+      return false;
+    }
+    (*out)[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
+                                       const std::function<const char*(const char*)>& getEnv,
+                                       std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  std::vector<std::pair<std::string, std::string>> flags;
+  std::string file;
+  if (const char* f = getEnv("BRONTIX_SERVER_SETTINGS"); f && *f) file = f;
+  bool help = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      continue;
+    }
+    if (a.rfind("--", 0) != 0 || i + 1 >= args.size()) {
+      *error = "unexpected argument '" + a + "'";
+      return std::nullopt;
+    }
+    if (a == "--settings") {
+      file = args[++i];
+    } else {
+      flags.emplace_back(a.substr(2), args[++i]);
+    }
+  }
+
+  Settings s;
+  s.help = help;
+  if (!file.empty()) {
+    std::map<std::string, std::string> values;
+    if (!ReadFile(file, &values, error)) return std::nullopt;
+    for (const auto& [k, v] : values)
+      if (!Apply(s, k, v, "settings file", error)) return std::nullopt;
+  }
+  if (const char* key = getEnv("BRONTIX_API_KEY"); key && *key) {
+    s.apiKey = key;
+    s.apiKeySource = "BRONTIX_API_KEY";
+  }
+  for (const auto& [k, v] : flags)
+    if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
+  if (s.apiKey.empty()) {
+    *error = "the API key must not be empty";
+    return std::nullopt;
+  }
+  return s;
+}
+
+std::string Settings::Usage() {
+  return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
+         "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
+         "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
+}
+
+}  // namespace brontix::server

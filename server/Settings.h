@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brontix::server {
+
+// Everything the server can be told at start. Command-line flags win over the
+// environment, which wins over a settings file, which wins over the defaults.
+struct Settings {
+  // The development key the game uses by default; a real deployment sets its own.
+  static constexpr const char* kDefaultApiKey = "BRONTIXDEV";
+
+  std::string bind = "127.0.0.1";
+  int port = 1337;  // 0 picks a free port; the chosen one is printed
+  std::string db = "brontix.db";
+  std::string apiKey = kDefaultApiKey;
+  std::string apiKeySource = "default";  // for the start-up line; never the key itself
+  std::string countryCode = "GB";        // answered by the geolocation stand-in
+  std::string country = "United Kingdom";
+  int threads = 32;
+  bool help = false;
+
+  // Reads flags, then BRONTIX_API_KEY / BRONTIX_SERVER_SETTINGS through getEnv,
+  // then the settings file. Returns nothing and sets *error on bad input.
+  static std::optional<Settings> Load(const std::vector<std::string>& args,
+                                      const std::function<const char*(const char*)>& getEnv,
+                                      std::string* error);
+
+  static std::string Usage();
+};
+
+}  // namespace brontix::server

@@ -1,0 +1,569 @@
+#include "server/SqliteStore.h"
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "server/IdGenerator.h"
+
+namespace brontix::server {
+namespace {
+
+using Query = SqliteConnection::Query;
+
+void Setup(SqliteConnection& c) {
+  c.Exec("PRAGMA journal_mode=WAL");
+  // FULL: a commit is synced before the reply goes out, so an answered save
+  // survives a crash of the machine, not only of the process.
+  c.Exec("PRAGMA synchronous=FULL");
+  c.Exec("PRAGMA foreign_keys=ON");
+}
+
+// Each step takes the schema from the version before it to its own number.
+const char* const kMigrations[] = {
+    // 1: the first schema.
+    R"SQL(
+CREATE TABLE players(
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  age INTEGER NOT NULL,
+  dinotype INTEGER NOT NULL,
+  dinocolor TEXT NOT NULL,
+  countrycode TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score INTEGER NOT NULL DEFAULT 0,
+  playmillis INTEGER NOT NULL DEFAULT 0,
+  rpglevel INTEGER NOT NULL DEFAULT 1,
+  school TEXT,
+  created INTEGER NOT NULL
+);
+CREATE INDEX players_by_score ON players(score DESC, id);
+CREATE TABLE devices(
+  seq INTEGER PRIMARY KEY,
+  uuid TEXT NOT NULL,
+  playerid TEXT NOT NULL REFERENCES players(id),
+  UNIQUE(uuid, playerid)
+);
+CREATE TABLE levels(
+  seq INTEGER PRIMARY KEY,
+  id TEXT NOT NULL UNIQUE,
+  userid TEXT NOT NULL,
+  levelname TEXT NOT NULL,
+  leveldescription TEXT NOT NULL,
+  playername TEXT NOT NULL,
+  timestables TEXT NOT NULL,
+  problemtypes INTEGER NOT NULL,
+  problemtime INTEGER NOT NULL,
+  lives INTEGER NOT NULL,
+  theme INTEGER NOT NULL,
+  calc INTEGER NOT NULL,
+  keys INTEGER NOT NULL,
+  playcount INTEGER NOT NULL DEFAULT 0,
+  likescount INTEGER NOT NULL DEFAULT 0,
+  timestamp INTEGER NOT NULL,
+  topname TEXT,
+  topscore INTEGER NOT NULL DEFAULT 0,
+  topid TEXT
+);
+CREATE INDEX levels_by_playcount ON levels(playcount DESC, seq DESC);
+CREATE INDEX levels_by_likescount ON levels(likescount DESC, seq DESC);
+CREATE INDEX levels_by_timestamp ON levels(timestamp DESC, seq DESC);
+CREATE INDEX levels_by_user ON levels(userid, seq);
+CREATE TABLE likes(
+  seq INTEGER PRIMARY KEY,
+  levelid TEXT NOT NULL REFERENCES levels(id),
+  playerid TEXT NOT NULL REFERENCES players(id),
+  UNIQUE(levelid, playerid)
+);
+CREATE TABLE follows(
+  seq INTEGER PRIMARY KEY,
+  follower TEXT NOT NULL REFERENCES players(id),
+  followee TEXT NOT NULL REFERENCES players(id),
+  UNIQUE(follower, followee)
+);
+CREATE INDEX follows_by_followee ON follows(followee);
+CREATE TABLE stats(
+  playerid TEXT PRIMARY KEY REFERENCES players(id),
+  corrects TEXT NOT NULL,
+  incorrects TEXT NOT NULL,
+  correcttimes TEXT NOT NULL
+);
+CREATE TABLE news(
+  seq INTEGER PRIMARY KEY,
+  actor TEXT NOT NULL REFERENCES players(id),
+  type TEXT NOT NULL,
+  levelid TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  timestamp INTEGER NOT NULL
+);
+CREATE INDEX news_by_actor ON news(actor, seq);
+)SQL",
+};
+static_assert(std::size(kMigrations) == SqliteStore::kSchemaVersion);
+
+std::string EncodeGrid(const Grid& g) {
+  std::string out;
+  for (size_t i = 0; i < g.size(); ++i) {
+    if (i) out.push_back(',');
+    out += std::to_string(g[i]);
+  }
+  return out;
+}
+
+Grid DecodeGrid(const std::string& text) {
+  Grid g{};
+  size_t i = 0;
+  const char* p = text.c_str();
+  while (*p && i < g.size()) {
+    char* end = nullptr;
+    g[i++] = std::strtoll(p, &end, 10);
+    p = (*end == ',') ? end + 1 : end;
+  }
+  return g;
+}
+
+// Sums stay within the int the game reads.
+void AddInto(Grid& total, const Grid& add) {
+  for (size_t i = 0; i < total.size(); ++i) total[i] = std::min<std::int64_t>(total[i] + add[i], INT_MAX);
+}
+
+std::string EncodeTables(const std::vector<int>& t) {
+  std::string out;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (i) out.push_back(',');
+    out += std::to_string(t[i]);
+  }
+  return out;
+}
+
+std::vector<int> DecodeTables(const std::string& text) {
+  std::vector<int> out;
+  const char* p = text.c_str();
+  while (*p) {
+    char* end = nullptr;
+    out.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+    if (end == p) break;
+    p = (*end == ',') ? end + 1 : end;
+  }
+  return out;
+}
+
+constexpr const char* kLevelColumns =
+    "id, userid, levelname, leveldescription, playername, timestables, problemtypes, problemtime, lives, "
+    "theme, calc, keys, playcount, likescount, timestamp, topname, topscore, topid";
+
+LevelData ReadLevelRow(const Query& q) {
+  LevelData l;
+  l.levelid = q.Text(0);
+  l.userid = q.Text(1);
+  l.levelname = q.Text(2);
+  l.leveldescription = q.Text(3);
+  l.playername = q.Text(4);
+  l.timestables = DecodeTables(q.Text(5));
+  l.problemtypes = q.Int(6);
+  l.problemtime = q.Int(7);
+  l.lives = q.Int(8);
+  l.theme = q.Int(9);
+  l.calc = q.Int(10);
+  l.keys = q.Int(11);
+  l.playcount = q.Int(12);
+  l.likescount = q.Int(13);
+  l.timestamp = q.Int64(14);
+  l.topscore.name = q.OptText(15);
+  l.topscore.score = q.Int(16);
+  l.topscore.id = q.OptText(17);
+  return l;
+}
+
+void FillLikes(SqliteConnection& c, LevelData& l) {
+  auto q = c.Prepare("SELECT playerid FROM likes WHERE levelid = ? ORDER BY seq");
+  q.Bind(1, l.levelid);
+  while (q.Step()) l.likeslist.push_back(q.Text(0));
+}
+
+std::optional<LevelData> LoadLevel(SqliteConnection& c, const std::string& levelid) {
+  auto q = c.Prepare(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE id = ?");
+  q.Bind(1, levelid);
+  if (!q.Step()) return std::nullopt;
+  LevelData l = ReadLevelRow(q);
+  FillLikes(c, l);
+  return l;
+}
+
+std::vector<LevelData> LoadLevels(SqliteConnection& c, Query& q) {
+  std::vector<LevelData> out;
+  while (q.Step()) out.push_back(ReadLevelRow(q));
+  for (auto& l : out) FillLikes(c, l);
+  return out;
+}
+
+bool PlayerExists(SqliteConnection& c, const std::string& id) {
+  auto q = c.Prepare("SELECT 1 FROM players WHERE id = ?");
+  q.Bind(1, id);
+  return q.Step();
+}
+
+constexpr const char* kLeaderColumns =
+    "p.id, p.name, p.score, p.countrycode, p.rpglevel, "
+    "(SELECT COUNT(*) FROM follows x WHERE x.followee = p.id), "
+    "(SELECT COUNT(*) FROM follows y WHERE y.follower = p.id)";
+
+std::vector<LeaderRow> LoadLeaders(Query& q) {
+  std::vector<LeaderRow> out;
+  while (q.Step()) {
+    LeaderRow r;
+    r.id = q.Text(0);
+    r.name = q.Text(1);
+    r.score = q.Int(2);
+    r.countrycode = q.Text(3);
+    r.rpglevel = q.Int(4);
+    r.followers = q.Int(5);
+    r.following = q.Int(6);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<std::string> LoadIds(Query& q) {
+  std::vector<std::string> out;
+  while (q.Step()) out.push_back(q.Text(0));
+  return out;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path, int readers) : pool_(path, readers, &Setup) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  int version = 0;
+  {
+    auto q = c->Prepare("PRAGMA user_version");
+    if (q.Step()) version = q.Int(0);
+  }
+  if (version > kSchemaVersion)
+    throw std::runtime_error("database schema " + std::to_string(version) + " is newer than this server (" +
+                             std::to_string(kSchemaVersion) + ")");
+  for (int v = version; v < kSchemaVersion; ++v) c->Exec(kMigrations[v]);
+  if (version != kSchemaVersion) c->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  t.Commit();
+}
+
+bool SqliteStore::CreatePlayer(const std::string& id, const NewPlayer& p, const std::string& uuid) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (PlayerExists(*c, id)) return false;
+  c->Prepare(
+       "INSERT INTO players(id, name, age, dinotype, dinocolor, countrycode, country, created) "
+       "VALUES(?, ?, ?, ?, ?, ?, ?, strftime('%s','now'))")
+      .Bind(1, id)
+      .Bind(2, p.name)
+      .Bind(3, p.age)
+      .Bind(4, p.dinotype)
+      .Bind(5, p.dinocolor)
+      .Bind(6, p.countrycode)
+      .Bind(7, p.country)
+      .Run();
+  c->Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)").Bind(1, uuid).Bind(2, id).Run();
+  t.Commit();
+  return true;
+}
+
+std::optional<Player> SqliteStore::FindPlayer(const std::string& id) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare(
+      "SELECT id, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, rpglevel, school "
+      "FROM players WHERE id = ?");
+  q.Bind(1, id);
+  if (!q.Step()) return std::nullopt;
+  Player p;
+  p.id = q.Text(0);
+  p.look.name = q.Text(1);
+  p.look.age = q.Int(2);
+  p.look.dinotype = q.Int(3);
+  p.look.dinocolor = q.Text(4);
+  p.look.countrycode = q.Text(5);
+  p.look.country = q.Text(6);
+  p.score = q.Int(7);
+  p.playMillis = q.Int64(8);
+  p.rpglevel = q.Int(9);
+  p.school = q.OptText(10);
+  return p;
+}
+
+bool SqliteStore::SetSchool(const std::string& id, const std::string& school) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  c->Prepare("UPDATE players SET school = ? WHERE id = ?").Bind(1, school).Bind(2, id).Run();
+  const bool found = c->Changes() > 0;
+  t.Commit();
+  return found;
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteStore::DevicePlayers(const std::string& uuid) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare(
+      "SELECT p.id, p.name FROM devices d JOIN players p ON p.id = d.playerid WHERE d.uuid = ? ORDER BY d.seq");
+  q.Bind(1, uuid);
+  std::vector<std::pair<std::string, std::string>> out;
+  while (q.Step()) out.emplace_back(q.Text(0), q.Text(1));
+  return out;
+}
+
+bool SqliteStore::LinkDevice(const std::string& uuid, const std::string& id) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (!PlayerExists(*c, id)) return false;
+  c->Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)").Bind(1, uuid).Bind(2, id).Run();
+  t.Commit();
+  return true;
+}
+
+void SqliteStore::UnlinkDevice(const std::string& uuid, const std::string& id) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  c->Prepare("DELETE FROM devices WHERE uuid = ? AND playerid = ?").Bind(1, uuid).Bind(2, id).Run();
+  t.Commit();
+}
+
+bool SqliteStore::CreateLevel(const LevelData& l, std::int64_t now) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  {
+    auto q = c->Prepare("SELECT 1 FROM levels WHERE id = ?");
+    q.Bind(1, l.levelid);
+    if (q.Step()) return false;
+  }
+  c->Prepare(
+       "INSERT INTO levels(id, userid, levelname, leveldescription, playername, timestables, problemtypes, "
+       "problemtime, lives, theme, calc, keys, timestamp) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+      .Bind(1, l.levelid)
+      .Bind(2, l.userid)
+      .Bind(3, l.levelname)
+      .Bind(4, l.leveldescription)
+      .Bind(5, l.playername)
+      .Bind(6, EncodeTables(l.timestables))
+      .Bind(7, l.problemtypes)
+      .Bind(8, l.problemtime)
+      .Bind(9, l.lives)
+      .Bind(10, l.theme)
+      .Bind(11, l.calc)
+      .Bind(12, l.keys)
+      .Bind(13, l.timestamp)
+      .Run();
+  c->Prepare("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'NEWLEVEL', ?, 0, ?)")
+      .Bind(1, l.userid)
+      .Bind(2, l.levelid)
+      .Bind(3, now)
+      .Run();
+  t.Commit();
+  return true;
+}
+
+std::optional<LevelData> SqliteStore::FindLevel(const std::string& levelid) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  return LoadLevel(*c, levelid);
+}
+
+std::vector<LevelData> SqliteStore::LevelsPage(LevelOrder order, std::int64_t page, int perPage) {
+  // The key column comes from this fixed table, never from the request. The
+  // unique seq breaks ties, so consecutive pages neither repeat nor skip.
+  const char* key = order == LevelOrder::PlayCount    ? "playcount"
+                    : order == LevelOrder::LikesCount ? "likescount"
+                                                      : "timestamp";
+  const std::string sql = std::string("SELECT ") + kLevelColumns + " FROM levels ORDER BY " + key +
+                          " DESC, seq DESC LIMIT ? OFFSET ?";
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  auto q = c->Prepare(sql);
+  q.Bind(1, perPage).Bind(2, page * perPage);
+  return LoadLevels(*c, q);
+}
+
+std::vector<LevelData> SqliteStore::LevelsBy(const std::string& userid) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  auto q = c->Prepare(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq");
+  q.Bind(1, userid);
+  return LoadLevels(*c, q);
+}
+
+bool SqliteStore::ToggleLike(const std::string& levelid, const std::string& playerid) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  {
+    auto q = c->Prepare("SELECT 1 FROM levels WHERE id = ?");
+    q.Bind(1, levelid);
+    if (!q.Step() || !PlayerExists(*c, playerid)) return false;
+  }
+  c->Prepare("DELETE FROM likes WHERE levelid = ? AND playerid = ?").Bind(1, levelid).Bind(2, playerid).Run();
+  if (c->Changes() == 0)
+    c->Prepare("INSERT INTO likes(levelid, playerid) VALUES(?, ?)").Bind(1, levelid).Bind(2, playerid).Run();
+  // Recounted rather than stepped, so the count can never drift from the list.
+  c->Prepare("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1")
+      .Bind(1, levelid)
+      .Run();
+  t.Commit();
+  return true;
+}
+
+std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t now) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  std::string playerName;
+  {
+    auto q = c->Prepare("SELECT name FROM players WHERE id = ?");
+    q.Bind(1, in.playerId);
+    if (!q.Step()) return std::nullopt;
+    playerName = q.Text(0);
+  }
+  c->Prepare("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ? WHERE id = ?")
+      .Bind(1, in.score)
+      .Bind(2, in.rpglevel)
+      .Bind(3, in.playMillis)
+      .Bind(4, in.playerId)
+      .Run();
+
+  SaveResult r;
+  r.score = in.score;
+  r.rpglevel = in.rpglevel;
+  {
+    auto q = c->Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
+    q.Bind(1, in.playerId);
+    if (q.Step()) {
+      r.stats.corrects = DecodeGrid(q.Text(0));
+      r.stats.incorrects = DecodeGrid(q.Text(1));
+      r.stats.correcttimes = DecodeGrid(q.Text(2));
+    }
+  }
+  AddInto(r.stats.corrects, in.grids.corrects);
+  AddInto(r.stats.incorrects, in.grids.incorrects);
+  AddInto(r.stats.correcttimes, in.grids.correcttimes);
+  c->Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
+      .Bind(1, in.playerId)
+      .Bind(2, EncodeGrid(r.stats.corrects))
+      .Bind(3, EncodeGrid(r.stats.incorrects))
+      .Bind(4, EncodeGrid(r.stats.correcttimes))
+      .Run();
+
+  if (auto level = LoadLevel(*c, in.levelid); level && level->userid != IdGenerator::kOfficialCreatorId) {
+    c->Prepare("UPDATE levels SET playcount = MIN(playcount + 1, 2147483647) WHERE id = ?")
+        .Bind(1, in.levelid)
+        .Run();
+    // A top score has to be beaten; the first one has to be above nothing.
+    if (in.levelscore > level->topscore.score) {
+      c->Prepare("UPDATE levels SET topname = ?, topscore = ?, topid = ? WHERE id = ?")
+          .Bind(1, playerName)
+          .Bind(2, in.levelscore)
+          .Bind(3, in.playerId)
+          .Bind(4, in.levelid)
+          .Run();
+      c->Prepare("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'TOPSCORE', ?, ?, ?)")
+          .Bind(1, in.playerId)
+          .Bind(2, in.levelid)
+          .Bind(3, in.levelscore)
+          .Bind(4, now)
+          .Run();
+    }
+    r.level = LoadLevel(*c, in.levelid);
+  }
+  t.Commit();
+  return r;
+}
+
+std::optional<PlayStats> SqliteStore::Stats(const std::string& id) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
+  q.Bind(1, id);
+  if (!q.Step()) return std::nullopt;
+  PlayStats s;
+  s.corrects = DecodeGrid(q.Text(0));
+  s.incorrects = DecodeGrid(q.Text(1));
+  s.correcttimes = DecodeGrid(q.Text(2));
+  return s;
+}
+
+FollowResult SqliteStore::Follow(const std::string& id, const std::string& friendid) {
+  if (id == friendid) return FollowResult::Self;
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (!PlayerExists(*c, id) || !PlayerExists(*c, friendid)) return FollowResult::UnknownPlayer;
+  c->Prepare("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)").Bind(1, id).Bind(2, friendid).Run();
+  t.Commit();
+  return FollowResult::Done;
+}
+
+FollowResult SqliteStore::Unfollow(const std::string& id, const std::string& friendid) {
+  if (id == friendid) return FollowResult::Self;
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (!PlayerExists(*c, id) || !PlayerExists(*c, friendid)) return FollowResult::UnknownPlayer;
+  c->Prepare("DELETE FROM follows WHERE follower = ? AND followee = ?").Bind(1, id).Bind(2, friendid).Run();
+  t.Commit();
+  return FollowResult::Done;
+}
+
+std::vector<std::string> SqliteStore::FollowingIds(const std::string& id) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare("SELECT followee FROM follows WHERE follower = ? ORDER BY seq");
+  q.Bind(1, id);
+  return LoadIds(q);
+}
+
+std::vector<std::string> SqliteStore::FollowerIds(const std::string& id) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare("SELECT follower FROM follows WHERE followee = ? ORDER BY seq");
+  q.Bind(1, id);
+  return LoadIds(q);
+}
+
+std::vector<LeaderRow> SqliteStore::Following(const std::string& id) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns +
+                      " FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? "
+                      "ORDER BY p.score DESC, p.id");
+  q.Bind(1, id);
+  return LoadLeaders(q);
+}
+
+std::vector<LeaderRow> SqliteStore::Followers(const std::string& id) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns +
+                      " FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? "
+                      "ORDER BY p.score DESC, p.id");
+  q.Bind(1, id);
+  return LoadLeaders(q);
+}
+
+std::vector<LeaderRow> SqliteStore::TopPlayers(int count) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns + " FROM players p ORDER BY p.score DESC, p.id LIMIT ?");
+  q.Bind(1, count);
+  return LoadLeaders(q);
+}
+
+std::vector<NewsEvent> SqliteStore::NewsFor(const std::string& id, int limit) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare(
+      "SELECT n.type, n.levelid, COALESCE(l.levelname, ''), p.name, n.score, n.timestamp "
+      "FROM follows f JOIN news n ON n.actor = f.followee JOIN players p ON p.id = n.actor "
+      "LEFT JOIN levels l ON l.id = n.levelid WHERE f.follower = ? ORDER BY n.seq DESC LIMIT ?");
+  q.Bind(1, id).Bind(2, limit);
+  std::vector<NewsEvent> out;
+  while (q.Step()) {
+    NewsEvent e;
+    e.type = q.Text(0) == "TOPSCORE" ? NewsType::TopScore : NewsType::NewLevel;
+    e.levelid = q.Text(1);
+    e.levelname = q.Text(2);
+    e.playername = q.Text(3);
+    e.score = q.Int(4);
+    e.timestamp = q.Int64(5);
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace brontix::server

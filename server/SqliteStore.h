@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "server/SqlitePool.h"
+#include "server/Store.h"
+
+namespace brontix::server {
+
+// The store on one SQLite file in WAL mode. Every write is one IMMEDIATE
+// transaction with synchronous=FULL, so an answered request is on disk.
+class SqliteStore final : public Store {
+ public:
+  // The schema version this build writes; older files are migrated at open.
+  static constexpr int kSchemaVersion = 1;
+
+  // Opens or creates the file and brings its schema up to date; throws on failure.
+  explicit SqliteStore(const std::string& path, int readers = 4);
+
+  bool CreatePlayer(const std::string& id, const NewPlayer& player, const std::string& uuid) override;
+  std::optional<Player> FindPlayer(const std::string& id) override;
+  bool SetSchool(const std::string& id, const std::string& school) override;
+
+  std::vector<std::pair<std::string, std::string>> DevicePlayers(const std::string& uuid) override;
+  bool LinkDevice(const std::string& uuid, const std::string& id) override;
+  void UnlinkDevice(const std::string& uuid, const std::string& id) override;
+
+  bool CreateLevel(const LevelData& level, std::int64_t now) override;
+  std::optional<LevelData> FindLevel(const std::string& levelid) override;
+  std::vector<LevelData> LevelsPage(LevelOrder order, std::int64_t page, int perPage) override;
+  std::vector<LevelData> LevelsBy(const std::string& userid) override;
+  bool ToggleLike(const std::string& levelid, const std::string& playerid) override;
+
+  std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) override;
+  std::optional<PlayStats> Stats(const std::string& id) override;
+
+  FollowResult Follow(const std::string& id, const std::string& friendid) override;
+  FollowResult Unfollow(const std::string& id, const std::string& friendid) override;
+  std::vector<std::string> FollowingIds(const std::string& id) override;
+  std::vector<std::string> FollowerIds(const std::string& id) override;
+  std::vector<LeaderRow> Following(const std::string& id) override;
+  std::vector<LeaderRow> Followers(const std::string& id) override;
+  std::vector<LeaderRow> TopPlayers(int count) override;
+
+  std::vector<NewsEvent> NewsFor(const std::string& id, int limit) override;
+
+ private:
+  SqlitePool pool_;
+};
+
+}  // namespace brontix::server

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brontix::server {
+
+// What the routes need from storage, in the server's own terms. Kept narrow and
+// free of SQL so that another database can stand behind the same routes.
+// Every method is safe to call from many request threads at once.
+
+struct NewPlayer {
+  std::string name;
+  int age = 0;
+  int dinotype = 0;
+  std::string dinocolor;
+  std::string countrycode;
+  std::string country;
+};
+
+struct Player {
+  std::string id;
+  NewPlayer look;
+  int score = 0;
+  std::int64_t playMillis = 0;  // kept exact; shown as whole seconds
+  int rpglevel = 1;
+  std::optional<std::string> school;
+};
+
+struct TopScore {
+  std::optional<std::string> name;  // absent while nobody has scored
+  int score = 0;
+  std::optional<std::string> id;
+};
+
+struct LevelData {
+  std::string levelid;
+  std::string userid;
+  std::string levelname;
+  std::string leveldescription;
+  std::string playername;
+  std::vector<int> timestables;
+  int problemtypes = 1;
+  int problemtime = 1;
+  int lives = 1;
+  int theme = 0;
+  int calc = 0;
+  int keys = 0;
+  int playcount = 0;
+  int likescount = 0;
+  std::vector<std::string> likeslist;
+  std::int64_t timestamp = 0;
+  TopScore topscore;
+};
+
+// 12 x 12, row-major: index (factor - 1) * 12 + (table - 1).
+using Grid = std::array<std::int64_t, 144>;
+
+struct PlayStats {
+  Grid corrects{};
+  Grid incorrects{};
+  Grid correcttimes{};
+};
+
+struct SaveInput {
+  std::string playerId;
+  int score = 0;      // the player's new total
+  int rpglevel = 1;   // following from score
+  std::string levelid;
+  int levelscore = 0;
+  std::int64_t playMillis = 0;
+  PlayStats grids;
+};
+
+struct SaveResult {
+  int score = 0;
+  int rpglevel = 1;
+  std::optional<LevelData> level;  // set only for a level that is stored here
+  PlayStats stats;
+};
+
+struct LeaderRow {
+  std::string id;
+  std::string name;
+  int score = 0;
+  std::string countrycode;
+  int rpglevel = 1;
+  int followers = 0;
+  int following = 0;
+};
+
+enum class NewsType { NewLevel, TopScore };
+
+struct NewsEvent {
+  NewsType type = NewsType::NewLevel;
+  std::string levelid;
+  std::string levelname;
+  std::string playername;
+  int score = 0;
+  std::int64_t timestamp = 0;
+};
+
+enum class LevelOrder { PlayCount, LikesCount, Timestamp };
+
+enum class FollowResult { Done, UnknownPlayer, Self };
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // False when the id is already taken (the caller draws another).
+  virtual bool CreatePlayer(const std::string& id, const NewPlayer& player, const std::string& uuid) = 0;
+  virtual std::optional<Player> FindPlayer(const std::string& id) = 0;
+  virtual bool SetSchool(const std::string& id, const std::string& school) = 0;
+
+  // The device links, oldest first.
+  virtual std::vector<std::pair<std::string, std::string>> DevicePlayers(const std::string& uuid) = 0;
+  // False when no such player exists.
+  virtual bool LinkDevice(const std::string& uuid, const std::string& id) = 0;
+  virtual void UnlinkDevice(const std::string& uuid, const std::string& id) = 0;
+
+  // False when the level id is taken. Records a NEWLEVEL event for the creator.
+  virtual bool CreateLevel(const LevelData& level, std::int64_t now) = 0;
+  virtual std::optional<LevelData> FindLevel(const std::string& levelid) = 0;
+  virtual std::vector<LevelData> LevelsPage(LevelOrder order, std::int64_t page, int perPage) = 0;
+  virtual std::vector<LevelData> LevelsBy(const std::string& userid) = 0;
+  // False when the level or player is unknown.
+  virtual bool ToggleLike(const std::string& levelid, const std::string& playerid) = 0;
+
+  // One atomic save; nothing when the player is unknown.
+  virtual std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) = 0;
+  // Nothing when the player has never saved a play.
+  virtual std::optional<PlayStats> Stats(const std::string& id) = 0;
+
+  virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
+  virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;
+  virtual std::vector<std::string> FollowingIds(const std::string& id) = 0;
+  virtual std::vector<std::string> FollowerIds(const std::string& id) = 0;
+  virtual std::vector<LeaderRow> Following(const std::string& id) = 0;
+  virtual std::vector<LeaderRow> Followers(const std::string& id) = 0;
+  virtual std::vector<LeaderRow> TopPlayers(int count) = 0;
+
+  // Events by the players id follows, newest first.
+  virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;
+};
+
+}  // namespace brontix::server

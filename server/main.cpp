@@ -1,0 +1,91 @@
+// brontix-server: the game's backend on one SQLite file.
+#include <httplib.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "server/Routes.h"
+#include "server/Settings.h"
+#include "server/SqliteStore.h"
+#include "server/WordFilter.h"
+
+using namespace brontix::server;
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto settings = Settings::Load(std::vector<std::string>(argv + 1, argv + argc), &std::getenv, &error);
+  if (!settings) {
+    std::cerr << "brontix-server: " << error << "\n" << Settings::Usage();
+    return 2;
+  }
+  if (settings->help) {
+    std::cout << Settings::Usage();
+    return 0;
+  }
+
+  // Blocked before any thread starts, so every thread inherits the mask and the
+  // signals reach only the waiter below, which stops the server in order.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    SqliteStore store(settings->db);
+    const WordFilter filter = WordFilter::Builtin();
+    Routes routes(store, *settings, filter);
+
+    httplib::Server server;
+    const int threads = settings->threads;
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Idle keep-alive connections hold a worker; let them go soon.
+    server.set_keep_alive_timeout(2);
+    server.set_keep_alive_max_count(100);
+    // Replies are small; without this each one waits on the peer's delayed ACK.
+    server.set_tcp_nodelay(true);
+    routes.Install(server);
+
+    // The library listens with a backlog of 5 and lets a second process share
+    // the port. A class of children saving at once overflows 5 (their connects
+    // then wait out SYN retries), and two servers on one port would split the
+    // players between two databases. So: plain SO_REUSEADDR, and a real backlog.
+    int listenSocket = -1;
+    server.set_socket_options([&listenSocket](socket_t sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listenSocket = sock;
+    });
+
+    int port = settings->port;
+    const bool bound = port == 0 ? (port = server.bind_to_any_port(settings->bind)) > 0
+                                 : server.bind_to_port(settings->bind, port);
+    if (!bound) {
+      std::cerr << "brontix-server: cannot listen on " << settings->bind << ":" << settings->port << "\n";
+      return 1;
+    }
+    if (listenSocket >= 0) listen(listenSocket, 1024);  // a second listen() only resizes the queue
+
+    std::thread waiter([&] {
+      int sig = 0;
+      sigwait(&stopSignals, &sig);
+      server.stop();
+    });
+    // The key is never printed; only where it came from.
+    std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
+              << " (api key from " << settings->apiKeySource << ")" << std::endl;
+    server.listen_after_bind();
+    // Wake the waiter if the server ended by itself.
+    kill(getpid(), SIGTERM);
+    waiter.join();
+    std::cout << "brontix-server stopped" << std::endl;
+  } catch (const std::exception& e) {
+    std::cerr << "brontix-server: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

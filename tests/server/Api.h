@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brontix::test {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Reply {
+  int status = 0;  // 0 when the transfer failed
+  std::string body;
+};
+
+// Posts forms the way the game does: URL-encoded, "apikey" first.
+class Api {
+ public:
+  Api(int port, std::string key) : port_(port), key_(std::move(key)) {}
+
+  Reply Post(const std::string& path, const Fields& fields) const;
+  // Without the key field at all.
+  Reply PostRaw(const std::string& path, const std::string& body) const;
+  Reply Get(const std::string& pathAndQuery) const;
+
+  static std::string Encode(const Fields& fields);
+
+ private:
+  int port_;
+  std::string key_;
+};
+
+}  // namespace brontix::test

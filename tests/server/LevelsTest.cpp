@@ -1,0 +1,112 @@
+// Shared levels: "/addlevel", "/levels" paging and order, "/level", "/like".
+#include <set>
+
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+using LevelsTest = ServerTest;
+
+TEST_F(LevelsTest, AddedLevelComesBackAsStored) {
+  const std::string id = NewPlayer("ANNA");
+  const Level l = AddLevel(id, "Dino Dash", "3,7");
+  ASSERT_TRUE(l.levelid.has_value());
+  EXPECT_EQ(l.levelid->size(), 8u);
+  EXPECT_EQ(l.userid, id);
+  EXPECT_EQ(l.playername, "ANNAREX");
+  EXPECT_EQ(l.timestables, (std::vector<int>{3, 7}));
+  EXPECT_EQ(l.problemtime, 10);
+  EXPECT_EQ(l.lives, 3);
+  EXPECT_EQ(l.theme, 2);
+  EXPECT_EQ(l.calc, 1);
+  EXPECT_EQ(l.timestamp, 1700000000);
+  EXPECT_EQ(l.playcount, 0);
+  EXPECT_EQ(l.likescount, 0);
+  EXPECT_TRUE(l.likeslist.empty());
+  EXPECT_FALSE(l.topscore.name.has_value());
+  EXPECT_EQ(Read<Level>(Post("/level", {{"id", *l.levelid}})), l);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).levels, std::vector<Level>{l});
+}
+
+TEST_F(LevelsTest, BlockedNameOrDescriptionIsRefused) {
+  const std::string id = NewPlayer("ANNA");
+  for (const auto& [name, description] : {std::pair{"Shit Sums", "fine"}, std::pair{"Fine", "so fuCKing hard"}}) {
+    const Reply r = Post("/addlevel", {{"id", id}, {"timestables", "2"}, {"problemtime", "5"}, {"problemtypes", "4"},
+                                       {"lives", "1"}, {"levelname", name}, {"leveldescription", description},
+                                       {"theme", "0"}, {"calc", "0"}, {"keys", "0"}, {"playername", "A"},
+                                       {"timestamp", "1"}});
+    EXPECT_EQ(r.body, "SWEAR");
+  }
+  EXPECT_TRUE(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}})).levels.empty());
+}
+
+// 25 levels, all tied on likes: three pages of 10, 10 and 5 that hold every level
+// exactly once, then an empty page.
+TEST_F(LevelsTest, PagesOfTenNeitherRepeatNorSkipOnTies) {
+  const std::string id = NewPlayer("ANNA");
+  std::set<std::string> made;
+  for (int i = 0; i < 25; ++i) made.insert(*AddLevel(id, "Level " + std::to_string(i)).levelid);
+  for (const char* sort : {"likescount", "playcount", "timestamp"}) {
+    std::vector<std::string> seen;
+    size_t sizes[4];
+    for (int page = 0; page < 4; ++page) {
+      const auto got = Read<Levels>(Post("/levels", {{"page", std::to_string(page)}, {"sortby", sort}}));
+      sizes[page] = got.levels.size();
+      for (const auto& l : got.levels) seen.push_back(*l.levelid);
+    }
+    EXPECT_EQ(sizes[0], 10u);
+    EXPECT_EQ(sizes[1], 10u);
+    EXPECT_EQ(sizes[2], 5u);
+    EXPECT_EQ(sizes[3], 0u);
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()), made) << sort;
+    EXPECT_EQ(seen.size(), made.size()) << sort;
+  }
+}
+
+TEST_F(LevelsTest, OrdersHighestFirst) {
+  const std::string a = NewPlayer("ANNA");
+  const std::string b = NewPlayer("BEN");
+  const std::string one = *AddLevel(a, "One").levelid;
+  const std::string two = *AddLevel(a, "Two").levelid;
+  const std::string three = *AddLevel(a, "Three").levelid;
+  Save(b, 0, two);
+  Save(b, 0, two);
+  Save(b, 0, one);
+  Post("/like", {{"levelid", three}, {"playerid", a}});
+  auto order = [&](const char* sort) {
+    std::vector<std::string> ids;
+    for (const auto& l : Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", sort}})).levels)
+      ids.push_back(*l.levelid);
+    return ids;
+  };
+  EXPECT_EQ(order("playcount"), (std::vector<std::string>{two, one, three}));
+  // Ties fall back to the newest first.
+  EXPECT_EQ(order("likescount"), (std::vector<std::string>{three, two, one}));
+  EXPECT_EQ(order("timestamp"), (std::vector<std::string>{three, two, one}));
+}
+
+TEST_F(LevelsTest, LikeFlipsAndTheCountFollowsTheList) {
+  const std::string a = NewPlayer("ANNA");
+  const std::string b = NewPlayer("BEN");
+  const std::string level = *AddLevel(a).levelid;
+  auto like = [&](const std::string& who) {
+    EXPECT_EQ(Post("/like", {{"levelid", level}, {"playerid", who}}).status, 200);
+    return Read<Level>(Post("/level", {{"id", level}}));
+  };
+  Level l = like(b);
+  EXPECT_EQ(l.likeslist, std::vector<std::string>{b});
+  EXPECT_EQ(l.likescount, 1);
+  l = like(a);
+  EXPECT_EQ(l.likeslist, (std::vector<std::string>{b, a}));
+  EXPECT_EQ(l.likescount, 2);
+  l = like(b);
+  EXPECT_EQ(l.likeslist, std::vector<std::string>{a});
+  EXPECT_EQ(l.likescount, 1);
+  l = like(a);
+  EXPECT_TRUE(l.likeslist.empty());
+  EXPECT_EQ(l.likescount, 0);
+}
+
+}  // namespace
+}  // namespace brontix::test

@@ -1,0 +1,85 @@
+// Players and their links to devices: "/new", "/users", "/user", "/remove",
+// "/allocate", "/setschool".
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+using PlayersTest = ServerTest;
+
+TEST_F(PlayersTest, NewPlayerGetsAnIdAndIsLinkedToTheDevice) {
+  const std::string id = NewPlayer("ALEX");
+  ASSERT_EQ(id.size(), 8u);
+  EXPECT_EQ(id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+
+  const auto users = Read<Users>(Post("/users", {{"uuid", "device-1"}}));
+  ASSERT_EQ(users.users.size(), 1u);
+  EXPECT_EQ(users.users[0].id, id);
+  EXPECT_EQ(users.users[0].name, "ALEXREX");
+
+  const auto p = Read<Profile>(Post("/user", {{"id", id}}));
+  EXPECT_EQ(p.name, "ALEXREX");
+  EXPECT_EQ(p.dinocolor, "AA5500");
+  EXPECT_EQ(p.age, 1);
+  EXPECT_EQ(p.score, 0);
+  EXPECT_EQ(p.rpglevel, 1);
+  EXPECT_EQ(p.countrycode, "GB");
+  EXPECT_FALSE(p.school.has_value());  // never asked yet
+  EXPECT_TRUE(p.friends.empty());
+  EXPECT_TRUE(p.levels.empty());
+}
+
+TEST_F(PlayersTest, BlockedTypedNameIsRefusedWithSwearAndNothingIsMade) {
+  for (const char* typed : {"SHIT", "bigShitty", "FUCK"}) {
+    const Reply r = Post("/new", {{"uuid", "device-1"}, {"name", "X"}, {"age", "0"}, {"dinotype", "0"},
+                                  {"dinocolor", "FFFFFF"}, {"countrycode", "GB"}, {"country", "UK"},
+                                  {"test", typed}});
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "SWEAR") << typed;
+  }
+  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "device-1"}})).users.empty());
+}
+
+TEST_F(PlayersTest, InjectionTextIsStoredAndShownAsTyped) {
+  const std::string evil = "Robert'); DROP TABLE players;--";
+  const std::string id = NewPlayer(evil, "dev'; --");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).name, evil + "REX");
+  const auto users = Read<Users>(Post("/users", {{"uuid", "dev'; --"}}));
+  ASSERT_EQ(users.users.size(), 1u);
+  EXPECT_EQ(users.users[0].name, evil + "REX");
+  EXPECT_EQ(AddLevel(id, evil).levelname, evil);
+  const auto levels = Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}}));
+  ASSERT_EQ(levels.levels.size(), 1u);
+  EXPECT_EQ(levels.levels[0].levelname, evil);
+}
+
+TEST_F(PlayersTest, RemoveUnlinksButNeverDeletesAndAllocateLinksAgain) {
+  const std::string a = NewPlayer("ANNA");
+  const std::string b = NewPlayer("BEN");
+  EXPECT_EQ(Read<Users>(Post("/users", {{"uuid", "device-1"}})).users.size(), 2u);
+
+  EXPECT_EQ(Post("/remove", {{"uuid", "device-1"}, {"id", a}}).status, 200);
+  const auto left = Read<Users>(Post("/users", {{"uuid", "device-1"}}));
+  ASSERT_EQ(left.users.size(), 1u);
+  EXPECT_EQ(left.users[0].id, b);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).name, "ANNAREX");
+
+  EXPECT_EQ(Post("/allocate", {{"uuid", "tablet"}, {"id", "NOSUCHID"}}).body, "Error");
+  const Reply linked = Post("/allocate", {{"uuid", "tablet"}, {"id", a}});
+  EXPECT_EQ(linked.status, 200);
+  EXPECT_NE(linked.body, "Error");
+  // Linking twice keeps one link.
+  Post("/allocate", {{"uuid", "tablet"}, {"id", a}});
+  const auto tablet = Read<Users>(Post("/users", {{"uuid", "tablet"}}));
+  ASSERT_EQ(tablet.users.size(), 1u);
+  EXPECT_EQ(tablet.users[0].id, a);
+}
+
+TEST_F(PlayersTest, SchoolIsKept) {
+  const std::string id = NewPlayer("ANNA");
+  EXPECT_EQ(Post("/setschool", {{"id", id}, {"school", "DECLINED"}}).status, 200);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).school, "DECLINED");
+}
+
+}  // namespace
+}  // namespace brontix::test

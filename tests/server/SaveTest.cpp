@@ -1,0 +1,137 @@
+// "/save" and "/stats": totals, the level curve, top scores, concurrency and
+// durability.
+#include <signal.h>
+
+#include <thread>
+
+#include "server/Levelling.h"
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+using SaveTest = ServerTest;
+
+TEST_F(SaveTest, StatsAreMissingUntilTheFirstSave) {
+  const std::string id = NewPlayer("ANNA");
+  const Reply r = Post("/stats", {{"id", id}});
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, "Missing");
+}
+
+TEST_F(SaveTest, SaveSetsTotalsAndAddsGridsIntoLifetimeStats) {
+  const std::string id = NewPlayer("ANNA");
+  Grids g;
+  g.corrects[2][6] = 1;       // 3 x 7, right once
+  g.correcttimes[2][6] = 234;
+  g.incorrects[11][11] = 2;   // 12 x 12, wrong twice
+  SaveData first = Save(id, 60, "OFFICIAL1", 60, g);
+  EXPECT_EQ(first.score, 60);
+  EXPECT_EQ(first.level, 2);  // 50 points reach level 2
+  EXPECT_EQ(first.stats.corrects.row3[6], 1);
+  EXPECT_EQ(first.stats.correcttimes.row3[6], 234);
+  EXPECT_EQ(first.stats.incorrects.row12[11], 2);
+
+  const SaveData second = Save(id, 4100, "OFFICIAL1", 10, g);
+  EXPECT_EQ(second.score, 4100);
+  EXPECT_EQ(second.level, server::Levelling::LevelFor(4100));
+  EXPECT_EQ(second.level, 10);
+  EXPECT_EQ(second.stats.corrects.row3[6], 2);
+  EXPECT_EQ(second.stats.correcttimes.row3[6], 468);
+  EXPECT_EQ(second.stats.corrects.row1, std::vector<int>(12, 0));
+  EXPECT_EQ(Read<Stats>(Post("/stats", {{"id", id}})), second.stats);
+
+  const auto p = Read<Profile>(Post("/user", {{"id", id}}));
+  EXPECT_EQ(p.score, 4100);
+  EXPECT_EQ(p.rpglevel, 10);
+  EXPECT_EQ(p.timePlayed, 25);  // two plays of 12.5 s
+}
+
+TEST_F(SaveTest, OfficialOrUnknownLevelGivesAnEmptyUpdatedLevel) {
+  const std::string id = NewPlayer("ANNA");
+  for (const char* level : {"OFFICIAL1", "", "XAWLNJIT"}) {
+    const Reply r = Post("/save", SaveForm(id, 10, level, 10, "1", {}));
+    const auto s = Read<SaveData>(r);
+    EXPECT_EQ(s.updatedlevel, Level{}) << level;
+    EXPECT_EQ(s.score, 10);
+  }
+}
+
+TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
+  const std::string maker = NewPlayer("ANNA");
+  const std::string ben = NewPlayer("BEN");
+  const std::string cat = NewPlayer("CAT");
+  const std::string level = *AddLevel(maker).levelid;
+
+  SaveData s = Save(ben, 300, level, 120);
+  EXPECT_EQ(s.updatedlevel.levelid, level);
+  EXPECT_EQ(s.updatedlevel.playcount, 1);
+  EXPECT_EQ(s.updatedlevel.topscore.name, "BENREX");
+  EXPECT_EQ(s.updatedlevel.topscore.id, ben);
+  EXPECT_EQ(s.updatedlevel.topscore.score, 120);
+
+  s = Save(cat, 50, level, 119);  // not better
+  EXPECT_EQ(s.updatedlevel.playcount, 2);
+  EXPECT_EQ(s.updatedlevel.topscore.id, ben);
+
+  s = Save(cat, 90, level, 121);
+  EXPECT_EQ(s.updatedlevel.playcount, 3);
+  EXPECT_EQ(s.updatedlevel.topscore.name, "CATREX");
+  EXPECT_EQ(s.updatedlevel.topscore.score, 121);
+  EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})), s.updatedlevel);
+}
+
+TEST_F(SaveTest, ZeroOrNegativeLevelScoreTakesNoTopScore) {
+  const std::string maker = NewPlayer("ANNA");
+  const std::string level = *AddLevel(maker).levelid;
+  const SaveData s = Save(maker, -40, level, -40);
+  EXPECT_FALSE(s.updatedlevel.topscore.name.has_value());
+  EXPECT_EQ(s.level, 1);
+  EXPECT_EQ(s.score, -40);
+}
+
+// 200 saves at once for one player: every grid cell and every second counts.
+TEST_F(SaveTest, ConcurrentSavesLoseNothing) {
+  const std::string id = NewPlayer("ANNA");
+  const std::string level = *AddLevel(id).levelid;
+  constexpr int kSaves = 200;
+  std::vector<std::thread> threads;
+  std::vector<int> status(kSaves);
+  for (int i = 0; i < kSaves; ++i)
+    threads.emplace_back([&, i] {
+      Grids g;
+      g.corrects[i % 12][(i / 12) % 12] = 1;
+      g.incorrects[0][0] = i;
+      g.correcttimes[5][5] = 3;
+      status[static_cast<size_t>(i)] = Post("/save", SaveForm(id, i, level, 0, "1.5", g)).status;
+    });
+  for (auto& t : threads) t.join();
+  for (int s : status) ASSERT_EQ(s, 200);
+
+  const auto stats = Read<Stats>(Post("/stats", {{"id", id}}));
+  int corrects = 0;
+  for (int k = 1; k <= 12; ++k)
+    for (int v : stats.corrects.Row(k)) corrects += v;
+  EXPECT_EQ(corrects, kSaves);
+  EXPECT_EQ(stats.corrects.row1[0], 2);  // saves 0 and 144
+  EXPECT_EQ(stats.incorrects.row1[0], kSaves * (kSaves - 1) / 2);
+  EXPECT_EQ(stats.correcttimes.row6[5], 3 * kSaves);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).timePlayed, 300);
+  EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).playcount, kSaves);
+}
+
+TEST_F(SaveTest, AnsweredSaveSurvivesSigkill) {
+  const std::string id = NewPlayer("ANNA");
+  Grids g;
+  g.corrects[6][7] = 5;
+  ASSERT_EQ(Save(id, 777, "OFFICIAL1", 0, g).score, 777);
+  EXPECT_EQ(Stop(SIGKILL), 128 + SIGKILL);
+
+  Start();
+  const auto p = Read<Profile>(Post("/user", {{"id", id}}));
+  EXPECT_EQ(p.score, 777);
+  EXPECT_EQ(Read<Stats>(Post("/stats", {{"id", id}})).corrects.row7[7], 5);
+}
+
+}  // namespace
+}  // namespace brontix::test

@@ -1,0 +1,71 @@
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+std::string Joined(const int (&row)[12]) {
+  std::string s;
+  for (int j = 0; j < 12; ++j) {
+    if (j) s += ',';
+    s += std::to_string(row[j]);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string ServerTest::NewPlayer(const std::string& typed, const std::string& uuid,
+                                  const std::string& ending) const {
+  const Reply r = Post("/new", {{"uuid", uuid},
+                                {"name", typed + ending},
+                                {"age", "1"},
+                                {"dinotype", "0"},
+                                {"dinocolor", "AA5500"},
+                                {"countrycode", "GB"},
+                                {"country", "United Kingdom"},
+                                {"test", typed}});
+  EXPECT_EQ(r.status, 200) << r.body;
+  return r.body;
+}
+
+Level ServerTest::AddLevel(const std::string& creator, const std::string& name,
+                           const std::string& timestables) const {
+  return Read<Level>(Post("/addlevel", {{"id", creator},
+                                        {"timestables", timestables},
+                                        {"problemtime", "10"},
+                                        {"problemtypes", "1"},
+                                        {"lives", "3"},
+                                        {"levelname", name},
+                                        {"leveldescription", "Fast facts"},
+                                        {"theme", "2"},
+                                        {"calc", "1"},
+                                        {"keys", "0"},
+                                        {"playername", "ignored"},
+                                        {"timestamp", "1700000000"}}));
+}
+
+Fields ServerTest::SaveForm(const std::string& id, int score, const std::string& levelid, int levelscore,
+                            const std::string& playtime, const Grids& g) {
+  Fields f = {{"id", id},
+              {"name", "ANYREX"},
+              {"score", std::to_string(score)},
+              {"levelid", levelid},
+              {"levelcreator", "XAWLNJIT"},
+              {"levelscore", std::to_string(levelscore)},
+              {"playtime", playtime},
+              {"timestamp", "1700000000"}};
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i);
+    f.emplace_back("corrects" + n, Joined(g.corrects[i]));
+    f.emplace_back("incorrects" + n, Joined(g.incorrects[i]));
+    f.emplace_back("correcttimes" + n, Joined(g.correcttimes[i]));
+  }
+  return f;
+}
+
+SaveData ServerTest::Save(const std::string& id, int score, const std::string& levelid, int levelscore,
+                          const Grids& grids) const {
+  return Read<SaveData>(Post("/save", SaveForm(id, score, levelid, levelscore, "12.5", grids)));
+}
+
+}  // namespace brontix::test

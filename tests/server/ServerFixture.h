@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/RecordReader.h"
+#include "tests/server/Api.h"
+#include "tests/server/ServerProcess.h"
+
+namespace brontix::test {
+
+inline constexpr const char* kKey = "BRONTIXDEV";
+
+// Reads a reply body as the game would; fails the test when it does not read.
+template <class T>
+T Read(const Reply& reply) {
+  std::string why;
+  auto r = ReadRecord<T>(reply.body, &why);
+  EXPECT_TRUE(r.has_value()) << "status " << reply.status << ", body '" << reply.body.substr(0, 200) << "': " << why;
+  return r.value_or(T{});
+}
+
+// Three 12 x 12 grids as the game uploads them.
+struct Grids {
+  int corrects[12][12] = {};
+  int incorrects[12][12] = {};
+  int correcttimes[12][12] = {};
+};
+
+// A fresh server on its own temporary database for each test.
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+
+  void Start(ServerProcess::Options extra = {}) {
+    extra.db = dir_.File("brontix.db");
+    server_ = std::make_unique<ServerProcess>(extra);
+    ASSERT_TRUE(server_->Started());
+    api_ = std::make_unique<Api>(server_->Port(), kKey);
+  }
+  int Stop(int signal) { return server_->Stop(signal); }
+
+  Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
+
+  // Creates a player on the device and returns the new id.
+  std::string NewPlayer(const std::string& typed, const std::string& uuid = "device-1",
+                        const std::string& ending = "REX") const;
+  // Creates a level by the player and returns the stored copy.
+  Level AddLevel(const std::string& creator, const std::string& name = "Dino Dash",
+                 const std::string& timestables = "3,7") const;
+  static Fields SaveForm(const std::string& id, int score, const std::string& levelid, int levelscore,
+                         const std::string& playtime, const Grids& grids);
+  SaveData Save(const std::string& id, int score, const std::string& levelid = "OFFICIAL1", int levelscore = 0,
+                const Grids& grids = {}) const;
+
+  TempDir dir_;
+  std::unique_ptr<ServerProcess> server_;
+  std::unique_ptr<Api> api_;
+};
+
+}  // namespace brontix::test

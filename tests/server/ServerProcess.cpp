@@ -1,0 +1,83 @@
+#include "tests/server/ServerProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace brontix::test {
+
+ServerProcess::ServerProcess(Options o) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe");
+  std::vector<std::string> argv = {BRONTIX_SERVER_BIN, "--port", "0", "--db", o.db};
+  argv.insert(argv.end(), o.args.begin(), o.args.end());
+  std::vector<std::string> envp = {"PATH=/usr/bin:/bin"};
+  for (const auto& [k, v] : o.env) envp.push_back(k + "=" + v);
+
+  std::vector<char*> a, e;
+  for (auto& s : argv) a.push_back(s.data());
+  for (auto& s : envp) e.push_back(s.data());
+  a.push_back(nullptr);
+  e.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execve(a[0], a.data(), e.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  out_ = fds[0];
+
+  // The first line names the port; reading it also means the socket is bound.
+  std::string line;
+  while (line.find('\n') == std::string::npos) {
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    char buf[256];
+    const ssize_t n = read(out_, buf, sizeof buf);
+    if (n <= 0) break;
+    line.append(buf, static_cast<size_t>(n));
+  }
+  firstLine_ = line.substr(0, line.find('\n'));
+  const auto at = line.find("listening on ");
+  if (at == std::string::npos) return;
+  const auto colon = line.find(':', at);
+  port_ = std::atoi(line.c_str() + colon + 1);
+}
+
+int ServerProcess::Stop(int signal) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, signal);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+ServerProcess::~ServerProcess() {
+  if (pid_ > 0) Stop(SIGTERM);
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "brontix-server-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace brontix::test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace brontix::test {
+
+// A real brontix-server started on a free loopback port, stopped on scope exit.
+class ServerProcess {
+ public:
+  struct Options {
+    std::string db;
+    std::vector<std::string> args;                            // after --port 0 --db FILE
+    std::vector<std::pair<std::string, std::string>> env;     // added to a clean environment
+  };
+
+  explicit ServerProcess(Options options);
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // False when the process exited before saying where it listens.
+  bool Started() const { return port_ > 0; }
+  int Port() const { return port_; }
+  // What the server printed first (its start-up line).
+  const std::string& FirstLine() const { return firstLine_; }
+  // Sends the signal and waits; the exit code, or 128 + signal when killed.
+  int Stop(int signal);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int port_ = 0;
+  std::string firstLine_;
+};
+
+// A temporary folder, removed with everything in it on scope exit.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace brontix::test
