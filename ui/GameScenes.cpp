@@ -2,11 +2,13 @@
 
 #include "core/FirstScene.h"
 #include "levels/LevelScenes.h"
+#include "play/PlayScenes.h"
 
 namespace brontix {
 
 void RegisterGameScenes(Engine& engine) {
   RegisterFirstScene(engine);
+  RegisterPlayScenes(engine);
   RegisterLevelScenes(engine);
 }
 

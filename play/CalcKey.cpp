@@ -1,0 +1,61 @@
+#include "play/CalcKey.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "play/Problem.h"
+
+namespace brontix {
+
+namespace {
+Label* KeyLabel(Object& key) {
+  Object* text = key.FindChild("CalcButtonText");
+  return text ? text->Get<Label>() : nullptr;
+}
+}  // namespace
+
+int CalcKey::SkinIndex(int keys, int skinCount) {
+  if (skinCount <= 0) return 0;
+  return std::clamp(keys, 0, skinCount - 1);
+}
+
+void CalcKey::Start() {
+  if (auto* button = owner().Get<Button>()) button->AddListener([this] { Click(); });
+  GameManager* gm = GameManager::Instance(engine());
+  if (!gm || gm->Keys.empty()) return;
+  int ix = SkinIndex(gm->CurrentLevel.keys, static_cast<int>(gm->Keys.size()));
+  if (auto* img = owner().Get<Image>()) img->picture = gm->GetKey(ix).Background;
+}
+
+void CalcKey::SetKey(int a) {
+  KeyValue = a;
+  if (Label* l = KeyLabel(owner())) l->text = std::to_string(a);
+}
+
+void CalcKey::SetDelete() {
+  KeyActive = true;
+  KeyValue = kDelete;
+  if (Label* l = KeyLabel(owner())) {
+    l->text = "C";
+    l->color = CColor;
+  }
+}
+
+void CalcKey::Click() {
+  if (!KeyActive) return;
+  Object* text = engine().Find("ProblemText");
+  Problem* problem = text ? text->Get<Problem>() : nullptr;
+  if (!problem) return;
+  if (KeyValue == kDelete) {
+    problem->Clear();
+  } else {
+    problem->AcceptKeyPress(KeyValue);
+  }
+}
+
+}  // namespace brontix

@@ -1,0 +1,30 @@
+#pragma once
+// One key of the keypad: shows the level's key skin and its label, and passes presses on to
+// the problem once the keypad has revealed it.
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+
+namespace brontix {
+
+class CalcKey : public Copyable<CalcKey, Behaviour> {
+ public:
+  static constexpr int kDelete = 12;
+
+  // ---- Design ----
+  Color CColor{0.85f, 0.2f, 0.2f, 1};  // the "C" of the delete key
+
+  // ---- State ----
+  int KeyValue = -1;     // 0..9 a digit, 12 the delete key, -1 none
+  bool KeyActive = false;
+
+  void Start() override;
+  void SetKey(int a);
+  void SetDelete();
+  void SetActive() { KeyActive = true; }
+  void Click();
+
+  // The key skin for a level's `keys` value: beyond the last skin the last one, below 0 the first.
+  static int SkinIndex(int keys, int skinCount);
+};
+
+}  // namespace brontix

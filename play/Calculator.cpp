@@ -1,0 +1,89 @@
+#include "play/Calculator.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Layouts.h"
+#include "platform/Media.h"
+#include "play/CalcKey.h"
+#include "play/Problem.h"
+
+namespace brontix {
+
+namespace {
+
+// Keys are named by their place so a press can be aimed at one.
+std::string KeyName(int index) {
+  if (index == Calculator::kEmptyCell) return "KeyBlank";
+  if (index == Calculator::kZeroKey) return "Key0";
+  if (index == Calculator::kDeleteKey) return "KeyC";
+  return "Key" + std::to_string(index + 1);
+}
+
+}  // namespace
+
+void Calculator::Start() {
+  Engine& e = engine();
+  Container = e.Find("CalculatorPanel");
+  if (GameManager* gm = GameManager::Instance(e)) gm->StopToast();
+  if (!Container || !KeyTemplate) {
+    e.log().Write("Calculator: no panel or no key template");
+    return;
+  }
+  for (int i = 0; i < nKeys; ++i) {
+    Object* key = e.Instantiate(*KeyTemplate, Container);
+    key->name = KeyName(i);
+    Keys.push_back(key->ref());
+  }
+}
+
+void Calculator::Initialise() {
+  if (initialised_) return;
+  initialised_ = true;
+  FixGrid();
+  StartRoutine(InitialiseKeypad());
+}
+
+void Calculator::FixGrid() {
+  if (!Container) return;
+  auto* grid = Container->Get<GridLayout>();
+  if (!grid) return;
+  grid->cellSize.y = engine().RectOf(*Container).h * 0.25f - 100;
+}
+
+Routine Calculator::InitialiseKeypad() {
+  Engine& e = engine();
+  e.log().Write("Got Here");
+  if (Keys.empty() || !Keys[0]) co_return;
+  Color reveal{};
+  if (auto* img = Keys[0]->Get<Image>()) reveal = img->color;
+  reveal.a = 1;
+
+  for (int i = 0; i < static_cast<int>(Keys.size()); ++i) {
+    if (i == kEmptyCell) continue;
+    Object* key = Keys[i].get();
+    if (!key) continue;
+    if (auto* img = key->Get<Image>()) img->color = reveal;
+    if (auto* ck = key->Get<CalcKey>()) {
+      if (i == kDeleteKey) {
+        ck->SetDelete();
+      } else {
+        ck->SetActive();
+        ck->SetKey(i == kZeroKey ? 0 : i + 1);
+      }
+    }
+    co_await WaitSeconds(kRevealSeconds);
+  }
+
+  if (Object* text = e.Find("ProblemText"))
+    if (auto* problem = text->Get<Problem>()) problem->InitialiseProblem();
+
+  GameManager* gm = GameManager::Instance(e);
+  if (gm && !gm->isFocus)
+    if (Object* music = e.Find("GameMusic"))
+      if (auto* sound = music->Get<SoundSource>()) sound->Play();
+}
+
+}  // namespace brontix

@@ -1,0 +1,39 @@
+#pragma once
+// The keypad on "CalculatorPanel": makes its twelve keys (1-9, an empty cell, 0, "C"), sizes
+// the grid, reveals the keys one by one and then asks for the first problem.
+#include <memory>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Object.h"
+
+namespace brontix {
+
+class Calculator : public Behaviour {
+ public:
+  static constexpr int kEmptyCell = 9;
+  static constexpr int kZeroKey = 10;
+  static constexpr int kDeleteKey = 11;
+  static constexpr double kRevealSeconds = 0.1;
+
+  // ---- Design ----
+  std::shared_ptr<Object> KeyTemplate;  // image, button, CalcKey and a "CalcButtonText" label
+  int nKeys = 12;
+
+  // ---- State ----
+  std::vector<Ref<Object>> Keys;        // in creation order, laid out row by row
+  Object* Container = nullptr;          // "CalculatorPanel"
+
+  void Start() override;
+  // Lays out and reveals the keypad; only the first call counts.
+  void Initialise();
+  void FixGrid();
+  Routine InitialiseKeypad();
+
+  bool initialised() const { return initialised_; }
+
+ private:
+  bool initialised_ = false;
+};
+
+}  // namespace brontix

@@ -1,0 +1,263 @@
+#include "play/GameScene.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Layouts.h"
+#include "platform/Media.h"
+#include "play/CalcKey.h"
+#include "play/Calculator.h"
+#include "play/LevelTimer.h"
+#include "play/Lives.h"
+#include "play/PowerUp.h"
+#include "play/Problem.h"
+#include "play/Roar.h"
+#include "play/Score.h"
+#include "play/SlideUI.h"
+
+namespace brontix {
+
+namespace {
+
+constexpr Color kInk{0.11f, 0.13f, 0.2f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPanelTint{1, 0.97f, 0.9f, 0.92f};
+
+Label* AddLabel(Object* o, const std::string& text, int size, Color colour, bool bold = false) {
+  auto* l = o->Add<Label>(text, size, colour);
+  l->bold = bold;
+  return l;
+}
+
+// ---- Problem panel, adaptive notice and timer bar (top of the screen) ----
+
+std::shared_ptr<Object> FeedbackTemplate(Engine& e, const char* name, const char* picture,
+                                         Color tint) {
+  auto t = e.CreateTemplate(name);
+  t->rect.Place(1, 1, -90, -110, 300, 300);  // over the right end of the problem panel
+  t->Add<Image>(picture, tint)->raycastTarget = false;
+  return t;
+}
+
+std::shared_ptr<Object> StreakBannerTemplate(Engine& e) {
+  auto t = e.CreateTemplate("StreakBanner");
+  t->rect.Place(0.5f, 0.5f, 0, 0, 1300, 260);
+  AddLabel(t.get(), "", 130, kInk, true);
+  return t;
+}
+
+void BuildProblemArea(Engine& e) {
+  Object* panel = e.Create("ProblemPanel");
+  panel->rect.Place(0.5f, 1, 0, -40, 2200, 480);
+  panel->Add<Image>("art/calc/calc0_panel")->raycastTarget = false;
+
+  Object* text = e.Create("ProblemText", panel);
+  text->rect.Stretch(120, 60, 120, 60);
+  Label* l = AddLabel(text, "", 150, kInk, true);
+  l->wrap = false;
+  auto* pulse = text->Add<Animator>();
+  pulse->controller = "Pulse";
+  pulse->enabled = false;
+
+  auto* problem = text->Add<Problem>();
+  problem->CorrectColor = {0.1f, 0.62f, 0.2f, 1};
+  problem->IncorrectColor = {0.86f, 0.14f, 0.14f, 1};
+  problem->StreakColors = {{0.98f, 0.55f, 0.1f, 1}, {0.2f, 0.55f, 0.95f, 1},
+                           {0.62f, 0.25f, 0.85f, 1}, {0.92f, 0.2f, 0.45f, 1}};
+  problem->PositiveFeedback =
+      FeedbackTemplate(e, "PositiveFeedback", "art/ui/icon_check", {0.2f, 0.75f, 0.3f, 1});
+  problem->NegativeFeedback =
+      FeedbackTemplate(e, "NegativeFeedback", "art/ui/icon_close", {0.9f, 0.2f, 0.2f, 1});
+  problem->StreakBanner = StreakBannerTemplate(e);
+  problem->PowerUp = PowerUp::MakeTemplate(e);
+  problem->PowerUpProbability = 10;
+
+  Object* notice = e.Create("AdaptiveText");
+  notice->rect.Place(0.5f, 1, 0, -530, 1400, 90);
+  AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1}, true);
+
+  Object* track = e.Create("ProgressContainer");
+  track->rect.Place(0.5f, 1, 0, -640, 2200, 80);
+  auto* trackImg = track->Add<Image>("", Color{0.1f, 0.12f, 0.18f, 0.45f});
+  trackImg->cornerRadius = 40;
+  trackImg->raycastTarget = false;
+
+  // Anchored to the left and stretched in height: the timer sets its width only.
+  Object* bar = e.Create("ProgressBar", track);
+  bar->rect.anchorMin = {0, 0};
+  bar->rect.anchorMax = {0, 1};
+  bar->rect.pivot = {0, 0.5f};
+  bar->rect.anchoredPosition = {0, 0};
+  bar->rect.sizeDelta = {2200, 0};
+  auto* barImg = bar->Add<Image>("", Color{0.3f, 0.8f, 0.35f, 1});
+  barImg->cornerRadius = 40;
+  barImg->raycastTarget = false;
+
+  // Green while there is time, through yellow and orange, to red at the end.
+  track->Add<LevelTimer>()->ProgressColors = {
+      {0.30f, 0.80f, 0.35f, 1}, {0.45f, 0.82f, 0.30f, 1}, {0.60f, 0.84f, 0.25f, 1},
+      {0.75f, 0.85f, 0.22f, 1}, {0.90f, 0.85f, 0.20f, 1}, {0.98f, 0.78f, 0.18f, 1},
+      {0.99f, 0.65f, 0.16f, 1}, {0.98f, 0.50f, 0.15f, 1}, {0.95f, 0.35f, 0.15f, 1},
+      {0.90f, 0.20f, 0.15f, 1}};
+}
+
+// ---- Score, top-score box, lives and the dinosaur (left side) ----
+
+void BuildLeftSide(Engine& e) {
+  Object* score = e.Create("Score");
+  score->rect.Place(0, 1, 80, -780, 640, 210);
+  score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  Object* scoreText = e.Create("ScoreText", score);
+  scoreText->rect.Stretch(30, 20, 30, 20);
+  AddLabel(scoreText, "0", 100, kInk, true);
+  score->Add<Score>();
+
+  Object* top = e.Create("TopScoreBox");
+  top->rect.Place(0, 1, 760, -780, 640, 210);
+  top->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  Object* topText = e.Create("TopScoreText", top);
+  topText->rect.Stretch(30, 20, 30, 20);
+  AddLabel(topText, "", 72, kInk, true);
+
+  Object* lives = e.Create("Lives");
+  lives->rect.Place(0, 1, 80, -1030, 1320, 190);
+  auto* row = lives->Add<ListLayout>();
+  row->horizontal = true;
+  row->spacing = 24;
+  row->fitContent = false;
+  auto life = e.CreateTemplate("Life");
+  life->rect.sizeDelta = {170, 170};
+  life->Add<Image>("art/ui/life")->preserveAspect = true;
+  lives->Add<Lives>()->Life = life;
+
+  // The player's dinosaur stands here, below the lives.
+  Object* dino = e.Create("Dinosaur");
+  dino->rect.Place(0, 0, 140, 40, 1000, 800);
+}
+
+// ---- Keypad (right side) ----
+
+std::shared_ptr<Object> KeyTemplate(Engine& e) {
+  auto key = e.CreateTemplate("Key");
+  key->rect.sizeDelta = {300, 210};
+  // Not yet there: the keypad reveal makes the tint opaque.
+  key->Add<Image>("art/calc/key0", Color{1, 0.86f, 0.5f, 0.3f})->preserveAspect = false;
+  key->Add<Button>();
+  key->Add<CalcKey>()->CColor = {0.86f, 0.14f, 0.14f, 1};
+  Object* label = e.Create("CalcButtonText", key.get());
+  label->rect.Stretch(10, 20, 10, 10);
+  AddLabel(label, "", 120, kInk, true)->wrap = false;
+  return key;
+}
+
+void BuildKeypad(Engine& e) {
+  Object* canvas = e.Create("CalculatorCavvas");
+  canvas->rect.Place(1, 0, -80, 60, 1120, 1240);
+
+  Object* panel = e.Create("CalculatorPanel", canvas);
+  panel->rect.Stretch();
+  panel->Add<Image>("art/calc/calc0_keypad")->raycastTarget = false;
+  auto* grid = panel->Add<GridLayout>();
+  grid->columns = 3;
+  grid->cellSize = {300, 210};  // the height follows the panel once the keypad is laid out
+  grid->spacing = {60, 80};
+  grid->padLeft = 50;
+  grid->padTop = 80;
+  auto* calc = panel->Add<Calculator>();
+  calc->KeyTemplate = KeyTemplate(e);
+  calc->nKeys = 12;
+}
+
+// ---- Sound players, pause button ----
+
+void BuildSounds(Engine& e) {
+  Object* roar = e.Create("Roar");
+  roar->Add<SoundSource>();
+  auto* roars = roar->Add<Roar>();
+  for (int i = 0; i < 12; ++i) roars->Roars.push_back("sounds/roar" + std::to_string(i));
+
+  auto* music = e.Create("GameMusic")->Add<SoundSource>();
+  music->clip = "sounds/music";
+  music->loop = true;
+
+  e.Create("VoiceOver")->Add<SoundSource>()->clip = "voice/topscore";
+}
+
+void BuildPauseButton(Engine& e) {
+  Object* pause = e.Create("PauseButton");
+  pause->rect.Place(0, 1, 40, -40, 200, 200);
+  pause->Add<Image>("art/ui/button_round", Color{0.2f, 0.25f, 0.4f, 0.85f});
+  pause->Add<Button>();
+  Object* glyph = e.Create("PauseIcon", pause);
+  glyph->rect.Stretch(45, 45, 45, 45);
+  glyph->Add<Image>("art/ui/icon_pause", kWhite)->raycastTarget = false;
+}
+
+// ---- Intro panel and game-over panel (over everything) ----
+
+void BuildIntroPanel(Engine& e) {
+  Object* intro = e.Create("IntroPanel");
+  intro->rect.Stretch();
+  intro->Add<Image>("", Color{0.05f, 0.07f, 0.14f, 0});
+  intro->Add<Button>();
+  intro->Add<SlideUI>()->Animations = {"SlideIn", "SlideOut"};
+
+  Object* slide = e.Create("SlidePanel", intro);
+  slide->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1200);
+  slide->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  auto* anim = slide->Add<Animator>();
+  anim->controller = "SlideIn";
+  anim->enabled = false;
+
+  Object* name = e.Create("LevelNameText", slide);
+  name->rect.Place(0.5f, 1, 0, -110, 1800, 260);
+  AddLabel(name, "", 110, kInk, true);
+
+  Object* description = e.Create("LevelDescriptionText", slide);
+  description->rect.Place(0.5f, 0.5f, 0, 20, 1700, 520);
+  AddLabel(description, "", 76, kInk);
+
+  Object* stats = e.Create("StatsText", slide);
+  stats->rect.Place(0.5f, 0, 0, 110, 1800, 160);
+  AddLabel(stats, "", 60, {0.3f, 0.32f, 0.4f, 1});
+}
+
+void BuildGameOverPanel(Engine& e) {
+  Object* over = e.Create("GameOverPanel");
+  over->rect.Stretch();
+  over->Add<Image>("", Color{0.05f, 0.06f, 0.12f, 0.92f});
+  over->Add<Button>();
+
+  Object* title = e.Create("GameOverText", over);
+  title->rect.Place(0.5f, 0.5f, 0, 200, 2000, 300);
+  AddLabel(title, "Game Over!", 200, kWhite, true);
+
+  Object* tap = e.Create("TapText", over);
+  tap->rect.Place(0.5f, 0.5f, 0, -200, 2000, 160);
+  AddLabel(tap, "Tap to continue", 90, {1, 0.9f, 0.5f, 1}, true);
+  // Hidden until the last life goes.
+  tap->SetActive(false);
+  over->SetActive(false);
+}
+
+}  // namespace
+
+void BuildGameScene(Engine& e) {
+  Object* background = e.Create("Background");
+  background->rect.Stretch();
+  background->Add<Image>("art/themes/theme0_jungle")->raycastTarget = false;
+
+  BuildProblemArea(e);
+  BuildLeftSide(e);
+  BuildKeypad(e);
+  BuildSounds(e);
+  BuildPauseButton(e);
+  BuildIntroPanel(e);
+  BuildGameOverPanel(e);
+}
+
+}  // namespace brontix

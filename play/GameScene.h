@@ -1,0 +1,14 @@
+#pragma once
+// The play screen "Game": problem panel at the top, timer bar under it, score, lives, top-score
+// box and the dinosaur on the left, the keypad on the right, the intro panel and the game-over
+// panel over everything. Laid out on the 2732 x 2048 canvas for a child's fingers on a tablet.
+namespace brontix {
+
+class Engine;
+
+inline constexpr const char* kGameScene = "Game";
+
+// Creates the scene's top-level objects.
+void BuildGameScene(Engine& engine);
+
+}  // namespace brontix

@@ -1,0 +1,73 @@
+#include "play/PowerUp.h"
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Object.h"
+#include "play/LevelTimer.h"
+#include "play/Lives.h"
+#include "play/Score.h"
+
+namespace brontix {
+
+namespace {
+template <class T>
+T* Named(Engine& e, const char* name) {
+  Object* o = e.Find(name);
+  return o ? o->Get<T>() : nullptr;
+}
+}  // namespace
+
+void PowerUp::Start() {
+  RB = owner().Get<Body2D>();
+  // One ordinary force for one physics step: the body then drifts and falls on its own.
+  if (RB) RB->AddForce({kPush, 0});
+  Object* self = &owner();
+  Ref<Object> me = self->ref();
+  Invoke([me] {
+    if (Object* o = me.get()) o->engine().Destroy(o);
+  }, Lifetime);
+}
+
+void PowerUp::SetPowerUp(int index) {
+  Engine& e = engine();
+  if (index < 0 || index > 2) {
+    e.log().Write("PowerUp: no kind " + std::to_string(index));
+    return;
+  }
+  kind = index;
+  size_t i = static_cast<size_t>(index);
+  if (auto* img = owner().Get<Image>()) img->picture = PowerUpSprites[i];
+  if (Object* text = owner().FindChild("PowerUpText"))
+    if (auto* l = text->Get<Label>()) l->text = PowerUpDescriptions[i];
+
+  switch (index) {
+    case SlowDown:
+      if (auto* timer = Named<LevelTimer>(e, "ProgressContainer")) timer->AddTime();
+      break;
+    case ExtraLife:
+      if (auto* lives = Named<Lives>(e, "Lives")) lives->AddLife();
+      break;
+    case Bonus:
+      if (auto* score = Named<Score>(e, "Score")) score->AdjustScore(kBonusPoints);
+      break;
+  }
+}
+
+std::shared_ptr<Object> PowerUp::MakeTemplate(Engine& e) {
+  auto t = e.CreateTemplate("PowerUp");
+  t->rect.Place(0.5f, 0.5f, 0, 0, 320, 320);
+  t->Add<Image>("art/ui/powerup_slow")->raycastTarget = false;
+  auto* body = t->Add<Body2D>();
+  body->gravityScale = 0.3f;
+  body->drag = 0.5f;
+  Object* text = e.Create("PowerUpText", t.get());
+  text->rect.Place(0.5f, 0, 0, -90, 700, 120);
+  auto* l = text->Add<Label>("", 70, Color{1, 1, 1, 1});
+  l->bold = true;
+  t->Add<PowerUp>();
+  return t;
+}
+
+}  // namespace brontix

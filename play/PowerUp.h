@@ -1,0 +1,39 @@
+#pragma once
+// A power-up: one push to the left so it drifts away, and one immediate reward of three kinds
+// (slow-down, extra life, 500 points), whether or not the player touches it.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/Body2D.h"
+
+namespace brontix {
+
+class Engine;
+class Object;
+
+class PowerUp : public Copyable<PowerUp, Behaviour> {
+ public:
+  static constexpr float kPush = -600;  // one step's force, pointing left
+  static constexpr int kBonusPoints = 500;
+  enum Kind { SlowDown = 0, ExtraLife = 1, Bonus = 2 };
+
+  // Design.
+  std::array<std::string, 3> PowerUpSprites{"art/ui/powerup_slow", "art/ui/powerup_life",
+                                            "art/ui/powerup_points"};
+  std::array<std::string, 3> PowerUpDescriptions{"Slow Down!", "Extra Life!", "+500 Points!"};
+  double Lifetime = 4;  // game seconds before the drifting object is removed
+
+  Body2D* RB = nullptr;
+  int kind = -1;
+
+  void Start() override;
+  // Sets the look of the kind and applies its effect at once; a kind outside 0..2 is refused.
+  void SetPowerUp(int index);
+
+  // The power-up object as the play screen designs it: sprite, body, text child, behaviour.
+  static std::shared_ptr<Object> MakeTemplate(Engine& e);
+};
+
+}  // namespace brontix

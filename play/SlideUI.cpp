@@ -1,0 +1,71 @@
+#include "play/SlideUI.h"
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Media.h"
+#include "play/Calculator.h"
+
+namespace brontix {
+
+namespace {
+void SetText(Object* panel, const char* name, const std::string& text) {
+  Object* o = panel ? panel->FindChild(name) : nullptr;
+  if (auto* l = o ? o->Get<Label>() : nullptr) l->text = text;
+}
+}  // namespace
+
+std::string SlideUI::RecordLine(const Level& level) {
+  if (level.userid && *level.userid == GameManager::kOfficialCreator) return "";
+  return "Top Scorer: " + level.topscore.name.value_or("") + " (" +
+         std::to_string(level.topscore.score) + ") and Times Played: " +
+         std::to_string(level.playcount);
+}
+
+void SlideUI::Start() {
+  GameManager* gm = GameManager::Instance(engine());
+  Level level = gm ? gm->CurrentLevel : Level{};
+  Object* panel = owner().FindChild("SlidePanel");
+  SetText(panel, "LevelNameText",
+          level.levelname.value_or("") + " by " + level.playername.value_or(""));
+  SetText(panel, "LevelDescriptionText", level.leveldescription.value_or(""));
+  SetText(panel, "StatsText", RecordLine(level));
+  if (auto* anim = panel ? panel->Get<Animator>() : nullptr) anim->enabled = true;
+  if (auto* button = owner().Get<Button>()) button->AddListener([this] { Dismiss(); });
+  StartRoutine(Slide());
+}
+
+Routine SlideUI::Slide() {
+  Image* img = owner().Get<Image>();
+  Color c = img ? img->color : Color{};
+  for (int a = 0; a < 90; a += 5) {
+    if (img) img->color = Color{c.r, c.g, c.b, static_cast<float>(a) / 100.0f};
+    co_await WaitSeconds(0.001);
+  }
+  co_await WaitSeconds(kShownSeconds);
+  Object* panel = owner().FindChild("SlidePanel");
+  if (auto* anim = panel ? panel->Get<Animator>() : nullptr)
+    if (Animations.size() > 1) anim->controller = Animations[1];
+  for (int a = 0; a < 90; a += 2) {
+    if (img) img->color = Color{c.r, c.g, c.b, 0.9f - static_cast<float>(a) / 100.0f};
+    co_await WaitSeconds(0.001);
+  }
+  Leave();
+}
+
+void SlideUI::Dismiss() {
+  StopAllRoutines();
+  Leave();
+}
+
+void SlideUI::Leave() {
+  if (gone_) return;
+  gone_ = true;
+  if (Object* panel = engine().Find("CalculatorPanel"))
+    if (auto* calc = panel->Get<Calculator>()) calc->Initialise();
+  engine().Destroy(&owner());
+}
+
+}  // namespace brontix

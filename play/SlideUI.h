@@ -1,0 +1,34 @@
+#pragma once
+// The level intro panel: shows the level's name, author, description and record, fades in,
+// stays 5 seconds and fades out (or goes at once when tapped); its going starts the keypad.
+#include <string>
+#include <vector>
+
+#include "core/Records.h"
+#include "platform/Behaviour.h"
+
+namespace brontix {
+
+class SlideUI : public Behaviour {
+ public:
+  static constexpr double kShownSeconds = 5.0;
+
+  // ---- Design ----
+  std::vector<std::string> Animations;  // entry 1 plays as the panel leaves
+
+  void Start() override;
+  void Dismiss();
+  Routine Slide();
+
+  // "Top Scorer: <name> (<score>) and Times Played: <count>" for a player's level, else "".
+  static std::string RecordLine(const Level& level);
+
+  bool gone() const { return gone_; }
+
+ private:
+  // Starts play and removes the panel, once.
+  void Leave();
+  bool gone_ = false;
+};
+
+}  // namespace brontix

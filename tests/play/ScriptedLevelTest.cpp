@@ -1,0 +1,160 @@
+// A level played through the keypad with every problem scripted.
+#include <algorithm>
+
+#include "platform/Label.h"
+#include "tests/play/PlayFixture.h"
+
+namespace brontix {
+namespace {
+
+class ScriptedLevel : public PlayFixture {};
+
+TEST_F(ScriptedLevel, KeysAppearInOrderThenTheFirstProblem) {
+  LoadLevel(MakeLevel(1, {8}));
+  NextProblem(7);
+  ASSERT_TRUE(h.Press("IntroPanel"));
+
+  const std::vector<std::string> names = {"Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
+                                          "Key7", "Key8", "Key9", "Key0", "KeyC", "KeyBlank"};
+  std::vector<std::string> order;
+  std::vector<uint64_t> frames;
+  for (int f = 0; f < 90 && problem().D.empty(); ++f) {
+    for (const auto& n : names)
+      if (key(n).KeyActive && std::find(order.begin(), order.end(), n) == order.end()) {
+        order.push_back(n);
+        frames.push_back(h.engine.clock().frame());
+      }
+    h.Frames(1);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Key1", "Key2", "Key3", "Key4", "Key5", "Key6",
+                                             "Key7", "Key8", "Key9", "Key0", "KeyC"}));
+  ASSERT_EQ(frames.size(), 11u);
+  for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], 6u) << i;
+  EXPECT_EQ(key("Key0").KeyValue, 0);
+  EXPECT_EQ(key("KeyC").KeyValue, CalcKey::kDelete);
+  EXPECT_EQ(h.Text("KeyC"), "C");
+  EXPECT_EQ(h.Text("Key7"), "7");
+  EXPECT_FALSE(key("KeyBlank").KeyActive);
+  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.random.pendingInts(), 0u);
+}
+
+TEST_F(ScriptedLevel, RightAndWrongAnswersScoreRecordAndCostLives) {
+  LoadLevel(MakeLevel(1, {8}));
+  h.gm.Score = 100;
+  StartPlay(7);
+  ASSERT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+
+  NextProblem(3);
+  Type("5");
+  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = 5_");
+  Type("6");
+  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = 56");
+  EXPECT_TRUE(problem().Correct);
+  EXPECT_TRUE(problem().isValidating);
+  EXPECT_EQ(h.TextColor("ProblemText"), problem().CorrectColor);
+  EXPECT_EQ(h.gm.LevelScore, 8);
+  EXPECT_EQ(h.gm.Score, 108);
+  EXPECT_EQ(corrects()[6][7], 1);
+  AfterFeedback();
+  EXPECT_FALSE(problem().isValidating);
+  EXPECT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+
+  // Wrong: the roar number is drawn before the next problem's draws.
+  h.random.Ints(7);
+  NextProblem(9);
+  Type("42");
+  EXPECT_FALSE(problem().Correct);
+  EXPECT_EQ(h.TextColor("ProblemText"), problem().IncorrectColor);
+  EXPECT_EQ(h.gm.LevelScore, 0);  // 8 - 20, never below 0
+  EXPECT_EQ(h.gm.Score, 88);
+  EXPECT_EQ(incorrects()[2][7], 1);
+  EXPECT_EQ(corrects()[2][7], 0);
+  AfterFeedback();
+  EXPECT_EQ(h.Text("ProblemText"), "9 x 8 = __");
+  EXPECT_EQ(problem().Streak, 0);
+  EXPECT_EQ(h.random.pendingInts(), 0u);
+  EXPECT_EQ(h.random.clamped, 0);
+}
+
+TEST_F(ScriptedLevel, StreakBonusesAndTheCountStartsOver) {
+  LoadLevel(MakeLevel(1, {8}));
+  StartPlay(1);
+
+  // Four right, one wrong, then eighteen right: milestones at 3, 5, 10, 15 and 3 again.
+  auto answer = [&](bool right, int bonusExpected, int nextM) {
+    int before = h.gm.LevelScore;
+    if (!right) h.random.Ints(6);            // the wrong-answer roar
+    if (bonusExpected) h.random.Ints(11);    // the milestone roar
+    NextProblem(nextM);
+    int m = problem().A;
+    Type(right ? std::to_string(problem().C) : std::string(problem().D.size(), '0'));
+    AfterFeedback();
+    int expected = right ? 8 + bonusExpected : -20;
+    EXPECT_EQ(h.gm.LevelScore - before, std::max(expected, -before)) << "after m " << m;
+  };
+  for (int n = 1; n <= 4; ++n) answer(true, n == 3 ? 100 : 0, n + 1);
+  answer(false, 0, 6);
+  const int bonus[19] = {0, 0, 0, 100, 0, 200, 0, 0, 0, 0, 500, 0, 0, 0, 0, 1000, 0, 0, 100};
+  for (int n = 1; n <= 18; ++n) answer(true, bonus[n], n % 12 + 1);
+  EXPECT_EQ(h.random.pendingInts(), 0u);
+  EXPECT_EQ(h.random.clamped, 0);
+}
+
+TEST_F(ScriptedLevel, StreakBannerGrowsOnTheKeypadCanvasAndGoes) {
+  LoadLevel(MakeLevel(1, {2}));
+  StartPlay(1);
+  for (int n = 1; n <= 3; ++n) {
+    if (n == 3) h.random.Ints(10);
+    NextProblem(n + 1);
+    Type(std::to_string(problem().C));
+    AfterFeedback();
+  }
+  Object* banner = h.Find("CalculatorCavvas")->FindChild("StreakBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(h.Text("StreakBanner"), "3 Correct Streak!");
+  EXPECT_EQ(banner->Get<Label>()->color, problem().StreakColors[0]);
+  EXPECT_FLOAT_EQ(banner->transform.scale.x, 0.1f);
+  h.Frames(35);
+  EXPECT_GT(banner->transform.scale.x, 0.7f);
+  h.Frames(40);
+  EXPECT_EQ(h.Find("CalculatorCavvas")->FindChild("StreakBanner"), nullptr);
+}
+
+TEST_F(ScriptedLevel, EveryKindRecordsTheMultiplierAndTable) {
+  LoadLevel(MakeLevel(4, {8}));
+  NextMixed(2, 7);
+  ASSERT_TRUE(h.Press("IntroPanel"));
+  ASSERT_TRUE(h.Until([&] { return !problem().D.empty(); }, 120));
+  EXPECT_EQ(h.Text("ProblemText"), "8 x _ = 56");
+
+  NextMixed(3, 7);
+  Type("7");
+  EXPECT_EQ(corrects()[6][7], 1);
+  AfterFeedback();
+  EXPECT_EQ(h.Text("ProblemText"), "56 \xC3\xB7 8 = _");
+
+  NextMixed(1, 7);
+  Type("7");
+  EXPECT_EQ(corrects()[6][7], 2);
+  AfterFeedback();
+  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+
+  h.random.Ints(8);  // wrong-answer roar
+  NextMixed(2, 7);
+  Type("57");
+  EXPECT_EQ(incorrects()[6][7], 1);
+  AfterFeedback();
+
+  h.random.Ints(9);
+  NextMixed(3, 7);
+  Type("6");
+  EXPECT_EQ(incorrects()[6][7], 2);
+  int marked = 0;
+  for (auto& row : corrects())
+    for (int v : row) marked += v;
+  EXPECT_EQ(marked, 2);
+}
+
+}  // namespace
+}  // namespace brontix
