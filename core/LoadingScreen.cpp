@@ -1,0 +1,58 @@
+#include "core/LoadingScreen.h"
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+
+namespace brontix {
+
+void LoadingScreen::Start() {
+  Engine& e = engine();
+  if (Object* t = e.Find("LoadingText")) LoadingText = t->Get<Label>();
+  OfflineButton = e.Find("OfflineButton");
+  if (OfflineButton) {
+    if (auto* b = OfflineButton->Get<Button>()) b->AddListener([this] { Click(); });
+    OfflineButton->SetActive(false);
+  }
+  if (LoadingText) LoadingText->text = "LOADING...";
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm) return;
+  gm->CheckNetwork();
+  if (gm->IsConnected) return;
+  StartRoutine(WaitScreen());
+  StartRoutine(ShowButton());
+}
+
+Routine LoadingScreen::WaitScreen() {
+  GameManager* gm = GameManager::Instance(engine());
+  if (!gm) co_return;
+  gm->CheckNetwork();
+  co_await WaitSeconds(kCheckSeconds);
+  for (;;) {
+    if (LoadingText) LoadingText->text = "WAITING FOR INTERNET...";
+    engine().log().Write("Waiting");
+    gm->CheckNetwork();  // the game state outlives this overlay
+    co_await WaitSeconds(kCheckSeconds);
+  }
+}
+
+Routine LoadingScreen::ShowButton() {
+  co_await WaitSeconds(kButtonSeconds);
+  if (OfflineButton) OfflineButton->SetActive(true);
+}
+
+void LoadingScreen::Click() {
+  GameManager* gm = GameManager::Instance(engine());
+  if (!gm) return;
+  if (gm->OfficialLevels.levels.empty()) {
+    engine().log().Write("Offline practice needs an official level; none was read");
+    return;
+  }
+  const Level first = gm->OfficialLevels.levels.front();
+  engine().log().Write("Offline level by " + first.userid.value_or("(none)"));
+  gm->SetLevelParams(first);
+  engine().LoadScene("Offline");
+}
+
+}  // namespace brontix

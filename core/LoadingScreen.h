@@ -1,0 +1,28 @@
+#pragma once
+// The Loading overlay, up while a request runs. Connected look: "LOADING..." and nothing else.
+// Offline look (the device had no network when it came up): "WAITING FOR INTERNET..." after
+// 2 seconds, the network checked every 2 seconds (waiting requests see it come back), and a
+// button to offline practice after 5 seconds.
+#include "platform/Behaviour.h"
+
+namespace brontix {
+
+class Label;
+class Object;
+
+class LoadingScreen : public Behaviour {
+ public:
+  static constexpr double kCheckSeconds = 2;
+  static constexpr double kButtonSeconds = 5;
+
+  Label* LoadingText = nullptr;     // "LoadingText"
+  Object* OfflineButton = nullptr;  // "OfflineButton"
+
+  void Start() override;
+  // The offline button: practice the first official level without the server.
+  void Click();
+  Routine WaitScreen();
+  Routine ShowButton();
+};
+
+}  // namespace brontix

@@ -1,0 +1,156 @@
+#include "core/Settings.h"
+
+#include <fstream>
+#include <map>
+
+#include "core/GameManager.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+
+namespace brontix {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+bool Printable(const std::string& s) {
+  for (unsigned char c : s)
+    if (c <= ' ' || c == 127) return false;
+  return true;
+}
+
+// A host name or address with an optional port: it is put into a URL, so nothing that could
+// start a path, a query or a second host is let through.
+bool HostChars(const std::string& s) {
+  for (unsigned char c : s) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '-' || c == ':' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool Set(Settings& s, const std::string& name, std::string value, const std::string& from, std::string* error) {
+  if (name == "server") {
+    while (!value.empty() && value.back() == '/') value.pop_back();
+    std::string rest;
+    if (value.rfind("http://", 0) == 0) rest = value.substr(7);
+    else if (value.rfind("https://", 0) == 0) rest = value.substr(8);
+    else return *error = from + ": the server must be an http:// or https:// address", false;
+    if (rest.empty() || !Printable(value) || rest.find_first_of("?#") != std::string::npos)
+      return *error = from + ": '" + value + "' is not a server address", false;
+    s.serverUrl = value;
+  } else if (name == "api-key") {
+    if (value.empty() || !Printable(value))
+      return *error = from + ": the API key must be non-empty, without spaces", false;
+    s.apiKey = value;
+  } else if (name == "geo-host") {
+    if (value.empty() || !HostChars(value))
+      return *error = from + ": the geolocation host must be a host name with an optional port", false;
+    s.geoHost = value;
+  } else {
+    return *error = from + ": unknown setting '" + name + "'", false;
+  }
+  return true;
+}
+
+bool ReadFile(Settings& s, const std::string& path, bool mustExist, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    if (mustExist) *error = "cannot read the settings file " + path;
+    return !mustExist;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const auto eq = line.find('=');
+    const std::string where = path + ":" + std::to_string(number);
+    if (eq == std::string::npos) return *error = where + ": expected name = value", false;
+    if (!Set(s, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), where, error)) return false;
+  }
+  return true;
+}
+
+const char* Env(const GetEnv& getEnv, const char* name) {
+  const char* v = getEnv ? getEnv(name) : nullptr;
+  return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+std::string Settings::ConfigDir(const GetEnv& getEnv) {
+  if (const char* xdg = Env(getEnv, "XDG_CONFIG_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/brontix";
+  if (const char* home = Env(getEnv, "HOME"); home && home[0] == '/') return std::string(home) + "/.config/brontix";
+  return "";
+}
+
+std::optional<Settings> Settings::Load(const std::vector<std::string>& args, const GetEnv& getEnv,
+                                       std::string* error, std::vector<std::string>* rest) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  std::vector<std::pair<std::string, std::string>> flags;
+  std::string file;
+  bool namedFile = false;
+  if (const char* f = Env(getEnv, "BRONTIX_SETTINGS")) file = f, namedFile = true;
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::string value;
+    bool hasValue = false;
+    if (const auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      hasValue = true;
+    }
+    const bool ours = a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--settings";
+    if (!ours) {
+      if (!rest) return *error = "unexpected argument '" + args[i] + "'", std::nullopt;
+      rest->push_back(args[i]);
+      continue;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) return *error = a + " needs a value", std::nullopt;
+      value = args[++i];
+    }
+    if (a == "--settings") file = value, namedFile = true;
+    else flags.emplace_back(a.substr(2), value);
+  }
+
+  Settings s;
+  s.configDir = ConfigDir(getEnv);
+  if (!namedFile && !s.configDir.empty()) file = s.configDir + "/settings.ini";
+  if (!file.empty() && !ReadFile(s, file, namedFile, error)) return std::nullopt;
+  const std::pair<const char*, const char*> env[] = {
+      {"BRONTIX_SERVER_URL", "server"}, {"BRONTIX_API_KEY", "api-key"}, {"BRONTIX_GEO_HOST", "geo-host"}};
+  for (const auto& [var, name] : env)
+    if (const char* v = Env(getEnv, var))
+      if (!Set(s, name, v, var, error)) return std::nullopt;
+  for (const auto& [name, value] : flags)
+    if (!Set(s, name, value, "--" + name, error)) return std::nullopt;
+  return s;
+}
+
+void Settings::ApplyTo(GameManager& gm, Log& log) const {
+  log.AddSecret(apiKey);
+  if (const std::string encoded = UrlEncode(apiKey); encoded != apiKey) log.AddSecret(encoded);
+  gm.ServerURL = serverUrl;
+  gm.apiKey = apiKey;
+  gm.GeoHost = geoHost;
+  log.Write("Server: " + serverUrl + ", geolocation host: " + geoHost);
+}
+
+std::string Settings::Usage() {
+  return "  --server URL        the game's server (default http://127.0.0.1:1337; env BRONTIX_SERVER_URL)\n"
+         "  --api-key KEY       the server's API key (env BRONTIX_API_KEY)\n"
+         "  --geo-host HOST     the geolocation service's host[:port] (env BRONTIX_GEO_HOST)\n"
+         "  --settings FILE     a settings file of 'name = value' lines (env BRONTIX_SETTINGS;\n"
+         "                      default $XDG_CONFIG_HOME/brontix/settings.ini or ~/.config/brontix/settings.ini)\n";
+}
+
+}  // namespace brontix

@@ -1,0 +1,31 @@
+#pragma once
+// This computer as the game's device: an identifier made once (a random UUID) and kept in the
+// user's configuration folder, so the server's list of players on this device survives
+// restarts; and internet reachability from the network interfaces that are up. The identifier
+// is about the machine, never about a player.
+#include <string>
+
+#include "platform/Device.h"
+
+namespace brontix {
+
+class Log;
+
+class StoredDevice : public Device {
+ public:
+  // Reads "<configDir>/device-id", or makes and writes it. Without a usable folder the
+  // identifier lasts for this run only, and the log says why.
+  StoredDevice(const std::string& configDir, Log& log);
+
+  std::string UniqueId() const override { return id_; }
+  Reachability reachability() const override;
+
+  // A random version-4 UUID, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in lower case.
+  static std::string NewUuid();
+  static bool IsUuid(const std::string& text);
+
+ private:
+  std::string id_;
+};
+
+}  // namespace brontix

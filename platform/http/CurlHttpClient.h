@@ -1,0 +1,42 @@
+#pragma once
+// The game's real HTTP client, on libcurl's multi interface: Post and Get only queue a
+// transfer, Poll (once per frame) moves every transfer along without waiting, so a server
+// that is slow or never answers leaves the frames running. Any number of transfers may be
+// under way at once. Transfers still under way when the client goes are dropped unfinished.
+#include <memory>
+#include <string>
+
+#include "platform/Http.h"
+
+namespace brontix {
+
+class CurlHttpClient : public HttpClient {
+ public:
+  struct Options {
+    // Giving up on a server that does not take the connection; there is no limit on the
+    // whole transfer, since a request waits for its reply however long that takes.
+    long connectTimeoutMs = 10000;
+    // Replies larger than this fail rather than filling memory.
+    size_t maxReplyBytes = 16 * 1024 * 1024;
+  };
+
+  CurlHttpClient();
+  explicit CurlHttpClient(Options options);
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  // Posts the form URL-encoded (application/x-www-form-urlencoded, UTF-8).
+  std::shared_ptr<Transfer> Post(const std::string& url, const Form& form) override;
+  std::shared_ptr<Transfer> Get(const std::string& url) override;
+  void Poll() override;
+
+  // Transfers not finished yet.
+  size_t InFlight() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brontix

@@ -1,0 +1,144 @@
+#include "play/OfflineScene.h"
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Layouts.h"
+#include "platform/Media.h"
+#include "play/CalcKey.h"
+#include "play/Calculator.h"
+#include "play/Offline.h"
+#include "play/Problem.h"
+#include "play/Roar.h"
+#include "play/Score.h"
+
+namespace brontix {
+
+namespace {
+
+constexpr Color kInk{0.11f, 0.13f, 0.2f, 1};
+constexpr Color kPanelTint{1, 0.97f, 0.9f, 0.92f};
+
+Label* AddLabel(Object* o, const std::string& text, int size, Color colour, bool bold = true) {
+  auto* l = o->Add<Label>(text, size, colour);
+  l->bold = bold;
+  return l;
+}
+
+std::shared_ptr<Object> Feedback(Engine& e, const char* name, const char* picture, Color tint) {
+  auto t = e.CreateTemplate(name);
+  t->rect.Place(1, 1, -90, -110, 300, 300);
+  t->Add<Image>(picture, tint)->raycastTarget = false;
+  return t;
+}
+
+void BuildProblem(Engine& e, const Calc& calc) {
+  Object* panel = e.Create("ProblemPanel");
+  panel->rect.Place(0.5f, 1, 0, -40, 2100, 480);
+  panel->Add<Image>(calc.Background)->raycastTarget = false;
+
+  Object* text = e.Create("ProblemText", panel);
+  text->rect.Stretch(120, 60, 120, 60);
+  AddLabel(text, "", calc.ProblemFontSize, calc.ProblemColor)->wrap = false;
+  auto* pulse = text->Add<Animator>();
+  pulse->controller = "Pulse";
+  pulse->enabled = false;
+  auto* problem = text->Add<Problem>();
+  problem->SetupProblem(calc.ProblemColor, calc.ProblemFont, calc.ProblemFontSize);
+  problem->CorrectColor = {0.1f, 0.62f, 0.2f, 1};
+  problem->IncorrectColor = {0.86f, 0.14f, 0.14f, 1};
+  problem->StreakColors = {{0.98f, 0.55f, 0.1f, 1}, {0.2f, 0.55f, 0.95f, 1},
+                           {0.62f, 0.25f, 0.85f, 1}, {0.92f, 0.2f, 0.45f, 1}};
+  problem->PositiveFeedback = Feedback(e, "PositiveFeedback", "art/ui/icon_check", {0.2f, 0.75f, 0.3f, 1});
+  problem->NegativeFeedback = Feedback(e, "NegativeFeedback", "art/ui/icon_close", {0.9f, 0.2f, 0.2f, 1});
+  auto banner = e.CreateTemplate("StreakBanner");
+  banner->rect.Place(0.5f, 0.5f, 0, 0, 1300, 260);
+  AddLabel(banner.get(), "", 130, kInk);
+  problem->StreakBanner = banner;
+
+  Object* notice = e.Create("AdaptiveText");
+  notice->rect.Place(0.5f, 1, 0, -530, 1400, 90);
+  AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1});
+}
+
+void BuildScore(Engine& e) {
+  Object* score = e.Create("Score");
+  score->rect.Place(0, 1, 80, -700, 900, 260);
+  score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  Object* text = e.Create("ScoreText", score);
+  text->rect.Stretch(30, 20, 30, 20);
+  AddLabel(text, "0", 110, kInk);
+  score->Add<Score>();
+}
+
+std::shared_ptr<Object> KeyTemplate(Engine& e) {
+  auto key = e.CreateTemplate("Key");
+  key->rect.sizeDelta = {300, 210};
+  key->Add<Image>("art/calc/key0", Color{1, 0.86f, 0.5f, 0.3f});
+  key->Add<Button>();
+  key->Add<CalcKey>()->CColor = {0.86f, 0.14f, 0.14f, 1};
+  Object* label = e.Create("CalcButtonText", key.get());
+  label->rect.Stretch(10, 20, 10, 10);
+  AddLabel(label, "", 120, kInk)->wrap = false;
+  return key;
+}
+
+void BuildKeypad(Engine& e, const Calc& calc) {
+  Object* canvas = e.Create("CalculatorCavvas");
+  canvas->rect.Place(1, 0, -80, 60, 1120, 1240);
+  Object* panel = e.Create("CalculatorPanel", canvas);
+  panel->rect.Stretch();
+  panel->Add<Image>(calc.ContainerBackground)->raycastTarget = false;
+  auto* grid = panel->Add<GridLayout>();
+  grid->columns = 3;
+  grid->cellSize = {300, 210};
+  grid->spacing = {60, 80};
+  grid->padLeft = 50;
+  grid->padTop = 80;
+  auto* calculator = panel->Add<Calculator>();
+  calculator->KeyTemplate = KeyTemplate(e);
+  calculator->nKeys = 12;
+}
+
+void BuildExit(Engine& e) {
+  Object* exit = e.Create("OfflineExit");
+  exit->rect.Place(0, 0, 80, 80, 900, 300);
+  exit->Add<Image>("art/ui/button", Color{0.98f, 0.62f, 0.2f, 1});
+  exit->Add<Button>();
+  Object* text = e.Create("OfflineExitText", exit);
+  text->rect.Stretch(20, 20, 20, 20);
+  AddLabel(text, "EXIT", 110, kInk);
+}
+
+}  // namespace
+
+void BuildOfflineScene(Engine& e) {
+  GameManager* gm = GameManager::Instance(e);
+  const Level level = gm ? gm->CurrentLevel : Level{};
+  const Calc calc = gm ? gm->GetCalc(level.calc) : Calc{};
+
+  Object* background = e.Create("Background");
+  background->rect.Stretch();
+  background->Add<Image>(gm ? gm->GetTheme(level.theme).Background : "")->raycastTarget = false;
+
+  BuildProblem(e, calc);
+  BuildScore(e);
+  BuildKeypad(e, calc);
+  BuildExit(e);
+
+  Object* roar = e.Create("Roar");
+  roar->Add<SoundSource>();
+  auto* roars = roar->Add<Roar>();
+  for (int i = 0; i < 12; ++i) roars->Roars.push_back("sounds/roar" + std::to_string(i));
+  auto* music = e.Create("GameMusic")->Add<SoundSource>();
+  music->clip = "sounds/music";
+  music->loop = true;
+
+  e.Create("OfflineMode")->Add<Offline>();
+}
+
+void RegisterOfflineScene(Engine& engine) { engine.RegisterScene(kOfflineScene, BuildOfflineScene); }
+
+}  // namespace brontix
