@@ -1,15 +1,148 @@
 #include "play/LevelTimer.h"
 
+#include <cmath>
+#include <sstream>
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Media.h"
+#include "play/Lives.h"
+#include "play/Problem.h"
+
 namespace brontix {
 
-void LevelTimer::Start() {}
-void LevelTimer::Reset(bool) {}
+namespace {
+template <class T>
+T* Named(Engine& e, const char* name) {
+  Object* o = e.Find(name);
+  return o ? o->Get<T>() : nullptr;
+}
+}  // namespace
+
+std::vector<Color> LevelTimer::DefaultColors() {
+  std::vector<Color> c;
+  for (int i = 0; i < 10; ++i) {
+    float t = static_cast<float>(i) / 9;
+    c.push_back({0.25f + 0.7f * t, 0.8f - 0.6f * t, 0.3f - 0.1f * t, 1});
+  }
+  return c;
+}
+
+void LevelTimer::Start() { Init(); }
+
+void LevelTimer::Init() {
+  if (ready_) return;
+  ready_ = true;
+  Engine& e = engine();
+  nSeconds = static_cast<float>(GameManager::Instance(e)->CurrentLevel.problemtime);
+  BarContainer = &owner();
+  Bar = owner().FindDescendant("ProgressBar");
+  if (!Bar) Bar = e.Find("ProgressBar");
+  if (Bar) BarSize = Bar->rect.sizeDelta.x;
+  if (ProgressColors.size() < 10) {
+    e.log().Write("LevelTimer: fewer than 10 bar colours, using the default ones");
+    ProgressColors = DefaultColors();
+  }
+}
+
+void LevelTimer::Reset(bool isCorrect) {
+  Init();
+  Engine& e = engine();
+  std::ostringstream line;
+  line << "LevelTimer nSeconds " << nSeconds;
+  e.log().Write(line.str());
+
+  if (SpeedUpTimerInPlay && isCorrect && !isPaused) {
+    if (nSeconds > kShortest) {
+      nSeconds = nSeconds * kShrink;
+    } else if (!Pulsing) {
+      if (auto* problem = Named<Problem>(e, "ProblemText")) problem->PulseText();
+      Pulsing = true;
+    }
+  }
+
+  Running.Stop();
+  // A level without time per problem (0, or a nonsense negative value) ends at once.
+  if (nSeconds > 0) {
+    if (Bar) Bar->rect.sizeDelta = {BarSize, 0};
+    Running = StartRoutine(ResetTimer());
+  } else if (auto* lives = Named<Lives>(e, "Lives")) {
+    lives->GameOver();
+  }
+}
+
+Routine LevelTimer::ResetTimer() {
+  nTicks = static_cast<int>(std::trunc(nSeconds)) * kStepsPerSecond;
+  sizeAdj = nTicks > 0 ? BarSize / static_cast<float>(nTicks) : BarSize;
+  tick = 0;
+  interval = 0;
+  if (tick >= nTicks) {
+    // Under a second per problem: out of time at once. The time-out brings a new problem whose
+    // countdown would time out again inside this call, so it waits for the next frame.
+    co_await NextFrame();
+    DoTimeOut();
+    co_return;
+  }
+  co_await WaitSeconds(interval);
+  for (;;) {
+    if (isPaused) {
+      co_await NextFrame();
+      continue;
+    }
+    if (Bar) {
+      float width = Bar->rect.sizeDelta.x - sizeAdj;
+      Bar->rect.sizeDelta.x = width;
+      int k = static_cast<int>(width / BarSize * 10);
+      int index = 9 - k;
+      if (index < 0) index = 0;
+      if (index > 9) index = 9;
+      if (auto* img = Bar->Get<Image>()) img->color = ProgressColors[static_cast<size_t>(index)];
+    }
+    ++tick;
+    if (tick >= nTicks) {
+      DoTimeOut();
+      co_return;
+    }
+    co_await WaitSeconds(0);
+  }
+}
+
+void LevelTimer::DoTimeOut() {
+  Engine& e = engine();
+  auto* problem = Named<Problem>(e, "ProblemText");
+  // The answer being judged brings the next problem and restarts the countdown itself.
+  if (problem && problem->isValidating) return;
+  if (problem) problem->InitialiseProblem();
+  if (auto* lives = Named<Lives>(e, "Lives")) lives->ReduceLives();
+}
+
 void LevelTimer::Pause() { isPaused = true; }
-void LevelTimer::UnPause() {}
-void LevelTimer::AddTime() {}
-void LevelTimer::Kill() {}
-void LevelTimer::DoTimeOut() {}
-Routine LevelTimer::ResetTimer() { co_return; }
-Routine LevelTimer::SlowDown() { co_return; }
+
+void LevelTimer::UnPause() {
+  if (engine().clock().timeScale() == 1) isPaused = false;
+}
+
+void LevelTimer::AddTime() { StartRoutine(SlowDown()); }
+
+Routine LevelTimer::SlowDown() {
+  Engine& e = engine();
+  e.clock().SetTimeScale(kSlowScale);
+  if (Bar)
+    if (auto* img = Bar->Get<Image>()) img->color = ProgressColors[0];
+  if (auto* music = Named<SoundSource>(e, "GameMusic")) music->pitch = kSlowPitch;
+  isPaused = true;
+
+  co_await WaitSeconds(kSlowSeconds);
+
+  if (auto* music = Named<SoundSource>(e, "GameMusic")) music->pitch = 1;
+  e.clock().SetTimeScale(1);
+  isPaused = false;
+}
+
+void LevelTimer::Kill() {
+  StopAllRoutines();
+  engine().Destroy(&owner());
+}
 
 }  // namespace brontix

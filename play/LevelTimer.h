@@ -1,6 +1,7 @@
 #pragma once
 // The shrinking progress bar of the play screen, on "ProgressContainer": one step per frame,
-// refilled for every problem, frozen while an answer is judged, paused or slowed down.
+// refilled for every problem, frozen while an answer is judged, paused or slowed down; when it
+// runs out the problem is replaced and a life is lost.
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -11,8 +12,15 @@ namespace brontix {
 
 class LevelTimer : public Behaviour {
  public:
-  // Design: at least 10 colours, 0 when nearly full, 9 when nearly empty.
-  std::vector<Color> ProgressColors;
+  static constexpr int kStepsPerSecond = 60;
+  static constexpr float kShrink = 0.95f;
+  static constexpr float kShortest = 2;  // no shrinking at or below this; the pulse comes instead
+  static constexpr float kSlowScale = 0.5f;
+  static constexpr float kSlowPitch = 0.8f;
+  static constexpr double kSlowSeconds = 5;
+
+  // Design: at least 10 colours, entry 0 when nearly full, entry 9 when nearly empty.
+  std::vector<Color> ProgressColors = DefaultColors();
 
   Object* BarContainer = nullptr;
   Object* Bar = nullptr;
@@ -23,7 +31,7 @@ class LevelTimer : public Behaviour {
   float nSeconds = 0;
   bool Pulsing = false;
 
-  // Countdown state, kept for tests and diagnostics.
+  // Countdown state, readable by tests and diagnostics.
   int nTicks = 0;
   float sizeAdj = 0;
   float interval = 0;
@@ -44,6 +52,14 @@ class LevelTimer : public Behaviour {
 
   Routine ResetTimer();
   Routine SlowDown();
+
+  // Ten colours from green (full) to red (empty).
+  static std::vector<Color> DefaultColors();
+
+ private:
+  // Reads the level and finds the bar; Reset may come before Start on the same frame.
+  void Init();
+  bool ready_ = false;
 };
 
 }  // namespace brontix

@@ -9,11 +9,19 @@
 
 namespace brontix {
 
+class Engine;
+
 class Lives : public Behaviour {
  public:
-  static constexpr int kMaxLivesFromPowerUps = 5;
+  static constexpr int kMaxFromPowerUps = 5;
+  static constexpr double kFadeStep = 0.05;    // seconds between opacity steps
+  static constexpr float kAlphaStep = 0.01f;   // single precision: the prompt comes on pass 52
+  static constexpr float kPromptAlpha = 0.5f;
+  static constexpr double kFinalWait = 2;
 
-  std::shared_ptr<Object> Life;        // design: one life icon
+  // Design: one life icon (a default one is made when the design gives none).
+  std::shared_ptr<Object> Life;
+
   std::vector<Ref<Object>> LifeArray;  // icons on show, oldest first
   Object* GameOverPanel = nullptr;
   Object* TapText = nullptr;
@@ -31,13 +39,17 @@ class Lives : public Behaviour {
   // Leaves the level through the result upload, with the time scale back to 1.
   void Quit();
 
-  Routine GameOverSequence();
-  bool gameOverStarted() const { return gameOver_.running() || overStarted_; }
+  Routine GameOverRoutine();
+  bool gameOverRunning() const { return Running.running(); }
+  RoutineHandle Running;
+
+  // The life icon as the play screen designs it.
+  static std::shared_ptr<Object> MakeLifeTemplate(Engine& e);
 
  private:
-  RoutineHandle gameOver_;
-  bool overStarted_ = false;
-  bool quitBound_ = false;
+  void Init();
+  bool ready_ = false;
+  bool quitting_ = false;
 };
 
 }  // namespace brontix

@@ -13,14 +13,18 @@ class Roar : public Behaviour {
  public:
   static constexpr int kRandomRoar = 100;
 
-  std::vector<std::string> Roars;  // design: clip names, numbered from 0 (at least 12)
+  // Design: clip names, numbered from 0; the screen asks for 0..11.
+  std::vector<std::string> Roars = DefaultRoars();
   SoundSource* R = nullptr;
   std::array<float, 5> Pitches{1.0f, 0.9f, 2.5f, 0.7f, 4.0f};
 
   void Start() override;
 
-  // Plays roar a (100: a random one), cutting off one still playing.
+  // Plays roar a (100: a random one), cutting off one still playing. Focus mode is the
+  // callers' test, not this one's.
   void ROAR(int a);
+
+  static std::vector<std::string> DefaultRoars();
 };
 
 }  // namespace brontix

@@ -1,11 +1,50 @@
 #include "play/Score.h"
 
+#include <string>
+
 #include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "play/TopScoreBox.h"
 
 namespace brontix {
 
-void Score::Start() {}
-void Score::AdjustScore(int a) { GameManager::Instance(engine())->AdjustScore(a); }
-Routine Score::Cycle() { co_return; }
+void Score::Start() { Init(); }
+
+void Score::Init() {
+  if (ready_) return;
+  ready_ = true;
+  GameManager* gm = GameManager::Instance(engine());
+  if (Object* o = engine().Find("ScoreText")) ScoreText = o->Get<Label>();
+  if (ScoreText) ScoreText->text = std::to_string(gm->Score);
+  TotalScore = gm->Score;
+  Running = StartRoutine(Cycle());
+}
+
+void Score::AdjustScore(int a) {
+  Init();
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  gm->AdjustScore(a);
+  Running.Stop();
+  TotalScore = gm->Score;
+  LevelScore = gm->LevelScore;
+  Running = StartRoutine(Cycle());
+  if (gm->CurrentLevel.userid != GameManager::kOfficialCreator)
+    if (Object* o = e.Find("TopScoreBox"))
+      if (auto* box = o->Get<TopScoreBox>()) box->Recycle();
+}
+
+Routine Score::Cycle() {
+  for (;;) {
+    if (ScoreText) ScoreText->text = std::to_string(LevelScore);
+    co_await WaitSeconds(kScoreSeconds);
+    if (ScoreText) ScoreText->text = "TOTAL SCORE:";
+    co_await WaitSeconds(kLineSeconds);
+    if (ScoreText) ScoreText->text = std::to_string(TotalScore);
+    co_await WaitSeconds(kLineSeconds);
+    if (ScoreText) ScoreText->text = "LEVEL SCORE:";
+    co_await WaitSeconds(kLineSeconds);
+  }
+}
 
 }  // namespace brontix

@@ -1,6 +1,6 @@
 #pragma once
 // The score display of the play screen, on "Score": the one way the screen changes the
-// score, and a display alternating between the level score and the total.
+// score, and a display cycling through the level score and the total.
 #include "platform/Behaviour.h"
 #include "platform/Label.h"
 
@@ -8,6 +8,9 @@ namespace brontix {
 
 class Score : public Behaviour {
  public:
+  static constexpr double kScoreSeconds = 4;
+  static constexpr double kLineSeconds = 1;
+
   Label* ScoreText = nullptr;
   int LevelScore = 0;
   int TotalScore = 0;
@@ -15,8 +18,14 @@ class Score : public Behaviour {
 
   void Start() override;
 
+  // Changes both scores, shows the new level score at once and, on a player's level,
+  // restarts the top-score box.
   void AdjustScore(int a);
   Routine Cycle();
+
+ private:
+  void Init();
+  bool ready_ = false;
 };
 
 }  // namespace brontix

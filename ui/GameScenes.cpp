@@ -3,9 +3,13 @@
 #include "core/CoreScenes.h"
 #include "core/FirstScene.h"
 #include "levels/LevelScenes.h"
+#include "play/LevelUpScene.h"
 #include "play/OfflineScene.h"
+#include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
+#include "profiles/ProfileScenes.h"
 #include "ui/ToastPanel.h"
+#include "ui/UiScenes.h"
 
 namespace brontix {
 
@@ -15,7 +19,12 @@ void RegisterGameScenes(Engine& engine) {
   RegisterCoreScenes(engine);
   RegisterPlayScenes(engine);
   RegisterOfflineScene(engine);
+  RegisterPauseMenuScene(engine);
+  RegisterLevelUpScene(engine);
+  RegisterProfileScenes(engine);
   RegisterLevelScenes(engine);
+  // After the play scenes: it wires the play screen's pause button.
+  RegisterUiScenes(engine);
 }
 
 }  // namespace brontix

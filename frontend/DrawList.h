@@ -1,0 +1,35 @@
+#pragma once
+// The shown object tree flattened in draw order, each object with its rectangle on the design
+// canvas after animations and transforms, its opacity, and whether taps may reach it. The
+// renderer draws it front to back; the pointer searches it back to front.
+#include <vector>
+
+#include "platform/Vec.h"
+
+namespace brontix {
+
+class Animations;
+class Engine;
+class Object;
+
+struct DrawItem {
+  Object* object = nullptr;
+  Rect rect;             // design units, lower-left origin
+  float alpha = 1;       // canvas groups and fades multiplied down the tree
+  bool flipX = false;    // mirrored (negative scale, or a model turned past side-on)
+  bool flipY = false;
+  float angle = 0;       // turn in the screen plane, degrees anticlockwise
+  bool takesTaps = true; // no canvas group above it lets taps through
+  float scale = 1;       // size against its layout rectangle (animations, transforms)
+  bool clipped = false;  // inside a scroll view: only the part within clip shows and takes taps
+  Rect clip;
+};
+
+class DrawList {
+ public:
+  // Scenes' top-level objects in order, then the objects kept across loads (the game state's
+  // toasts) on top. `now` is the unscaled clock, so that menus animate while the game is paused.
+  static std::vector<DrawItem> Build(const Engine& e, Animations& anims, double now);
+};
+
+}  // namespace brontix

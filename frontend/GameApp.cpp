@@ -1,0 +1,302 @@
+#include "frontend/GameApp.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "core/FirstScene.h"
+#include "core/GameManager.h"
+#include "frontend/AudioPlayer.h"
+#include "frontend/OffscreenCanvas.h"
+#include "frontend/ScriptRunner.h"
+#include "frontend/SwitchableDevice.h"
+#include "frontend/SwitchableHttp.h"
+#include "frontend/TreeRenderer.h"
+#include "platform/TextInput.h"
+#include "platform/http/CurlHttpClient.h"
+#include "ui/GameScenes.h"
+
+namespace brontix {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kMaxStepsPerDraw = 4;  // after a stall the game slows down rather than racing
+
+std::string SceneKey(const Engine& e) {
+  std::string key;
+  for (auto& s : e.LoadedScenes()) key += (key.empty() ? "" : "+") + s;
+  return key;
+}
+
+}  // namespace
+
+GameApp::GameApp(LaunchOptions options) : options_(std::move(options)), input_(engine_) {}
+
+GameApp::~GameApp() {
+  audio_.reset();
+  offscreen_.reset();
+  tree_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+std::string GameApp::AssetRoot(const std::string& flag) {
+  if (!flag.empty()) return flag;
+  std::error_code ec;
+#ifdef BRONTIX_SOURCE_ASSETS
+  if (std::filesystem::is_directory(BRONTIX_SOURCE_ASSETS, ec)) return BRONTIX_SOURCE_ASSETS;
+#endif
+  return "assets";
+}
+
+double GameApp::RealSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool GameApp::OpenWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    engine_.log().Write(std::string("No display, drawing off-screen: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Brontix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.windowWidth, options_.windowHeight, flags);
+  if (window_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    engine_.log().Write(std::string("No window, drawing off-screen: ") + SDL_GetError());
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  tree_ = std::make_unique<TreeRenderer>(renderer_, assetRoot_, &engine_.log());
+  return true;
+}
+
+void GameApp::Boot() {
+  assetRoot_ = AssetRoot(options_.assets);
+  engine_.assetRoot = assetRoot_;
+  engine_.log().echo = std::getenv("BRONTIX_LOG") != nullptr;
+  uint32_t seed = options_.seed ? *options_.seed : static_cast<uint32_t>(std::time(nullptr));
+  engine_.SetRandom(std::make_unique<SeededRandom>(seed));
+  auto device = std::make_unique<SwitchableDevice>(
+      std::make_unique<FixedDevice>(options_.deviceId.value_or("brontix-local-device")));
+  device->online = !options_.offline;
+  device_ = device.get();
+  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(), *device_));
+  engine_.SetDevice(std::move(device));
+
+  RegisterGameScenes(engine_);
+  engine_.LoadScene(kFirstScene);
+  engine_.Step();
+  // The game state exists now; no request goes out before the splash is tapped.
+  if (GameManager* gm = GameManager::Instance(engine_)) {
+    if (options_.server) {
+      std::string url = *options_.server;
+      while (!url.empty() && url.back() == '/') url.pop_back();
+      gm->ServerURL = url;
+    }
+    if (options_.apiKey) gm->apiKey = *options_.apiKey;
+    if (options_.geoHost) gm->GeoHost = *options_.geoHost;
+  }
+  if (options_.apiKey) engine_.log().AddSecret(*options_.apiKey);
+  AfterStep();
+}
+
+void GameApp::SetNetwork(bool on) {
+  if (device_) device_->online = on;
+}
+
+void GameApp::AfterStep() {
+  if (audio_) audio_->Update(engine_);
+  if (options_.screenshotDir.empty()) return;
+  std::string key = SceneKey(engine_);
+  if (key == lastScenes_) return;
+  lastScenes_ = key;
+  if (key.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(options_.screenshotDir, ec);
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", ++sceneShots_);
+  std::string file = options_.screenshotDir + "/" + number + "-" + key + ".png";
+  std::string why;
+  if (!Screenshot(file, &why)) std::cerr << "brontix: " << why << "\n";
+}
+
+bool GameApp::Screenshot(const std::string& file, std::string* error) {
+  if (!offscreen_) {
+    offscreen_ = std::make_unique<OffscreenCanvas>(options_.windowWidth, options_.windowHeight,
+                                                   assetRoot_, &engine_.log());
+  }
+  if (!offscreen_->ok()) {
+    if (error) *error = "no off-screen canvas: " + std::string(SDL_GetError());
+    return false;
+  }
+  double now = engine_.clock().realTime();
+  offscreen_->Draw(DrawList::Build(engine_, animations_, now), engine_.canvasSize, now);
+  return offscreen_->SavePng(file, error);
+}
+
+void GameApp::Draw() {
+  if (!renderer_) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  double now = engine_.clock().realTime();
+  drawn_ = DrawList::Build(engine_, animations_, now);
+  tree_->Draw(drawn_, w, h, engine_.canvasSize, now);
+  SDL_RenderPresent(renderer_);
+  // The on-screen keyboard and text events only while an input has the focus.
+  bool want = input_.focused() != nullptr;
+  if (want != textInputOn_) {
+    textInputOn_ = want;
+    if (want) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+}
+
+void GameApp::HandleEvent(const SDL_Event& ev) {
+  auto design = [&](int x, int y) {
+    // Window coordinates to renderer pixels (they differ on high-density screens).
+    int ww = 1, wh = 1, rw = 1, rh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+    return tree_->view().ToDesign(x * static_cast<float>(rw) / ww, y * static_cast<float>(rh) / wh);
+  };
+  switch (ev.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_MOUSEBUTTONDOWN:  // touches arrive as the left button too
+      if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerDown(design(ev.button.x, ev.button.y), drawn_);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerUp(design(ev.button.x, ev.button.y), drawn_);
+      break;
+    case SDL_TEXTINPUT: input_.TypeText(ev.text.text); break;
+    case SDL_KEYDOWN: {
+      SDL_Keycode k = ev.key.keysym.sym;
+      if (k >= SDLK_0 && k <= SDLK_9) input_.KeyDown(InputRouter::Key::Digit, k - SDLK_0);
+      else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input_.KeyDown(InputRouter::Key::Digit, k - SDLK_KP_1 + 1);
+      else if (k == SDLK_KP_0) input_.KeyDown(InputRouter::Key::Digit, 0);
+      else if (k == SDLK_BACKSPACE || k == SDLK_DELETE) input_.KeyDown(InputRouter::Key::Backspace);
+      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.KeyDown(InputRouter::Key::Escape);
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input_.KeyDown(InputRouter::Key::Enter);
+      else if (k == SDLK_F11 && window_) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void GameApp::PumpEvents() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (window_) HandleEvent(ev);
+    else if (ev.type == SDL_QUIT) quit_ = true;
+  }
+}
+
+void GameApp::PaceTo(double frameStart) {
+  double left = frameStart + kFrame - RealSeconds();
+  if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+  while (RealSeconds() < frameStart + kFrame) {
+  }
+}
+
+void GameApp::StepFrame() {
+  double start = RealSeconds();
+  PumpEvents();
+  engine_.Step();
+  AfterStep();
+  if (window_) {
+    Draw();
+    PaceTo(start);
+  } else if (options_.realtime || !options_.headless) {
+    PaceTo(start);
+  }
+}
+
+int GameApp::RunInteractive() {
+  double last = RealSeconds();
+  double owed = 0;
+  while (!quit_) {
+    PumpEvents();
+    double now = RealSeconds();
+    owed += now - last;
+    last = now;
+    int steps = 0;
+    while (owed >= kFrame && steps < kMaxStepsPerDraw) {
+      engine_.Step();
+      AfterStep();
+      owed -= kFrame;
+      ++steps;
+    }
+    if (steps == kMaxStepsPerDraw) owed = 0;
+    if (window_) {
+      Draw();
+    }
+    // Without vsync (or without a window) wait for the next step instead of spinning.
+    double left = kFrame - owed - (RealSeconds() - last);
+    if (left > 0.002 && (!window_ || options_.headless)) SDL_Delay(static_cast<Uint32>(left * 1000));
+    if (options_.headless && !options_.realtime) owed = kFrame;  // as fast as frames go
+  }
+  return 0;
+}
+
+int GameApp::Run() {
+  if (options_.help) {
+    std::cout << LaunchOptions::Usage();
+    return 0;
+  }
+  std::optional<std::vector<ScriptRunner::Command>> script;
+  if (!options_.script.empty()) {
+    std::ifstream in(options_.script, std::ios::binary);
+    if (!in) {
+      std::cerr << "brontix: cannot read script " << options_.script << "\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    script = ScriptRunner::Parse(text.str(), &why);
+    if (!script) {
+      std::cerr << "brontix: " << options_.script << ": " << why << "\n";
+      return 2;
+    }
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::cerr << "brontix: SDL does not start: " << SDL_GetError() << "\n";
+    return 2;
+  }
+  TTF_Init();
+  IMG_Init(IMG_INIT_PNG);
+  if (!options_.headless && !OpenWindow()) options_.realtime = true;
+  if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(AssetRoot(options_.assets), &engine_.log());
+  Boot();
+  if (script) {
+    ScriptRunner runner(*this, std::cout, std::cerr);
+    return runner.Run(*script);
+  }
+  return RunInteractive();
+}
+
+}  // namespace brontix

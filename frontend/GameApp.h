@@ -1,0 +1,72 @@
+#pragma once
+// The `brontix` program: the engine with the game's scenes, a window (or none), input, sound,
+// the fixed 60 Hz frame step and the script runner. Run() returns the process's exit code.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/Animations.h"
+#include "frontend/DrawList.h"
+#include "frontend/InputRouter.h"
+#include "frontend/LaunchOptions.h"
+#include "frontend/ScriptHost.h"
+#include "platform/Engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace brontix {
+
+class AudioPlayer;
+class OffscreenCanvas;
+class SwitchableDevice;
+class TreeRenderer;
+
+class GameApp : public ScriptHost {
+ public:
+  explicit GameApp(LaunchOptions options);
+  ~GameApp() override;
+
+  int Run();
+
+  // ---- ScriptHost ----
+  Engine& engine() override { return engine_; }
+  void StepFrame() override;
+  bool Screenshot(const std::string& file, std::string* error) override;
+  void SetNetwork(bool on) override;
+  double RealSeconds() override;
+  bool QuitRequested() override { return quit_; }
+
+  // The folder pictures and sounds come from: --assets, else this source tree's, else ./assets.
+  static std::string AssetRoot(const std::string& flag);
+
+ private:
+  bool OpenWindow();
+  void Boot();
+  void AfterStep();
+  void Draw();
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& ev);
+  void PaceTo(double frameStart);
+  int RunInteractive();
+
+  LaunchOptions options_;
+  Engine engine_;
+  SwitchableDevice* device_ = nullptr;
+  std::string assetRoot_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<TreeRenderer> tree_;
+  std::unique_ptr<OffscreenCanvas> offscreen_;
+  std::unique_ptr<AudioPlayer> audio_;
+  Animations animations_;
+  InputRouter input_;
+  std::vector<DrawItem> drawn_;  // what the player sees, for pointer hits
+  std::string lastScenes_;
+  int sceneShots_ = 0;
+  bool textInputOn_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace brontix

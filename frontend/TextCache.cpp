@@ -1,0 +1,91 @@
+#include "frontend/TextCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace brontix {
+
+namespace {
+constexpr long kKeepFrames = 120;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) {
+  if (!TTF_WasInit() && TTF_Init() != 0 && log_) log_->Write(std::string("TTF_Init: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+  for (auto& [k, e] : texts_) SDL_DestroyTexture(e.text.texture);
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+}
+
+std::string TextCache::FontFile(const std::string& font, bool bold) {
+  if (font == "opendyslexic")
+    return bold ? "/usr/share/fonts/opentype/opendyslexic/OpenDyslexic-Bold.otf"
+                : "/usr/share/fonts/opentype/opendyslexic/OpenDyslexic-Regular.otf";
+  return bold ? "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
+              : "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+}
+
+int TextCache::SizeStep(float px) {
+  if (!(px > 4)) return 4;
+  double step = std::round(std::log(px) / std::log(1.06));
+  return std::clamp(static_cast<int>(std::lround(std::pow(1.06, step))), 4, 1000);
+}
+
+TTF_Font* TextCache::Font(const std::string& file, int px) {
+  auto key = std::make_pair(file, px);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+  if (!f && log_) log_->Write("Font does not open: " + file + ": " + TTF_GetError());
+  fonts_[key] = f;
+  return f;
+}
+
+const TextCache::Text* TextCache::Get(const std::string& text, const std::string& font, bool bold,
+                                      float px, int wrapPx, int align) {
+  if (text.empty()) return nullptr;
+  int size = SizeStep(px);
+  std::string file = FontFile(font, bold);
+  Key key{text, file, size, wrapPx, align};
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TTF_Font* f = Font(file, size);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                            : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(0, wrapPx)));
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (!t) {
+      if (s) SDL_FreeSurface(s);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    it = texts_.emplace(key, Entry{{t, s->w, s->h, size}, frame_}).first;
+    SDL_FreeSurface(s);
+  }
+  it->second.lastUsed = frame_;
+  return &it->second.text;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames) {
+      SDL_DestroyTexture(it->second.text.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace brontix

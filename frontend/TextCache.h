@@ -1,0 +1,54 @@
+#pragma once
+// Label text as textures of one renderer, drawn white so that a colour mod gives any colour
+// (colour changes, such as the problem's fade-in, cost no new texture). Kept by text, font,
+// boldness, pixel size (in steps of about 6%) and wrap width; unused ones are let go.
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace brontix {
+
+class Log;
+
+class TextCache {
+ public:
+  struct Text {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    int px = 0;  // the size it was rendered at
+  };
+
+  TextCache(SDL_Renderer* renderer, Log* log);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // The text rendered near px pixels high, wrapped at wrapPx (0: only at line breaks), lines
+  // aligned 0 left, 1 centre, 2 right. Null for empty text or no font.
+  const Text* Get(const std::string& text, const std::string& font, bool bold, float px,
+                  int wrapPx, int align);
+  void EndFrame();
+
+  // The font file for a font name ("andika", "opendyslexic"); Andika for any other name.
+  static std::string FontFile(const std::string& font, bool bold);
+  static int SizeStep(float px);
+
+ private:
+  TTF_Font* Font(const std::string& file, int px);
+  SDL_Renderer* renderer_;
+  Log* log_;
+  long frame_ = 0;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  using Key = std::tuple<std::string, std::string, int, int, int>;
+  struct Entry {
+    Text text;
+    long lastUsed = 0;
+  };
+  std::map<Key, Entry> texts_;
+};
+
+}  // namespace brontix

@@ -1,0 +1,20 @@
+// brontix: the times-tables game. See `brontix --help` and the README for the flags and the
+// script commands.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "frontend/GameApp.h"
+#include "frontend/LaunchOptions.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string why;
+  auto options = brontix::LaunchOptions::Parse(args, &why);
+  if (!options) {
+    std::cerr << "brontix: " << why << "\n" << brontix::LaunchOptions::Usage();
+    return 2;
+  }
+  brontix::GameApp app(std::move(*options));
+  return app.Run();
+}

@@ -1,0 +1,65 @@
+#include "play/LevelRecap.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+
+namespace brontix {
+
+void LevelRecap::Start() {
+  Engine& e = engine();
+  auto self = owner().GetRef<LevelRecap>();
+  if (Object* exit = e.Find("ExitButton"))
+    if (auto* b = exit->Get<Button>())
+      b->AddListener([self] {
+        if (LevelRecap* r = self.get()) r->Exit();
+      });
+  if (auto* b = owner().Get<Button>())
+    b->AddListener([self] {
+      if (LevelRecap* r = self.get()) r->Skip();
+    });
+  InteractPanel = e.Find("InteractWrapper");
+  if (InteractPanel) InteractPanel->SetActive(false);
+  if (Object* s = e.Find("SummaryText")) SummaryText = s->Get<Label>();
+  Effect = StartRoutine(ScoreEffect());
+}
+
+void LevelRecap::Summary(const std::string& text) {
+  if (SummaryText) SummaryText->text = text;
+}
+
+Routine LevelRecap::ScoreEffect() {
+  GameManager* gm = GameManager::Instance(engine());
+  Summary("Level Score: " + std::to_string(gm->LevelScore));
+  OldScore = gm->Score - gm->LevelScore;
+  co_await WaitSeconds(kLevelScoreSeconds);
+  Summary("Total Score: " + std::to_string(OldScore));
+  for (a = 0; a <= gm->LevelScore; ++a) {
+    Summary("Total Score: " + std::to_string(OldScore + a));
+    co_await WaitSeconds(kCountStep);
+  }
+  if (InteractPanel) InteractPanel->SetActive(true);
+}
+
+void LevelRecap::Skip() {
+  Effect.Stop();
+  Summary("Total Score: " + std::to_string(GameManager::Instance(engine())->Score));
+  if (InteractPanel) InteractPanel->SetActive(true);
+}
+
+void LevelRecap::Exit() { StartRoutine(SaveAndMove(true)); }
+
+void LevelRecap::Retry() { StartRoutine(SaveAndMove(false)); }
+
+Routine LevelRecap::SaveAndMove(bool isExiting) {
+  // One upload per recap, whichever button is tapped and however often.
+  if (leaving_) co_return;
+  leaving_ = true;
+  co_await NextFrame();
+  GameManager* gm = GameManager::Instance(engine());
+  gm->StartRoutine(gm->StateUpload(isExiting ? "MainMenu" : "Game"));
+}
+
+}  // namespace brontix

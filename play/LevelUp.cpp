@@ -1,0 +1,103 @@
+#include "play/LevelUp.h"
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+
+namespace brontix {
+
+namespace {
+Object* Named(Engine& e, const char* name) { return e.Find(name); }
+template <class T>
+T* On(Engine& e, const char* name) {
+  Object* o = e.Find(name);
+  return o ? o->Get<T>() : nullptr;
+}
+void Switch(Animator* a, bool on) {
+  if (a) a->enabled = on;
+}
+}  // namespace
+
+void LevelUp::Start() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  PrevLevel = gm->RPGLevel;
+  EndLevel = gm->RPGLevel + gm->LevelDelta;
+  if (gm->UserName) DinoName = *gm->UserName;
+
+  LevelUpText = On<Label>(e, "LevelUpText");
+  LevelText = On<Label>(e, "LevelUpAmount");
+  LevelUpTextAnim = On<Animator>(e, "LevelUpText");
+  LevelTextAnim = On<Animator>(e, "LevelUpAmount");
+  BackAnim = On<Animator>(e, "BackButton");
+  if (!ReplayAnim) ReplayAnim = On<Animator>(e, "ReplayButton");
+  Switch(LevelUpTextAnim, false);
+  Switch(LevelTextAnim, false);
+  Switch(BackAnim, false);
+
+  if (LevelUpText) LevelUpText->text = DinoName + " Has Leveled Up!";
+  if (LevelText) LevelText->text = "Level: " + std::to_string(PrevLevel);
+
+  InstDino();
+
+  auto self = owner().GetRef<LevelUp>();
+  if (auto* b = On<Button>(e, "BackButton"))
+    b->AddListener([self] {
+      if (LevelUp* l = self.get()) l->Back();
+    });
+}
+
+void LevelUp::InstDino() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  Object* holder = Named(e, "Dinosaur");
+  if (Object* model = gm->GetDinosaur(); model && holder)
+    gm->ColorDinosaur(e.Instantiate(*model, holder));
+  StartRoutine(AnimateDino());
+}
+
+Routine LevelUp::AnimateDino() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  startX = -7;
+  startZ = -5;
+  if (gm->DinoType == 2) {
+    startY = -12;
+    endHeight = -4;
+  } else {
+    startY = -17;
+    endHeight = -8;
+  }
+  step = (startY - endHeight) / 100;
+  height = startY;
+  while (height < endHeight) {
+    if (Object* dino = Named(e, "Dinosaur")) dino->transform.position = {startX, height, startZ};
+    co_await WaitSeconds(0.01);
+    height -= step;
+  }
+
+  Switch(LevelUpTextAnim, true);
+  co_await WaitSeconds(0.5);
+
+  Switch(LevelTextAnim, true);
+  for (shown = PrevLevel;; ++shown) {
+    if (EndLevel < shown) {
+      co_await WaitSeconds(0.25);
+      break;
+    }
+    co_await WaitSeconds(0.5);
+    if (LevelText)
+      LevelText->text =
+          "Level: " + std::to_string(shown) + " / " + std::to_string(kTopLevel);
+  }
+  Switch(BackAnim, true);
+  Switch(ReplayAnim, true);
+}
+
+void LevelUp::Back() {
+  Engine& e = engine();
+  GameManager::Instance(e)->RPGLevel = EndLevel;
+  e.LoadScene("MainMenu");
+}
+
+}  // namespace brontix

@@ -1,0 +1,49 @@
+#include "play/PauseMenu.h"
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "play/LevelTimer.h"
+
+namespace brontix {
+
+namespace {
+Button* ButtonNamed(Engine& e, const char* name) {
+  Object* o = e.Find(name);
+  return o ? o->Get<Button>() : nullptr;
+}
+}  // namespace
+
+void PauseMenu::Start() {
+  Engine& e = engine();
+  auto self = owner().GetRef<PauseMenu>();
+  if (Button* b = ButtonNamed(e, "ResumeButton"))
+    b->AddListener([self] {
+      if (PauseMenu* m = self.get()) m->Resume();
+    });
+  if (Button* b = ButtonNamed(e, "QuitButton"))
+    b->AddListener([self] {
+      if (PauseMenu* m = self.get()) m->Quit();
+    });
+}
+
+void PauseMenu::Resume() {
+  if (leaving_) return;
+  leaving_ = true;
+  Engine& e = engine();
+  e.UnloadScene(kScene);
+  e.clock().SetTimeScale(1);
+  if (Object* o = e.Find("ProgressContainer"))
+    if (auto* timer = o->Get<LevelTimer>()) timer->UnPause();
+}
+
+void PauseMenu::Quit() {
+  // One upload only, however often the button is tapped before the main menu comes.
+  if (leaving_) return;
+  leaving_ = true;
+  Engine& e = engine();
+  e.clock().SetTimeScale(1);
+  GameManager::Instance(e)->SaveState("MainMenu");
+}
+
+}  // namespace brontix

@@ -1,0 +1,21 @@
+#pragma once
+// The pause menu, scene "PauseMenu" over the play screen: resume the level or leave it.
+#include "platform/Behaviour.h"
+
+namespace brontix {
+
+class PauseMenu : public Behaviour {
+ public:
+  static constexpr const char* kScene = "PauseMenu";
+
+  void Start() override;
+  // Closes the menu, restores the time scale, then lets the timer run (it needs scale 1).
+  void Resume();
+  // Restores the time scale and uploads the level's results on the way to the main menu.
+  void Quit();
+
+ private:
+  bool leaving_ = false;
+};
+
+}  // namespace brontix

@@ -1,0 +1,60 @@
+// The school dialog over the main menu: a search field, a scrolling list of matches and the
+// three ways out (pick, decline, not now).
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Layouts.h"
+#include "profiles/AddSchool.h"
+#include "profiles/ProfileScenes.h"
+#include "profiles/SceneKit.h"
+#include "profiles/SchoolRow.h"
+
+namespace brontix {
+
+namespace {
+std::shared_ptr<Object> SchoolRowTemplate(Engine& e) {
+  auto row = e.CreateTemplate("SchoolRow");
+  row->tag = "SchoolRow";
+  row->rect.sizeDelta = {2060, 130};
+  row->Add<Image>("", palette::kWhite)->cornerRadius = 40;
+  row->Add<Button>();
+  row->Add<SchoolRow>();
+  Object* text = MakeText(e, "Text", row.get(), "", 64);
+  text->rect.Stretch(50, 5, 50, 5);
+  text->Get<Label>()->align = TextAlign::Left;
+  return row;
+}
+}  // namespace
+
+void BuildAddSchool(Engine& e) {
+  Object* root = MakePanel(e, "AddSchoolCover", nullptr, palette::kShade, "", true);
+  root->rect.Stretch();
+  root->Get<Image>()->cornerRadius = 0;
+  Object* panel = MakePanel(e, "AddSchoolPanel", root, palette::kSand, "art/ui/panel", true);
+  panel->rect.Place(0.5f, 0.5f, 0, 0, 2400, 1900);
+  auto* dialog = panel->Add<AddSchool>();
+  dialog->JSONFile = e.ReadResource("schools/schools.json").value_or("");
+  dialog->Row = SchoolRowTemplate(e);
+
+  MakeText(e, "ASTitle", panel, "Which school do you go to?", 110, palette::kInk, true)
+      ->rect.Place(0.5f, 1, 0, -60, 2000, 160);
+  MakeInput(e, "ASInputField", panel, "Type 3 letters of your school", 40)->rect.Place(0.5f, 1, 0, -250, 2100, 190);
+
+  Object* list = MakePanel(e, "ASList", panel, Color{0.93f, 0.89f, 0.78f, 1});
+  list->rect.Place(0.5f, 1, 0, -470, 2160, 1080);
+  Object* scroll = e.Create("ASScroll", list);
+  scroll->rect.Stretch(20, 20, 20, 20);
+  scroll->Add<ScrollView>();
+  Object* area = e.Create("AREA", scroll);
+  area->rect.Place(0.5f, 1, 0, 0, 2080, 0);
+  auto* column = area->Add<ListLayout>();
+  column->spacing = 16;
+
+  MakeButton(e, "ASBackButton", panel, "NOT NOW", palette::kSky, 80)->rect.Place(0, 0, 90, 80, 560, 220);
+  MakeButton(e, "ASDeclineButton", panel, "I'D RATHER NOT SAY", palette::kBerry, 70)
+      ->rect.Place(0.5f, 0, -110, 80, 800, 220);
+  MakeButton(e, "ASGoButton", panel, "THAT'S MY SCHOOL!", palette::kLeaf, 72)->rect.Place(1, 0, -90, 80, 760, 220);
+}
+
+}  // namespace brontix

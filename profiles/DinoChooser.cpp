@@ -1,0 +1,234 @@
+#include "profiles/DinoChooser.h"
+
+#include <array>
+
+#include "core/GameManager.h"
+#include "core/RecordReader.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Media.h"
+#include "platform/TextInput.h"
+#include "profiles/ColoredEgg.h"
+#include "profiles/ServerCalls.h"
+
+namespace brontix {
+
+namespace {
+constexpr std::array<const char*, 5> kEndings = {"RANNOSAURUS REX", "CERATOPS", "RAPTOR", "MOSASAURUS", "DACTYL"};
+constexpr std::array<const char*, 9> kColourButtons = {"Red",    "Blue",  "Green",  "White", "Magenta",
+                                                        "Purple", "Black", "Yellow", "Orange"};
+constexpr int kAgeBands = 5;
+constexpr int kGreeting = 5;
+
+void SetLabel(Engine& e, const char* name, const std::string& text) {
+  if (Object* o = e.Find(name))
+    if (auto* l = o->Get<Label>()) l->text = text;
+}
+}  // namespace
+
+std::string DinoChooser::NameEnding(int dinoType) {
+  return dinoType >= 0 && dinoType < static_cast<int>(kEndings.size()) ? kEndings[dinoType] : "";
+}
+
+Button* DinoChooser::ButtonOf(const char* name) {
+  Object* o = engine().Find(name);
+  Button* b = o ? o->Get<Button>() : nullptr;
+  if (!b) engine().log().Write(std::string("CreateProfile: no button ") + name);
+  return b;
+}
+
+void DinoChooser::Start() {
+  Engine& e = engine();
+  SelectDino(0);
+  Speak(kGreeting);
+
+  if (Object* l = e.Find("DinoLeft")) DinoLeft = l->ref();
+  if (Object* r = e.Find("DinoRight")) DinoRight = r->ref();
+  if (Button* b = ButtonOf("DinoLeft")) b->AddListener([this] { DinoNavLeft(); });
+  if (Button* b = ButtonOf("DinoRight")) b->AddListener([this] { DinoNavRight(); });
+  CurrentDinoIndex = 0;
+  if (Object* p = e.Find("DinoChooser")) DinoPanel = p->ref();
+
+  for (const char* colour : kColourButtons)
+    if (Button* b = ButtonOf(colour)) b->AddListener([this] { SelectColor(); });
+
+  if (Object* c = e.Find("ContinueButton")) ContinueButton = c->ref();
+  if (Object* c = e.Find("CancelButton")) CancelButton = c->ref();
+  if (Button* b = ButtonOf("ContinueButton")) b->AddListener([this] { Continue(); });
+  if (Button* b = ButtonOf("CancelButton")) b->AddListener([this] { Cancel(); });
+
+  for (int age = 0; age < kAgeBands; ++age)
+    if (Button* b = ButtonOf(std::to_string(age).c_str())) b->AddListener([this] { SelectAge(); });
+  PlayerAge = 0;
+  if (Object* first = e.Find("0"))
+    if (auto* img = first->Get<Image>()) img->color = ButtonTint;
+
+  // Hidden last: the age buttons inside it had to be found while it was shown.
+  if (Object* d = e.Find("DemoPanel")) {
+    DemoPanel = d->ref();
+    d->SetActive(false);
+  }
+}
+
+void DinoChooser::Speak(int index) {
+  Object* o = engine().Find("VoiceOver");
+  auto* source = o ? o->Get<SoundSource>() : nullptr;
+  if (!source || index < 0 || index >= static_cast<int>(Voices.size())) return;
+  source->clip = Voices[index];
+  source->Play();
+}
+
+void DinoChooser::SelectDino(int index) {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  Object* panel = e.Find("DinoChooser");
+  if (!gm || !panel || index < 0 || index >= static_cast<int>(gm->Dinosaurs.size())) return;
+  Object* dino = e.Instantiate(*gm->Dinosaurs[index], panel);
+  dino->transform.rotation = Quat{0, 20, 0, 10}.Normalized();
+  dino->transform.scale = Vec3{2, 2, 2};
+  CurrentDino = dino->ref();
+}
+
+void DinoChooser::DinoNavLeft() {
+  if (CurrentDinoIndex <= 0) return;
+  --CurrentDinoIndex;
+  engine().Destroy(CurrentDino.get());
+  SelectDino(CurrentDinoIndex);
+  Speak(CurrentDinoIndex);
+}
+
+void DinoChooser::DinoNavRight() {
+  GameManager* gm = GameManager::Instance(engine());
+  if (!gm || CurrentDinoIndex >= static_cast<int>(gm->Dinosaurs.size()) - 1) return;
+  ++CurrentDinoIndex;
+  engine().Destroy(CurrentDino.get());
+  SelectDino(CurrentDinoIndex);
+  Speak(CurrentDinoIndex);
+}
+
+void DinoChooser::SelectColor() {
+  Object* pressed = engine().pressed;
+  auto* egg = pressed ? pressed->Get<ColoredEgg>() : nullptr;
+  if (!egg) return;
+  CurrentColor = egg->EggColor;
+  ChangeColor(CurrentColor);
+}
+
+void DinoChooser::ChangeColor(const Color& c) {
+  Object* panel = engine().Find("DinoChooser");
+  if (!panel) return;
+  // The dinosaur just replaced is still in the tree until the frame ends; it does not count.
+  for (MeshPart* part : panel->GetInChildren<MeshPart>(true))
+    if (!part->owner().destroyed()) part->materialColor = c;
+}
+
+void DinoChooser::SelectAge() {
+  Engine& e = engine();
+  Object* pressed = e.pressed;
+  if (!pressed) return;
+  for (Object* o : e.FindShownWithTag("AgeButton"))
+    if (auto* img = o->Get<Image>()) img->color = Color{};
+  if (auto* img = pressed->Get<Image>()) img->color = ButtonTint;
+  try {
+    PlayerAge = std::stoi(pressed->name);
+  } catch (const std::exception&) {
+    e.log().Write("Age button with a name that is no number: " + pressed->name);
+  }
+  e.log().Write("Age: " + std::to_string(PlayerAge));
+}
+
+std::string DinoChooser::NameTyped() const {
+  Object* o = NameText.get();
+  if (!o) return {};
+  if (auto* in = o->Get<TextInput>()) return in->text();
+  if (auto* l = o->Get<Label>()) return l->text;
+  return {};
+}
+
+void DinoChooser::Continue() {
+  Engine& e = engine();
+  if (page == 0) {
+    Object* panel = DinoPanel.get();
+    SelectedDinoRGB = ToHtmlRGB(CurrentColor);
+    if (panel)
+      for (MeshPart* part : panel->GetInChildren<MeshPart>(true))
+        if (!part->owner().destroyed()) SelectedDinoRGB = ToHtmlRGB(part->materialColor);
+    SelectedDinoIndex = CurrentDinoIndex;
+    if (panel) panel->SetActive(false);
+    for (const char* gone : {"Colors", "DinoLeftPanel", "DinoRightPanel"}) e.Destroy(e.Find(gone));
+    SetLabel(e, "TitleText", "Choose Your Name & Age");
+    page = 1;
+    if (Object* demo = DemoPanel.get()) demo->SetActive(true);
+    return;
+  }
+  if (page == 1) {
+    if (Object* n = e.Find("NameText")) NameText = n->ref();
+    std::string typed = NameTyped();
+    if (typed.empty()) return;
+    TypedName = UpperCase(typed);
+    PlayerName = TypedName + NameEnding(SelectedDinoIndex);
+    e.Destroy(e.Find("DemoPanel"));
+    SetLabel(e, "TitleText", "Meet " + PlayerName);
+    if (Object* panel = DinoPanel.get()) panel->SetActive(true);
+    SetLabel(e, "ContinueButtonText", "FINISH");
+    page = 2;
+    return;
+  }
+  // A second press while the first is on its way would make the same dinosaur twice.
+  if (sending) return;
+  sending = true;
+  ShowLoading(e);
+  StartRoutine(GeoLocate());
+}
+
+void DinoChooser::Cancel() { engine().LoadScene("ProfileSelect"); }
+
+Routine DinoChooser::GeoLocate() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  auto t = e.http().Get("http://" + (gm ? gm->GeoHost : std::string()) + "/json/?fields=countryCode,country");
+  co_await WaitTransfer(t);
+  CountryCode.clear();
+  Country.clear();
+  if (t->failed()) {
+    // No country is no reason to keep a child waiting: the flag falls back to the default.
+    e.log().Write("Geolocation failed, sending no country: " + t->error);
+  } else {
+    e.log().Write("Geolocation: " + Log::Shorten(t->body));
+    std::string why;
+    auto geo = ReadRecord<GeoData>(t->body, &why);
+    if (!geo) e.log().Write("Geolocation reply does not read: " + why);
+    if (geo && geo->countryCode) CountryCode = *geo->countryCode;
+    if (geo && geo->country) Country = *geo->country;
+    if (!geo || !geo->countryCode || !geo->country) e.log().Write("Geolocation gave no country; sending what there is");
+  }
+  StartRoutine(Upload());
+}
+
+Routine DinoChooser::Upload() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  Form form = gm ? gm->FormWithKey() : Form{};
+  form.Add("uuid", e.device().UniqueId())
+      .Add("name", PlayerName)
+      .Add("age", std::to_string(PlayerAge))
+      .Add("dinotype", std::to_string(SelectedDinoIndex))
+      .Add("dinocolor", SelectedDinoRGB)
+      .Add("countrycode", CountryCode)
+      .Add("country", Country)
+      .Add("test", TypedName);
+  auto t = PostToServer(e, "/new", form);
+  co_await WaitTransfer(t);
+  // The reply is the new secret code; the log only says how it went.
+  const bool refused = t->body == "SWEAR";
+  const bool lost = t->failed() || t->body.empty();
+  e.log().Write(std::string("New dinosaur: ") + (refused ? "SWEAR" : lost ? "failed " + t->error : "created"));
+  const std::string text =
+      refused || lost ? "Unable to create " + PlayerName : PlayerName + " has been successfully created";
+  if (gm) gm->ShowToast(text, 3, 0);
+  e.LoadScene("ProfileSelect");
+}
+
+}  // namespace brontix

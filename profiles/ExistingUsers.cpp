@@ -1,0 +1,58 @@
+#include "profiles/ExistingUsers.h"
+
+#include "core/GameManager.h"
+#include "core/RecordReader.h"
+#include "platform/Engine.h"
+#include "profiles/ServerCalls.h"
+#include "profiles/UserRow.h"
+
+namespace brontix {
+
+void ExistingUsers::Refresh() {
+  StartRoutine(RefreshUsers());
+  // The identifier speaks for every player of the device: only a short form is logged.
+  engine().log().Write("Device: " + ShortDeviceId(engine().device().UniqueId()));
+}
+
+Routine ExistingUsers::RefreshUsers() {
+  Engine& e = engine();
+  ShowLoading(e);
+  co_await NextFrame();
+  GameManager* gm = GameManager::Instance(e);
+  while (!gm || !gm->IsConnected) {
+    co_await NextFrame();
+    gm = GameManager::Instance(e);
+  }
+  for (Object* row : e.FindShownWithTag("UserRow")) e.Destroy(row);
+
+  Form form = gm->FormWithKey();
+  form.Add("uuid", e.device().UniqueId());
+  auto t = PostToServer(e, "/users", form);
+  co_await WaitTransfer(t);
+  HideLoading(e);
+  gm = GameManager::Instance(e);
+  if (gm) gm->ShowToast("Select or create a new Dinosaur, Paleontologist!", 3, 0);
+
+  std::string why;
+  auto users = t->failed() ? std::nullopt : ReadRecord<Users>(t->body, &why);
+  if (!users) {
+    // Saying "no players here" would send the child off to make a new one; say what it is.
+    e.log().Write("/users failed: " + (t->failed() ? t->error : why));
+    if (gm) gm->ShowToast("Unable to reach the Dinosaur server, please try again", 3, 0);
+    co_return;
+  }
+  if (users->users.empty()) {
+    if (!e.IsSceneLoaded("UsersOverlay")) e.LoadSceneOnTop("UsersOverlay");
+    co_return;
+  }
+  // A player just added from the empty screen: the list takes its place.
+  if (e.IsSceneLoaded("UsersOverlay")) e.UnloadScene("UsersOverlay");
+  Object* content = e.Find("Content");
+  if (!Row || !content) co_return;
+  for (const User& u : users->users) {
+    Object* row = e.Instantiate(*Row, content);
+    if (auto* r = row->Get<UserRow>()) r->PopulateUser(u.name.value_or(""), u.id.value_or(""));
+  }
+}
+
+}  // namespace brontix

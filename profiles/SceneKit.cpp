@@ -1,0 +1,60 @@
+#include "profiles/SceneKit.h"
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/TextInput.h"
+
+namespace brontix {
+
+Object* MakePanel(Engine& e, std::string name, Object* parent, Color color, std::string picture,
+                  bool takesTaps) {
+  Object* o = e.Create(std::move(name), parent);
+  auto* img = o->Add<Image>(std::move(picture), color);
+  img->raycastTarget = takesTaps;
+  if (img->picture.empty()) img->cornerRadius = 60;
+  return o;
+}
+
+Object* MakeText(Engine& e, std::string name, Object* parent, std::string text, int size, Color color,
+                 bool bold) {
+  Object* o = e.Create(std::move(name), parent);
+  auto* l = o->Add<Label>(std::move(text), size, color);
+  l->bold = bold;
+  return o;
+}
+
+Object* MakeButton(Engine& e, std::string name, Object* parent, std::string caption, Color fill, int fontSize,
+                   std::string captionName) {
+  Object* o = e.Create(std::move(name), parent);
+  o->Add<Image>("art/ui/button", fill);
+  o->Add<Button>();
+  Object* text = MakeText(e, std::move(captionName), o, std::move(caption), fontSize, palette::kWhite, true);
+  text->rect.Stretch(30, 30, 30, 40);
+  return o;
+}
+
+Object* MakeIconButton(Engine& e, std::string name, Object* parent, std::string icon, Color fill) {
+  Object* o = e.Create(std::move(name), parent);
+  o->Add<Image>("art/ui/button_round", fill);
+  o->Add<Button>();
+  Object* glyph = e.Create("Icon", o);
+  glyph->rect.Stretch(40, 40, 40, 40);
+  auto* img = glyph->Add<Image>(std::move(icon));
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  return o;
+}
+
+Object* MakeInput(Engine& e, std::string name, Object* parent, std::string placeholder, int limit) {
+  Object* o = e.Create(std::move(name), parent);
+  auto* img = o->Add<Image>("", palette::kWhite);
+  img->cornerRadius = 50;
+  auto* in = o->Add<TextInput>();
+  in->placeholder = std::move(placeholder);
+  in->characterLimit = limit;
+  return o;
+}
+
+}  // namespace brontix

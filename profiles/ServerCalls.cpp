@@ -1,0 +1,45 @@
+#include "profiles/ServerCalls.h"
+
+#include <cctype>
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+
+namespace brontix {
+
+namespace {
+constexpr const char* kLoading = "Loading";
+}
+
+std::shared_ptr<Transfer> PostToServer(Engine& e, const std::string& path, const Form& form) {
+  GameManager* gm = GameManager::Instance(e);
+  return e.http().Post((gm ? gm->ServerURL : std::string()) + path, form);
+}
+
+Routine PostAndForget(Engine& e, std::string path, Form form) {
+  auto t = PostToServer(e, path, form);
+  co_await WaitTransfer(t);
+  if (t->failed()) e.log().Write(path + " failed: " + t->error);
+}
+
+void ShowLoading(Engine& e) {
+  if (e.HasScene(kLoading) && !e.IsSceneLoaded(kLoading)) e.LoadSceneOnTop(kLoading);
+}
+
+void HideLoading(Engine& e) {
+  if (e.HasScene(kLoading)) e.UnloadScene(kLoading);
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+size_t CharacterCount(const std::string& text) {
+  size_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace brontix

@@ -1,0 +1,199 @@
+// The level timer on the play screen: steps per problem, shrinking, pulse, colours, pauses,
+// slow-down and time-outs.
+#include "tests/play2/Play2Fixture.h"
+
+namespace brontix {
+namespace {
+
+class LevelTimerTest : public Play2Fixture {};
+
+TEST_F(LevelTimerTest, TenSecondsGive600Then540540480StepsOverThreeRightAnswers) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  std::vector<int> steps{timer()->nTicks};
+  for (int next : {3, 4, 5}) {
+    AnswerRight(next);
+    AfterFeedback();
+    steps.push_back(timer()->nTicks);
+  }
+  EXPECT_EQ(steps, (std::vector<int>{600, 540, 540, 480}));
+  EXPECT_FLOAT_EQ(timer()->nSeconds, 10.0f * 0.95f * 0.95f * 0.95f);
+  EXPECT_FALSE(timer()->Pulsing);
+}
+
+TEST_F(LevelTimerTest, ATimeOutAfter600FramesCostsALifeAndBringsANewProblemOnly) {
+  LoadLevel(MakeLevel(3, 10));
+  h.gm.Score = 50;
+  StartPlay(7);
+  AnswerRight(3);
+  AfterFeedback();
+  AnswerRight(4);
+  AfterFeedback();
+  ASSERT_EQ(problem().Streak, 2);
+  ASSERT_EQ(timer()->nTicks, 540);
+  int score = h.gm.Score;
+
+  NextProblem(6);
+  h.Frames(539);
+  EXPECT_EQ(icons(), 3);
+  EXPECT_EQ(h.Text("ProblemText"), "4 x 8 = __");
+  h.Frames(1);
+  EXPECT_EQ(icons(), 2);
+  EXPECT_EQ(h.Text("ProblemText"), "6 x 8 = __");
+  EXPECT_EQ(h.gm.Score, score);
+  EXPECT_EQ(problem().Streak, 2);
+  // No right answer came: the time is not shortened, and the bar is full again.
+  EXPECT_EQ(timer()->nTicks, 540);
+  EXPECT_FLOAT_EQ(barWidth(), timer()->BarSize);
+  EXPECT_EQ(h.random.pendingInts(), 0u);
+}
+
+TEST_F(LevelTimerTest, BarColourRunsFromEntry0ToEntry9) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  LevelTimer& t = *timer();
+  for (auto& c : t.ProgressColors) c = Color{0, 0, 0, 1};
+  for (int i = 0; i < 10; ++i) t.ProgressColors[static_cast<size_t>(i)].r = static_cast<float>(i);
+  std::vector<int> seen;
+  for (int f = 0; f < 599; ++f) {
+    h.Frames(1);
+    int index = static_cast<int>(barColor().r);
+    if (seen.empty() || seen.back() != index) seen.push_back(index);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_NEAR(barWidth(), t.BarSize / 600, 1e-2);
+}
+
+TEST_F(LevelTimerTest, ShrinkingStopsAtTwoSecondsAndThePulseComesOnce) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  LevelTimer& t = *timer();
+  Animator& pulse = *h.Find("ProblemText")->Get<Animator>();
+  t.nSeconds = 2.1f;
+  t.Reset(true);
+  EXPECT_FLOAT_EQ(t.nSeconds, 2.1f * 0.95f);  // 1.995: the last shrink starts above 2
+  EXPECT_EQ(t.nTicks, 60);
+  EXPECT_FALSE(pulse.enabled);
+  t.Reset(true);
+  EXPECT_FLOAT_EQ(t.nSeconds, 2.1f * 0.95f);
+  EXPECT_TRUE(t.Pulsing);
+  EXPECT_TRUE(pulse.enabled);
+  pulse.enabled = false;
+  t.Reset(true);
+  EXPECT_FALSE(pulse.enabled);  // once per level
+}
+
+TEST_F(LevelTimerTest, PausedTimerNeitherStepsNorShrinks) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  LevelTimer& t = *timer();
+  h.Frames(10);
+  float w = barWidth();
+  t.Pause();
+  h.Frames(100);
+  EXPECT_FLOAT_EQ(barWidth(), w);
+  t.Reset(true);
+  EXPECT_FLOAT_EQ(t.nSeconds, 10);
+  // Refused away from time scale 1.
+  h.engine.clock().SetTimeScale(0.5f);
+  t.UnPause();
+  EXPECT_TRUE(t.isPaused);
+  h.engine.clock().SetTimeScale(1);
+  t.UnPause();
+  EXPECT_FALSE(t.isPaused);
+  w = barWidth();
+  h.Frames(1);
+  EXPECT_LT(barWidth(), w);
+}
+
+TEST_F(LevelTimerTest, SlowDownFreezesTheBarAndDoublesGameTimeWaitsInFrames) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  LevelTimer& t = *timer();
+
+  // At time scale 1 a judged answer holds the next problem 15 frames.
+  AnswerRight(3);
+  int frames = 0;
+  while (problem().isValidating && frames < 100) h.Frames(1), ++frames;
+  EXPECT_EQ(frames, 15);
+  ASSERT_FLOAT_EQ(t.nSeconds, 9.5f);
+
+  h.Frames(30);
+  t.AddTime();
+  EXPECT_EQ(h.engine.clock().timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(sound("GameMusic").pitch, 0.8f);
+  EXPECT_EQ(barColor(), t.ProgressColors[0]);
+  float w = barWidth();
+  h.Frames(120);
+  EXPECT_FLOAT_EQ(barWidth(), w);
+
+  // The same wait now takes twice the frames, and the right answer does not shrink the time.
+  AnswerRight(4);
+  frames = 0;
+  while (problem().isValidating && frames < 100) h.Frames(1), ++frames;
+  EXPECT_EQ(frames, 30);
+  EXPECT_FLOAT_EQ(t.nSeconds, 9.5f);
+  EXPECT_TRUE(t.isPaused);
+  EXPECT_FLOAT_EQ(barWidth(), t.BarSize);  // refilled for the new problem, frozen
+
+  // Five game seconds after it began: 600 frames in all.
+  h.Frames(600 - 120 - 30 - 1);
+  EXPECT_EQ(h.engine.clock().timeScale(), 0.5f);
+  h.Frames(1);
+  EXPECT_EQ(h.engine.clock().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(sound("GameMusic").pitch, 1.0f);
+  EXPECT_FALSE(t.isPaused);
+  h.Frames(1);
+  EXPECT_LT(barWidth(), t.BarSize);
+}
+
+TEST_F(LevelTimerTest, ATimeOutWhileAnAnswerIsJudgedIsDropped) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  problem().isValidating = true;
+  std::string before = h.Text("ProblemText");
+  timer()->DoTimeOut();
+  EXPECT_EQ(icons(), 3);
+  EXPECT_EQ(h.Text("ProblemText"), before);
+  EXPECT_EQ(h.random.pendingInts(), 0u);
+}
+
+TEST_F(LevelTimerTest, NoTimePerProblemEndsTheLevelAtTheFirstProblem) {
+  LoadLevel(MakeLevel(3, 0));
+  StartPlay(7);
+  EXPECT_TRUE(h.Shown("GameOverPanel"));
+  EXPECT_TRUE(lives().gameOverRunning());
+  h.Frames(1);
+  EXPECT_EQ(h.Find("ProgressContainer"), nullptr);
+}
+
+TEST_F(LevelTimerTest, KillEndsTheCountdownAndLeavesARunningSlowDownsScale) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  timer()->AddTime();
+  timer()->Kill();
+  h.Frames(700);
+  EXPECT_EQ(h.Find("ProgressContainer"), nullptr);
+  EXPECT_EQ(h.engine.clock().timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(sound("GameMusic").pitch, 0.8f);
+  EXPECT_EQ(icons(), 3);  // no time-out after it
+}
+
+// A problem time under a second times out at once; each time-out must wait a frame rather
+// than start the next one inside itself without end.
+TEST_F(LevelTimerTest, UnderASecondPerProblemTimesOutOncePerFrame) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  timer()->nSeconds = 0.5f;
+  for (int m : {1, 2, 3}) NextProblem(m);
+  timer()->Reset(false);
+  EXPECT_EQ(icons(), 3);
+  h.Frames(1);
+  EXPECT_EQ(icons(), 2);
+  h.Frames(2);
+  EXPECT_EQ(icons(), 0);
+  EXPECT_TRUE(lives().gameOverRunning());
+}
+
+}  // namespace
+}  // namespace brontix

@@ -1,0 +1,95 @@
+// Power-ups and the 2D body that carries them away.
+#include "platform/Body2D.h"
+#include "tests/play2/Play2Fixture.h"
+
+namespace brontix {
+namespace {
+
+class PowerUpTest : public Play2Fixture {
+ protected:
+  Object* ThePowerUp() {
+    for (auto& r : h.engine.roots())
+      if (r->name == "PowerUp" && !r->destroyed()) return r.get();
+    return nullptr;
+  }
+};
+
+TEST(Body2DTest, OnePushThenGravityAndDrag) {
+  Engine e;
+  Object* o = e.Create("Thing");
+  auto* body = o->Add<Body2D>();
+  body->gravityScale = 0;
+  body->AddForce({-600, 0});
+  body->Integrate(1.0f / 60);
+  EXPECT_FLOAT_EQ(body->velocity.x, -10);
+  EXPECT_EQ(body->pendingForce(), (Vec2{0, 0}));
+  body->Integrate(1.0f / 60);
+  EXPECT_FLOAT_EQ(body->velocity.x, -10);  // a force, not a lasting push
+  EXPECT_LT(o->transform.position.x, 0);
+
+  body->drag = 1;
+  body->gravityScale = 1;
+  body->Integrate(0.5f);
+  EXPECT_NEAR(body->velocity.x, -10 / 1.5f, 1e-4);
+  EXPECT_LT(body->velocity.y, 0);
+
+  // A stopped clock takes no step: the force waits.
+  Vec3 at = o->transform.position;
+  body->AddForce({0, 100});
+  body->Integrate(0);
+  EXPECT_EQ(o->transform.position, at);
+  EXPECT_EQ(body->pendingForce(), (Vec2{0, 100}));
+}
+
+TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
+  struct Case {
+    int kind;
+    std::string sprite, text;
+  } cases[] = {{PowerUp::SlowDown, "art/ui/powerup_slow", "Slow Down!"},
+               {PowerUp::ExtraLife, "art/ui/powerup_life", "Extra Life!"},
+               {PowerUp::Bonus, "art/ui/powerup_points", "+500 Points!"}};
+  for (const Case& c : cases) {
+    Harness fresh;
+    RegisterPlayScenes(fresh.engine);
+    fresh.gm.SetLevelParams(MakeLevel(3, 10));
+    fresh.Load("Game");
+    Object* p = fresh.engine.Instantiate(*PowerUp::MakeTemplate(fresh.engine));
+    p->Get<PowerUp>()->SetPowerUp(c.kind);
+    EXPECT_EQ(p->Get<Image>()->picture, c.sprite);
+    EXPECT_EQ(fresh.Text("PowerUpText"), c.text);
+    auto* t = fresh.Find("ProgressContainer")->Get<LevelTimer>();
+    auto* l = fresh.Find("Lives")->Get<Lives>();
+    EXPECT_EQ(fresh.engine.clock().timeScale(), c.kind == 0 ? 0.5f : 1.0f) << c.kind;
+    EXPECT_EQ(t->isPaused, c.kind == 0);
+    EXPECT_EQ(l->LifeArray.size(), c.kind == 1 ? 4u : 3u);
+    EXPECT_EQ(fresh.gm.LevelScore, c.kind == 2 ? 500 : 0);
+  }
+}
+
+TEST_F(PowerUpTest, AKindOutsideTheThreeIsRefused) {
+  LoadLevel(MakeLevel());
+  Object* p = h.engine.Instantiate(*PowerUp::MakeTemplate(h.engine));
+  p->Get<PowerUp>()->SetPowerUp(3);
+  EXPECT_EQ(p->Get<PowerUp>()->kind, -1);
+  EXPECT_EQ(h.gm.LevelScore, 0);
+  EXPECT_EQ(icons(), 3);
+}
+
+TEST_F(PowerUpTest, AProblemsPowerUpDriftsLeftAndIsRemoved) {
+  LoadLevel(MakeLevel());
+  NextProblemWithPowerUp(PowerUp::ExtraLife, 7);
+  ASSERT_TRUE(h.Press("IntroPanel"));
+  ASSERT_TRUE(h.Until([&] { return ThePowerUp() != nullptr; }, 120));
+  Object* p = ThePowerUp();
+  EXPECT_EQ(p->transform.position, (Vec3{2, 2, -9}));
+  EXPECT_EQ(icons(), 4);
+  h.Frames(30);
+  EXPECT_LT(p->transform.position.x, 2);
+  EXPECT_LT(p->transform.position.y, 2);
+  EXPECT_LT(p->Get<Body2D>()->velocity.x, 0);
+  ASSERT_TRUE(h.Until([&] { return ThePowerUp() == nullptr; }, 300));
+  EXPECT_EQ(h.random.pendingInts(), 0u);
+}
+
+}  // namespace
+}  // namespace brontix

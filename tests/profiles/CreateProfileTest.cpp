@@ -1,0 +1,178 @@
+// The creation screen, against the real server: the pages, the dinosaur and colour read back,
+// the name with its ending, the geolocation request and "/new".
+#include <gtest/gtest.h>
+
+#include "core/RecordReader.h"
+#include "platform/Image.h"
+#include "platform/Media.h"
+#include "profiles/DinoChooser.h"
+#include "tests/profiles/ServerGame.h"
+
+namespace brontix {
+namespace {
+
+DinoChooser& Chooser(Harness& h) { return *h.Find("CreateProfile")->Get<DinoChooser>(); }
+
+int VoicePlays(Harness& h) { return h.Find("VoiceOver")->Get<SoundSource>()->plays; }
+
+// Walks the three pages: dinosaur moves, then the typed name and age, then FINISH.
+void MakeDinosaur(ServerGame& g, int rights, const std::string& name, const std::string& age) {
+  for (int i = 0; i < rights; ++i) ASSERT_TRUE(g.h.Press("DinoRight"));
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  g.h.Type("NameText", name);
+  if (!age.empty()) {
+    ASSERT_TRUE(g.h.Press(age));
+  }
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+}
+
+TEST(CreateProfile, MakesThePlayerAndTheListShowsItWithItsCode) {
+  ServerGame g;
+  ASSERT_TRUE(g.server.started());
+  g.h.Load("CreateProfile");
+  // A colour picked on dinosaur 2 does not follow to dinosaur 3: its own colour is stored.
+  g.h.Press("DinoRight");
+  g.h.Press("DinoRight");
+  g.h.Press("Red");
+  g.h.Press("DinoRight");
+  EXPECT_EQ(Chooser(g.h).CurrentDinoIndex, 3);
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  EXPECT_EQ(g.h.Text("TitleText"), "Choose Your Name & Age");
+  EXPECT_EQ(g.h.Find("Colors"), nullptr);
+  EXPECT_TRUE(g.h.Shown("DemoPanel"));
+  g.h.Type("NameText", "sam");
+  g.h.Press("2");
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  EXPECT_EQ(g.h.Text("TitleText"), "Meet SAMMOSASAURUS");
+  EXPECT_EQ(g.h.Text("ContinueButtonText"), "FINISH");
+  EXPECT_EQ(Chooser(g.h).SelectedDinoRGB, "FFFFFF");
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect" && !g.h.Tagged("UserRow").empty(); }));
+  EXPECT_TRUE(g.Toasted("SAMMOSASAURUS has been successfully created"));
+  auto players = g.DevicePlayers();
+  ASSERT_EQ(players.size(), 1u);
+  EXPECT_EQ(g.h.Text("UserText"), players[0]);
+  EXPECT_EQ(players[0].rfind("SAMMOSASAURUS (", 0), 0u);
+
+  const std::string code = players[0].substr(15, players[0].size() - 16);
+  auto profile = ReadRecord<Profile>(g.ProfileJson(code));
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->dinotype, 3);
+  EXPECT_EQ(profile->age, 2);
+  EXPECT_EQ(profile->dinocolor, "FFFFFF");
+  EXPECT_EQ(profile->countrycode, "GB");  // the local server's geolocation stand-in
+}
+
+TEST(CreateProfile, PickedColourIsStoredAsUpperCaseHex) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  g.h.Press("Orange");
+  g.h.Press("ContinueButton");
+  // Orange is 1.0, 0.55, 0.13: FF, 8C, 21.
+  EXPECT_EQ(Chooser(g.h).SelectedDinoRGB, "FF8C21");
+}
+
+TEST(CreateProfile, ArrowsStopAtBothEndsWithoutAVoice) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  const int greeting = VoicePlays(g.h);
+  EXPECT_EQ(g.h.Find("VoiceOver")->Get<SoundSource>()->clip, "voice/profile_greeting");
+  g.h.Press("DinoLeft");
+  EXPECT_EQ(Chooser(g.h).CurrentDinoIndex, 0);
+  EXPECT_EQ(VoicePlays(g.h), greeting);
+  for (int i = 0; i < 6; ++i) g.h.Press("DinoRight");
+  EXPECT_EQ(Chooser(g.h).CurrentDinoIndex, 4);
+  EXPECT_EQ(VoicePlays(g.h), greeting + 4);
+  EXPECT_EQ(g.h.Find("VoiceOver")->Get<SoundSource>()->clip, "voice/dino4");
+  g.h.Frames(1);
+  // One dinosaur on the stand, the others gone.
+  EXPECT_EQ(g.h.Find("DinoChooser")->children().size(), 1u);
+}
+
+TEST(CreateProfile, EmptyNameStaysOnTheNamePage) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  g.h.Press("ContinueButton");
+  g.h.Frames(1);
+  g.h.Press("ContinueButton");
+  EXPECT_EQ(Chooser(g.h).page, 1);
+  EXPECT_EQ(g.h.Text("TitleText"), "Choose Your Name & Age");
+}
+
+TEST(CreateProfile, AgeIsTheLastAgeButtonPressedAndOnlyItIsTinted) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  auto& c = Chooser(g.h);
+  EXPECT_EQ(c.PlayerAge, 0);
+  g.h.Press("ContinueButton");
+  g.h.Frames(1);
+  g.h.Press("3");
+  g.h.Press("1");
+  EXPECT_EQ(c.PlayerAge, 1);
+  for (Object* b : g.h.Tagged("AgeButton"))
+    EXPECT_EQ(b->Get<Image>()->color, b->name == "1" ? c.ButtonTint : Color{}) << b->name;
+}
+
+TEST(CreateProfile, RefusedNameSaysSoAndMakesNobody) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  MakeDinosaur(g, 1, "fuk", "");
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect"; }));
+  EXPECT_TRUE(g.Toasted("Unable to create FUKCERATOPS"));
+  EXPECT_TRUE(g.DevicePlayers().empty());
+}
+
+TEST(CreateProfile, SecondFinishPressMakesOnlyOneDinosaur) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  MakeDinosaur(g, 0, "Ann", "");
+  g.h.Press("ContinueButton");
+  g.h.Press("ContinueButton");
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect" && !g.h.Tagged("UserRow").empty(); }));
+  EXPECT_EQ(g.DevicePlayers().size(), 1u);
+}
+
+TEST(CreateProfile, UnreachableGeolocationStillMakesThePlayerWithNoCountry) {
+  ServerGame g;
+  g.h.gm.GeoHost = "127.0.0.1:1";  // nothing listens there
+  g.h.Load("CreateProfile");
+  MakeDinosaur(g, 2, "Zoe", "4");
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect" && !g.h.Tagged("UserRow").empty(); }));
+  EXPECT_TRUE(g.Toasted("ZOERAPTOR has been successfully created"));
+  auto players = g.DevicePlayers();
+  ASSERT_EQ(players.size(), 1u);
+  auto profile = ReadRecord<Profile>(g.ProfileJson(players[0].substr(11, players[0].size() - 12)));
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->countrycode.value_or(""), "");
+  EXPECT_EQ(profile->age, 4);
+  EXPECT_EQ(g.h.gm.GetFlag(profile->countrycode), g.h.gm.GetFlag(std::string("GB")));
+}
+
+TEST(CreateProfile, UnreachableServerSaysTheDinosaurWasNotMade) {
+  ServerGame g;
+  g.h.gm.ServerURL = "http://127.0.0.1:1";
+  g.h.Load("CreateProfile");
+  MakeDinosaur(g, 0, "Max", "");
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect"; }));
+  EXPECT_TRUE(g.Toasted("Unable to create MAXRANNOSAURUS REX"));
+  EXPECT_FALSE(g.Toasted("MAXRANNOSAURUS REX has been successfully created"));
+}
+
+TEST(CreateProfile, CancelReturnsToTheListFromAnyPage) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  g.h.Press("ContinueButton");
+  g.h.Frames(1);
+  g.h.Press("CancelButton");
+  g.h.Frames(1);
+  EXPECT_EQ(g.h.Scene(), "ProfileSelect");
+}
+
+}  // namespace
+}  // namespace brontix

@@ -1,0 +1,241 @@
+// The main menu and the settings dialog: the greeting once per sign-in, the labels, the school
+// check, the buttons, quick play and the two switches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/Image.h"
+#include "platform/Media.h"
+#include "tests/harness/Harness.h"
+#include "ui/GameScenes.h"
+#include "play/LevelTimer.h"
+#include "ui/MainMenu.h"
+
+namespace brontix {
+namespace {
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  MainMenuTest() {
+    RegisterGameScenes(h.engine);
+    h.gm.UserName = "SAMRAPTOR";
+    h.gm.UserID = "ABCDEFGH";
+  }
+  std::vector<std::string> Toasts() const {
+    std::vector<std::string> out;
+    for (const auto& t : h.gm.toastQueue) out.push_back(t.ToastText);
+    return out;
+  }
+  std::string Voice() const { return h.Find("VoiceOver")->Get<SoundSource>()->clip; }
+  Harness h;
+};
+
+TEST_F(MainMenuTest, ANewPlayerIsWelcomedOnceAndNotOnReturning) {
+  h.gm.Score = 0;
+  h.Load("MainMenu");
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome To Brontix! SAMRAPTOR!",
+                                                "What are you going to practise first?"}));
+  EXPECT_EQ(h.gm.toastQueue[0].ToastDelay, 3);
+  EXPECT_EQ(h.gm.toastQueue[1].ToastMode, 0);
+  EXPECT_EQ(Voice(), "voice/welcome_first");
+  EXPECT_TRUE(h.gm.HasSeenMainMenu);
+  h.gm.toastQueue.clear();
+  h.Load("MainMenu");
+  h.Frames(5);
+  EXPECT_TRUE(Toasts().empty());
+  EXPECT_EQ(h.Find("VoiceOver")->Get<SoundSource>()->plays, 0);
+}
+
+TEST_F(MainMenuTest, AReturningPlayerHearsTheDrawnWelcomeBack) {
+  h.gm.Score = 250;
+  h.random.Ints(2);
+  h.Load("MainMenu");
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome Back SAMRAPTOR!", "What are you going to practise today?"}));
+  EXPECT_EQ(Voice(), "voice/welcome_back2");
+  EXPECT_EQ(h.random.clamped, 0);
+}
+
+TEST_F(MainMenuTest, LabelsShowThePlayersFigures) {
+  h.gm.Score = 1234;
+  h.gm.RPGLevel = 12;
+  h.gm.Friends = {"A", "B", "C"};
+  h.gm.Followers = {"D"};
+  h.gm.TimePlayed = 59;
+  h.Load("MainMenu");
+  EXPECT_EQ(h.Text("NameText"), "SAMRAPTOR");
+  EXPECT_EQ(h.Text("ScoreText"), "Score: 1234");
+  EXPECT_EQ(h.Text("CodeText"), "Secret Code: ABCDEFGH");
+  EXPECT_EQ(h.Text("FriendsText"), "Following: 3");
+  EXPECT_EQ(h.Text("LevelsText"), "Followers: 1");
+  EXPECT_EQ(h.Text("RPGText"), "Level: 12 / 144");
+  EXPECT_EQ(h.Text("PlayTimeText"), "Play Time: 59s");
+}
+
+TEST_F(MainMenuTest, PlayTimeIsWholeSecondsMinutesOrHours) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, "0s"}, {59, "59s"}, {60, "1m"}, {119, "1m"}, {3599, "59m"}, {3600, "1h"}, {7199, "1h"}, {360000, "100h"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(MainMenu::GetPlayTimeFormat(seconds), text) << seconds;
+  h.gm.TimePlayed = 3600;
+  h.Load("MainMenu");
+  EXPECT_EQ(h.Text("PlayTimeText"), "Play Time: 1h");
+}
+
+TEST_F(MainMenuTest, APlayerInGBWithoutASchoolIsAskedAfterOneSecond) {
+  h.gm.CountryCode = "GB";
+  h.Load("MainMenu");
+  h.Frames(55);
+  EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool"));
+  h.Frames(10);
+  EXPECT_TRUE(h.engine.IsSceneLoaded("AddSchool"));
+  EXPECT_TRUE(h.Shown("AddSchoolPanel"));
+}
+
+TEST_F(MainMenuTest, NoSchoolDialogWhenDeclinedChosenOrOutsideGB) {
+  const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases = {
+      {"GB", "DECLINED"}, {"GB", "Lady Bay Primary School"}, {"FR", std::nullopt}, {std::nullopt, std::nullopt},
+      {"gb", std::nullopt}};
+  for (const auto& [country, school] : cases) {
+    h.gm.CountryCode = country;
+    h.gm.School = school;
+    h.Load("MainMenu");
+    h.Frames(90);
+    EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool")) << country.value_or("-") << " " << school.value_or("-");
+  }
+}
+
+TEST_F(MainMenuTest, TheDinosaurStandsOnTheMenuInThePlayersColour) {
+  h.gm.DinoType = 1;
+  h.gm.DinoColor = "FF0000";
+  h.Load("MainMenu");
+  Object* stand = h.Find("Dinosaur");
+  ASSERT_EQ(stand->children().size(), 1u);
+  Object* dino = stand->children()[0].get();
+  EXPECT_EQ(dino->transform.scale.x, 1.7f);
+  for (MeshPart* part : dino->GetInChildren<MeshPart>()) EXPECT_EQ(part->materialColor, (Color{1, 0, 0, 1}));
+}
+
+TEST_F(MainMenuTest, QuickPlayMakesTheQuickLevelCurrent) {
+  h.gm.LevelScore = 40;
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Press("PlayButton"));
+  const Level& l = h.gm.CurrentLevel;
+  EXPECT_EQ(l.theme, 1);
+  EXPECT_EQ(l.problemtypes, 3);
+  EXPECT_EQ(l.lives, 3);
+  EXPECT_EQ(l.timestables, (std::vector<int>{3, 7}));
+  EXPECT_EQ(l.problemtime, 30);
+  EXPECT_FALSE(l.levelid);
+  EXPECT_FALSE(l.userid);
+  EXPECT_EQ(h.gm.LevelScore, 0);
+  h.Frames(1);
+  if (h.engine.HasScene("Game")) {
+    EXPECT_EQ(h.Scene(), "Game");
+  }
+}
+
+TEST_F(MainMenuTest, AScreenNotInThisBuildSaysSoAndTheMenuStays) {
+  h.Load("MainMenu");
+  h.gm.toastQueue.clear();
+  int unbuilt = 0;
+  for (auto [button, scene] : {std::pair{"LevelsButton", "Levels"}, {"LevelEditorButton", "CreateLevel"},
+                               {"FriendsButton", "Friends"}, {"NewsFeedButton", "NewsFeed"},
+                               {"StatisticsButton", "Heatmap"}}) {
+    if (h.engine.HasScene(scene)) continue;
+    ++unbuilt;
+    ASSERT_TRUE(h.Press(button));
+    h.Frames(1);
+    EXPECT_EQ(h.Scene(), "MainMenu") << button;
+    ASSERT_EQ(h.gm.toastQueue.size(), static_cast<size_t>(unbuilt)) << button;
+    EXPECT_NE(h.gm.toastQueue.back().ToastText.find("not ready yet"), std::string::npos);
+  }
+}
+
+TEST_F(MainMenuTest, TheHeatmapButtonSpeaksItsVoice) {
+  h.Load("MainMenu");
+  h.Press("StatisticsButton");
+  EXPECT_EQ(Voice(), "voice/heatmap");
+}
+
+TEST_F(MainMenuTest, LogoutClearsTheToastsAndShowsThePlayerList) {
+  h.Load("MainMenu");
+  ASSERT_FALSE(h.gm.toastQueue.empty());
+  ASSERT_TRUE(h.Press("LogoutButton"));
+  h.Frames(4);
+  EXPECT_EQ(h.Scene(), "ProfileSelect");
+  for (const std::string& t : Toasts()) EXPECT_EQ(t.find("Welcome"), std::string::npos) << t;
+}
+
+TEST_F(MainMenuTest, SettingsSwitchesShowTheActiveSideWhiteAndKeepTheirState) {
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(1);
+  ASSERT_TRUE(h.engine.IsSceneLoaded("SettingsScreen"));
+  auto tint = [&](const char* name) { return h.Find(name)->Get<Image>()->color; };
+  const Color white{};
+  EXPECT_NE(tint("FocusOn"), white);  // focus starts off
+  EXPECT_EQ(tint("FocusOff"), white);
+  EXPECT_EQ(tint("AdaptiveOn"), white);  // adaptive starts on
+  EXPECT_NE(tint("AdaptiveOff"), white);
+  ASSERT_TRUE(h.Press("FocusOn"));
+  ASSERT_TRUE(h.Press("AdaptiveOff"));
+  EXPECT_TRUE(h.gm.isFocus);
+  EXPECT_FALSE(h.gm.isAdaptive);
+  EXPECT_EQ(tint("FocusOn"), white);
+  EXPECT_NE(tint("FocusOff"), white);
+  ASSERT_TRUE(h.Press("CloseSettingButton"));
+  h.Frames(1);
+  EXPECT_FALSE(h.engine.IsSceneLoaded("SettingsScreen"));
+  h.Press("SettingsButton");
+  h.Frames(1);
+  EXPECT_EQ(tint("FocusOn"), white);
+  EXPECT_NE(tint("FocusOff"), white);
+  EXPECT_NE(tint("AdaptiveOn"), white);
+  EXPECT_EQ(tint("AdaptiveOff"), white);
+}
+
+TEST_F(MainMenuTest, MuteSwitchesAllSoundAndItsPicture) {
+  h.Load("MainMenu");
+  h.Press("SettingsButton");
+  h.Frames(2);
+  auto picture = [&] { return h.Find("MuteButton")->FindChild("Icon")->Get<Image>()->picture; };
+  EXPECT_EQ(picture(), "art/ui/icon_sound_on");
+  ASSERT_TRUE(h.Press("MuteButton"));
+  EXPECT_TRUE(h.engine.audioPaused);
+  EXPECT_EQ(picture(), "art/ui/icon_sound_off");
+  h.Press("MuteButton");
+  EXPECT_FALSE(h.engine.audioPaused);
+  EXPECT_EQ(picture(), "art/ui/icon_sound_on");
+}
+
+TEST_F(MainMenuTest, TheDinosaurRoarsAfterTheDrawnPause) {
+  h.gm.HasSeenMainMenu = true;
+  h.random.PushFloat(6.0f);
+  h.Load("MainMenu");
+  auto* roar = h.Find("Roar")->Get<SoundSource>();
+  h.Seconds(5.9);
+  EXPECT_EQ(roar->plays, 0);
+  h.Seconds(0.2);
+  EXPECT_EQ(roar->plays, 1);
+  EXPECT_EQ(h.random.clamped, 0);
+}
+
+TEST_F(MainMenuTest, ThePlayScreensPauseButtonFreezesTheLevel) {
+  if (!h.engine.HasScene("PauseMenu")) h.engine.RegisterScene("PauseMenu", [](Engine& e) { e.Create("PauseMenu"); });
+  h.Load("MainMenu");
+  h.Press("PlayButton");
+  h.Frames(2);
+  ASSERT_EQ(h.Scene(), "Game");
+  ASSERT_TRUE(h.Press("PauseButton"));
+  EXPECT_EQ(h.engine.clock().timeScale(), 0);
+  EXPECT_TRUE(h.Find("ProgressContainer")->Get<LevelTimer>()->isPaused);
+  h.Frames(1);
+  EXPECT_TRUE(h.engine.IsSceneLoaded("PauseMenu"));
+  // A second tap does not stack a second menu.
+  h.Press("PauseButton");
+  h.Frames(1);
+  const auto scenes = h.engine.LoadedScenes();
+  EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "PauseMenu"), 1);
+}
+
+}  // namespace
+}  // namespace brontix

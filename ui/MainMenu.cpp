@@ -1,0 +1,167 @@
+#include "ui/MainMenu.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Media.h"
+#include "play/Roar.h"
+
+namespace brontix {
+
+namespace {
+constexpr int kFirstGreeting = 4;
+constexpr int kHeatmapVoice = 5;
+constexpr int kRandomRoar = 100;
+
+void SetText(Engine& e, const char* name, const std::string& text) {
+  Object* o = e.Find(name);
+  if (auto* l = o ? o->Get<Label>() : nullptr) l->text = text;
+}
+}  // namespace
+
+std::string MainMenu::GetPlayTimeFormat(int seconds) {
+  if (seconds < 60) return std::to_string(seconds) + "s";
+  if (seconds < 3600) return std::to_string(seconds / 60) + "m";
+  return std::to_string(seconds / 3600) + "h";
+}
+
+void MainMenu::Start() {
+  Greet();
+  SetLabels();
+  BindButtons();
+  Invoke([this] { CheckForSchool(); }, 1.0);
+  InstDino();
+  StartRoutine(Roaring());
+}
+
+void MainMenu::Greet() {
+  GameManager* gm = GameManager::Instance(engine());
+  if (!gm || gm->HasSeenMainMenu) return;
+  const std::string name = gm->UserName.value_or("");
+  if (gm->Score == 0) {
+    Speak(kFirstGreeting);
+    gm->ShowToast("Welcome To Brontix! " + name + "!", 3, 0);
+    gm->ShowToast("What are you going to practise first?", 3, 0);
+  } else {
+    Speak(engine().random().Range(0, 3));
+    gm->ShowToast("Welcome Back " + name + "!", 3, 0);
+    gm->ShowToast("What are you going to practise today?", 3, 0);
+  }
+  gm->HasSeenMainMenu = true;
+}
+
+void MainMenu::SetLabels() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm) return;
+  SetText(e, "NameText", gm->UserName.value_or(""));
+  SetText(e, "ScoreText", "Score: " + std::to_string(gm->Score));
+  SetText(e, "CodeText", "Secret Code: " + gm->UserID.value_or(""));
+  SetText(e, "FriendsText", "Following: " + std::to_string(gm->Friends.size()));
+  SetText(e, "LevelsText", "Followers: " + std::to_string(gm->Followers.size()));
+  SetText(e, "RPGText", "Level: " + std::to_string(gm->RPGLevel) + " / 144");
+  SetText(e, "PlayTimeText", "Play Time: " + GetPlayTimeFormat(gm->TimePlayed));
+}
+
+void MainMenu::BindButtons() {
+  Engine& e = engine();
+  auto bind = [&e](const char* name, std::function<void()> fn) {
+    Object* o = e.Find(name);
+    if (auto* b = o ? o->Get<Button>() : nullptr) b->AddListener(std::move(fn));
+  };
+  bind("ScorePanel", [this] { Heatmap(); });
+  bind("StatisticsButton", [this] { Heatmap(); });
+  bind("LevelsButton", [this] { Levels(); });
+  bind("LevelEditorButton", [this] { LevelEditor(); });
+  bind("FriendsButton", [this] { Social(); });
+  bind("FriendsPanel", [this] { Social(); });
+  bind("LevelsPanel", [this] { Social(); });
+  bind("NewsFeedButton", [this] { News(); });
+  bind("SettingsButton", [this] { Settings(); });
+  bind("LogoutButton", [this] { Logout(); });
+  // Quick play has no button of its own in the game's list; ours is the big one.
+  bind("PlayButton", [this] { Play(); });
+}
+
+void MainMenu::Speak(int index) {
+  Object* o = engine().Find("VoiceOver");
+  auto* source = o ? o->Get<SoundSource>() : nullptr;
+  if (!source || index < 0 || index >= static_cast<int>(Voices.size())) return;
+  source->clip = Voices[index];
+  source->Play();
+}
+
+void MainMenu::CheckForSchool() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm || gm->School || gm->CountryCode != "GB") return;
+  if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", "The school list", true);
+}
+
+void MainMenu::InstDino() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  Object* holder = e.Find("Dinosaur");
+  if (!gm || !holder) return;
+  Object* tmpl = gm->GetDinosaur();
+  if (!tmpl) return;
+  gm->ColorDinosaur(e.Instantiate(*tmpl, holder));
+}
+
+Routine MainMenu::Roaring() {
+  for (;;) {
+    co_await WaitSeconds(engine().random().Range(5.0f, std::max(5.0f, RoarFrequency)));
+    Object* o = engine().Find("Roar");
+    if (auto* roar = o ? o->Get<Roar>() : nullptr) roar->ROAR(kRandomRoar);
+  }
+}
+
+void MainMenu::Play() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm) return;
+  Level quick;
+  quick.theme = 1;
+  quick.problemtypes = 3;
+  quick.lives = 3;
+  quick.timestables = {3, 7};
+  quick.problemtime = 30;
+  gm->SetLevelParams(quick);
+  Open("Game", "Quick play", false);
+}
+
+void MainMenu::Heatmap() {
+  Speak(kHeatmapVoice);
+  Open("Heatmap", "The times tables heatmap", true);
+}
+void MainMenu::Levels() { Open("Levels", "The level browser", false); }
+void MainMenu::LevelEditor() { Open("CreateLevel", "The level editor", false); }
+void MainMenu::Social() { Open("Friends", "The friends screen", false); }
+void MainMenu::News() { Open("NewsFeed", "The news feed", false); }
+
+void MainMenu::Settings() {
+  if (!engine().IsSceneLoaded("SettingsScreen")) Open("SettingsScreen", "The settings", true);
+}
+
+void MainMenu::Logout() {
+  if (GameManager* gm = GameManager::Instance(engine())) gm->StopToast();
+  Open("ProfileSelect", "The player list", false);
+}
+
+void MainMenu::Open(const std::string& scene, const std::string& what, bool onTop) {
+  Engine& e = engine();
+  if (!e.HasScene(scene)) {
+    if (GameManager* gm = GameManager::Instance(e)) gm->ShowToast(what + " is not ready yet. Coming soon!", 3, 0);
+    return;
+  }
+  if (onTop) {
+    e.LoadSceneOnTop(scene);
+  } else {
+    e.LoadScene(scene);
+  }
+}
+
+}  // namespace brontix

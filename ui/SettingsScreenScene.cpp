@@ -1,0 +1,55 @@
+// The settings dialog: two switches with an on and an off side, the sound switch, and close.
+#include <string>
+#include <tuple>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "profiles/SceneKit.h"
+#include "ui/SettingsButton.h"
+#include "ui/SettingsScreen.h"
+#include "ui/UiScenes.h"
+
+namespace brontix {
+
+namespace {
+void Switch(Engine& e, Object* card, const char* caption, const char* hint, const char* on, const char* off,
+            float top) {
+  Object* label = MakeText(e, (std::string(on) + "Label").c_str(), card, caption, 90, palette::kInk, true);
+  label->rect.Place(0, 1, 100, top, 1000, 130);
+  label->Get<Label>()->align = TextAlign::Left;
+  Object* note = MakeText(e, (std::string(on) + "Hint").c_str(), card, hint, 54);
+  note->rect.Place(0, 1, 100, top - 130, 1000, 150);
+  note->Get<Label>()->align = TextAlign::Left;
+  for (auto [name, text, x] : {std::tuple{on, "ON", -500.0f}, std::tuple{off, "OFF", -100.0f}}) {
+    Object* b = MakeButton(e, name, card, text, palette::kWhite, 90);
+    b->rect.Place(1, 1, x, top, 380, 220);
+    b->FindChild("Caption")->Get<Label>()->color = palette::kInk;
+  }
+}
+}  // namespace
+
+void BuildSettingsScreen(Engine& e) {
+  Object* root = MakePanel(e, "SettingsScreen", nullptr, palette::kShade, "", true);
+  root->rect.Stretch();
+  root->Get<Image>()->cornerRadius = 0;
+  root->Add<SettingsScreen>();
+  Object* card = MakePanel(e, "SettingsCard", root, palette::kSand, "art/ui/panel", true);
+  card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1500);
+  MakeText(e, "SettingsTitle", card, "Settings", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
+  MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
+      ->rect.Place(1, 1, -50, -50, 200, 200);
+
+  Switch(e, card, "Focus mode", "No music and no roars while you play", "FocusOn", "FocusOff", -320);
+  Switch(e, card, "Tricky questions", "Ask more of the sums you find hard", "AdaptiveOn", "AdaptiveOff", -690);
+
+  Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
+  sound->rect.Place(0, 1, 100, -1080, 1000, 130);
+  sound->Get<Label>()->align = TextAlign::Left;
+  Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
+  mute->rect.Place(1, 1, -300, -1040, 220, 220);
+  mute->Add<SettingsButton>();
+}
+
+}  // namespace brontix
