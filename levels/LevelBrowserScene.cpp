@@ -31,7 +31,11 @@ std::shared_ptr<Object> RowTemplate(Engine& e, bool official) {
 
   Object* panel = e.Create("Panel", row.get());
   panel->rect.Stretch(370, 16, 40, 16);
-  look::Text(e, panel, "LevelName", "", 88, 0, 1, 0, -4, 1500, 124, TextAlign::Left, look::kInk, true);
+  // An official row has no creator line, so its name sits in the middle.
+  if (official)
+    look::Text(e, panel, "LevelName", "", 92, 0, 0.5f, 0, 0, 1500, 130, TextAlign::Left, look::kInk, true);
+  else
+    look::Text(e, panel, "LevelName", "", 88, 0, 1, 0, -4, 1500, 124, TextAlign::Left, look::kInk, true);
   look::Text(e, panel, "LevelCreator", "", 60, 0, 0, 0, 8, 1500, 90, TextAlign::Left, look::kSoftInk);
   if (official) {
     // An official level shows only its name and picture; the arrow says "tap to play".

@@ -14,10 +14,10 @@ constexpr float kLeft = 90;
 
 // The shade, the panel, and what both dialogs show: picture, name, creator, description,
 // tables, lives, time, the close cross and Play. Returns the panel.
-Object* DialogBase(Engine& e, Object* root) {
+Object* DialogBase(Engine& e, Object* root, float height) {
   look::Shade(e, root);
   Object* panel = e.Create("ModalPanel", root);
-  panel->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1640);
+  panel->rect.Place(0.5f, 0.5f, 0, 0, 2000, height);
   panel->Add<Image>("art/ui/panel", look::kWhite);
 
   Object* pic = e.Create("ThemeImage", panel);
@@ -43,7 +43,7 @@ Object* DialogBase(Engine& e, Object* root) {
 void BuildLevelModalScene(Engine& e) {
   Object* root = e.Create("LevelModal");
   root->rect.Stretch();
-  Object* panel = DialogBase(e, root);
+  Object* panel = DialogBase(e, root, 1640);
   look::Text(e, panel, "ModalPlaysText", "Played: ", 64, 0, 1, kLeft, -880, 880, 95, TextAlign::Left);
   look::Text(e, panel, "ModalCreatedText", "Created: ", 64, 0, 1, 1000, -880, 900, 95, TextAlign::Left);
   look::Text(e, panel, "ModalTopScoreText", "No top score yet. Be the first!", 64, 0, 1, kLeft, -995,
@@ -63,7 +63,8 @@ void BuildLevelModalScene(Engine& e) {
 void BuildOfficialLevelModalScene(Engine& e) {
   Object* root = e.Create("OfficialLevelModal");
   root->rect.Stretch();
-  DialogBase(e, root);
+  // No plays, date, top score or likes: a shorter panel.
+  DialogBase(e, root, 1260);
   root->Add<OfficialLevelModal>();
 }
 

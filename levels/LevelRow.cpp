@@ -18,11 +18,13 @@ Label* PanelLabel(Object& row, const char* name) {
 }
 }  // namespace
 
-void LevelRow::Start() {
-  if (Button* b = owner().Get<Button>()) b->AddListener([this] { Click(); });
-}
-
 void LevelRow::PopulateRow(const Level& b, bool Official) {
+  // Wired here, not at Start, so a row answers a tap from the frame it first shows.
+  if (!wired_)
+    if (Button* button = owner().Get<Button>()) {
+      button->AddListener([this] { Click(); });
+      wired_ = true;
+    }
   isOfficial = Official;
   if (!Official) {
     if (Label* l = PanelLabel(owner(), "LevelCreator")) l->text = b.playername.value_or("");

@@ -13,8 +13,6 @@ class LevelRow : public Copyable<LevelRow, Behaviour> {
  public:
   static constexpr const char* kTag = "LevelBrowserBox";
 
-  void Start() override;
-
   void PopulateRow(const Level& b, bool Official);
   // Shows the likes count of the shared list's record of this level.
   void UpdateLikes();
@@ -30,6 +28,8 @@ class LevelRow : public Copyable<LevelRow, Behaviour> {
   // The record of this level in the shared list, or null when it has left the list. Rows hold
   // a copy; the list's record is the one a like changes.
   Level* ListRecord() const;
+
+  bool wired_ = false;
 };
 
 }  // namespace brontix

@@ -52,7 +52,8 @@ class EndToEnd : public ::testing::Test {
  protected:
   EndToEnd()
       : server_({dir_.File("brontix.db"),
-                 {"--api-key", kKey, "--country-code", "GB", "--country", "United Kingdom"},
+                 // Outside GB, so no school is asked for on the way.
+                 {"--api-key", kKey, "--country-code", "NZ", "--country", "New Zealand"},
                  {}}),
         api_(server_.Port(), kKey),
         device_("e2e-device-" + std::to_string(getpid())) {}
@@ -87,6 +88,8 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   ASSERT_EQ(users.users.size(), 1u) << "the one player made, linked to this device";
   const std::string id = users.users[0].id.value_or("");
   EXPECT_EQ(users.users[0].name, "SAMRANNOSAURUS REX");
+  EXPECT_NE(first.output.find("\"Welcome To Brontix! SAMRANNOSAURUS REX!\""), std::string::npos)
+      << "the main menu greets the new player";
 
   Reply statsReply = api_.Post("/stats", {{"id", id}});
   ASSERT_NE(statsReply.body, "Missing") << "the result was not saved";

@@ -238,6 +238,16 @@ TEST_F(Browser, SharedRowOpensLevelModalWithAFreshLevel) {
   EXPECT_TRUE(Loaded("LevelModal"));
 }
 
+TEST_F(Browser, ARowAnswersATapFromTheFrameItShows) {
+  OpenBrowser();
+  FakeHttp::Reply(PressTab("SortNewest"), Page(Named("A", 1)));
+  h.Frames(1);  // the reply lands and the rows are made in this frame
+  ASSERT_EQ(RowNames(), std::vector<std::string>{"A0"});
+  ASSERT_TRUE(h.Tagged("LevelBrowserBox").at(0)->Get<Button>()->Press());
+  h.Frames(1);
+  EXPECT_TRUE(Loaded("LevelModal"));
+}
+
 TEST_F(Browser, CloseGoesBackToTheMainMenu) {
   OpenBrowser();
   ASSERT_TRUE(h.Press("CloseButton"));
