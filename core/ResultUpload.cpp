@@ -81,6 +81,7 @@ void GameManager::SaveState(const std::string& nextTarget) { StartRoutine(StateU
 
 Routine GameManager::StateUpload(std::string nextTarget) {
   Engine& e = engine();
+  e.log().Write("StateUpload " + nextTarget);
   e.LoadSceneOnTop("Loading");
   const float playtime = static_cast<float>(e.clock().time()) - LevelPlayTime;
   Form form = ResultUpload::BuildForm(*this, playtime, e.wallClock().NowUnix());

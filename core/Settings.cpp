@@ -153,4 +153,13 @@ std::string Settings::Usage() {
          "                      default $XDG_CONFIG_HOME/brontix/settings.ini or ~/.config/brontix/settings.ini)\n";
 }
 
+bool Settings::IsLoopbackUrl(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  std::string host = url.substr(start, url.find_first_of("/", start) - start);
+  if (host.rfind("[::1]", 0) == 0) return true;
+  host = host.substr(0, host.find(':'));
+  return host == "localhost" || host.rfind("127.", 0) == 0;
+}
+
 }  // namespace brontix

@@ -48,6 +48,8 @@ struct Settings {
   void ApplyTo(GameManager& gm, Log& log) const;
 
   static std::string Usage();
+  // Whether a base URL names this machine (localhost, 127.x.x.x or [::1]).
+  static bool IsLoopbackUrl(const std::string& url);
 };
 
 }  // namespace brontix

@@ -81,8 +81,8 @@ Reachability StoredDevice::reachability() const {
   if (getifaddrs(&list) != 0) return Reachability::None;
   Reachability r = Reachability::None;
   for (ifaddrs* i = list; i; i = i->ifa_next) {
-    if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
-      continue;
+    if (!i->ifa_addr || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING)) continue;
+    if ((i->ifa_flags & IFF_LOOPBACK) && !loopbackCounts) continue;
     if (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6) {
       r = Reachability::LocalNetwork;
       break;

@@ -24,6 +24,9 @@ class StoredDevice : public Device {
   static std::string NewUuid();
   static bool IsUuid(const std::string& text);
 
+  // Counts a running loopback interface as a network (the game's server is on this machine).
+  bool loopbackCounts = false;
+
  private:
   std::string id_;
 };

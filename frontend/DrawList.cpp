@@ -46,7 +46,7 @@ struct Walker {
     Vec2 c = r.Center();
 
     float kx = o.transform.scale.x, ky = o.transform.scale.y;
-    Vec2 move{o.transform.position.x, o.transform.position.y};
+    Vec2 move = Vec2{o.transform.position.x, o.transform.position.y} * DrawList::kDesignPerWorldUnit;
     float localAngle = 0;
     const Quat& q = o.transform.rotation;
     if (!(q == Quat{})) {

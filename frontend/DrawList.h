@@ -2,6 +2,13 @@
 // The shown object tree flattened in draw order, each object with its rectangle on the design
 // canvas after animations and transforms, its opacity, and whether taps may reach it. The
 // renderer draws it front to back; the pointer searches it back to front.
+//
+// Transforms: an object's transform.position (x, y) is in world units and moves its rectangle
+// by kDesignPerWorldUnit design units each; transform.scale scales it about its centre (a
+// negative scale mirrors it); a rotation in the screen plane turns pictures; a model (an
+// object with model parts) turned about its vertical axis is a flat picture seen from the
+// front: mirrored when it faces left, narrowed down to half its width as it turns to face
+// the player (the art is a side view).
 #include <vector>
 
 #include "platform/Vec.h"
@@ -27,6 +34,8 @@ struct DrawItem {
 
 class DrawList {
  public:
+  static constexpr float kDesignPerWorldUnit = 100;
+
   // Scenes' top-level objects in order, then the objects kept across loads (the game state's
   // toasts) on top. `now` is the unscaled clock, so that menus animate while the game is paused.
   static std::vector<DrawItem> Build(const Engine& e, Animations& anims, double now);

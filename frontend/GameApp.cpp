@@ -14,6 +14,7 @@
 
 #include "core/FirstScene.h"
 #include "core/GameManager.h"
+#include "core/StoredDevice.h"
 #include "frontend/AudioPlayer.h"
 #include "frontend/OffscreenCanvas.h"
 #include "frontend/ScriptRunner.h"
@@ -95,8 +96,16 @@ void GameApp::Boot() {
   engine_.log().echo = std::getenv("BRONTIX_LOG") != nullptr;
   uint32_t seed = options_.seed ? *options_.seed : static_cast<uint32_t>(std::time(nullptr));
   engine_.SetRandom(std::make_unique<SeededRandom>(seed));
-  auto device = std::make_unique<SwitchableDevice>(
-      std::make_unique<FixedDevice>(options_.deviceId.value_or("brontix-local-device")));
+  std::unique_ptr<Device> inner;
+  if (options_.deviceId) {
+    inner = std::make_unique<FixedDevice>(*options_.deviceId);
+  } else {
+    auto stored = std::make_unique<StoredDevice>(settings_.configDir, engine_.log());
+    // The local server answers over loopback, which is a network in its own right.
+    stored->loopbackCounts = Settings::IsLoopbackUrl(settings_.serverUrl);
+    inner = std::move(stored);
+  }
+  auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
   engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(), *device_));
@@ -106,16 +115,7 @@ void GameApp::Boot() {
   engine_.LoadScene(kFirstScene);
   engine_.Step();
   // The game state exists now; no request goes out before the splash is tapped.
-  if (GameManager* gm = GameManager::Instance(engine_)) {
-    if (options_.server) {
-      std::string url = *options_.server;
-      while (!url.empty() && url.back() == '/') url.pop_back();
-      gm->ServerURL = url;
-    }
-    if (options_.apiKey) gm->apiKey = *options_.apiKey;
-    if (options_.geoHost) gm->GeoHost = *options_.geoHost;
-  }
-  if (options_.apiKey) engine_.log().AddSecret(*options_.apiKey);
+  if (GameManager* gm = GameManager::Instance(engine_)) settings_.ApplyTo(*gm, engine_.log());
   AfterStep();
 }
 
@@ -280,6 +280,20 @@ int GameApp::Run() {
       std::cerr << "brontix: " << options_.script << ": " << why << "\n";
       return 2;
     }
+  }
+  {
+    // Flags win over the environment and the settings file.
+    std::vector<std::string> args;
+    if (options_.server) args.insert(args.end(), {"--server", *options_.server});
+    if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
+    if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
+    std::string why;
+    auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
+    if (!loaded) {
+      std::cerr << "brontix: " << why << "\n";
+      return 2;
+    }
+    settings_ = *loaded;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");

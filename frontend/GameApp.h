@@ -8,6 +8,7 @@
 #include "frontend/Animations.h"
 #include "frontend/DrawList.h"
 #include "frontend/InputRouter.h"
+#include "core/Settings.h"
 #include "frontend/LaunchOptions.h"
 #include "frontend/ScriptHost.h"
 #include "platform/Engine.h"
@@ -52,6 +53,7 @@ class GameApp : public ScriptHost {
   int RunInteractive();
 
   LaunchOptions options_;
+  Settings settings_;
   Engine engine_;
   SwitchableDevice* device_ = nullptr;
   std::string assetRoot_;

@@ -195,6 +195,7 @@ void ScriptRunner::Dump(const Engine& e, std::ostream& out) {
     for (auto& c : o.children()) self(self, *c, depth + 1);
   };
   for (auto& r : e.roots()) {
+    if (r->destroyed() || !r->activeSelf()) continue;
     out << "[" << r->scene() << "] ";
     visit(visit, *r, 0);
   }

@@ -1,5 +1,9 @@
 #include "play/GameScene.h"
 
+#include "play/GameDinosaur.h"
+#include "play/GameTheme.h"
+#include "play/TopScoreBox.h"
+
 #include <string>
 
 #include "core/GameManager.h"
@@ -122,6 +126,7 @@ void BuildLeftSide(Engine& e) {
   Object* topText = e.Create("TopScoreText", top);
   topText->rect.Stretch(30, 20, 30, 20);
   AddLabel(topText, "", 72, kInk, true);
+  top->Add<TopScoreBox>();
 
   Object* lives = e.Create("Lives");
   lives->rect.Place(0, 1, 80, -1030, 1320, 190);
@@ -137,6 +142,7 @@ void BuildLeftSide(Engine& e) {
   // The player's dinosaur stands here, below the lives.
   Object* dino = e.Create("Dinosaur");
   dino->rect.Place(0, 0, 140, 40, 1000, 800);
+  dino->Add<GameDinosaur>();
 }
 
 // ---- Keypad (right side) ----
@@ -250,6 +256,7 @@ void BuildGameScene(Engine& e) {
   Object* background = e.Create("Background");
   background->rect.Stretch();
   background->Add<Image>("art/themes/theme0_jungle")->raycastTarget = false;
+  background->Add<GameTheme>();
 
   BuildProblemArea(e);
   BuildLeftSide(e);

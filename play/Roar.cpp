@@ -13,13 +13,14 @@ std::vector<std::string> Roar::DefaultRoars() {
 
 void Roar::Start() {
   if (!R) R = owner().Get<SoundSource>();
+  if (Roars.empty()) Roars = DefaultRoars();
 }
 
 void Roar::ROAR(int a) {
   Engine& e = engine();
   if (!R) R = owner().Get<SoundSource>();
   if (!R) R = owner().Add<SoundSource>();
-  if (Roars.empty()) return;
+  if (Roars.empty()) Roars = DefaultRoars();
   int count = static_cast<int>(Roars.size());
   if (a == kRandomRoar) a = e.random().Range(0, count - 1);
   if (a < 0 || a >= count) {

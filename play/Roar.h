@@ -13,8 +13,9 @@ class Roar : public Behaviour {
  public:
   static constexpr int kRandomRoar = 100;
 
-  // Design: clip names, numbered from 0; the screen asks for 0..11.
-  std::vector<std::string> Roars = DefaultRoars();
+  // Design: clip names, numbered from 0; the screen asks for 0..11. Left empty, the twelve
+  // roars of the asset catalogue are used.
+  std::vector<std::string> Roars;
   SoundSource* R = nullptr;
   std::array<float, 5> Pitches{1.0f, 0.9f, 2.5f, 0.7f, 4.0f};
 

@@ -32,7 +32,7 @@ void BuildAddSchool(Engine& e) {
   root->rect.Stretch();
   root->Get<Image>()->cornerRadius = 0;
   Object* panel = MakePanel(e, "AddSchoolPanel", root, palette::kSand, "art/ui/panel", true);
-  panel->rect.Place(0.5f, 0.5f, 0, 0, 2400, 1900);
+  panel->rect.Place(0.5f, 0.5f, 0, -130, 2400, 1740);
   auto* dialog = panel->Add<AddSchool>();
   dialog->JSONFile = e.ReadResource("schools/schools.json").value_or("");
   dialog->Row = SchoolRowTemplate(e);
@@ -42,7 +42,7 @@ void BuildAddSchool(Engine& e) {
   MakeInput(e, "ASInputField", panel, "Type 3 letters of your school", 40)->rect.Place(0.5f, 1, 0, -250, 2100, 190);
 
   Object* list = MakePanel(e, "ASList", panel, Color{0.93f, 0.89f, 0.78f, 1});
-  list->rect.Place(0.5f, 1, 0, -470, 2160, 1080);
+  list->rect.Place(0.5f, 1, 0, -460, 2160, 960);
   Object* scroll = e.Create("ASScroll", list);
   scroll->rect.Stretch(20, 20, 20, 20);
   scroll->Add<ScrollView>();
@@ -51,10 +51,10 @@ void BuildAddSchool(Engine& e) {
   auto* column = area->Add<ListLayout>();
   column->spacing = 16;
 
-  MakeButton(e, "ASBackButton", panel, "NOT NOW", palette::kSky, 80)->rect.Place(0, 0, 90, 80, 560, 220);
-  MakeButton(e, "ASDeclineButton", panel, "I'D RATHER NOT SAY", palette::kBerry, 70)
-      ->rect.Place(0.5f, 0, -110, 80, 800, 220);
-  MakeButton(e, "ASGoButton", panel, "THAT'S MY SCHOOL!", palette::kLeaf, 72)->rect.Place(1, 0, -90, 80, 760, 220);
+  MakeButton(e, "ASBackButton", panel, "NOT NOW", palette::kSky, 80)->rect.Place(0, 0, 80, 70, 520, 220);
+  MakeButton(e, "ASDeclineButton", panel, "I'D RATHER NOT SAY", palette::kBerry, 62)
+      ->rect.Place(0, 0, 660, 70, 900, 220);
+  MakeButton(e, "ASGoButton", panel, "THAT'S MY SCHOOL!", palette::kLeaf, 62)->rect.Place(1, 0, -80, 70, 740, 220);
 }
 
 }  // namespace brontix

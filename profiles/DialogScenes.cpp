@@ -48,10 +48,10 @@ void BuildUsersOverlay(Engine& e) {
   Object* card = DialogCard(e, "UsersOverlay", "OverlayCard", 2000, 1200, nullptr);
   MakeText(e, "OverlayText", card, "There are no Dinosaurs on this device yet!", 110, palette::kInk, true)
       ->rect.Place(0.5f, 1, 0, -100, 1800, 400);
-  Object* make = MakeButton(e, "OverlayNewButton", card, "MAKE A NEW DINOSAUR", palette::kLeaf, 80);
+  Object* make = MakeButton(e, "OverlayNewButton", card, "MAKE A NEW DINOSAUR", palette::kLeaf, 70);
   make->rect.Place(0.5f, 0, -460, 160, 860, 260);
   make->Add<AddProfileButton>();
-  Object* code = MakeButton(e, "OverlayCodeButton", card, "I HAVE A SECRET CODE", palette::kGrape, 80);
+  Object* code = MakeButton(e, "OverlayCodeButton", card, "I HAVE A SECRET CODE", palette::kGrape, 70);
   code->rect.Place(0.5f, 0, 460, 160, 860, 260);
   code->Add<AddExistingDinosaurButton>();
 }

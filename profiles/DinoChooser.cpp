@@ -88,6 +88,8 @@ void DinoChooser::SelectDino(int index) {
   Object* dino = e.Instantiate(*gm->Dinosaurs[index], panel);
   dino->transform.rotation = Quat{0, 20, 0, 10}.Normalized();
   dino->transform.scale = Vec3{2, 2, 2};
+  // Drawn at twice this size: half the stand, keeping the pictures' 5:4 shape.
+  dino->rect.Place(0.5f, 0.5f, 0, 0, panel->rect.sizeDelta.x / 2, panel->rect.sizeDelta.x * 0.4f);
   CurrentDino = dino->ref();
 }
 

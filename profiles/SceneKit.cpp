@@ -54,6 +54,9 @@ Object* MakeInput(Engine& e, std::string name, Object* parent, std::string place
   auto* in = o->Add<TextInput>();
   in->placeholder = std::move(placeholder);
   in->characterLimit = limit;
+  // The front end draws the typed text with the input's own label's look.
+  auto* look = o->Add<Label>("", 90, palette::kInk);
+  look->align = TextAlign::Left;
   return o;
 }
 

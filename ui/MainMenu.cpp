@@ -108,7 +108,10 @@ void MainMenu::InstDino() {
   if (!gm || !holder) return;
   Object* tmpl = gm->GetDinosaur();
   if (!tmpl) return;
-  gm->ColorDinosaur(e.Instantiate(*tmpl, holder));
+  Object* dino = e.Instantiate(*tmpl, holder);
+  // The model's own scale (1.1 to 2) enlarges it; at 2 it fills the stand.
+  dino->rect.Place(0.5f, 0.5f, 0, 0, holder->rect.sizeDelta.x / 2, holder->rect.sizeDelta.y / 2);
+  gm->ColorDinosaur(dino);
 }
 
 Routine MainMenu::Roaring() {

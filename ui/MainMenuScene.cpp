@@ -32,30 +32,30 @@ Object* CardButton(Engine& e, const char* name, const char* label, Object* paren
 
 void BuildCard(Engine& e, Object* root, GameManager* gm) {
   Object* card = MakePanel(e, "PlayerCard", root, Color{1, 1, 1, 0.92f}, "art/ui/panel");
-  card->rect.Place(0, 1, 60, -50, 1270, 1130);
+  card->rect.Place(0, 1, 60, -290, 1270, 980);
   Object* flag = e.Create("Flag", card);
   flag->rect.Place(0, 1, 70, -80, 160, 120);
   flag->Add<Image>(gm ? gm->GetFlag(gm->CountryCode) : "flags/gb")->preserveAspect = true;
   Object* name = CardText(e, "NameText", card, -60, 90, true);
   name->rect.Place(0.5f, 1, 110, -60, 950, 160);
-  CardText(e, "CodeText", card, -240, 66);
+  CardText(e, "CodeText", card, -220, 66);
   Object* score = CardButton(e, "ScorePanel", "ScoreText", card, palette::kSun);
-  score->rect.Place(0.5f, 1, 0, -370, 1100, 180);
-  CardText(e, "RPGText", card, -580, 70, true);
-  CardText(e, "PlayTimeText", card, -700, 66);
-  CardButton(e, "FriendsPanel", "FriendsText", card, palette::kSky)->rect.Place(0, 0, 60, 70, 560, 180);
-  CardButton(e, "LevelsPanel", "LevelsText", card, palette::kGrape)->rect.Place(1, 0, -60, 70, 560, 180);
+  score->rect.Place(0.5f, 1, 0, -340, 1100, 170);
+  CardText(e, "RPGText", card, -540, 70, true);
+  CardText(e, "PlayTimeText", card, -650, 66);
+  CardButton(e, "FriendsPanel", "FriendsText", card, palette::kSky)->rect.Place(0, 0, 60, 50, 560, 170);
+  CardButton(e, "LevelsPanel", "LevelsText", card, palette::kGrape)->rect.Place(1, 0, -60, 50, 560, 170);
 }
 
 void BuildButtons(Engine& e, Object* root) {
   MakeIconButton(e, "SettingsButton", root, "art/ui/icon_settings", palette::kGrape)
       ->rect.Place(1, 1, -60, -40, 220, 220);
-  MakeButton(e, "LogoutButton", root, "LOGOUT", palette::kBerry, 80)->rect.Place(1, 1, -310, -50, 460, 200);
+  MakeButton(e, "LogoutButton", root, "LOGOUT", palette::kBerry, 80)->rect.Place(1, 0, -60, 60, 460, 200);
 
   Object* play = MakeButton(e, "PlayButton", root, "PLAY NOW!", palette::kLeaf, 140);
   play->rect.Place(1, 1, -60, -320, 1230, 330);
   MakeButton(e, "LevelsButton", root, "LEVELS", palette::kSky, 110)->rect.Place(1, 1, -60, -690, 1230, 250);
-  MakeButton(e, "LevelEditorButton", root, "MAKE A LEVEL", palette::kSun, 80)
+  MakeButton(e, "LevelEditorButton", root, "MAKE A LEVEL", palette::kSun, 70)
       ->rect.Place(1, 1, -680, -980, 610, 240);
   MakeButton(e, "FriendsButton", root, "FRIENDS", palette::kGrape, 90)->rect.Place(1, 1, -60, -980, 610, 240);
   MakeButton(e, "NewsFeedButton", root, "NEWS", palette::kBerry, 90)->rect.Place(1, 1, -680, -1260, 610, 240);
@@ -76,7 +76,7 @@ void BuildMainMenu(Engine& e) {
 
   BuildCard(e, root, gm);
   Object* dino = e.Create("Dinosaur", root);
-  dino->rect.Place(0, 0, 200, 30, 1000, 800);
+  dino->rect.Place(0, 0, 200, 20, 1000, 760);
   BuildButtons(e, root);
 
   e.Create("VoiceOver", root)->Add<SoundSource>();

@@ -184,3 +184,16 @@ TEST(StoredDevice, WithoutAWritableFolderTheIdLastsOneRun) {
 
 }  // namespace
 }  // namespace brontix
+
+namespace brontix {
+namespace {
+
+TEST(Settings, LoopbackUrlsNameThisMachine) {
+  for (const char* url : {"http://127.0.0.1:1337", "http://localhost", "http://[::1]:80/x", "http://127.9.9.9"})
+    EXPECT_TRUE(Settings::IsLoopbackUrl(url)) << url;
+  for (const char* url : {"http://example.org", "https://10.0.0.2:1337", "http://localhost.example.org", ""})
+    EXPECT_FALSE(Settings::IsLoopbackUrl(url)) << url;
+}
+
+}  // namespace
+}  // namespace brontix

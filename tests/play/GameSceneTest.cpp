@@ -18,7 +18,9 @@ class GameScene : public PlayFixture {
 };
 
 TEST_F(GameScene, EveryNamedObjectIsThere) {
-  LoadLevel(MakeLevel(1, {8}));
+  Level shared = MakeLevel(1, {8});
+  shared.userid = "QWERTYUI";  // an official level removes its top-score box
+  LoadLevel(shared);
   for (const char* name :
        {"Background", "ProblemPanel", "ProblemText", "AdaptiveText", "ProgressContainer",
         "ProgressBar", "Score", "ScoreText", "TopScoreBox", "TopScoreText", "Lives", "Dinosaur",
@@ -33,7 +35,9 @@ TEST_F(GameScene, EveryNamedObjectIsThere) {
 }
 
 TEST_F(GameScene, TabletLayoutKeepsRegionsApartAndKeysBig) {
-  LoadLevel(MakeLevel(1, {8}));
+  Level shared = MakeLevel(1, {8});
+  shared.userid = "QWERTYUI";  // keeps the top-score box
+  LoadLevel(shared);
   NextProblem(7);
   h.Press("IntroPanel");  // lays the keypad out
   const Rect canvas{0, 0, 2732, 2048};

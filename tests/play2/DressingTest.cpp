@@ -36,15 +36,16 @@ TEST_F(DressingTest, TheDinosaurIsPlacedColouredAndStartsThePlayClock) {
   h.Frames(90);
   h.gm.SetLevelParams(MakeLevel());
   h.engine.LoadScene("Game");
-  h.Frames(1);
-  Dress();  // its Start runs on this frame
+  h.Frames(1);  // the dinosaur is placed as the scene starts
+  const double placed = h.engine.clock().time();
+  Dress();
   Object* holder = h.Find("Dinosaur");
   ASSERT_EQ(holder->children().size(), 1u);
   auto parts = holder->GetInChildren<MeshPart>();
   ASSERT_FALSE(parts.empty());
   EXPECT_EQ(parts[0]->materialColor, (Color{1, 0, 0, 1}));
   EXPECT_FLOAT_EQ(holder->children()[0]->transform.scale.x, 1.7f);
-  EXPECT_FLOAT_EQ(h.gm.LevelPlayTime, static_cast<float>(h.engine.clock().time()));
+  EXPECT_FLOAT_EQ(h.gm.LevelPlayTime, static_cast<float>(placed));
   EXPECT_GT(h.gm.LevelPlayTime, 1.5f);
 }
 
@@ -85,6 +86,23 @@ TEST_F(RoarTest, Roar100IsARandomOneAndAnUnknownNumberIsRefused) {
   roar().ROAR(-1);
   EXPECT_EQ(sound("Roar").plays, plays);
   EXPECT_EQ(sound("Roar").clip, "sounds/roar5");
+}
+
+}  // namespace
+}  // namespace brontix
+
+namespace brontix {
+namespace {
+
+// The play screen's design gives the twelve clips; a random roar draws among those only.
+TEST_F(DressingTest, TheGameScreenRoarsAmongItsTwelveClips) {
+  LoadLevel(MakeLevel());
+  Roar& roar = *h.Find("Roar")->Get<Roar>();
+  EXPECT_EQ(roar.Roars.size(), 12u);
+  h.random.Ints(11);
+  roar.ROAR(Roar::kRandomRoar);
+  EXPECT_EQ(h.random.clamped, 0);
+  EXPECT_EQ(sound("Roar").clip, "sounds/roar11");
 }
 
 }  // namespace

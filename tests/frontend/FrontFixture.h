@@ -1,0 +1,100 @@
+#pragma once
+// The game under test as the player sees it: the harness's game state, the play screen on the
+// first official level, and an off-screen canvas of 1280 x 720 that draws it.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <memory>
+#include <string>
+
+#include "frontend/Animations.h"
+#include "frontend/DrawList.h"
+#include "frontend/InputRouter.h"
+#include "frontend/OffscreenCanvas.h"
+#include "frontend/TreeRenderer.h"
+#include "tests/harness/Harness.h"
+#include "ui/GameScenes.h"
+
+namespace brontix {
+
+class FrontFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_Init(0);
+    TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
+  }
+
+  Harness h;
+  Animations anims;
+  std::unique_ptr<OffscreenCanvas> canvas;
+  std::vector<DrawItem> items;
+
+  FrontFixture() {
+    RegisterGameScenes(h.engine);
+    canvas = std::make_unique<OffscreenCanvas>(1280, 720, h.engine.assetRoot, &h.engine.log());
+  }
+
+  void LoadGame() {
+    ASSERT_FALSE(h.gm.OfficialLevels.levels.empty());
+    h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
+    h.Load("Game");
+  }
+
+  // Draws the tree as it is now.
+  void Render() {
+    double now = h.engine.clock().realTime();
+    items = DrawList::Build(h.engine, anims, now);
+    canvas->Draw(items, h.engine.canvasSize, now);
+  }
+
+  const CanvasView& view() const { return canvas->renderer().view(); }
+
+  // The pixel rectangle of an object as last drawn (its layout rectangle when it was not).
+  SDL_Rect PixelsOf(const std::string& name) const {
+    EXPECT_FALSE(items.empty()) << "PixelsOf follows a Render";
+    Object* o = h.Find(name);
+    Rect r = h.engine.RectOf(*o);
+    for (auto& i : items)
+      if (i.object == o) r = i.rect;
+    PixelRect p = view().ToPixels(r);
+    return {static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w), static_cast<int>(p.h)};
+  }
+
+  // Pixels inside (or outside) a rectangle that differ between two drawings.
+  struct Diff {
+    int inside = 0, outside = 0;
+  };
+  static Diff Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w, SDL_Rect r) {
+    Diff d;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] == b[i]) continue;
+      int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+      bool in = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+      (in ? d.inside : d.outside)++;
+    }
+    return d;
+  }
+
+  std::vector<uint32_t> Pixels() const {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < canvas->height(); ++y)
+      for (int x = 0; x < canvas->width(); ++x) p.push_back(canvas->Pixel(x, y));
+    return p;
+  }
+
+  // Taps at the centre of an object as drawn, through the canvas's pixel mapping.
+  void Tap(const std::string& name) {
+    Render();
+    SDL_Rect r = PixelsOf(name);
+    Vec2 p = view().ToDesign(r.x + r.w / 2.0f, r.y + r.h / 2.0f);
+    InputRouter input(h.engine);
+    input.PointerDown(p, items);
+    input.PointerUp(p, items);
+  }
+};
+
+}  // namespace brontix

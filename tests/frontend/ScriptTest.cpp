@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "frontend/ScriptHost.h"
+#include "frontend/ScriptRunner.h"
+#include "play/Problem.h"
+#include "tests/frontend/FrontFixture.h"
+
+namespace brontix {
+namespace {
+
+// The script's program without a process: the harness's game, frames stepped at once.
+class HarnessHost : public ScriptHost {
+ public:
+  explicit HarnessHost(FrontFixture& f, Harness& h) : f_(f), h_(h) {}
+  Engine& engine() override { return h_.engine; }
+  void StepFrame() override {
+    h_.Frames(1);
+    ++frames;
+  }
+  bool Screenshot(const std::string& file, std::string* error) override {
+    shots.push_back(file);
+    (void)error;
+    return true;
+  }
+  void SetNetwork(bool on) override { h_.device.online = on; }
+  double RealSeconds() override { return frames / 60.0; }
+  int frames = 0;
+  std::vector<std::string> shots;
+
+ private:
+  FrontFixture& f_;
+  Harness& h_;
+};
+
+class ScriptTest : public FrontFixture {
+ protected:
+  HarnessHost host{*this, h};
+  std::ostringstream out, err;
+
+  int Run(const std::string& text) {
+    std::string why;
+    auto commands = ScriptRunner::Parse(text, &why);
+    EXPECT_TRUE(commands) << why;
+    if (!commands) return -1;
+    ScriptRunner runner(host, out, err);
+    return runner.Run(*commands);
+  }
+};
+
+TEST_F(ScriptTest, PlaysALevelFromTheIntroToGameOver) {
+  LoadGame();
+  // No extra life from a power-up, so that five wrong answers end it.
+  h.Find("ProblemText")->Get<Problem>()->PowerUpProbability = 1 << 30;
+  const char* script = R"(# the first official level, played by script
+until-shown IntroPanel 5
+expect LevelNameText First Steps by Brontix
+screenshot intro.png
+press IntroPanel
+until-shown KeyC 5
+wait 1.5
+expect-hidden IntroPanel
+solve
+wait 0.5
+expect ScoreText 10
+solve
+wait 0.5
+expect ScoreText 12
+solve wrong
+wait 0.5
+solve wrong
+wait 0.5
+solve wrong
+wait 0.5
+solve wrong
+wait 0.5
+expect-hidden GameOverPanel
+solve wrong
+until-shown GameOverPanel 5
+expect GameOverText Game Over!
+expect-scene Game
+screenshot over.png
+)";
+  EXPECT_EQ(Run(script), 0) << err.str();
+  EXPECT_EQ(host.shots, (std::vector<std::string>{"intro.png", "over.png"}));
+  EXPECT_EQ(h.gm.Corrects[9 - 1][10 - 1] + h.gm.Corrects[2 - 1][2 - 1], 2);
+}
+
+TEST_F(ScriptTest, FirstFailedExpectSaysWhatItSawAndStops) {
+  LoadGame();
+  EXPECT_EQ(Run("expect LevelNameText Somewhere Else\nscreenshot never.png\n"), 1);
+  EXPECT_NE(err.str().find("line 1"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("\"First Steps by Brontix\""), std::string::npos) << err.str();
+  EXPECT_TRUE(host.shots.empty());
+}
+
+TEST_F(ScriptTest, FailuresOfPressesAndWaits) {
+  LoadGame();
+  struct Case {
+    const char* script;
+    const char* said;
+  } cases[] = {
+      {"press NoSuchThing", "no shown object NoSuchThing"},
+      {"press ProblemText", "has no button"},
+      {"press GameOverPanel", "no shown object"},  // hidden
+      {"press-label Nothing Says This", "no shown, pressable button"},
+      {"until-shown GameOverPanel 0.5", "not shown after"},
+      {"until-scene MainMenu 0.2", "not loaded after"},
+      {"expect-shown GameOverPanel", "is hidden"},
+      {"expect-hidden IntroPanel", "is shown"},
+      {"expect-scene MainMenu", "not loaded"},
+      {"type ProblemText 12", "no shown text input"},
+      {"solve", "no open problem"},  // the keypad has brought none yet
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    EXPECT_EQ(Run(c.script), 1) << c.script;
+    EXPECT_NE(err.str().find(c.said), std::string::npos) << c.script << ": " << err.str();
+  }
+}
+
+TEST_F(ScriptTest, PressLabelFindsTheButtonByTheTextUnderIt) {
+  LoadGame();
+  EXPECT_EQ(Run("press IntroPanel\nuntil-shown KeyC 5\nwait 1.5\npress-label 2\n"), 0) << err.str();
+  EXPECT_NE(h.Text("ProblemText").find("2"), std::string::npos);
+  std::string before = h.Text("ProblemText");
+  EXPECT_EQ(Run("press-label C\n"), 0) << err.str();
+  EXPECT_EQ(h.Text("ProblemText").find("= 2"), std::string::npos) << h.Text("ProblemText") << " was " << before;
+}
+
+TEST_F(ScriptTest, WaitCountsFramesAndNetworkSwitches) {
+  EXPECT_EQ(Run("wait 0.25\nframes 3\nnetwork off\n"), 0);
+  EXPECT_EQ(host.frames, 18);
+  EXPECT_FALSE(h.device.online);
+  EXPECT_EQ(Run("network on\n"), 0);
+  EXPECT_TRUE(h.device.online);
+}
+
+TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
+  struct Case {
+    const char* script;
+    const char* said;
+  } cases[] = {
+      {"jump Key1", "line 1: unknown command \"jump\""},
+      {"# fine\nwait", "line 2: wait needs a number"},
+      {"wait -1", "wait needs a number"},
+      {"wait soon", "wait needs a number"},
+      {"frames 1.5", "whole number"},
+      {"until-scene Game", "needs NAME SECONDS"},
+      {"press", "needs one NAME"},
+      {"press A B", "needs one NAME"},
+      {"network maybe", "on or off"},
+      {"solve right", "only \"wrong\""},
+      {"dump now", "takes nothing"},
+      {"screenshot", "needs text"},
+      {"expect", "needs NAME TEXT"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(ScriptRunner::Parse(c.script, &why)) << c.script;
+    EXPECT_NE(why.find(c.said), std::string::npos) << c.script << ": " << why;
+  }
+}
+
+TEST(ScriptParse, TextKeepsItsSpacesAndQuotesMayHoldNothing) {
+  std::string why;
+  auto cs = ScriptRunner::Parse(
+      "  expect Title   Hello there, you  \nexpect Empty \"\"\nwait 1 # a comment\n"
+      "press-label \"Play \"\nsolve wrong\n",
+      &why);
+  ASSERT_TRUE(cs) << why;
+  ASSERT_EQ(cs->size(), 5u);
+  EXPECT_EQ((*cs)[0].args, (std::vector<std::string>{"Title", "Hello there, you"}));
+  EXPECT_EQ((*cs)[1].args, (std::vector<std::string>{"Empty", ""}));
+  EXPECT_EQ((*cs)[2].args, (std::vector<std::string>{"1"}));
+  EXPECT_EQ((*cs)[3].args, (std::vector<std::string>{"Play "}));
+  EXPECT_EQ((*cs)[4].line, 5);
+}
+
+TEST(ScriptAnswer, ReadsTheProblemOnShow) {
+  struct Case {
+    const char* text;
+    bool wrong;
+    std::optional<std::string> answer;
+  } cases[] = {
+      {"7 x 8 = __", false, "56"},
+      {"7 x 8 = __", true, "57"},
+      {"3 x 3 = _", true, "8"},   // 10 would not fit the one slot
+      {"9 x 11 = __", true, "98"},
+      {"7 x _ = 56", false, "8"},
+      {"12 x __ = 144", false, "12"},
+      {"56 \xC3\xB7 7 = _", false, "8"},
+      {"1 x 1 = _", false, "1"},
+      {"7 x 8 = 56", false, std::nullopt},  // complete: being judged
+      {"", false, std::nullopt},
+      {"Game Over!", false, std::nullopt},
+      {"7 x _ = 56 extra", false, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScriptRunner::AnswerFor(c.text, c.wrong), c.answer) << c.text;
+}
+
+}  // namespace
+}  // namespace brontix
