@@ -2,6 +2,7 @@
 
 #include "core/CoreScenes.h"
 #include "core/FirstScene.h"
+#include "levels/LevelScenes.h"
 #include "play/LevelUpScene.h"
 #include "play/OfflineScene.h"
 #include "play/PauseMenuScene.h"
@@ -21,6 +22,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterPauseMenuScene(engine);
   RegisterLevelUpScene(engine);
   RegisterProfileScenes(engine);
+  RegisterLevelScenes(engine);
   // After the play scenes: it wires the play screen's pause button.
   RegisterUiScenes(engine);
 }

@@ -1,0 +1,38 @@
+#include "levels/LevelDetails.h"
+
+#include "core/GameManager.h"
+#include "platform/Dates.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Object.h"
+
+namespace brontix {
+
+std::string TablesText(const std::vector<int>& tables) {
+  std::string out;
+  for (size_t i = 0; i < tables.size(); ++i) {
+    if (i) out += ", ";
+    out += std::to_string(tables[i]);
+  }
+  return out;
+}
+
+std::string CreatedDateText(int64_t timestamp) { return LocalDateText(timestamp, "dd MMMM yyyy"); }
+
+void SetText(Object& root, const char* name, const std::string& text) {
+  Object* o = root.FindDescendant(name);
+  if (Label* l = o ? o->Get<Label>() : nullptr) l->text = text;
+}
+
+void FillLevelDetails(Object& root, const Level& a, const GameManager& gm) {
+  if (Object* o = root.FindDescendant("ThemeImage"))
+    if (Image* img = o->Get<Image>()) img->picture = gm.GetTheme(a.theme).Background;
+  SetText(root, "ModalLevelNameText", a.levelname.value_or(""));
+  SetText(root, "ModalDescriptionText", a.leveldescription.value_or(""));
+  SetText(root, "ModalCreatorText", "By: " + a.playername.value_or(""));
+  SetText(root, "ModalTTText", "Tables: " + TablesText(a.timestables));
+  SetText(root, "ModalLivesText", "Lives: " + std::to_string(a.lives));
+  SetText(root, "ModalTimeText", "Time: " + std::to_string(a.problemtime) + " seconds");
+}
+
+}  // namespace brontix

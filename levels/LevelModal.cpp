@@ -1,0 +1,130 @@
+#include "levels/LevelModal.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "levels/LevelBrowser.h"
+#include "levels/LevelDetails.h"
+#include "levels/LevelRow.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+
+namespace brontix {
+
+namespace {
+constexpr const char* kScene = "LevelModal";
+constexpr const char* kButtons[] = {"Heart", "CancelButton", "PlayButton"};
+
+bool HasLiked(const Level& a, const std::optional<std::string>& user) {
+  return user && std::find(a.likeslist.begin(), a.likeslist.end(), *user) != a.likeslist.end();
+}
+
+void Wire(Object& root, const char* name, std::function<void()> fn) {
+  Object* o = root.FindDescendant(name);
+  if (Button* b = o ? o->Get<Button>() : nullptr) b->AddListener(std::move(fn));
+}
+}  // namespace
+
+void LevelModal::Start() {
+  GameManager* gm = GameManager::Instance(engine());
+  Object& root = owner();
+  A = &gm->CurrentLevel;
+  PreviousLikeState = CurrentLikeState = HasLiked(*A, gm->UserID);
+  Wire(root, "Heart", [this] { Like(); });
+  SetText(root, "LikesText", std::to_string(A->likeslist.size()));
+  SetText(root, "ModalCreatedText", "Created: " + CreatedDateText(A->timestamp));
+  FillLevelDetails(root, *A, *gm);
+  SetText(root, "ModalPlaysText", "Played: " + std::to_string(A->playcount) + " times");
+  if (A->topscore.name)
+    SetText(root, "ModalTopScoreText",
+            "Top Scorer: " + *A->topscore.name + " (" + std::to_string(A->topscore.score) + ")");
+  Wire(root, "CancelButton", [this] { Cancel(); });
+  Wire(root, "PlayButton", [this] { Play(); });
+  StartRoutine(RefreshLike());
+}
+
+void LevelModal::Like() {
+  if (!closing_) StartRoutine(LikeThis());
+}
+
+void LevelModal::Cancel() {
+  if (!closing_) StartRoutine(UnloadCode(false));
+}
+
+void LevelModal::Play() {
+  if (!closing_) StartRoutine(UnloadCode(true));
+}
+
+void LevelModal::ColorHeart(const std::string& liked) {
+  Object* heart = owner().FindDescendant("Heart");
+  if (Image* img = heart ? heart->Get<Image>() : nullptr)
+    img->color = liked == "YES" ? LikedColor : UnlikedColor;
+}
+
+void LevelModal::RefreshContainer() {
+  Engine& e = engine();
+  // The friend dialog's rows are level rows too, refreshed the same way.
+  if (e.IsSceneLoaded("FriendModal")) {
+    LevelRow::RefreshAll(e);
+  } else if (Object* o = e.Find("LevelBrowserContainer")) {
+    if (LevelBrowser* browser = o->Get<LevelBrowser>()) browser->BackgroundRefresh();
+  }
+}
+
+Routine LevelModal::RefreshLike() {
+  ColorHeart(CurrentLikeState ? "YES" : "NO");
+  co_await NextFrame();
+}
+
+Routine LevelModal::LikeThis() {
+  GameManager* gm = GameManager::Instance(engine());
+  const std::string name = A->levelname.value_or("");
+  const std::string me = gm->UserID.value_or("");
+  if (CurrentLikeState) {
+    CurrentLikeState = false;
+    ColorHeart("NO");
+    gm->ShowToast("You Unliked " + name, 3, 0);
+    A->RemoveLike(me);
+  } else {
+    CurrentLikeState = true;
+    ColorHeart("YES");
+    gm->ShowToast("You Liked " + name, 3, 0);
+    A->AddLike(me);
+  }
+  ShareLikes();
+  RefreshContainer();
+  SetText(owner(), "LikesText", std::to_string(A->likeslist.size()));
+  co_await NextFrame();
+}
+
+Routine LevelModal::UnloadCode(bool shouldPlay) {
+  closing_ = true;
+  SetButtons(false);
+  Engine& e = engine();
+  if (CurrentLikeState != PreviousLikeState) {
+    GameManager* gm = GameManager::Instance(e);
+    Form form = gm->FormWithKey();
+    form.Add("levelid", gm->CurrentLevel.levelid.value_or(""))
+        .Add("playerid", gm->UserID.value_or(""));
+    auto transfer = e.http().Post(gm->ServerURL + "/like", form);
+    co_await WaitTransfer(transfer);
+  }
+  if (shouldPlay) e.LoadScene("Game");
+  else e.UnloadScene(kScene);
+}
+
+void LevelModal::ShareLikes() const {
+  if (!A->levelid) return;
+  GameManager* gm = GameManager::Instance(engine());
+  for (Level& l : gm->UserLevels.levels)
+    if (&l != A && l.levelid == A->levelid) l.likeslist = A->likeslist;
+}
+
+void LevelModal::SetButtons(bool pressable) {
+  for (const char* name : kButtons)
+    if (Object* o = owner().FindDescendant(name))
+      if (Button* b = o->Get<Button>()) b->interactable = pressable;
+}
+
+}  // namespace brontix

@@ -1,0 +1,166 @@
+// The whole road, as a child takes it: the real server on a free loopback port with a
+// temporary database, and the headless game playing a script against it. The test then
+// asks the server what it has kept.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <numeric>
+#include <regex>
+#include <string>
+
+#include "core/RecordReader.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/server/Api.h"
+#include "tests/server/ServerProcess.h"
+
+namespace brontix::test {
+namespace {
+
+constexpr const char* kKey = "E2EKEY7Q2Z";
+constexpr int64_t kLevelMade = 1766448000;  // 23 December 2025, 00:00 UTC
+
+template <class T>
+T Read(const Reply& r) {
+  std::string why;
+  auto v = ReadRecord<T>(r.body, &why);
+  EXPECT_TRUE(v) << why << "\nreply: " << r.body;
+  return v.value_or(T{});
+}
+
+int Sum(const StatsObj& s) {
+  int total = 0;
+  for (int k = 1; k <= 12; ++k) total = std::accumulate(s.Row(k).begin(), s.Row(k).end(), total);
+  return total;
+}
+
+// Answers of one times table (column table - 1 of every row).
+int Column(const StatsObj& s, int table) {
+  auto col = s.GetStats(table);
+  return std::accumulate(col.begin(), col.end(), 0);
+}
+
+// The last "Score: N" the game's tree dump showed.
+int ShownScore(const std::string& output) {
+  static const std::regex kScore("Score: ([0-9]+)");
+  int last = -1;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), kScore); it != std::sregex_iterator(); ++it)
+    last = std::stoi((*it)[1].str());
+  return last;
+}
+
+// Power-ups come at random, and an extra life in the wrong-answer phase means the last
+// scripted wrong answer does not end the level; a script cannot branch, so it then stops
+// waiting for the game-over prompt. That is the game at work, not a fault: such a run is
+// played again from scratch with the next seed. Any other failure fails the test.
+constexpr uint32_t kSeeds[] = {11, 23, 37, 41, 53};
+constexpr const char* kNoGameOver = "TapText not shown";
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  EndToEnd()
+      : server_({dir_.File("brontix.db"),
+                 // Outside GB, so no school is asked for on the way.
+                 {"--api-key", kKey, "--country-code", "NZ", "--country", "New Zealand"},
+                 {}}),
+        api_(server_.Port(), kKey) {}
+
+  GameResult Play(const std::string& script, const std::string& device, uint32_t seed) {
+    const std::string host = "127.0.0.1:" + std::to_string(server_.Port());
+    return RunGame({"--server", "http://" + host, "--api-key", kKey, "--geo-host", host, "--device-id", device,
+                    "--seed", std::to_string(seed), "--headless", "--window", "1280x720", "--script",
+                    std::string(BRONTIX_E2E_DIR) + "/" + script, "--screenshot-dir",
+                    dir_.File("shots-" + script + "-" + std::to_string(seed))},
+                   dir_.File(""));
+  }
+
+  // Plays the script, each attempt after `prepare` (given the seed), until one plays through.
+  GameResult PlayThrough(const std::string& script, const std::function<std::string(uint32_t)>& prepare) {
+    GameResult r;
+    for (uint32_t seed : kSeeds) {
+      r = Play(script, prepare(seed), seed);
+      if (r.exitCode == 0 || r.output.find(kNoGameOver) == std::string::npos) break;
+    }
+    EXPECT_EQ(r.exitCode, 0) << script << " did not play through; the game said:\n" << r.output;
+    return r;
+  }
+
+  TempDir dir_;
+  ServerProcess server_;
+  Api api_;
+};
+
+TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
+  ASSERT_TRUE(server_.Started()) << server_.FirstLine();
+
+  // ---- First run: a new player, the first official level, game over, the upload ----
+  // Each attempt on a device of its own, so it starts from an empty player list.
+  std::string device;
+  GameResult first = PlayThrough("first.script", [&](uint32_t seed) {
+    return device = "e2e-device-" + std::to_string(getpid()) + "-" + std::to_string(seed);
+  });
+  ASSERT_EQ(first.exitCode, 0);
+
+  Users users = Read<Users>(api_.Post("/users", {{"uuid", device}}));
+  ASSERT_EQ(users.users.size(), 1u) << "the one player made, linked to this device";
+  const std::string id = users.users[0].id.value_or("");
+  EXPECT_EQ(users.users[0].name, "SAMRANNOSAURUS REX");
+  EXPECT_NE(first.output.find("\"Welcome To Brontix! SAMRANNOSAURUS REX!\""), std::string::npos)
+      << "the main menu greets the new player";
+
+  Reply statsReply = api_.Post("/stats", {{"id", id}});
+  ASSERT_NE(statsReply.body, "Missing") << "the result was not saved";
+  Stats stats = Read<Stats>(statsReply);
+  EXPECT_EQ(Sum(stats.corrects), 5) << "exactly the five right answers";
+  EXPECT_EQ(Sum(stats.incorrects), 5) << "exactly the five wrong answers";
+  // "First Steps" asks the two and ten times tables only.
+  const int twos = Column(stats.corrects, 2), tens = Column(stats.corrects, 10);
+  EXPECT_EQ(twos + tens, 5);
+  EXPECT_EQ(Column(stats.incorrects, 2) + Column(stats.incorrects, 10), 5);
+  EXPECT_GT(Sum(stats.correcttimes), 0);
+
+  Profile profile = Read<Profile>(api_.Post("/user", {{"id", id}}));
+  EXPECT_EQ(ShownScore(first.output), profile.score) << "the main menu shows the saved score";
+  // Each right answer scores its table, streaks of 3 and 5 add 100 and 200, each wrong
+  // answer costs 20; a bonus power-up, should one come, adds 500.
+  const int earned = 2 * twos + 10 * tens + 300 - 100;
+  EXPECT_GE(profile.score, earned);
+  EXPECT_EQ((profile.score - earned) % 500, 0) << "score " << profile.score << ", answers give " << earned;
+  EXPECT_GE(profile.rpglevel, 1);
+
+  // ---- Second run: a level shared through the server, found, liked and played ----
+  // Each attempt shares a fresh level, so its like starts from nothing.
+  std::string levelid;
+  GameResult second = PlayThrough("second.script", [&](uint32_t) {
+    Reply made = api_.Post("/addlevel", {{"id", id},
+                                         {"timestables", "3,4"},
+                                         {"problemtime", "10"},
+                                         {"problemtypes", "1"},
+                                         {"lives", "3"},
+                                         {"levelname", "Dino Dash"},
+                                         {"leveldescription", "Threes and fours, made by the test"},
+                                         {"theme", "4"},
+                                         {"calc", "3"},
+                                         {"keys", "2"},
+                                         {"playername", "SAMRANNOSAURUS REX"},
+                                         {"timestamp", std::to_string(kLevelMade)}});
+    levelid = Read<Level>(made).levelid.value_or("");
+    EXPECT_FALSE(levelid.empty()) << made.body;
+    return device;
+  });
+  ASSERT_EQ(second.exitCode, 0);
+
+  Level after = Read<Level>(api_.Post("/level", {{"id", levelid}}));
+  EXPECT_EQ(after.likeslist, std::vector<std::string>{id}) << "one like, sent once";
+  EXPECT_EQ(after.playcount, 1);
+  EXPECT_EQ(after.topscore.name, "SAMRANNOSAURUS REX");
+
+  Stats total = Read<Stats>(api_.Post("/stats", {{"id", id}}));
+  EXPECT_EQ(Sum(total.corrects), 5 + 3);
+  EXPECT_EQ(Sum(total.incorrects), 5 + 3);
+  EXPECT_EQ(Column(total.corrects, 3) + Column(total.corrects, 4), 3);
+  EXPECT_EQ(Column(total.incorrects, 3) + Column(total.incorrects, 4), 3);
+}
+
+}  // namespace
+}  // namespace brontix::test
