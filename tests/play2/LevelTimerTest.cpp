@@ -162,6 +162,18 @@ TEST_F(LevelTimerTest, ASlowDownComingWithTheNextProblemKeepsTheTime) {
   EXPECT_EQ(h.random.pendingInts(), 0u);
 }
 
+TEST_F(LevelTimerTest, ASlowDownShowsEntry0UntilTheNextStep) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  LevelTimer& t = *timer();
+  h.Frames(300);  // half the bar gone
+  ASSERT_NE(barColor(), t.ProgressColors[0]);
+  t.AddTime();
+  EXPECT_EQ(barColor(), t.ProgressColors[0]);
+  h.Frames(120);
+  EXPECT_EQ(barColor(), t.ProgressColors[0]);  // frozen: no step to recolour it
+}
+
 TEST_F(LevelTimerTest, ATimeOutWhileAnAnswerIsJudgedIsDropped) {
   LoadLevel(MakeLevel(3, 10));
   StartPlay(7);
