@@ -50,9 +50,14 @@ Routine PauseMenu::Upload() {
   RoutineHandle upload = gm->StartRoutine(gm->StateUpload("MainMenu"));
   co_await WaitUntil([upload] { return !upload.running(); });
   // A saved result replaces the screens before the next frame; still here, the save failed
-  // and the player may try again or go back to the level.
+  // and the player may try again or go back to the level, which stays paused under the menu
+  // as the pause button left it.
   co_await NextFrame();
   leaving_ = false;
+  Engine& e = engine();
+  e.clock().SetTimeScale(0);
+  if (Object* o = e.Find("ProgressContainer"))
+    if (auto* timer = o->Get<LevelTimer>()) timer->Pause();
 }
 
 }  // namespace brontix

@@ -78,7 +78,9 @@ TEST_P(LeavingTest, AFailedSaveTakesAnotherTap) {
   h.Frames(5);
   EXPECT_EQ(uploads("MainMenu"), 2);
   if (GetParam() == "QuitButton") {
-    // Back to the level is open again too.
+    // The level is still paused under the menu, and going back to it is open again.
+    EXPECT_EQ(h.engine.clock().timeScale(), 0.0f);
+    EXPECT_TRUE(timer()->isPaused);
     ASSERT_TRUE(h.Press("ResumeButton"));
     h.Frames(1);
     EXPECT_FALSE(h.engine.IsSceneLoaded(PauseMenu::kScene));
