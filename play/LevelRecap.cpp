@@ -54,12 +54,17 @@ void LevelRecap::Exit() { StartRoutine(SaveAndMove(true)); }
 void LevelRecap::Retry() { StartRoutine(SaveAndMove(false)); }
 
 Routine LevelRecap::SaveAndMove(bool isExiting) {
-  // One upload per recap, whichever button is tapped and however often.
+  // One upload at a time, whichever button is tapped and however often.
   if (leaving_) co_return;
   leaving_ = true;
   co_await NextFrame();
   GameManager* gm = GameManager::Instance(engine());
-  gm->StartRoutine(gm->StateUpload(isExiting ? "MainMenu" : "Game"));
+  RoutineHandle upload = gm->StartRoutine(gm->StateUpload(isExiting ? "MainMenu" : "Game"));
+  co_await WaitUntil([upload] { return !upload.running(); });
+  // A saved result replaces this screen before the next frame; still here, the save failed
+  // and the buttons must work again.
+  co_await NextFrame();
+  leaving_ = false;
 }
 
 }  // namespace brontix

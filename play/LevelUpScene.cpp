@@ -51,7 +51,11 @@ void BuildLevelUpScene(Engine& e) {
   dino->rect.Place(0.5f, 0.5f, 0, -100, 1000, 800);
 
   AnimatedButton(e, screen, "BackButton", "Back", -500, Color{0.2f, 0.55f, 0.9f, 1});
-  AnimatedButton(e, screen, "ReplayButton", "Replay", 500, Color{0.2f, 0.65f, 0.3f, 1});
+  // The screen switches Back's animation off when it starts, but not this one: the design
+  // keeps it off so the replay button comes in with Back.
+  AnimatedButton(e, screen, "ReplayButton", "Replay", 500, Color{0.2f, 0.65f, 0.3f, 1})
+      ->Get<Animator>()
+      ->enabled = false;
 
   screen->Add<LevelUp>();
 }

@@ -110,10 +110,18 @@ void Lives::Quit() {
   if (quitting_) return;
   quitting_ = true;
   Running.Stop();
-  Engine& e = engine();
-  e.clock().SetTimeScale(1);
-  GameManager* gm = GameManager::Instance(e);
-  gm->StartRoutine(gm->StateUpload("MainMenu"));
+  engine().clock().SetTimeScale(1);
+  StartRoutine(Upload());
+}
+
+Routine Lives::Upload() {
+  GameManager* gm = GameManager::Instance(engine());
+  RoutineHandle upload = gm->StartRoutine(gm->StateUpload("MainMenu"));
+  co_await WaitUntil([upload] { return !upload.running(); });
+  // A saved result replaces this screen before the next frame; still here, the save failed
+  // and the player is asked to try again, so the panel must take another tap.
+  co_await NextFrame();
+  quitting_ = false;
 }
 
 }  // namespace brontix

@@ -36,10 +36,13 @@ class Lives : public Behaviour {
   // Starts the game-over sequence (timer gone, panel fading in, tap prompt).
   void GameOver();
   void InterruptGameOver();
-  // Leaves the level through the result upload, with the time scale back to 1.
+  // Leaves the level through the result upload, with the time scale back to 1; one upload at
+  // a time.
   void Quit();
 
   Routine GameOverRoutine();
+  // The result upload; once it has failed, Quit may be tapped again.
+  Routine Upload();
   bool gameOverRunning() const { return Running.running(); }
   RoutineHandle Running;
 

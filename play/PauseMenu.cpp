@@ -38,12 +38,26 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::Quit() {
-  // One upload only, however often the button is tapped before the main menu comes.
+  // One upload at a time, however often the button is tapped before the main menu comes.
   if (leaving_) return;
   leaving_ = true;
+  engine().clock().SetTimeScale(1);
+  StartRoutine(Upload());
+}
+
+Routine PauseMenu::Upload() {
+  GameManager* gm = GameManager::Instance(engine());
+  RoutineHandle upload = gm->StartRoutine(gm->StateUpload("MainMenu"));
+  co_await WaitUntil([upload] { return !upload.running(); });
+  // A saved result replaces the screens before the next frame; still here, the save failed
+  // and the player may try again or go back to the level, which stays paused under the menu
+  // as the pause button left it.
+  co_await NextFrame();
+  leaving_ = false;
   Engine& e = engine();
-  e.clock().SetTimeScale(1);
-  GameManager::Instance(e)->SaveState("MainMenu");
+  e.clock().SetTimeScale(0);
+  if (Object* o = e.Find("ProgressContainer"))
+    if (auto* timer = o->Get<LevelTimer>()) timer->Pause();
 }
 
 }  // namespace brontix

@@ -13,6 +13,8 @@ class PauseMenu : public Behaviour {
   void Resume();
   // Restores the time scale and uploads the level's results on the way to the main menu.
   void Quit();
+  // The result upload; once it has failed, the menu's buttons work again.
+  Routine Upload();
 
  private:
   bool leaving_ = false;

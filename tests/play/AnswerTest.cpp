@@ -121,7 +121,7 @@ TEST_F(Answer, AJudgedColourStaysThoughTheFadeWasRunning) {
 TEST_F(Answer, RoarsAreSilentInFocusMode) {
   LoadLevel(MakeLevel(1, {8}));
   StartPlay(7);
-  if (!h.Find("Roar")->Get<Roar>()->R) GTEST_SKIP() << "the roar player has no sound source yet";
+  ASSERT_NE(h.Find("Roar")->Get<Roar>()->R, nullptr);
   SoundSource& roar = *h.Find("Roar")->Get<SoundSource>();
   int before = roar.plays;
   h.random.Ints(6);

@@ -114,11 +114,17 @@ TEST_F(ScriptedLevel, StreakBannerGrowsOnTheKeypadCanvasAndGoes) {
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(h.Text("StreakBanner"), "3 Correct Streak!");
   EXPECT_EQ(banner->Get<Label>()->color, problem().StreakColors[0]);
-  EXPECT_FLOAT_EQ(banner->transform.scale.x, 0.1f);
-  h.Frames(35);
-  EXPECT_GT(banner->transform.scale.x, 0.7f);
-  h.Frames(40);
-  EXPECT_EQ(h.Find("CalculatorCavvas")->FindChild("StreakBanner"), nullptr);
+  // One size a frame, 0.1 growing by 0.02 up to just under 1.5: 71 sizes, then it goes.
+  std::vector<float> sizes;
+  while (h.Find("CalculatorCavvas")->FindChild("StreakBanner") && sizes.size() < 200) {
+    sizes.push_back(banner->transform.scale.x);
+    h.Frames(1);
+  }
+  ASSERT_EQ(sizes.size(), 71u);
+  EXPECT_FLOAT_EQ(sizes.front(), 0.1f);
+  EXPECT_NEAR(sizes[35], 0.8f, 1e-5);
+  EXPECT_NEAR(sizes.back(), 1.5f, 1e-5);
+  EXPECT_LT(sizes.back(), 1.5f);
 }
 
 TEST_F(ScriptedLevel, EveryKindRecordsTheMultiplierAndTable) {

@@ -147,6 +147,33 @@ TEST_F(LevelTimerTest, SlowDownFreezesTheBarAndDoublesGameTimeWaitsInFrames) {
   EXPECT_LT(barWidth(), t.BarSize);
 }
 
+// The power-up of a new problem comes before the timer restarts: a slow-down arriving after a
+// right answer already holds the timer, so that answer does not shorten the time.
+TEST_F(LevelTimerTest, ASlowDownComingWithTheNextProblemKeepsTheTime) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  NextProblemWithPowerUp(PowerUp::SlowDown, 3);
+  Type("56");
+  AfterFeedback();
+  ASSERT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+  EXPECT_EQ(h.engine.clock().timeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(timer()->nSeconds, 10);
+  EXPECT_EQ(timer()->nTicks, 600);
+  EXPECT_EQ(h.random.pendingInts(), 0u);
+}
+
+TEST_F(LevelTimerTest, ASlowDownShowsEntry0UntilTheNextStep) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  LevelTimer& t = *timer();
+  h.Frames(300);  // half the bar gone
+  ASSERT_NE(barColor(), t.ProgressColors[0]);
+  t.AddTime();
+  EXPECT_EQ(barColor(), t.ProgressColors[0]);
+  h.Frames(120);
+  EXPECT_EQ(barColor(), t.ProgressColors[0]);  // frozen: no step to recolour it
+}
+
 TEST_F(LevelTimerTest, ATimeOutWhileAnAnswerIsJudgedIsDropped) {
   LoadLevel(MakeLevel(3, 10));
   StartPlay(7);

@@ -24,6 +24,7 @@ TEST_F(LevelUpTest, FromFiveRisingByTwoCountsFiveSixSevenHalfASecondApartAndBack
   EXPECT_FALSE(anim("LevelUpText").enabled);
   EXPECT_FALSE(anim("LevelUpAmount").enabled);
   EXPECT_FALSE(anim("BackButton").enabled);
+  EXPECT_FALSE(anim("ReplayButton").enabled);
 
   std::vector<std::string> texts;
   std::vector<double> times;

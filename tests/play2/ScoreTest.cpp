@@ -47,10 +47,21 @@ TEST_F(ScoreTest, AChangeShowsTheNewLevelScoreAtOnceAndNeverGoesBelowZero) {
   EXPECT_EQ(h.Text("ScoreText"), "0");
   score().AdjustScore(500);
   EXPECT_EQ(h.Text("ScoreText"), "500");
-  h.Seconds(4.5);
-  EXPECT_EQ(h.Text("ScoreText"), "TOTAL SCORE:");
-  h.Seconds(1);
-  EXPECT_EQ(h.Text("ScoreText"), "500");
+  // Only the newest cycle runs: the display starts over and nothing of an older one shows.
+  std::vector<std::string> shown;
+  std::vector<double> at;
+  const double changed = h.engine.clock().time();
+  for (int f = 0; f < 60 * 8; ++f) {
+    h.Frames(1);
+    if (shown.empty() || shown.back() != h.Text("ScoreText")) {
+      shown.push_back(h.Text("ScoreText"));
+      at.push_back(h.engine.clock().time() - changed);
+    }
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"500", "TOTAL SCORE:", "500", "LEVEL SCORE:", "500"}));
+  ASSERT_EQ(at.size(), 5u);
+  EXPECT_NEAR(at[1], 4, 1e-6);
+  EXPECT_NEAR(at[4], 7, 1e-6);
 }
 
 TEST_F(ScoreTest, ChangesRestartTheTopScoreBoxOnlyOnAPlayersLevel) {
