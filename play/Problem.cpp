@@ -166,9 +166,9 @@ int Problem::getAdaptiveSeed(int timesTable) {
   int pick = order[e.random().Range(0, 2)];
   e.log().Write("Giving Adaptive: " + std::to_string(pick));
   if (auto* notice = Named<Label>(e, "AdaptiveText")) notice->text = "ADAPTING...";
-  // A newer notice gets its own full second on screen.
-  adaptiveClear_.Stop();
-  adaptiveClear_ = Invoke([this] { ClearAdaptiveText(); }, 1.0);
+  // Each pick schedules its own clearing: a notice set again within the second goes with
+  // the earlier one.
+  Invoke([this] { ClearAdaptiveText(); }, 1.0);
   return pick;
 }
 
@@ -281,8 +281,6 @@ Routine Problem::DoStreak(bool corr) {
                          [this](const Milestone& ms) { return ms.streak == Streak; });
   if (it == kMilestones.end()) co_return;
   size_t index = static_cast<size_t>(it - kMilestones.begin());
-  // The count starts over at the last milestone; answers given while its banner grows count.
-  if (index + 1 == kMilestones.size()) Streak = 0;
 
   Engine& e = engine();
   DinoRoar(e.random().Range(10, 11));
@@ -306,6 +304,9 @@ Routine Problem::DoStreak(bool corr) {
     if (s >= 1.5f) break;
   }
   if (Object* b = banner.get()) e.Destroy(b);
+  // After the last milestone the count starts over once its banner has gone; right answers
+  // given while it grew are not counted towards the next streak.
+  if (index + 1 == kMilestones.size()) Streak = 0;
 }
 
 Routine Problem::FadeIn() {

@@ -93,7 +93,6 @@ class Problem : public Behaviour {
   // Draws the table from the level's list; none when the list holds no table 1..12.
   std::optional<int> DrawTable();
   void NewSlots();
-  RoutineHandle adaptiveClear_;
 };
 
 }  // namespace brontix

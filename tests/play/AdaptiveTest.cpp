@@ -95,16 +95,16 @@ TEST_F(Adaptive, NoStatisticsIsUniform) {
   EXPECT_EQ(h.random.pendingInts(), 1u);
 }
 
-TEST_F(Adaptive, NoticeClearsAfterOneGameSecondEvenWhenSetAgain) {
+TEST_F(Adaptive, NoticeSetAgainWithinTheSecondGoesWithTheEarlierClearing) {
   Attempts(20);
   h.random.Ints(1, 0);
   problem().getAdaptiveSeed(8);
   h.Seconds(0.5);
   h.random.Ints(1, 0);
   problem().getAdaptiveSeed(8);
-  h.Seconds(0.75);  // the first notice's second is over, the second's is not
+  h.Seconds(0.45);
   EXPECT_EQ(Notice(), "ADAPTING...");
-  h.Seconds(0.3);
+  h.Seconds(0.1);  // the first pick's second is over: its clearing takes the second notice too
   EXPECT_EQ(Notice(), "");
 }
 

@@ -96,9 +96,34 @@ TEST_F(ScriptedLevel, StreakBonusesAndTheCountStartsOver) {
   for (int n = 1; n <= 4; ++n) answer(true, n == 3 ? 100 : 0, n + 1);
   answer(false, 0, 6);
   const int bonus[19] = {0, 0, 0, 100, 0, 200, 0, 0, 0, 0, 500, 0, 0, 0, 0, 1000, 0, 0, 100};
-  for (int n = 1; n <= 18; ++n) answer(true, bonus[n], n % 12 + 1);
+  for (int n = 1; n <= 18; ++n) {
+    answer(true, bonus[n], n % 12 + 1);
+    if (n == 15) h.Seconds(1.2);  // the 15 banner grows and goes before the count starts over
+  }
   EXPECT_EQ(h.random.pendingInts(), 0u);
   EXPECT_EQ(h.random.clamped, 0);
+}
+
+TEST_F(ScriptedLevel, RightAnswersWhileTheFifteenBannerGrowsAreLostFromTheCount) {
+  LoadLevel(MakeLevel(1, {8}));
+  StartPlay(1);
+  auto right = [&](bool milestone, int nextM) {
+    if (milestone) h.random.Ints(11);
+    NextProblem(nextM);
+    Type(std::to_string(problem().C));
+    AfterFeedback();
+  };
+  for (int n = 1; n <= 15; ++n) right(n == 3 || n == 5 || n == 10 || n == 15, n % 12 + 1);
+  right(false, 2);
+  right(false, 3);  // both while the 15 banner is still growing
+  EXPECT_EQ(problem().Streak, 17);
+  h.Seconds(1.0);
+  EXPECT_EQ(problem().Streak, 0);  // the banner has gone and took the two with it
+  right(false, 4);
+  right(false, 5);
+  int before = h.gm.LevelScore;
+  right(true, 6);
+  EXPECT_EQ(h.gm.LevelScore - before, 8 + 100);
 }
 
 TEST_F(ScriptedLevel, StreakBannerGrowsOnTheKeypadCanvasAndGoes) {
