@@ -160,24 +160,6 @@ std::shared_ptr<Object> KeyTemplate(Engine& e) {
   return key;
 }
 
-void BuildKeypad(Engine& e) {
-  Object* canvas = e.Create("CalculatorCavvas");
-  canvas->rect.Place(1, 0, -80, 60, 1120, 1240);
-
-  Object* panel = e.Create("CalculatorPanel", canvas);
-  panel->rect.Stretch();
-  panel->Add<Image>("art/calc/calc0_keypad")->raycastTarget = false;
-  auto* grid = panel->Add<GridLayout>();
-  grid->columns = 3;
-  grid->cellSize = {300, 210};  // the height follows the panel once the keypad is laid out
-  grid->spacing = {60, 80};
-  grid->padLeft = 50;
-  grid->padTop = 80;
-  auto* calc = panel->Add<Calculator>();
-  calc->KeyTemplate = KeyTemplate(e);
-  calc->nKeys = 12;
-}
-
 // ---- Sound players, pause button ----
 
 void BuildSounds(Engine& e) {
@@ -252,6 +234,25 @@ void BuildGameOverPanel(Engine& e) {
 
 }  // namespace
 
+Object* BuildKeypad(Engine& e, const std::string& panelPicture) {
+  Object* canvas = e.Create("CalculatorCavvas");
+  canvas->rect.Place(1, 0, -80, 60, 1120, 1240);
+
+  Object* panel = e.Create("CalculatorPanel", canvas);
+  panel->rect.Stretch();
+  panel->Add<Image>(panelPicture)->raycastTarget = false;
+  auto* grid = panel->Add<GridLayout>();
+  grid->columns = 3;
+  grid->cellSize = {300, 210};  // the height follows the panel once the keypad is laid out
+  grid->spacing = {60, 80};
+  grid->padLeft = 50;
+  grid->padTop = 80;
+  auto* calc = panel->Add<Calculator>();
+  calc->KeyTemplate = KeyTemplate(e);
+  calc->nKeys = 12;
+  return panel;
+}
+
 void BuildGameScene(Engine& e) {
   Object* background = e.Create("Background");
   background->rect.Stretch();
@@ -260,7 +261,7 @@ void BuildGameScene(Engine& e) {
 
   BuildProblemArea(e);
   BuildLeftSide(e);
-  BuildKeypad(e);
+  BuildKeypad(e, "art/calc/calc0_keypad");  // the dressing puts the level's skin on
   BuildSounds(e);
   BuildPauseButton(e);
   BuildIntroPanel(e);

@@ -2,13 +2,19 @@
 // The play screen "Game": problem panel at the top, timer bar under it, score, lives, top-score
 // box and the dinosaur on the left, the keypad on the right, the intro panel and the game-over
 // panel over everything. Laid out on the 2732 x 2048 canvas for a child's fingers on a tablet.
+#include <string>
+
 namespace brontix {
 
 class Engine;
+class Object;
 
 inline constexpr const char* kGameScene = "Game";
 
 // Creates the scene's top-level objects.
 void BuildGameScene(Engine& engine);
+// The keypad on the right ("CalculatorCavvas" holding "CalculatorPanel" and its Calculator),
+// shared with the offline practice screen; returns the panel.
+Object* BuildKeypad(Engine& engine, const std::string& panelPicture);
 
 }  // namespace brontix

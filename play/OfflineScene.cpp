@@ -9,6 +9,7 @@
 #include "platform/Media.h"
 #include "play/CalcKey.h"
 #include "play/Calculator.h"
+#include "play/GameScene.h"
 #include "play/Offline.h"
 #include "play/Problem.h"
 #include "play/Roar.h"
@@ -73,35 +74,6 @@ void BuildScore(Engine& e) {
   score->Add<Score>();
 }
 
-std::shared_ptr<Object> KeyTemplate(Engine& e) {
-  auto key = e.CreateTemplate("Key");
-  key->rect.sizeDelta = {300, 210};
-  key->Add<Image>("art/calc/key0", Color{1, 0.86f, 0.5f, 0.3f});
-  key->Add<Button>();
-  key->Add<CalcKey>()->CColor = {0.86f, 0.14f, 0.14f, 1};
-  Object* label = e.Create("CalcButtonText", key.get());
-  label->rect.Stretch(10, 20, 10, 10);
-  AddLabel(label, "", 120, kInk)->wrap = false;
-  return key;
-}
-
-void BuildKeypad(Engine& e, const Calc& calc) {
-  Object* canvas = e.Create("CalculatorCavvas");
-  canvas->rect.Place(1, 0, -80, 60, 1120, 1240);
-  Object* panel = e.Create("CalculatorPanel", canvas);
-  panel->rect.Stretch();
-  panel->Add<Image>(calc.ContainerBackground)->raycastTarget = false;
-  auto* grid = panel->Add<GridLayout>();
-  grid->columns = 3;
-  grid->cellSize = {300, 210};
-  grid->spacing = {60, 80};
-  grid->padLeft = 50;
-  grid->padTop = 80;
-  auto* calculator = panel->Add<Calculator>();
-  calculator->KeyTemplate = KeyTemplate(e);
-  calculator->nKeys = 12;
-}
-
 void BuildExit(Engine& e) {
   Object* exit = e.Create("OfflineExit");
   exit->rect.Place(0, 0, 80, 80, 900, 300);
@@ -125,7 +97,7 @@ void BuildOfflineScene(Engine& e) {
 
   BuildProblem(e, calc);
   BuildScore(e);
-  BuildKeypad(e, calc);
+  BuildKeypad(e, calc.ContainerBackground);
   BuildExit(e);
 
   Object* roar = e.Create("Roar");
