@@ -59,6 +59,12 @@ class Engine {
   void Destroy(Object* o);
   // The first object of that name, shown or not, in tree order.
   Object* Find(std::string_view name) const;
+  // The component of type T on the first object of that name, or null.
+  template <class T>
+  T* Find(std::string_view name) const {
+    Object* o = Find(name);
+    return o ? o->Get<T>() : nullptr;
+  }
   // Every shown object carrying the tag, in tree order.
   std::vector<Object*> FindShownWithTag(std::string_view tag) const;
   // The first component of type T on any live object.

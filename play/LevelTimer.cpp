@@ -12,14 +12,6 @@
 
 namespace brontix {
 
-namespace {
-template <class T>
-T* Named(Engine& e, const char* name) {
-  Object* o = e.Find(name);
-  return o ? o->Get<T>() : nullptr;
-}
-}  // namespace
-
 std::vector<Color> LevelTimer::DefaultColors() {
   std::vector<Color> c;
   for (int i = 0; i < 10; ++i) {
@@ -57,7 +49,7 @@ void LevelTimer::Reset(bool isCorrect) {
     if (nSeconds > kShortest) {
       nSeconds = nSeconds * kShrink;
     } else if (!Pulsing) {
-      if (auto* problem = Named<Problem>(e, "ProblemText")) problem->PulseText();
+      if (auto* problem = e.Find<Problem>("ProblemText")) problem->PulseText();
       Pulsing = true;
     }
   }
@@ -67,7 +59,7 @@ void LevelTimer::Reset(bool isCorrect) {
   if (nSeconds > 0) {
     if (Bar) Bar->rect.sizeDelta = {BarSize, 0};
     Running = StartRoutine(ResetTimer());
-  } else if (auto* lives = Named<Lives>(e, "Lives")) {
+  } else if (auto* lives = e.Find<Lives>("Lives")) {
     lives->GameOver();
   }
 }
@@ -110,11 +102,11 @@ Routine LevelTimer::ResetTimer() {
 
 void LevelTimer::DoTimeOut() {
   Engine& e = engine();
-  auto* problem = Named<Problem>(e, "ProblemText");
+  auto* problem = e.Find<Problem>("ProblemText");
   // The answer being judged brings the next problem and restarts the countdown itself.
   if (problem && problem->isValidating) return;
   if (problem) problem->InitialiseProblem();
-  if (auto* lives = Named<Lives>(e, "Lives")) lives->ReduceLives();
+  if (auto* lives = e.Find<Lives>("Lives")) lives->ReduceLives();
 }
 
 void LevelTimer::Pause() { isPaused = true; }
@@ -130,12 +122,12 @@ Routine LevelTimer::SlowDown() {
   e.clock().SetTimeScale(kSlowScale);
   if (Bar)
     if (auto* img = Bar->Get<Image>()) img->color = ProgressColors[0];
-  if (auto* music = Named<SoundSource>(e, "GameMusic")) music->pitch = kSlowPitch;
+  if (auto* music = e.Find<SoundSource>("GameMusic")) music->pitch = kSlowPitch;
   isPaused = true;
 
   co_await WaitSeconds(kSlowSeconds);
 
-  if (auto* music = Named<SoundSource>(e, "GameMusic")) music->pitch = 1;
+  if (auto* music = e.Find<SoundSource>("GameMusic")) music->pitch = 1;
   e.clock().SetTimeScale(1);
   isPaused = false;
 }

@@ -7,12 +7,6 @@
 namespace brontix {
 
 namespace {
-Object* Named(Engine& e, const char* name) { return e.Find(name); }
-template <class T>
-T* On(Engine& e, const char* name) {
-  Object* o = e.Find(name);
-  return o ? o->Get<T>() : nullptr;
-}
 void Switch(Animator* a, bool on) {
   if (a) a->enabled = on;
 }
@@ -25,12 +19,12 @@ void LevelUp::Start() {
   EndLevel = gm->RPGLevel + gm->LevelDelta;
   if (gm->UserName) DinoName = *gm->UserName;
 
-  LevelUpText = On<Label>(e, "LevelUpText");
-  LevelText = On<Label>(e, "LevelUpAmount");
-  LevelUpTextAnim = On<Animator>(e, "LevelUpText");
-  LevelTextAnim = On<Animator>(e, "LevelUpAmount");
-  BackAnim = On<Animator>(e, "BackButton");
-  if (!ReplayAnim) ReplayAnim = On<Animator>(e, "ReplayButton");
+  LevelUpText = e.Find<Label>("LevelUpText");
+  LevelText = e.Find<Label>("LevelUpAmount");
+  LevelUpTextAnim = e.Find<Animator>("LevelUpText");
+  LevelTextAnim = e.Find<Animator>("LevelUpAmount");
+  BackAnim = e.Find<Animator>("BackButton");
+  if (!ReplayAnim) ReplayAnim = e.Find<Animator>("ReplayButton");
   Switch(LevelUpTextAnim, false);
   Switch(LevelTextAnim, false);
   Switch(BackAnim, false);
@@ -41,7 +35,7 @@ void LevelUp::Start() {
   InstDino();
 
   auto self = owner().GetRef<LevelUp>();
-  if (auto* b = On<Button>(e, "BackButton"))
+  if (auto* b = e.Find<Button>("BackButton"))
     b->AddListener([self] {
       if (LevelUp* l = self.get()) l->Back();
     });
@@ -50,7 +44,7 @@ void LevelUp::Start() {
 void LevelUp::InstDino() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
-  Object* holder = Named(e, "Dinosaur");
+  Object* holder = e.Find("Dinosaur");
   if (Object* model = gm->GetDinosaur(); model && holder)
     gm->ColorDinosaur(e.Instantiate(*model, holder));
   StartRoutine(AnimateDino());
@@ -71,7 +65,7 @@ Routine LevelUp::AnimateDino() {
   step = (startY - endHeight) / 100;
   height = startY;
   while (height < endHeight) {
-    if (Object* dino = Named(e, "Dinosaur")) dino->transform.position = {startX, height, startZ};
+    if (Object* dino = e.Find("Dinosaur")) dino->transform.position = {startX, height, startZ};
     co_await WaitSeconds(0.01);
     height -= step;
   }

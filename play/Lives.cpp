@@ -9,14 +9,6 @@
 
 namespace brontix {
 
-namespace {
-template <class T>
-T* Named(Engine& e, const char* name) {
-  Object* o = e.Find(name);
-  return o ? o->Get<T>() : nullptr;
-}
-}  // namespace
-
 std::shared_ptr<Object> Lives::MakeLifeTemplate(Engine& e) {
   auto t = e.CreateTemplate("Life");
   t->rect.sizeDelta = {170, 170};
@@ -81,9 +73,9 @@ void Lives::InterruptGameOver() { GameOver(); }
 Routine Lives::GameOverRoutine() {
   Engine& e = engine();
   if (GameOverPanel) GameOverPanel->SetActive(true);
-  if (auto* timer = Named<LevelTimer>(e, "ProgressContainer")) timer->Kill();
+  if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->Kill();
   // Game over roars in focus mode too.
-  if (auto* roar = Named<Roar>(e, "Roar")) roar->ROAR(0);
+  if (auto* roar = e.Find<Roar>("Roar")) roar->ROAR(0);
   Image* panel = GameOverPanel ? GameOverPanel->Get<Image>() : nullptr;
   Color colour = panel ? panel->color : Color{};
   float a = 0;

@@ -11,14 +11,6 @@
 
 namespace brontix {
 
-namespace {
-template <class T>
-T* Named(Engine& e, const char* name) {
-  Object* o = e.Find(name);
-  return o ? o->Get<T>() : nullptr;
-}
-}  // namespace
-
 void PowerUp::Start() {
   RB = owner().Get<Body2D>();
   // One ordinary force for one physics step: the body then drifts and falls on its own.
@@ -44,13 +36,13 @@ void PowerUp::SetPowerUp(int index) {
 
   switch (index) {
     case SlowDown:
-      if (auto* timer = Named<LevelTimer>(e, "ProgressContainer")) timer->AddTime();
+      if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->AddTime();
       break;
     case ExtraLife:
-      if (auto* lives = Named<Lives>(e, "Lives")) lives->AddLife();
+      if (auto* lives = e.Find<Lives>("Lives")) lives->AddLife();
       break;
     case Bonus:
-      if (auto* score = Named<Score>(e, "Score")) score->AdjustScore(kBonusPoints);
+      if (auto* score = e.Find<Score>("Score")) score->AdjustScore(kBonusPoints);
       break;
   }
 }

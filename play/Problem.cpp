@@ -19,12 +19,6 @@ namespace {
 
 constexpr const char* kDivide = "\xC3\xB7";  // U+00F7
 
-template <class T>
-T* Named(Engine& e, const char* name) {
-  Object* o = e.Find(name);
-  return o ? o->Get<T>() : nullptr;
-}
-
 int DigitCount(int n) { return static_cast<int>(std::to_string(n).size()); }
 
 }  // namespace
@@ -56,7 +50,7 @@ void Problem::InitialiseProblem() {
   int roll = e.random().Range(0, std::max(PowerUpProbability, 1) - 1);
   if (roll == 0 && !isOffline) DoPowerUp();
   if (!isOffline)
-    if (auto* timer = Named<LevelTimer>(e, "ProgressContainer")) timer->Reset(Correct);
+    if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->Reset(Correct);
 
   QTime = e.clock().time();
   Correct = false;
@@ -165,7 +159,7 @@ int Problem::getAdaptiveSeed(int timesTable) {
 
   int pick = order[e.random().Range(0, 2)];
   e.log().Write("Giving Adaptive: " + std::to_string(pick));
-  if (auto* notice = Named<Label>(e, "AdaptiveText")) notice->text = "ADAPTING...";
+  if (auto* notice = e.Find<Label>("AdaptiveText")) notice->text = "ADAPTING...";
   // Each pick schedules its own clearing: a notice set again within the second goes with
   // the earlier one.
   Invoke([this] { ClearAdaptiveText(); }, 1.0);
@@ -173,7 +167,7 @@ int Problem::getAdaptiveSeed(int timesTable) {
 }
 
 void Problem::ClearAdaptiveText() {
-  if (auto* notice = Named<Label>(engine(), "AdaptiveText")) notice->text = "";
+  if (auto* notice = engine().Find<Label>("AdaptiveText")) notice->text = "";
 }
 
 void Problem::SetProblemText() {
@@ -224,10 +218,10 @@ Routine Problem::Feedback(bool right) {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   // Once the level is over its timer is gone: an answer then is neither judged nor scored.
-  if (!isOffline && !Named<LevelTimer>(e, "ProgressContainer")) co_return;
+  if (!isOffline && !e.Find<LevelTimer>("ProgressContainer")) co_return;
 
   isValidating = true;
-  if (!isOffline) Named<LevelTimer>(e, "ProgressContainer")->Pause();
+  if (!isOffline) e.Find<LevelTimer>("ProgressContainer")->Pause();
   // The judged colour must not be overwritten by a fade still running.
   FadeRoutine.Stop();
 
@@ -236,16 +230,16 @@ Routine Problem::Feedback(bool right) {
     Correct = true;
     QTime = e.clock().time() - QTime;
     if (Label* l = Text()) l->color = CorrectColor;
-    if (auto* score = Named<Score>(e, "Score")) score->AdjustScore(Table);
+    if (auto* score = e.Find<Score>("Score")) score->AdjustScore(Table);
     effect = PositiveFeedback;
   } else {
     QTime = 0;
     Correct = false;
     if (Label* l = Text()) l->color = IncorrectColor;
     DinoRoar(e.random().Range(6, 9));
-    if (auto* score = Named<Score>(e, "Score")) score->AdjustScore(kWrongPoints);
+    if (auto* score = e.Find<Score>("Score")) score->AdjustScore(kWrongPoints);
     if (!isOffline)
-      if (auto* lives = Named<Lives>(e, "Lives")) lives->ReduceLives();
+      if (auto* lives = e.Find<Lives>("Lives")) lives->ReduceLives();
     effect = NegativeFeedback;
   }
 
@@ -262,7 +256,7 @@ Routine Problem::Feedback(bool right) {
   co_await WaitSeconds(kFeedbackSeconds);
 
   if (!isOffline) {
-    auto* timer = Named<LevelTimer>(e, "ProgressContainer");
+    auto* timer = e.Find<LevelTimer>("ProgressContainer");
     if (!timer) co_return;  // the level ended meanwhile: no next problem
     timer->UnPause();
   }
@@ -294,7 +288,7 @@ Routine Problem::DoStreak(bool corr) {
     }
     banner = b->ref();
   }
-  if (auto* score = Named<Score>(e, "Score")) score->AdjustScore(it->bonus);
+  if (auto* score = e.Find<Score>("Score")) score->AdjustScore(it->bonus);
 
   float s = 0.1f;
   for (;;) {
@@ -328,7 +322,7 @@ void Problem::PulseText() {
 void Problem::DinoRoar(int a) {
   GameManager* gm = GameManager::Instance(engine());
   if (gm && gm->isFocus) return;
-  if (auto* roar = Named<Roar>(engine(), "Roar")) roar->ROAR(a);
+  if (auto* roar = engine().Find<Roar>("Roar")) roar->ROAR(a);
 }
 
 void Problem::DoPowerUp() {
