@@ -175,6 +175,9 @@ TEST(ProfileSelect, ReleasingEarlySendsNothingAndRestoresTheLabel) {
   EXPECT_GT(Hold(g.h).holdTime, 0.5f);
   EXPECT_EQ(g.h.Text("UserText"), "ARE YOU ABSOLUTELY SURE?");
   EXPECT_TRUE(row->Get<Animator>()->enabled);
+  // The row has run along the gradient as far as the hold.
+  EXPECT_EQ(row->Get<Image>()->color, Hold(g.h).GreenToRed.Evaluate(Hold(g.h).holdTime));
+  EXPECT_NE(row->Get<Image>()->color, Hold(g.h).GreenToRed.Evaluate(0));
   PointerUp(g.h, "DeleteButton");
   EXPECT_EQ(g.h.Text("UserText"), "HALRAPTOR IS SAFE ON THIS DEVICE...");
   EXPECT_FALSE(row->Get<Animator>()->enabled);
