@@ -236,6 +236,7 @@ bool ScriptRunner::Answer(const Command& c, bool wrong) {
     if (slot.find('_') != std::string::npos && slot.find_first_not_of('_') != std::string::npos) {
       if (!InputRouter::PressKeypadKey(e, "C")) return Fail(c, "the delete key is not pressable");
       Frames(1);
+      if (!(text = Shown(e, "ProblemText"))) return Fail(c, "no problem on show");
       shown = LabelTextOf(*text);
     }
   }
@@ -288,9 +289,13 @@ bool ScriptRunner::Do(const Command& c) {
     if (!o) return Fail(c, "no shown object " + a[0]);
     auto* events = o->Get<PointerEvents>();
     if (!events && !o->Get<Button>()) return Fail(c, a[0] + " takes no presses");
+    // The hold may end the object (a row unlinked by holding it): look again afterwards.
+    Ref<Object> held = o->ref();
     if (events) events->Down();
     Frames(std::lround(seconds(a[1]) * 60));
-    if (o->destroyed()) return true;
+    o = held.get();
+    if (!o || o->destroyed()) return true;
+    events = o->Get<PointerEvents>();
     if (events) events->Up();
     // Lifting the finger over it presses it, as a tap does.
     if (Button* b = o->Get<Button>()) b->Press();

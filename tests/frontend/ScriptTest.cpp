@@ -4,6 +4,7 @@
 
 #include "frontend/ScriptHost.h"
 #include "frontend/ScriptRunner.h"
+#include "platform/Button.h"
 #include "play/Lives.h"
 #include "play/Problem.h"
 #include "tests/frontend/FrontFixture.h"
@@ -150,6 +151,19 @@ TEST_F(ScriptTest, PressLabelFindsTheButtonByTheTextUnderIt) {
   std::string before = h.Text("ProblemText");
   EXPECT_EQ(Run("press-label C\n"), 0) << err.str();
   EXPECT_EQ(h.Text("ProblemText").find("= 2"), std::string::npos) << h.Text("ProblemText") << " was " << before;
+}
+
+TEST_F(ScriptTest, AHoldThatEndsWhatIsHeldGoesOn) {
+  // As a player row unlinked by holding it: gone before the finger lifts.
+  Object* row = h.engine.Create("Doomed");
+  row->Add<Button>();
+  auto* events = row->Add<PointerEvents>();
+  int ups = 0;
+  events->onDown.push_back([this, row] { h.engine.Destroy(row); });
+  events->onUp.push_back([&ups] { ++ups; });
+  EXPECT_EQ(Run("hold Doomed 0.5\nframes 1\n"), 0) << err.str();
+  EXPECT_EQ(h.Find("Doomed"), nullptr);
+  EXPECT_EQ(ups, 0);
 }
 
 TEST_F(ScriptTest, WaitCountsFramesAndNetworkSwitches) {
