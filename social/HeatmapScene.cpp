@@ -23,7 +23,7 @@ std::shared_ptr<Object> CellTemplate(Engine& e) {
   auto cell = e.CreateTemplate("HMB");
   cell->tag = Heatmap::kTileTag;
   auto* img = cell->Add<Image>("", HeatmapBox::kUnanswered);
-  img->cornerRadius = 22;
+  img->cornerRadius = 12;
   auto* box = cell->Add<HeatmapBox>();
   box->Colors = kScale;
 
@@ -34,7 +34,7 @@ std::shared_ptr<Object> CellTemplate(Engine& e) {
   question->wrap = false;
   Object* lower = e.Create("HMBTextLower", cell.get());
   lower->rect.Stretch(6, 10, 6, 82);
-  auto* figure = lower->Add<Label>("", 44, palette::kWhite);
+  auto* figure = lower->Add<Label>("", 50, palette::kWhite);
   figure->wrap = false;
   return cell;
 }
@@ -50,8 +50,8 @@ void BuildHeatmapScene(Engine& e) {
 
   Object* container = e.Create("Container", root);
   container->rect.Stretch(34, 30, 34, 230);
-  // A see-through surface, so a tap between the cells steps the views too.
-  container->Add<Image>("", Color{1, 1, 1, 0});
+  // A dark backing: the seams between cells read as grid lines, and a tap on them steps too.
+  container->Add<Image>("", palette::kInk);
   container->Add<Button>();
   auto* grid = container->Add<GridLayout>();
   grid->columns = Heatmap::kFacts;
