@@ -21,6 +21,8 @@ class EditorServer : public EditorFixture {
     code = server.NewPlayer(h.device.id, "ROSA");
     h.gm.SetUser("ROSARAPTOR", code);
   }
+  // The game's keep-alive connection would hold the server's stop back by seconds.
+  ~EditorServer() override { h.engine.SetHttp(std::make_unique<NoNetworkHttpClient>()); }
   bool Await(const std::function<bool()>& condition) {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!condition()) {
