@@ -6,20 +6,9 @@
 
 namespace brontix {
 
-namespace {
-FakeHttp& InstallHttp(Engine& e) {
-  auto* http = new FakeHttp;
-  e.SetHttp(std::unique_ptr<HttpClient>(http));
-  return *http;
-}
-void Stub(Engine& e, const std::string& scene) {
-  e.RegisterScene(scene, [scene](Engine& en) { en.Create(scene + "Stub"); });
-}
-}  // namespace
-
-EditorFixture::EditorFixture() : http(InstallHttp(h.engine)) {
+EditorFixture::EditorFixture() : http(FakeHttp::Install(h.engine)) {
   RegisterLevelScenes(h.engine);
-  for (const char* s : {"Loading", "MainMenu", "Game"}) Stub(h.engine, s);
+  for (const char* s : {"Loading", "MainMenu", "Game"}) h.StubScene(s);
   h.gm.SetUser("REX", std::string("REXCODE1"));
   h.gm.IsConnected = true;
 }

@@ -6,7 +6,7 @@
 
 #include "levels/CreateLevel.h"
 #include "tests/harness/Harness.h"
-#include "tests/levels/FakeHttp.h"
+#include "tests/harness/FakeHttp.h"
 
 namespace brontix {
 

@@ -60,6 +60,10 @@ bool Harness::Until(const std::function<bool()>& condition, int maxFrames) {
   return condition();
 }
 
+void Harness::StubScene(const std::string& scene) {
+  engine.RegisterScene(scene, [scene](Engine& e) { e.Create(scene + "Stub"); });
+}
+
 bool Harness::Shown(const std::string& name) const {
   Object* o = engine.Find(name);
   return o && o->activeInHierarchy();

@@ -44,6 +44,8 @@ class Harness {
   Color TextColor(const std::string& name) const;
   std::vector<Object*> Tagged(const std::string& tag) const { return engine.FindShownWithTag(tag); }
   std::string Scene() const { return engine.MainScene(); }
+  // Registers a stand-in for a neighbouring screen: its only object is "<scene>Stub".
+  void StubScene(const std::string& scene);
 };
 
 }  // namespace brontix

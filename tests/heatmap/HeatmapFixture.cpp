@@ -11,12 +11,6 @@
 namespace brontix {
 
 namespace {
-FakeHttp& InstallHttp(Engine& e) {
-  auto* http = new FakeHttp;
-  e.SetHttp(std::unique_ptr<HttpClient>(http));
-  return *http;
-}
-
 std::vector<int>& RowOf(StatsObj& g, int n) {
   std::vector<int>* rows[] = {&g.row1, &g.row2, &g.row3, &g.row4,  &g.row5,  &g.row6,
                               &g.row7, &g.row8, &g.row9, &g.row10, &g.row11, &g.row12};
@@ -29,7 +23,7 @@ std::string LabelText(Object* cell, const char* name) {
 }
 }  // namespace
 
-HeatmapFixture::HeatmapFixture() : http(InstallHttp(h.engine)) {
+HeatmapFixture::HeatmapFixture() : http(FakeHttp::Install(h.engine)) {
   RegisterCoreScenes(h.engine);
   RegisterHeatmapScene(h.engine);
   h.engine.RegisterScene("MainMenu", [](Engine& e) { e.Create("MainMenuStub"); });

@@ -8,21 +8,9 @@
 
 namespace brontix {
 
-namespace {
-FakeHttp& InstallHttp(Engine& e) {
-  auto* http = new FakeHttp;
-  e.SetHttp(std::unique_ptr<HttpClient>(http));
-  return *http;
-}
-// Stand-ins for the screens around the level screens: each only names itself.
-void Stub(Engine& e, const std::string& scene) {
-  e.RegisterScene(scene, [scene](Engine& en) { en.Create(scene + "Stub"); });
-}
-}  // namespace
-
-LevelsFixture::LevelsFixture() : http(InstallHttp(h.engine)) {
+LevelsFixture::LevelsFixture() : http(FakeHttp::Install(h.engine)) {
   RegisterLevelScenes(h.engine);
-  for (const char* s : {"Loading", "MainMenu", "Game", "FriendModal"}) Stub(h.engine, s);
+  for (const char* s : {"Loading", "MainMenu", "Game", "FriendModal"}) h.StubScene(s);
   h.gm.SetUser("REX", std::string(kMe));
   h.gm.IsConnected = true;
 }

@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "platform/Image.h"
 #include "tests/harness/Harness.h"
-#include "tests/levels/FakeHttp.h"
+#include "tests/harness/FakeHttp.h"
 
 namespace brontix {
 

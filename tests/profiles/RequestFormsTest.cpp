@@ -11,7 +11,7 @@
 #include "platform/Ref.h"
 #include "profiles/BetterButton.h"
 #include "tests/harness/Harness.h"
-#include "tests/levels/FakeHttp.h"
+#include "tests/harness/FakeHttp.h"
 #include "ui/GameScenes.h"
 
 namespace brontix {

@@ -8,12 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Http.h"
 
 namespace brontix {
 
 class FakeHttp : public HttpClient {
  public:
+  // Makes the engine's HTTP client a new fake and returns it (the engine owns it).
+  static FakeHttp& Install(Engine& e) {
+    auto* http = new FakeHttp;
+    e.SetHttp(std::unique_ptr<HttpClient>(http));
+    return *http;
+  }
+
   struct Request {
     std::string url;
     Form form;
