@@ -16,7 +16,7 @@ constexpr float kRowWidth = 2300;
 
 std::shared_ptr<Object> RowTemplate(Engine& e) {
   auto row = e.CreateTemplate("NewsItemRow");
-  row->rect.sizeDelta = {kRowWidth, 260};
+  row->rect.sizeDelta = {kRowWidth, 300};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 48;
   row->Add<NewsItemRow>()->EventImages = {"art/ui/event_newlevel", "art/ui/event_topscore"};
   Object* pic = e.Create("EventImage", row.get());
@@ -27,8 +27,8 @@ std::shared_ptr<Object> RowTemplate(Engine& e) {
   Object* upper = MakeText(e, "UpperText", row.get(), "", 86, palette::kInk, true);
   upper->rect.Place(0, 1, 290, -14, 1960, 120);
   upper->Get<Label>()->align = TextAlign::Left;
-  Object* lower = MakeText(e, "LowerText", row.get(), "", 60, palette::kInk);
-  lower->rect.Place(0, 0, 290, 16, 1960, 110);
+  Object* lower = MakeText(e, "LowerText", row.get(), "", 58, palette::kInk);
+  lower->rect.Place(0, 0, 290, 14, 1960, 160);
   lower->Get<Label>()->align = TextAlign::Left;
   return row;
 }
