@@ -9,8 +9,10 @@ namespace brontix {
 
 void LoadingScreen::Start() {
   Engine& e = engine();
-  if (Object* t = e.Find("LoadingText")) LoadingText = t->Get<Label>();
-  OfflineButton = e.Find("OfflineButton");
+  // Our own label and button: with two overlays up, the other one's may go first and leave
+  // us pointing at freed objects.
+  if (Object* t = owner().FindDescendant("LoadingText")) LoadingText = t->Get<Label>();
+  OfflineButton = owner().FindDescendant("OfflineButton");
   if (OfflineButton) {
     if (auto* b = OfflineButton->Get<Button>()) b->AddListener([this] { Click(); });
     OfflineButton->SetActive(false);

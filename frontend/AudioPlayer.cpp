@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Media.h"
+#include "platform/Ref.h"
 
 namespace brontix {
 
@@ -42,6 +43,7 @@ struct AudioPlayer::Voice {
   Mix_Chunk* partial = nullptr;  // the rest of a clip, after a pitch change
   bool loopAfterPartial = false;
   bool seen = false;
+  Ref<Object> owner;  // the source's object, to tell a new source at an old address
 };
 
 AudioPlayer::AudioPlayer(std::string assetRoot, Log* log) : assetRoot_(std::move(assetRoot)), log_(log) {
@@ -159,6 +161,16 @@ void AudioPlayer::Start(Voice& v, const SoundSource& s, double fromSeconds) {
   }
 }
 
+void AudioPlayer::Release(Voice& v) {
+  if (v.channel >= 0) {
+    Mix_HaltChannel(v.channel);
+    freeChannels_.push_back(v.channel);
+    v.channel = -1;
+  }
+  if (v.partial) Mix_FreeChunk(v.partial);
+  v.partial = nullptr;
+}
+
 void AudioPlayer::Update(Engine& engine) {
   if (!open_) return;
   if (engine.audioPaused != paused_) {
@@ -172,7 +184,16 @@ void AudioPlayer::Update(Engine& engine) {
     for (SoundSource* s : root->GetInChildren<SoundSource>(true)) {
       if (s->owner().destroyed()) continue;
       auto& slot = voices_[s];
-      if (!slot) slot = std::make_unique<Voice>();
+      // A source made where an ended one was (the next scene's, at the same address) is a
+      // new voice: the old one's play count would keep it silent.
+      if (slot && slot->owner.get() != &s->owner()) {
+        Release(*slot);
+        slot.reset();
+      }
+      if (!slot) {
+        slot = std::make_unique<Voice>();
+        slot->owner = s->owner().ref();
+      }
       Voice& v = *slot;
       v.seen = true;
       if (s->plays > v.playsSeen) {
@@ -203,11 +224,7 @@ void AudioPlayer::Update(Engine& engine) {
       ++it;
       continue;
     }
-    if (v.channel >= 0) {
-      Mix_HaltChannel(v.channel);
-      freeChannels_.push_back(v.channel);
-    }
-    if (v.partial) Mix_FreeChunk(v.partial);
+    Release(v);
     it = voices_.erase(it);
   }
 }

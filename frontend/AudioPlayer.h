@@ -43,6 +43,8 @@ class AudioPlayer {
   Clip* ClipFor(const std::string& name);
   Mix_Chunk* ChunkAt(Clip& clip, float pitch);
   void Start(Voice& v, const SoundSource& s, double fromSeconds);
+  // Stops the voice and gives back its channel.
+  void Release(Voice& v);
 
   std::string assetRoot_;
   Log* log_;

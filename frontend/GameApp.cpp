@@ -189,12 +189,12 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
     case SDL_TEXTINPUT: input_.TypeText(ev.text.text); break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = ev.key.keysym.sym;
-      if (k >= SDLK_0 && k <= SDLK_9) input_.KeyDown(InputRouter::Key::Digit, k - SDLK_0);
-      else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input_.KeyDown(InputRouter::Key::Digit, k - SDLK_KP_1 + 1);
-      else if (k == SDLK_KP_0) input_.KeyDown(InputRouter::Key::Digit, 0);
-      else if (k == SDLK_BACKSPACE || k == SDLK_DELETE) input_.KeyDown(InputRouter::Key::Backspace);
-      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.KeyDown(InputRouter::Key::Escape);
-      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input_.KeyDown(InputRouter::Key::Enter);
+      if (k >= SDLK_0 && k <= SDLK_9) input_.KeyDown(InputRouter::Key::Digit, drawn_, k - SDLK_0);
+      else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input_.KeyDown(InputRouter::Key::Digit, drawn_, k - SDLK_KP_1 + 1);
+      else if (k == SDLK_KP_0) input_.KeyDown(InputRouter::Key::Digit, drawn_, 0);
+      else if (k == SDLK_BACKSPACE || k == SDLK_DELETE) input_.KeyDown(InputRouter::Key::Backspace, drawn_);
+      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.KeyDown(InputRouter::Key::Escape, drawn_);
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input_.KeyDown(InputRouter::Key::Enter, drawn_);
       else if (k == SDLK_F11 && window_) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

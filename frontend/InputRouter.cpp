@@ -95,34 +95,46 @@ void InputRouter::TypeText(const std::string& utf8) {
   if (TextInput* in = focused()) in->SetText(in->text() + utf8);
 }
 
-bool InputRouter::KeyDown(Key key, int digit) {
+bool InputRouter::KeyDown(Key key, const std::vector<DrawItem>& items, int digit) {
   if (TextInput* in = focused()) {
     // Typed characters arrive as text; here only editing keys matter.
     if (key == Key::Backspace) in->SetText(DropLastChar(in->text()));
     if (key == Key::Enter || key == Key::Escape) Unfocus();
     return true;
   }
+  Object* target = nullptr;
   switch (key) {
-    case Key::Digit: return PressKeypadKey(engine_, std::to_string(digit));
-    case Key::Backspace: return PressKeypadKey(engine_, "C");
-    case Key::Escape: {
-      Object* pause = engine_.Find("PauseButton");
-      Button* b = pause ? pause->Get<Button>() : nullptr;
-      return b && b->Press();
-    }
+    case Key::Digit: target = KeypadKey(engine_, std::to_string(digit)); break;
+    case Key::Backspace: target = KeypadKey(engine_, "C"); break;
+    case Key::Escape: target = engine_.Find("PauseButton"); break;
     case Key::Enter: return false;
   }
+  // Under the pause menu or the game-over panel the keypad takes no answers, as it takes no taps.
+  if (!Reachable(target, items)) return false;
+  Button* b = target->Get<Button>();
+  return b && b->Press();
+}
+
+bool InputRouter::Reachable(const Object* o, const std::vector<DrawItem>& items) {
+  if (!o) return false;
+  for (const DrawItem& item : items)
+    if (item.object == o) return Handler(HitTarget(item.rect.Center(), items)) == o;
   return false;
 }
 
-bool InputRouter::PressKeypadKey(Engine& engine, const std::string& text) {
+Object* InputRouter::KeypadKey(Engine& engine, const std::string& text) {
   Object* panel = engine.Find("CalculatorPanel");
-  if (!panel || !panel->activeInHierarchy()) return false;
+  if (!panel || !panel->activeInHierarchy()) return nullptr;
   for (auto& key : panel->children()) {
     Button* b = key->Get<Button>();
-    if (b && !key->destroyed() && ShowsLabel(*key, text)) return b->Press();
+    if (b && !key->destroyed() && ShowsLabel(*key, text)) return key.get();
   }
-  return false;
+  return nullptr;
+}
+
+bool InputRouter::PressKeypadKey(Engine& engine, const std::string& text) {
+  Object* key = KeypadKey(engine, text);
+  return key && key->Get<Button>()->Press();
 }
 
 }  // namespace brontix

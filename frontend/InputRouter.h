@@ -27,8 +27,9 @@ class InputRouter {
   void PointerUp(Vec2 design, const std::vector<DrawItem>& items);
   // Text typed (UTF-8) into the focused text input; nothing when none is focused.
   void TypeText(const std::string& utf8);
-  // A physical key; digit 0..9 for Key::Digit. True when something took it.
-  bool KeyDown(Key key, int digit = 0);
+  // A physical key; digit 0..9 for Key::Digit. True when something took it. A key reaches
+  // only a control a tap could reach on the screen drawn as items: not one under a dialog.
+  bool KeyDown(Key key, const std::vector<DrawItem>& items, int digit = 0);
 
   // The focused text input, or null.
   TextInput* focused() const;
@@ -38,8 +39,12 @@ class InputRouter {
   static Object* HitTarget(Vec2 design, const std::vector<DrawItem>& items);
   // The control a tap on the target reaches: the target or its nearest handling ancestor.
   static Object* Handler(Object* target);
-  // Presses the shown, pressable keypad key ("CalculatorPanel") whose label reads text.
+  // The shown, pressable keypad key ("CalculatorPanel") whose label reads text, or null.
+  static Object* KeypadKey(Engine& engine, const std::string& text);
+  // Presses that key.
   static bool PressKeypadKey(Engine& engine, const std::string& text);
+  // True when a tap at the middle of the object as drawn would reach it.
+  static bool Reachable(const Object* o, const std::vector<DrawItem>& items);
 
  private:
   void Focus(Object* o);

@@ -29,6 +29,7 @@ const std::map<std::string, Shape>& Verbs() {
       {"network", Shape::OnOff},        {"solve", Shape::OptWrong},
       {"expect", Shape::NameText},      {"expect-shown", Shape::Name},
       {"expect-hidden", Shape::Name},   {"expect-scene", Shape::Name},
+      {"solve-wrong-until", Shape::NameNumber},
       {"screenshot", Shape::Text},      {"dump", Shape::None}};
   return verbs;
 }
@@ -218,6 +219,37 @@ int ScriptRunner::Run(const std::vector<Command>& commands) {
   return 0;
 }
 
+bool ScriptRunner::Answer(const Command& c, bool wrong) {
+  Engine& e = host_.engine();
+  Object* text = Shown(e, "ProblemText");
+  if (!text) return Fail(c, "no problem on show");
+  // An answer just given is on show for a moment: wait (up to 5 s of frames) for the next.
+  for (int i = 0; i < 300 && !AnswerFor(LabelTextOf(*text), wrong); ++i) {
+    Frames(1);
+    if (!(text = Shown(e, "ProblemText"))) return Fail(c, "no problem on show");
+  }
+  std::string shown = LabelTextOf(*text);
+  // Digits already typed are cleared first.
+  std::vector<std::string> w = Words(shown);
+  if (w.size() == 5) {
+    const std::string& slot = w[4].find('_') != std::string::npos ? w[4] : w[2];
+    if (slot.find('_') != std::string::npos && slot.find_first_not_of('_') != std::string::npos) {
+      if (!InputRouter::PressKeypadKey(e, "C")) return Fail(c, "the delete key is not pressable");
+      Frames(1);
+      if (!(text = Shown(e, "ProblemText"))) return Fail(c, "no problem on show");
+      shown = LabelTextOf(*text);
+    }
+  }
+  auto answer = AnswerFor(shown, wrong);
+  if (!answer) return Fail(c, "no open problem on show: \"" + shown + "\"");
+  for (char d : *answer) {
+    if (!InputRouter::PressKeypadKey(e, std::string(1, d)))
+      return Fail(c, std::string("keypad key ") + d + " is not pressable (problem \"" + shown + "\")");
+    Frames(1);
+  }
+  return true;
+}
+
 bool ScriptRunner::Do(const Command& c) {
   Engine& e = host_.engine();
   const auto& a = c.args;
@@ -257,9 +289,13 @@ bool ScriptRunner::Do(const Command& c) {
     if (!o) return Fail(c, "no shown object " + a[0]);
     auto* events = o->Get<PointerEvents>();
     if (!events && !o->Get<Button>()) return Fail(c, a[0] + " takes no presses");
+    // The hold may end the object (a row unlinked by holding it): look again afterwards.
+    Ref<Object> held = o->ref();
     if (events) events->Down();
     Frames(std::lround(seconds(a[1]) * 60));
-    if (o->destroyed()) return true;
+    o = held.get();
+    if (!o || o->destroyed()) return true;
+    events = o->Get<PointerEvents>();
     if (events) events->Up();
     // Lifting the finger over it presses it, as a tap does.
     if (Button* b = o->Get<Button>()) b->Press();
@@ -273,32 +309,27 @@ bool ScriptRunner::Do(const Command& c) {
   } else if (c.verb == "network") {
     host_.SetNetwork(a[0] == "on");
   } else if (c.verb == "solve") {
-    bool wrong = !a.empty();
-    Object* text = Shown(e, "ProblemText");
-    if (!text) return Fail(c, "no problem on show");
-    // An answer just given is on show for a moment: wait (up to 5 s of frames) for the next.
-    for (int i = 0; i < 300 && !AnswerFor(LabelTextOf(*text), wrong); ++i) {
-      Frames(1);
-      if (!(text = Shown(e, "ProblemText"))) return Fail(c, "no problem on show");
-    }
-    std::string shown = LabelTextOf(*text);
-    // Digits already typed are cleared first.
-    std::vector<std::string> w = Words(shown);
-    if (w.size() == 5) {
-      const std::string& slot = w[4].find('_') != std::string::npos ? w[4] : w[2];
-      if (slot.find('_') != std::string::npos && slot.find_first_not_of('_') != std::string::npos) {
-        if (!InputRouter::PressKeypadKey(e, "C")) return Fail(c, "the delete key is not pressable");
-        Frames(1);
-        shown = LabelTextOf(*text);
+    return Answer(c, !a.empty());
+  } else if (c.verb == "solve-wrong-until") {
+    // Extra lives come at random, so how many wrong answers end a level is not known
+    // beforehand: answer wrong whenever a problem is open until NAME shows.
+    double deadline = host_.RealSeconds() + seconds(a[1]);
+    int given = 0;
+    while (!Shown(e, a[0])) {
+      if (host_.RealSeconds() > deadline || host_.QuitRequested())
+        return Fail(c, a[0] + " not shown after " + a[1] + " s and " + std::to_string(given) +
+                           " wrong answers; main scene " + e.MainScene());
+      Object* text = Shown(e, "ProblemText");
+      if (text && AnswerFor(LabelTextOf(*text), true)) {
+        if (!Answer(c, true)) return false;
+        ++given;
+      } else {
+        host_.StepFrame();
       }
     }
-    auto answer = AnswerFor(shown, wrong);
-    if (!answer) return Fail(c, "no open problem on show: \"" + shown + "\"");
-    for (char d : *answer) {
-      if (!InputRouter::PressKeypadKey(e, std::string(1, d)))
-        return Fail(c, std::string("keypad key ") + d + " is not pressable (problem \"" + shown + "\")");
-      Frames(1);
-    }
+    out_ << "script line " << c.line << ": " << given << " wrong answers until " << a[0] << "\n";
+    // One frame more, as until-shown.
+    host_.StepFrame();
   } else if (c.verb == "expect") {
     Object* o = e.Find(a[0]);
     if (!o) return Fail(c, "no object " + a[0]);

@@ -3,7 +3,7 @@
 // before the first command runs. Commands (see the README for the full list):
 //   wait SECONDS | frames N | until-scene NAME SECONDS | until-shown NAME SECONDS
 //   press NAME | press-label TEXT | hold NAME SECONDS | type NAME TEXT | network on|off
-//   solve | solve wrong | expect NAME TEXT | expect-shown NAME | expect-hidden NAME
+//   solve | solve wrong | solve-wrong-until NAME SECONDS | expect NAME TEXT | expect-shown NAME | expect-hidden NAME
 //   expect-scene NAME | screenshot FILE | dump
 // Every press, type and keypad key is followed by one frame, as a real tap would be.
 #include <iosfwd>
@@ -41,6 +41,8 @@ class ScriptRunner {
  private:
   bool Do(const Command& c);
   bool Fail(const Command& c, const std::string& why);
+  // Types the right (or a wrong) answer to the next open problem, clearing digits typed.
+  bool Answer(const Command& c, bool wrong);
   void Frames(long n);
   ScriptHost& host_;
   std::ostream& out_;

@@ -67,15 +67,13 @@ Object* Engine::Instantiate(const Object& original, Object* parent) {
   return copy;
 }
 
-namespace {
-void MarkDestroyed(Object& o) {
-  for (auto& c : o.children()) MarkDestroyed(*c);
+void Engine::MarkDestroyed(Object& o) {
+  o.destroyed_ = true;
+  for (auto& c : o.children_) MarkDestroyed(*c);
 }
-}  // namespace
 
 void Engine::Destroy(Object* o) {
   if (!o || o->destroyed_) return;
-  o->destroyed_ = true;
   MarkDestroyed(*o);
   pendingDestroy_.push_back(o->shared_from_this());
 }

@@ -139,6 +139,7 @@ class Engine {
   void ApplySceneOps();
   void Build(const std::string& scene);
   void EndObject(Object& o);
+  void MarkDestroyed(Object& o);
   void RemoveRoot(Object* o);
   void EndScene(const std::string& name, int instance);
   void FlushDestroyed();

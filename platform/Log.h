@@ -23,6 +23,7 @@ class Log {
 
  private:
   static constexpr size_t kKeep = 2000;
+  static constexpr const char* kCutMark = "... (";
   std::deque<std::string> lines_;
   std::vector<std::string> secrets_;
 };

@@ -12,7 +12,12 @@ Engine& Component::engine() const { return owner_->engine(); }
 Object::Object(Engine& engine, std::string n, bool live)
     : name(std::move(n)), engine_(&engine), live_(live) {}
 
-Object::~Object() = default;
+Object::~Object() {
+  // A child can outlive its parent (held by the destroy queue when a scene load freed the
+  // parent first): it must not keep pointing at freed memory.
+  for (auto& c : children_)
+    if (c->parent_ == this) c->parent_ = nullptr;
+}
 
 const std::string& Object::scene() const {
   const Object* o = this;

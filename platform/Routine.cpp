@@ -80,6 +80,11 @@ void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
   s->wait = RoutineState::Wait::Until;
   s->fromFrame = s->runner->Frame();
   s->condition = std::move(condition);
+  state_ = s;
+}
+
+void WaitUntil::await_resume() {
+  if (state_ && state_->conditionError) std::rethrow_exception(std::exchange(state_->conditionError, nullptr));
 }
 
 RoutineRunner::~RoutineRunner() { StopAll(); }
@@ -105,13 +110,21 @@ RoutineHandle RoutineRunner::Start(Routine r) {
   return handle;
 }
 
-bool RoutineRunner::Ready(const RoutineState& s) const {
+bool RoutineRunner::Ready(RoutineState& s) const {
   constexpr double kTolerance = 1e-9;
   switch (s.wait) {
     case RoutineState::Wait::None: return false;
     case RoutineState::Wait::Frame: return Frame() > s.fromFrame;
     case RoutineState::Wait::Seconds: return Frame() > s.fromFrame && Time() + kTolerance >= s.until;
-    case RoutineState::Wait::Until: return Frame() > s.fromFrame && s.condition && s.condition();
+    case RoutineState::Wait::Until:
+      if (Frame() <= s.fromFrame || !s.condition) return false;
+      // Tested outside the routine: an exception here would otherwise escape into the frame.
+      try {
+        return s.condition();
+      } catch (...) {
+        s.conditionError = std::current_exception();
+        return true;
+      }
     case RoutineState::Wait::Child: return !s.child || s.child->done || s.child->stopped;
   }
   return false;

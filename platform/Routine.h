@@ -12,6 +12,7 @@
 // never resumes. `co_await child()` starts the child at once and resumes when it has finished.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,7 @@ struct RoutineState {
   uint64_t fromFrame = 0;
   double until = 0;
   std::function<bool()> condition;
+  std::exception_ptr conditionError;  // thrown by the condition; rethrown inside the routine
   std::shared_ptr<RoutineState> child;
   std::weak_ptr<RoutineState> parent;
   std::string failure;  // what an escaped exception said
@@ -107,13 +109,17 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// Waits, testing once per frame from the next one on, until the condition holds.
+// Waits, testing once per frame from the next one on, until the condition holds. A condition
+// that throws ends the wait by throwing inside the routine, as if the routine had thrown.
 struct WaitUntil {
   std::function<bool()> condition;
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h);
-  void await_resume() const noexcept {}
+  void await_resume();
+
+ private:
+  detail::RoutineState* state_ = nullptr;
 };
 
 // Runs the routines of one owner; the engine ticks it once per frame.
@@ -141,7 +147,7 @@ class RoutineRunner {
   friend struct Routine::ChildAwaiter;
   std::shared_ptr<detail::RoutineState> Adopt(std::coroutine_handle<Routine::promise_type> h);
   void Resume(const std::shared_ptr<detail::RoutineState>& s);
-  bool Ready(const detail::RoutineState& s) const;
+  bool Ready(detail::RoutineState& s) const;
   void Sweep();
 
   const Clock* clock_;

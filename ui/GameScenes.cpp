@@ -8,6 +8,7 @@
 #include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
 #include "profiles/ProfileScenes.h"
+#include "social/HeatmapScene.h"
 #include "social/SocialScenes.h"
 #include "ui/ToastPanel.h"
 #include "ui/UiScenes.h"
@@ -24,6 +25,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterLevelUpScene(engine);
   RegisterProfileScenes(engine);
   RegisterLevelScenes(engine);
+  RegisterHeatmapScene(engine);
   RegisterSocialScenes(engine);
   // After the play scenes: it wires the play screen's pause button.
   RegisterUiScenes(engine);

@@ -21,6 +21,7 @@ struct Pending {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   size_t maxBytes = 0;
   bool tooLarge = false;
+  bool held = false;  // someone besides the client has kept the transfer
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -145,6 +146,14 @@ std::shared_ptr<Transfer> CurlHttpClient::Get(const std::string& url) { return i
 
 void CurlHttpClient::Poll() {
   if (!impl_->multi || impl_->pending.empty()) return;
+  // A transfer its routine let go of (the routine was stopped with its scene) would otherwise
+  // hold a connection to a server that may never answer, for the rest of the run. One that
+  // nobody ever kept (posted and forgotten) still goes through.
+  std::erase_if(impl_->pending, [&](const std::unique_ptr<Pending>& p) {
+    if (p->transfer.use_count() > 1) p->held = true;
+    else if (p->held) return impl_->Release(*p), true;
+    return false;
+  });
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
   int left = 0;

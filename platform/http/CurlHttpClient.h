@@ -2,7 +2,8 @@
 // The game's real HTTP client, on libcurl's multi interface: Post and Get only queue a
 // transfer, Poll (once per frame) moves every transfer along without waiting, so a server
 // that is slow or never answers leaves the frames running. Any number of transfers may be
-// under way at once. Transfers still under way when the client goes are dropped unfinished.
+// under way at once. Transfers still under way when the client goes are dropped unfinished,
+// and so is one that was kept and then let go by everyone else (its routine ended).
 #include <memory>
 #include <string>
 

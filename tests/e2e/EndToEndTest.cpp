@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
 #include <numeric>
 #include <regex>
 #include <string>
@@ -49,12 +48,15 @@ int ShownScore(const std::string& output) {
   return last;
 }
 
-// Power-ups come at random, and an extra life in the wrong-answer phase means the last
-// scripted wrong answer does not end the level; a script cannot branch, so it then stops
-// waiting for the game-over prompt. That is the game at work, not a fault: such a run is
-// played again from scratch with the next seed. Any other failure fails the test.
-constexpr uint32_t kSeeds[] = {11, 23, 37, 41, 53};
-constexpr const char* kNoGameOver = "TapText not shown";
+// Power-ups come at random, an extra life among them, so the scripts answer wrong until
+// the game-over prompt shows and say how many wrong answers that took.
+constexpr uint32_t kSeed = 11;
+
+int WrongAnswersGiven(const std::string& output) {
+  static const std::regex kGiven("([0-9]+) wrong answers until TapText");
+  std::smatch m;
+  return std::regex_search(output, m, kGiven) ? std::stoi(m[1].str()) : -1;
+}
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -74,17 +76,6 @@ class EndToEnd : public ::testing::Test {
                    dir_.File(""));
   }
 
-  // Plays the script, each attempt after `prepare` (given the seed), until one plays through.
-  GameResult PlayThrough(const std::string& script, const std::function<std::string(uint32_t)>& prepare) {
-    GameResult r;
-    for (uint32_t seed : kSeeds) {
-      r = Play(script, prepare(seed), seed);
-      if (r.exitCode == 0 || r.output.find(kNoGameOver) == std::string::npos) break;
-    }
-    EXPECT_EQ(r.exitCode, 0) << script << " did not play through; the game said:\n" << r.output;
-    return r;
-  }
-
   TempDir dir_;
   ServerProcess server_;
   Api api_;
@@ -94,12 +85,11 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   ASSERT_TRUE(server_.Started()) << server_.FirstLine();
 
   // ---- First run: a new player, the first official level, game over, the upload ----
-  // Each attempt on a device of its own, so it starts from an empty player list.
-  std::string device;
-  GameResult first = PlayThrough("first.script", [&](uint32_t seed) {
-    return device = "e2e-device-" + std::to_string(getpid()) + "-" + std::to_string(seed);
-  });
-  ASSERT_EQ(first.exitCode, 0);
+  const std::string device = "e2e-device-" + std::to_string(getpid());
+  GameResult first = Play("first.script", device, kSeed);
+  ASSERT_EQ(first.exitCode, 0) << "first.script did not play through; the game said:\n" << first.output;
+  const int wrong = WrongAnswersGiven(first.output);
+  ASSERT_GE(wrong, 5) << "five lives at least";
 
   Users users = Read<Users>(api_.Post("/users", {{"uuid", device}}));
   ASSERT_EQ(users.users.size(), 1u) << "the one player made, linked to this device";
@@ -112,43 +102,41 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   ASSERT_NE(statsReply.body, "Missing") << "the result was not saved";
   Stats stats = Read<Stats>(statsReply);
   EXPECT_EQ(Sum(stats.corrects), 5) << "exactly the five right answers";
-  EXPECT_EQ(Sum(stats.incorrects), 5) << "exactly the five wrong answers";
+  EXPECT_EQ(Sum(stats.incorrects), wrong) << "exactly the wrong answers given";
   // "First Steps" asks the two and ten times tables only.
   const int twos = Column(stats.corrects, 2), tens = Column(stats.corrects, 10);
   EXPECT_EQ(twos + tens, 5);
-  EXPECT_EQ(Column(stats.incorrects, 2) + Column(stats.incorrects, 10), 5);
+  EXPECT_EQ(Column(stats.incorrects, 2) + Column(stats.incorrects, 10), wrong);
   EXPECT_GT(Sum(stats.correcttimes), 0);
 
   Profile profile = Read<Profile>(api_.Post("/user", {{"id", id}}));
   EXPECT_EQ(ShownScore(first.output), profile.score) << "the main menu shows the saved score";
   // Each right answer scores its table, streaks of 3 and 5 add 100 and 200, each wrong
   // answer costs 20; a bonus power-up, should one come, adds 500.
-  const int earned = 2 * twos + 10 * tens + 300 - 100;
+  const int earned = 2 * twos + 10 * tens + 300 - 20 * wrong;
   EXPECT_GE(profile.score, earned);
   EXPECT_EQ((profile.score - earned) % 500, 0) << "score " << profile.score << ", answers give " << earned;
   EXPECT_GE(profile.rpglevel, 1);
 
   // ---- Second run: a level shared through the server, found, liked and played ----
-  // Each attempt shares a fresh level, so its like starts from nothing.
-  std::string levelid;
-  GameResult second = PlayThrough("second.script", [&](uint32_t) {
-    Reply made = api_.Post("/addlevel", {{"id", id},
-                                         {"timestables", "3,4"},
-                                         {"problemtime", "10"},
-                                         {"problemtypes", "1"},
-                                         {"lives", "3"},
-                                         {"levelname", "Dino Dash"},
-                                         {"leveldescription", "Threes and fours, made by the test"},
-                                         {"theme", "4"},
-                                         {"calc", "3"},
-                                         {"keys", "2"},
-                                         {"playername", "SAMRANNOSAURUS REX"},
-                                         {"timestamp", std::to_string(kLevelMade)}});
-    levelid = Read<Level>(made).levelid.value_or("");
-    EXPECT_FALSE(levelid.empty()) << made.body;
-    return device;
-  });
-  ASSERT_EQ(second.exitCode, 0);
+  Reply made = api_.Post("/addlevel", {{"id", id},
+                                       {"timestables", "3,4"},
+                                       {"problemtime", "10"},
+                                       {"problemtypes", "1"},
+                                       {"lives", "3"},
+                                       {"levelname", "Dino Dash"},
+                                       {"leveldescription", "Threes and fours, made by the test"},
+                                       {"theme", "4"},
+                                       {"calc", "3"},
+                                       {"keys", "2"},
+                                       {"playername", "SAMRANNOSAURUS REX"},
+                                       {"timestamp", std::to_string(kLevelMade)}});
+  const std::string levelid = Read<Level>(made).levelid.value_or("");
+  ASSERT_FALSE(levelid.empty()) << made.body;
+  GameResult second = Play("second.script", device, kSeed);
+  ASSERT_EQ(second.exitCode, 0) << "second.script did not play through; the game said:\n" << second.output;
+  const int wrongAgain = WrongAnswersGiven(second.output);
+  ASSERT_GE(wrongAgain, 3) << "three lives at least";
 
   Level after = Read<Level>(api_.Post("/level", {{"id", levelid}}));
   EXPECT_EQ(after.likeslist, std::vector<std::string>{id}) << "one like, sent once";
@@ -157,9 +145,9 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
 
   Stats total = Read<Stats>(api_.Post("/stats", {{"id", id}}));
   EXPECT_EQ(Sum(total.corrects), 5 + 3);
-  EXPECT_EQ(Sum(total.incorrects), 5 + 3);
+  EXPECT_EQ(Sum(total.incorrects), wrong + wrongAgain);
   EXPECT_EQ(Column(total.corrects, 3) + Column(total.corrects, 4), 3);
-  EXPECT_EQ(Column(total.incorrects, 3) + Column(total.incorrects, 4), 3);
+  EXPECT_EQ(Column(total.incorrects, 3) + Column(total.incorrects, 4), wrongAgain);
 }
 
 }  // namespace

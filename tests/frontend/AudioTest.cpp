@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 
 #include <cstdlib>
 
@@ -48,6 +49,38 @@ TEST(AudioPlayer, PlaysTheScenesSourcesOnTheDummyDevice) {
   e.Step();
   player.Update(e);
   EXPECT_FALSE(e.log().Contains("does not read"));
+}
+
+TEST(AudioPlayer, ASourceMadeWhereAnEndedOneWasStillPlays) {
+  Engine e;
+  e.assetRoot = BRONTIX_ASSET_DIR;
+  AudioPlayer player(e.assetRoot, &e.log());
+  ASSERT_TRUE(player.open());
+  // The scene's roar, played a few times, then the scene ends and the next one makes its own.
+  bool reused = false;
+  for (int round = 0; round < 8 && !reused; ++round) {
+    Object* o = e.Create("Roar");
+    auto* s = o->Add<SoundSource>();
+    s->clip = "sounds/roar3";
+    for (int i = 0; i < 3; ++i) {
+      s->Play();
+      player.Update(e);
+    }
+    const SoundSource* old = s;
+    e.Destroy(o);
+    e.Step();
+    Mix_HaltChannel(-1);
+    auto* next = e.Create("Roar")->Add<SoundSource>();
+    reused = next == old;
+    next->clip = "sounds/roar3";
+    next->Play();
+    player.Update(e);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "round " << round << (reused ? ", at the old address" : "");
+    e.Destroy(&next->owner());
+    e.Step();
+    player.Update(e);
+  }
+  if (!reused) GTEST_SKIP() << "the allocator never gave a new source an old one's address";
 }
 
 TEST(AudioPlayer, WithoutASoundDeviceItIsSilentNotAnError) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "frontend/InputRouter.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -52,20 +54,45 @@ TEST_F(InputTest, TappingAKeyOnScreenTypesItsDigit) {
 TEST_F(InputTest, PhysicalKeysPlayTheKeypadAndEscapePauses) {
   PlayScreen();
   std::string before = h.Text("ProblemText");
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Digit, 4));
+  Render();
+  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Digit, items, 4));
   EXPECT_EQ(h.Text("ProblemText").substr(before.size() - 2), "4_");
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace));
+  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
   EXPECT_EQ(h.Text("ProblemText"), before);
   int paused = 0;
   h.Find("PauseButton")->Get<Button>()->AddListener([&] { ++paused; });
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Escape));
+  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Escape, items));
   EXPECT_EQ(paused, 1);
+}
+
+TEST_F(InputTest, KeysDoNotReachTheKeypadUnderTheMenusThatCoverIt) {
+  PlayScreen();
+  const std::string before = h.Text("ProblemText");
+  struct Case {
+    const char* cover;
+    std::function<void()> show;
+  } cases[] = {
+      {"the pause menu", [&] { ASSERT_TRUE(h.Press("PauseButton")); h.Frames(1); }},
+      {"the game-over panel", [&] { h.Find("GameOverPanel")->SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    c.show();
+    Render();
+    EXPECT_FALSE(input.KeyDown(InputRouter::Key::Digit, items, 4)) << c.cover;
+    EXPECT_EQ(h.Text("ProblemText"), before) << c.cover;
+    EXPECT_FALSE(input.KeyDown(InputRouter::Key::Backspace, items)) << c.cover;
+  }
+  int paused = 0;
+  h.Find("PauseButton")->Get<Button>()->AddListener([&] { ++paused; });
+  EXPECT_FALSE(input.KeyDown(InputRouter::Key::Escape, items)) << "the pause button is covered too";
+  EXPECT_EQ(paused, 0);
 }
 
 TEST_F(InputTest, KeypadKeysWaitForTheKeypad) {
   LoadGame();  // the intro panel is still up
   std::string before = h.Text("ProblemText");
-  input.KeyDown(InputRouter::Key::Digit, 4);
+  Render();
+  input.KeyDown(InputRouter::Key::Digit, items, 4);
   EXPECT_EQ(h.Text("ProblemText"), before);
 }
 
@@ -155,11 +182,11 @@ TEST_F(InputTest, TypingGoesToTheTappedInput) {
   input.TypeText("no");
   // Backspace edits the input rather than the keypad while it has the focus, a whole
   // character at a time.
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace));
+  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
   EXPECT_EQ(in->text(), "D\xC3\xA9n");
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace));
+  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
   EXPECT_EQ(in->text(), "D\xC3\xA9");
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace));
+  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
   EXPECT_EQ(in->text(), "D");
   input.TypeText("\xC3\xA9" "1234567");
   EXPECT_EQ(in->text(), "D\xC3\xA9" "1234");  // six characters at most

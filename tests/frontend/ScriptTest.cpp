@@ -4,6 +4,8 @@
 
 #include "frontend/ScriptHost.h"
 #include "frontend/ScriptRunner.h"
+#include "platform/Button.h"
+#include "play/Lives.h"
 #include "play/Problem.h"
 #include "tests/frontend/FrontFixture.h"
 
@@ -87,6 +89,28 @@ screenshot over.png
   EXPECT_EQ(h.gm.Corrects[9 - 1][10 - 1] + h.gm.Corrects[2 - 1][2 - 1], 2);
 }
 
+TEST_F(ScriptTest, WrongAnswersUntilGameOverOutlastAnExtraLife) {
+  Level level = h.gm.OfficialLevels.levels.at(0);
+  level.lives = 3;
+  h.gm.SetLevelParams(level);
+  h.Load("Game");
+  h.Find("ProblemText")->Get<Problem>()->PowerUpProbability = 1 << 30;
+  ASSERT_TRUE(h.Press("IntroPanel"));
+  ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
+  // What a power-up would give: the three lives of the level no longer end it.
+  h.Find("Lives")->Get<Lives>()->AddLife();
+  EXPECT_EQ(Run("solve-wrong-until TapText 20\nexpect GameOverText Game Over!\n"), 0) << err.str();
+  EXPECT_NE(out.str().find(": 4 wrong answers until TapText"), std::string::npos) << out.str();
+  int wrong = 0;
+  for (auto& row : h.gm.Incorrects) for (int n : row) wrong += n;
+  EXPECT_EQ(wrong, 4);
+
+  // Without an end in sight it gives up after its time.
+  err.str("");
+  EXPECT_EQ(Run("solve-wrong-until NoSuchThing 0.5\n"), 1);
+  EXPECT_NE(err.str().find("NoSuchThing not shown after 0.5 s"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptTest, FirstFailedExpectSaysWhatItSawAndStops) {
   LoadGame();
   EXPECT_EQ(Run("expect LevelNameText Somewhere Else\nscreenshot never.png\n"), 1);
@@ -129,6 +153,19 @@ TEST_F(ScriptTest, PressLabelFindsTheButtonByTheTextUnderIt) {
   EXPECT_EQ(h.Text("ProblemText").find("= 2"), std::string::npos) << h.Text("ProblemText") << " was " << before;
 }
 
+TEST_F(ScriptTest, AHoldThatEndsWhatIsHeldGoesOn) {
+  // As a player row unlinked by holding it: gone before the finger lifts.
+  Object* row = h.engine.Create("Doomed");
+  row->Add<Button>();
+  auto* events = row->Add<PointerEvents>();
+  int ups = 0;
+  events->onDown.push_back([this, row] { h.engine.Destroy(row); });
+  events->onUp.push_back([&ups] { ++ups; });
+  EXPECT_EQ(Run("hold Doomed 0.5\nframes 1\n"), 0) << err.str();
+  EXPECT_EQ(h.Find("Doomed"), nullptr);
+  EXPECT_EQ(ups, 0);
+}
+
 TEST_F(ScriptTest, WaitCountsFramesAndNetworkSwitches) {
   EXPECT_EQ(Run("wait 0.25\nframes 3\nnetwork off\n"), 0);
   EXPECT_EQ(host.frames, 18);
@@ -152,6 +189,7 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
       {"press A B", "needs one NAME"},
       {"network maybe", "on or off"},
       {"solve right", "only \"wrong\""},
+      {"solve-wrong-until GameOverPanel", "needs NAME SECONDS"},
       {"dump now", "takes nothing"},
       {"screenshot", "needs text"},
       {"expect", "needs NAME TEXT"},

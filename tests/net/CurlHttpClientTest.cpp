@@ -198,5 +198,29 @@ TEST(CurlHttpClient, AServerThatNeverAnswersLeavesFramesRunning) {
   EXPECT_FALSE(hanging->done);  // dropped unfinished, never reported as an answer
 }
 
+// A routine that ends while its request hangs lets go of the transfer: the connection goes
+// with it instead of staying open for the rest of the run. A request posted and forgotten
+// (nobody keeps the transfer) is still delivered.
+TEST(CurlHttpClient, AbandonedTransfersAreDroppedButForgottenPostsStillGo) {
+  SilentServer silent;
+  RecordingServer server;
+  CurlHttpClient client;
+  auto hanging = client.Post(silent.base() + "/levels", Form().Add("apikey", "k"));
+  client.Poll();
+  EXPECT_EQ(client.InFlight(), 1u);
+  hanging.reset();  // its routine was stopped
+  client.Poll();
+  EXPECT_EQ(client.InFlight(), 0u);
+
+  client.Post(server.base() + "/remove", Form().Add("apikey", "k").Add("id", "AB"));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (client.InFlight() > 0 && std::chrono::steady_clock::now() < giveUp) {
+    client.Poll();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_EQ(server.To("/remove").size(), 1u);
+  EXPECT_EQ(server.To("/remove")[0].body, "apikey=k&id=AB");
+}
+
 }  // namespace
 }  // namespace brontix

@@ -83,6 +83,20 @@ TEST_F(Screens, TheOverlayWhileOfflineWaitsChecksAndOffersOfflinePlay) {
   EXPECT_TRUE(h.Shown("OfflineButton"));
 }
 
+TEST_F(Screens, TwoOverlaysWhileOfflineEachLookAfterTheirOwnLabelAndButton) {
+  h.device.online = false;
+  h.Load("MainMenu");
+  h.engine.LoadSceneOnTop("Loading");  // a save's overlay, and a replay tap's
+  h.engine.LoadSceneOnTop("Loading");
+  h.Frames(1);
+  h.engine.UnloadScene("Loading");  // the older one goes
+  h.Frames(1);
+  ASSERT_TRUE(h.engine.IsSceneLoaded("Loading"));
+  h.Seconds(5);
+  EXPECT_EQ(h.Text("LoadingText"), "WAITING FOR INTERNET...");
+  EXPECT_TRUE(h.Shown("OfflineButton"));
+}
+
 // A request that waits for the connection before it is sent, as several screens' do.
 class WaitingRequest : public Behaviour {
  public:

@@ -137,7 +137,9 @@ TEST_F(Toasts, LoggingOutClearsTheQueueWithinThreeFramesAndToastsStillShowAfter)
   gm.ShowToast("two", 3, 0);
   Watch(60);
   gm.StopToast();
-  h.Frames(3);
+  h.Frames(1);
+  gm.ShowToast("queued while it slides out", 3, 0);  // dropped with the rest
+  h.Frames(2);
   EXPECT_TRUE(gm.toastQueue.empty());
   EXPECT_TRUE(Sliding("toast/slide_out"));
   gm.ShowToast("after", 3, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,39 @@ TEST(Lifecycle, DestroyedObjectIsGoneAtTheEndOfTheFrame) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(e.Find("Child"), nullptr);
   EXPECT_EQ(trace.back(), "Child.OnDestroy");
+}
+
+TEST(Lifecycle, DestroyFlagsTheWholeSubtreeAtOnce) {
+  Engine e;
+  Object* parent = e.Create("Parent");
+  Object* child = e.Create("Child", parent);
+  Object* grandchild = e.Create("Grandchild", child);
+  e.Destroy(parent);
+  EXPECT_TRUE(child->destroyed());
+  EXPECT_TRUE(grandchild->destroyed());
+}
+
+// Regression: a child queued for destruction outlived its parent when a scene load (applied
+// first, between frames) freed the parent, and the end-of-frame flush then used the freed parent.
+TEST(Lifecycle, ChildQueuedForDestructionSurvivesItsParentsSceneLoad) {
+  std::vector<std::string> trace;
+  Engine e;
+  e.RegisterScene("Menu", [&](Engine& en) {
+    Object* row = en.Create("Row", en.Create("List"));
+    row->Add<Recorder>(&trace, "Row");
+  });
+  e.RegisterScene("Game", [](Engine& en) { en.Create("Board"); });
+  e.LoadScene("Menu");
+  e.Step();
+  Object* row = e.Find("Row");
+  auto keep = row->shared_from_this();  // as the destroy queue holds it
+  e.Destroy(row);  // a press handler between frames removes a row ...
+  e.LoadScene("Game");  // ... and leaves the screen
+  e.Step();
+  EXPECT_EQ(keep->parent(), nullptr);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "Row.OnDestroy"), 1);
+  EXPECT_EQ(e.Find("Row"), nullptr);
+  EXPECT_NE(e.Find("Board"), nullptr);
 }
 
 TEST(Tree, FindByTagSeesOnlyShownObjects) {

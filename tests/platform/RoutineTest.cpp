@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,27 @@ TEST_F(Fixture, AnExceptionInARoutineEndsItAndIsLogged) {
   engine.StepFrames(2);
   EXPECT_EQ(owner->RoutineCount(), 0u);
   EXPECT_TRUE(engine.log().Contains("bad reply"));
+}
+
+TEST_F(Fixture, AConditionThatThrowsEndsItsRoutineNotTheFrame) {
+  bool after = false, caught = false;
+  owner->StartRoutine([](bool& a) -> Routine {
+    co_await WaitUntil([]() -> bool { throw std::runtime_error("no reply field"); });
+    a = true;
+  }(after));
+  // Thrown inside the routine, so a routine can handle it itself.
+  owner->StartRoutine([](bool& c) -> Routine {
+    try {
+      co_await WaitUntil([]() -> bool { throw std::runtime_error("again"); });
+    } catch (const std::runtime_error&) {
+      c = true;
+    }
+  }(caught));
+  EXPECT_NO_THROW(engine.StepFrames(2));
+  EXPECT_FALSE(after);
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(owner->RoutineCount(), 0u);
+  EXPECT_TRUE(engine.log().Contains("no reply field"));
 }
 
 }  // namespace

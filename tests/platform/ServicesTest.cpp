@@ -80,6 +80,9 @@ TEST(Logging, SecretsNeverReachALine) {
   log.Write("posting apikey=KEY1234567&id=AB");
   EXPECT_EQ(log.lines().back(), "posting apikey=***&id=AB");
   EXPECT_EQ(Log::Shorten(std::string(500, 'x'), 10), "xxxxxxxxxx... (500 bytes)");
+  // A reply cut in the middle of the key leaves no part of it either.
+  log.Write("reply: " + Log::Shorten("echo KEY1234567 and more", 9));
+  EXPECT_EQ(log.lines().back(), "reply: echo ***... (24 bytes)");
 }
 
 }  // namespace

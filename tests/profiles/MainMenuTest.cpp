@@ -150,6 +150,29 @@ TEST_F(MainMenuTest, AScreenNotInThisBuildSaysSoAndTheMenuStays) {
   }
 }
 
+TEST_F(MainMenuTest, EveryButtonOpensItsScreen) {
+  // Screens still to come stand in with an object of their own name.
+  for (const char* scene : {"Levels", "CreateLevel", "Friends", "NewsFeed", "Heatmap", "ProfileSelect"})
+    if (!h.engine.HasScene(scene)) h.engine.RegisterScene(scene, [scene](Engine& e) { e.Create(scene); });
+  struct Case {
+    const char* button;
+    const char* scene;
+    bool onTop;
+  };
+  for (const Case& c : {Case{"ScorePanel", "Heatmap", true}, Case{"StatisticsButton", "Heatmap", true},
+                        Case{"LevelsButton", "Levels", false}, Case{"LevelEditorButton", "CreateLevel", false},
+                        Case{"FriendsButton", "Friends", false}, Case{"FriendsPanel", "Friends", false},
+                        Case{"LevelsPanel", "Friends", false}, Case{"NewsFeedButton", "NewsFeed", false},
+                        Case{"SettingsButton", "SettingsScreen", true}, Case{"LogoutButton", "ProfileSelect", false}}) {
+    h.Load("MainMenu");
+    ASSERT_TRUE(h.Press(c.button)) << c.button;
+    h.Frames(1);
+    EXPECT_EQ(h.Scene(), c.onTop ? "MainMenu" : c.scene) << c.button;
+    EXPECT_TRUE(h.engine.IsSceneLoaded(c.scene)) << c.button;
+    EXPECT_EQ(h.engine.LoadedScenes().size(), c.onTop ? 2u : 1u) << c.button;
+  }
+}
+
 TEST_F(MainMenuTest, TheHeatmapButtonSpeaksItsVoice) {
   h.Load("MainMenu");
   h.Press("StatisticsButton");

@@ -118,6 +118,24 @@ TEST(ProfileSelect, ALowerCaseCodeLinksThePlayerAndTheListShowsIt) {
   EXPECT_EQ(g.h.Tagged("UserRow").size(), 1u);
 }
 
+TEST(ProfileSelect, AddingASecondPlayerByCodeListsEachPlayerOnce) {
+  ServerGame g;
+  const std::string mine = g.server.NewPlayer(g.h.device.id, "ROB");
+  const std::string theirs = g.server.NewPlayer("another-device-0002", "SUE");
+  g.h.Load("ProfileSelect");
+  ASSERT_TRUE(AwaitRows(g, 1));
+  TypeCode(g, theirs);
+  EXPECT_EQ(g.h.Text("FinalText"), "Dinosaur Sucessfully Added To Device");
+  ASSERT_TRUE(g.h.Press("ScreenThreeButton"));
+  ASSERT_TRUE(g.Await([&] { return !g.h.engine.IsSceneLoaded("Loading") && g.h.Tagged("UserRow").size() >= 2; }));
+  g.h.Frames(2);
+  std::vector<std::string> shown;
+  for (Object* row : g.h.Tagged("UserRow")) shown.push_back(row->FindChild("UserText")->Get<Label>()->text);
+  EXPECT_EQ(shown, g.DevicePlayers());
+  EXPECT_EQ(shown.size(), 2u);
+  (void)mine;
+}
+
 TEST(ProfileSelect, AnUnknownCodeIsNotFoundAndChangesNothing) {
   ServerGame g;
   g.server.NewPlayer(g.h.device.id, "GUS");
@@ -157,6 +175,9 @@ TEST(ProfileSelect, ReleasingEarlySendsNothingAndRestoresTheLabel) {
   EXPECT_GT(Hold(g.h).holdTime, 0.5f);
   EXPECT_EQ(g.h.Text("UserText"), "ARE YOU ABSOLUTELY SURE?");
   EXPECT_TRUE(row->Get<Animator>()->enabled);
+  // The row has run along the gradient as far as the hold.
+  EXPECT_EQ(row->Get<Image>()->color, Hold(g.h).GreenToRed.Evaluate(Hold(g.h).holdTime));
+  EXPECT_NE(row->Get<Image>()->color, Hold(g.h).GreenToRed.Evaluate(0));
   PointerUp(g.h, "DeleteButton");
   EXPECT_EQ(g.h.Text("UserText"), "HALRAPTOR IS SAFE ON THIS DEVICE...");
   EXPECT_FALSE(row->Get<Animator>()->enabled);

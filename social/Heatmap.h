@@ -1,0 +1,52 @@
+#pragma once
+// The heatmap board ("Heatmap", on top of the main menu): the player's lifetime results on the
+// 144 facts 1 x 1 .. 12 x 12. Taps on the board step through its views: answers instead of
+// questions, then average speed, then the board closes.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Records.h"
+#include "platform/Behaviour.h"
+
+namespace brontix {
+
+class Object;
+
+class Heatmap : public Behaviour {
+ public:
+  static constexpr const char* kScene = "Heatmap";
+  static constexpr const char* kTileTag = "HeatmapTile";
+  static constexpr int kFacts = 12;
+  static constexpr float kCellWidth = 222;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void Click();
+  void DismissError();
+  void SetupGrid(const Stats& stats);
+  void ResizeCells();
+
+  // The percentage of right answers truncated towards zero, absent when never answered.
+  static std::optional<int> Accuracy(int corrects, int incorrects);
+
+  // Design values.
+  std::shared_ptr<Object> HMB;  // the cell template
+  std::string NoStatsText = "No statistics yet! Play a level and come back to see your heatmap.";
+  std::string FailedText = "Your statistics could not be fetched. Please try again later.";
+
+  int state = 0;
+  Object* ErrorPanel = nullptr;
+
+ private:
+  Routine GetStats();
+  void ShowError(const std::string& text);
+  // Brings cells made after some taps to the view the title already names.
+  void ApplyView();
+  Object* Container() const;
+
+  bool holdsLoading_ = false;
+};
+
+}  // namespace brontix

@@ -1,0 +1,50 @@
+#pragma once
+// One cell of the heatmap: a fact K x j with the player's lifetime results on it, shown in one
+// of four views (accuracy, average time, attempts, correct answers) on its own colour.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+
+namespace brontix {
+
+class HeatmapBox : public Copyable<HeatmapBox, Behaviour> {
+ public:
+  static constexpr Color kUnanswered{0, 0, 0, 1};
+
+  // The accuracy view. time is the summed answer time of the right answers, in hundredths of
+  // a second; val the percentage of right answers, absent when the fact was never answered.
+  void SetupBox(int num, int denom, std::optional<int> val, int time, int corrects, int incorrects);
+  // The question ("7 x 8") or its answer ("56") in "HMBText".
+  void FlipProblems(bool isShowingAnswers);
+  // The average-time view.
+  void FlipBox();
+  // The attempts view.
+  void FlipBoxAgain();
+  // The correct-answers view.
+  void FlipBoxFinal();
+
+  // The average seconds of one right answer; 0 when there is none to average.
+  static float AverageSeconds(int time, int corrects);
+  // The entry of Colors for an average time, or -1 for no time (shown black).
+  static int SpeedEntry(float seconds);
+
+  // Design values: the scale from poorest (0) to best (9).
+  std::vector<Color> Colors;
+
+  int numerator = 0;
+  int denominator = 0;
+  std::optional<int> value;
+  float timePlayed = 0;  // average seconds per right answer
+  int numCorrects = 0;
+  int numIncorrects = 0;
+
+ private:
+  // Colors[entry], kept inside the scale whatever the counts were.
+  Color ScaleColor(int entry) const;
+  void Show(const std::string& lower, Color color);
+};
+
+}  // namespace brontix

@@ -1,0 +1,80 @@
+#include "social/HeatmapScene.h"
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Layouts.h"
+#include "profiles/SceneKit.h"
+#include "social/Heatmap.h"
+#include "social/HeatmapBox.h"
+
+namespace brontix {
+
+namespace {
+// Poorest to best: red through orange and yellow to green.
+const std::vector<Color> kScale = {
+    {0.80f, 0.12f, 0.15f, 1}, {0.89f, 0.26f, 0.16f, 1}, {0.95f, 0.42f, 0.18f, 1},
+    {0.98f, 0.58f, 0.20f, 1}, {1.00f, 0.73f, 0.22f, 1}, {0.97f, 0.85f, 0.26f, 1},
+    {0.80f, 0.86f, 0.30f, 1}, {0.58f, 0.80f, 0.31f, 1}, {0.36f, 0.72f, 0.30f, 1},
+    {0.18f, 0.60f, 0.28f, 1}};
+
+std::shared_ptr<Object> CellTemplate(Engine& e) {
+  auto cell = e.CreateTemplate("HMB");
+  cell->tag = Heatmap::kTileTag;
+  auto* img = cell->Add<Image>("", HeatmapBox::kUnanswered);
+  img->cornerRadius = 12;
+  auto* box = cell->Add<HeatmapBox>();
+  box->Colors = kScale;
+
+  Object* upper = e.Create("HMBText", cell.get());
+  upper->rect.Stretch(6, 64, 6, 8);
+  auto* question = upper->Add<Label>("", 58, palette::kWhite);
+  question->bold = true;
+  question->wrap = false;
+  Object* lower = e.Create("HMBTextLower", cell.get());
+  lower->rect.Stretch(6, 10, 6, 82);
+  auto* figure = lower->Add<Label>("", 50, palette::kWhite);
+  figure->wrap = false;
+  return cell;
+}
+
+void BuildHeatmapScene(Engine& e) {
+  Object* root = e.Create(Heatmap::kScene);
+  root->rect.Stretch();
+  // Opaque and tap-taking: the menu beneath must not be pressed through the board.
+  root->Add<Image>("", palette::kSand);
+
+  Object* header = MakeText(e, "HMHeaderText", root, "Your Times Tables", 120, palette::kInk, true);
+  header->rect.Place(0.5f, 1, 0, -40, 2400, 170);
+
+  Object* container = e.Create("Container", root);
+  container->rect.Stretch(34, 30, 34, 230);
+  // A dark backing: the seams between cells read as grid lines, and a tap on them steps too.
+  container->Add<Image>("", palette::kInk);
+  container->Add<Button>();
+  auto* grid = container->Add<GridLayout>();
+  grid->columns = Heatmap::kFacts;
+  grid->cellSize = {Heatmap::kCellWidth, 148};
+
+  Object* error = e.Create("ErrorPanel", root);
+  error->rect.Stretch();
+  error->Add<Image>("", palette::kShade);
+  error->Add<Button>();
+  Object* panel = MakePanel(e, "ErrorBox", error, palette::kWhite, "art/ui/panel");
+  panel->rect.Place(0.5f, 0.5f, 0, 0, 1800, 1000);
+  Object* text = MakeText(e, "ErrorText", panel, "", 90);
+  text->rect.Stretch(120, 360, 120, 120);
+  // Not a button of its own: a tap anywhere on the error panel closes the board.
+  Object* ok = MakePanel(e, "ErrorOkButton", panel, palette::kLeaf, "art/ui/button");
+  ok->rect.Place(0.5f, 0, 0, 110, 600, 220);
+  MakeText(e, "ErrorOkText", ok, "OK", 90, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
+
+  auto* map = root->Add<Heatmap>();
+  map->HMB = CellTemplate(e);
+}
+}  // namespace
+
+void RegisterHeatmapScene(Engine& engine) { engine.RegisterScene(Heatmap::kScene, BuildHeatmapScene); }
+
+}  // namespace brontix
