@@ -9,6 +9,7 @@
 #include "play/PlayScenes.h"
 #include "profiles/ProfileScenes.h"
 #include "social/HeatmapScene.h"
+#include "social/SocialScenes.h"
 #include "ui/ToastPanel.h"
 #include "ui/UiScenes.h"
 
@@ -25,6 +26,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterProfileScenes(engine);
   RegisterLevelScenes(engine);
   RegisterHeatmapScene(engine);
+  RegisterSocialScenes(engine);
   // After the play scenes: it wires the play screen's pause button.
   RegisterUiScenes(engine);
 }

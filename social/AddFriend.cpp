@@ -1,0 +1,75 @@
+#include "social/AddFriend.h"
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/TextInput.h"
+#include "profiles/ServerCalls.h"
+#include "social/Social.h"
+
+namespace brontix {
+
+namespace {
+constexpr const char* kScene = "AddFriend";
+
+void Show(Object* o, bool on) {
+  if (o) o->SetActive(on);
+}
+}  // namespace
+
+void AddFriend::Start() {
+  Object& root = owner();
+  Wrapper = root.FindDescendant("FriendAddWrapper");
+  Loading = root.FindDescendant("FriendAddLoading");
+  Success = root.FindDescendant("SuccessPanel");
+  Failure = root.FindDescendant("FailurePanel");
+  auto wire = [&](const char* name, std::function<void()> fn) {
+    Object* o = root.FindDescendant(name);
+    if (Button* b = o ? o->Get<Button>() : nullptr) b->AddListener(std::move(fn));
+  };
+  wire("TryButton", [this] { Attempt(); });
+  for (const char* name : {"CloseFriendAddButton", "HomeButton", "HomeButton2"}) wire(name, [this] { Close(); });
+  Show(Loading, false);
+  Show(Success, false);
+  Show(Failure, false);
+}
+
+void AddFriend::Attempt() {
+  if (sent_ || closing_) return;
+  Object* field = owner().FindDescendant("FriendIDText");
+  TextInput* input = field ? field->Get<TextInput>() : nullptr;
+  ID = input ? input->text() : std::string();
+  if (ID.empty()) return;
+  sent_ = true;
+  Show(Wrapper, false);
+  Show(Loading, true);
+  StartRoutine(Add());
+}
+
+void AddFriend::Close() {
+  if (closing_) return;
+  closing_ = true;
+  engine().UnloadScene(kScene);
+}
+
+Routine AddFriend::Add() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  co_await WaitSeconds(2);
+  Form form = gm->FormWithKey();
+  form.Add("id", gm->UserID.value_or("")).Add("friendid", ID);  // as typed: no change of case
+  auto transfer = PostToServer(e, "/addfriendfromcode", form);
+  co_await WaitTransfer(transfer);
+  // A reply that never came is no proof of a follow.
+  if (transfer->failed()) e.log().Write("/addfriendfromcode failed: " + transfer->error);
+  Finish(!transfer->failed() && transfer->body != "FAILURE");
+}
+
+void AddFriend::Finish(bool followed) {
+  if (followed)
+    if (Social* social = engine().Find<Social>("FriendsScreen")) social->RefreshRemote();
+  Show(Loading, false);
+  Show(followed ? Success : Failure, true);
+}
+
+}  // namespace brontix

@@ -1,0 +1,155 @@
+#include "social/FriendModal.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/RecordReader.h"
+#include "levels/LevelRow.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "profiles/ServerCalls.h"
+#include "social/Social.h"
+
+namespace brontix {
+
+namespace {
+constexpr const char* kScene = "FriendModal";
+
+void SetLabel(Object& root, const char* name, const std::string& text) {
+  Object* o = root.FindDescendant(name);
+  if (Label* l = o ? o->Get<Label>() : nullptr) l->text = text;
+}
+
+void Wire(Object& root, const char* name, std::function<void()> fn) {
+  Object* o = root.FindDescendant(name);
+  if (Button* b = o ? o->Get<Button>() : nullptr) b->AddListener(std::move(fn));
+}
+}  // namespace
+
+void FriendModal::Start() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  Object& root = owner();
+  ThisFriend = gm->CurrentFriend;
+  // The level dialog looks its level up among the shared levels.
+  gm->PopulateLevels(Levels{ThisFriend.levels}, "USER");
+  LevelsContainer = root.FindDescendant("FriendLevels");
+  Wire(root, "CloseButton", [this] { Cancel(); });
+  Wire(root, "ModalFriendButton", [this] { FriendButtonClick(); });
+
+  const std::string name = ThisFriend.name.value_or("");
+  const bool hasCountry = ThisFriend.country && !ThisFriend.country->empty();
+  SetLabel(root, "HeaderText", name + "'s Levels");
+  SetLabel(root, "ModalScoreText", "Score: " + std::to_string(ThisFriend.score));
+  SetLabel(root, "ModalFriendNameText", name);
+  SetLabel(root, "LocationText", hasCountry ? *ThisFriend.country : "United Kingdom");
+  if (Object* flag = root.FindDescendant("ModalFlagImage"))
+    if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(ThisFriend.countrycode);
+  SetLabel(root, "ModalLevelsCountText", "Levels Created: " + std::to_string(ThisFriend.levels.size()));
+  SetLabel(root, "ModalTimePlayedText", "Play Time: " + GetPlayTimeFormat());
+  SetLabel(root, "FriendModalNoLevelsText", name + " Has Not Created Any Levels");
+
+  NoLevels = root.FindDescendant("FriendModalNoLevelsPanel");
+  if (NoLevels) NoLevels->SetActive(false);
+  SetupLevels();
+  RetestFriendship();
+}
+
+std::string FriendModal::PlayTimeText(int seconds) {
+  if (seconds < 60) return std::to_string(seconds) + "s";
+  if (seconds < 3600) return std::to_string(seconds / 60) + "m";
+  return std::to_string(seconds / 3600) + "h";
+}
+
+void FriendModal::SetupLevels() {
+  if (ThisFriend.levels.empty() && NoLevels) NoLevels->SetActive(true);
+  if (!LevelRow || !LevelsContainer) return;
+  for (const Level& level : ThisFriend.levels) {
+    Object* row = engine().Instantiate(*LevelRow, LevelsContainer);
+    if (auto* r = row->Get<brontix::LevelRow>()) r->PopulateRow(level, false);
+  }
+}
+
+void FriendModal::RetestFriendship() {
+  const auto& friends = GameManager::Instance(engine())->Friends;
+  const std::string id = ThisFriend.id.value_or("");
+  Addable = std::find(friends.begin(), friends.end(), id) == friends.end();
+  Object* button = owner().FindDescendant("ModalFriendButton");
+  if (Image* img = button ? button->Get<Image>() : nullptr) {
+    const size_t pic = Addable ? 0 : 1;
+    if (pic < FriendButtons.size()) img->picture = FriendButtons[pic];
+  }
+  SetLabel(owner(), "ModalFriendText", Addable ? "Follow" : "Unfollow");
+}
+
+void FriendModal::FriendButtonClick() {
+  if (busy_ || closing_) return;
+  busy_ = true;
+  SetButton(false);
+  StartRoutine(Change(Addable));
+}
+
+void FriendModal::Cancel() {
+  if (closing_) return;
+  closing_ = true;
+  // A change under way closes the dialog once the server has answered, so the list beneath
+  // is fetched after the change and shows it.
+  if (!busy_) Close();
+}
+
+void FriendModal::BackgroundRefresh() { LevelRow::RefreshAll(engine()); }
+
+void FriendModal::SetButton(bool pressable) {
+  Object* o = owner().FindDescendant("ModalFriendButton");
+  if (Button* b = o ? o->Get<Button>() : nullptr) b->interactable = pressable;
+}
+
+void FriendModal::Close() {
+  Engine& e = engine();
+  if (Social* social = e.Find<Social>("FriendsScreen")) social->RefreshRemote();
+  e.UnloadScene(kScene);
+}
+
+Routine FriendModal::Change(bool follow) {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  const std::string name = ThisFriend.name.value_or("");
+  Form form = gm->FormWithKey();
+  form.Add("id", gm->UserID.value_or("")).Add("friendid", ThisFriend.id.value_or(""));
+  const char* path = follow ? "/addfriend" : "/removefriend";
+  auto transfer = PostToServer(e, path, form);
+  co_await WaitTransfer(transfer);
+
+  if (transfer->failed()) {
+    // The child is told only what the server has done.
+    e.log().Write(std::string(path) + " failed: " + transfer->error);
+    gm->ShowToast((follow ? "Unable to follow " : "Unable to unfollow ") + name, 3, 0);
+  } else {
+    if (!follow) e.log().Write("Here");
+    gm->ShowToast((follow ? "You Started Following " : "You Unfollowed ") + name, 3, 0);
+    co_await UpdateProfile();
+  }
+  busy_ = false;
+  SetButton(true);
+  if (closing_) Close();
+}
+
+Routine FriendModal::UpdateProfile() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  Form form = gm->FormWithKey();
+  form.Add("id", gm->UserID.value_or(""));
+  auto transfer = PostToServer(e, "/user", form);
+  co_await WaitTransfer(transfer);
+  std::string why = transfer->error;
+  auto profile = transfer->failed() ? std::nullopt : ReadRecord<Profile>(transfer->body, &why);
+  // A lost reply must not wipe the player's score, levels and follows.
+  if (profile) gm->SetProfile(*profile);
+  else e.log().Write("/user failed: " + Log::Shorten(why));
+  RetestFriendship();
+}
+
+}  // namespace brontix

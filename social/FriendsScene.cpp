@@ -1,0 +1,89 @@
+// The social screen: the list's title on a banner, four tabs beneath, the list in a scroll
+// view filling the rest, back at the upper left.
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Layouts.h"
+#include "platform/Media.h"
+#include "profiles/SceneKit.h"
+#include "social/LeaderboardRow.h"
+#include "social/Social.h"
+#include "social/SocialScenes.h"
+
+namespace brontix {
+
+namespace {
+constexpr float kRowWidth = 2300;
+
+std::shared_ptr<Object> RowTemplate(Engine& e) {
+  auto row = e.CreateTemplate("LeaderboardRow");
+  row->tag = LeaderboardRow::kTag;
+  row->rect.sizeDelta = {kRowWidth, 230};
+  row->Add<Image>("", palette::kWhite)->cornerRadius = 48;
+  row->Add<Button>();
+  row->Add<LeaderboardRow>()->MeColor = palette::kSun;
+
+  Object* flag = e.Create("FlagImage", row.get());
+  flag->rect.Place(0, 0.5f, 40, 0, 220, 150);
+  Image* f = flag->Add<Image>("flags/gb");
+  f->preserveAspect = true;
+  f->raycastTarget = false;
+
+  Object* name = MakeText(e, "PlayerNameText", row.get(), "", 86, palette::kInk, true);
+  name->rect.Place(0, 1, 300, -10, 1500, 120);
+  name->Get<Label>()->align = TextAlign::Left;
+  Object* stats = MakeText(e, "PlayerStatsText", row.get(), "", 58, palette::kInk);
+  stats->rect.Place(0, 0, 300, 14, 1600, 90);
+  stats->Get<Label>()->align = TextAlign::Left;
+  Object* score = MakeText(e, "PlayerScoreText", row.get(), "", 100, palette::kGrape, true);
+  score->rect.Place(1, 0.5f, -50, 0, 420, 150);
+  score->Get<Label>()->align = TextAlign::Right;
+  return row;
+}
+}  // namespace
+
+void BuildFriendsScene(Engine& e) {
+  GameManager* gm = GameManager::Instance(e);
+  Object* root = MakePanel(e, "FriendsScreen", nullptr, palette::kWhite,
+                           gm && !gm->ThemeBackgrounds.empty() ? gm->GetTheme(2).Background : "");
+  root->rect.Stretch();
+  root->Get<Image>()->cornerRadius = 0;
+
+  MakeIconButton(e, "BackButton", root, "art/ui/icon_back", palette::kBerry)->rect.Place(0, 1, 60, -40, 220, 220);
+  Object* banner = MakePanel(e, "LeaderBanner", root, palette::kSun);
+  banner->rect.Place(0.5f, 1, 0, -40, 1500, 210);
+  banner->Get<Image>()->cornerRadius = 100;
+  MakeText(e, "LeaderHeadText", banner, "Global Top 25", 110, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
+
+  Object* tabs = e.Create("Tabs", root);
+  tabs->rect.Place(0.5f, 1, 0, -300, 2400, 190);
+  ListLayout* strip = tabs->Add<ListLayout>();
+  strip->horizontal = true;
+  strip->spacing = 40;
+  strip->fitContent = false;
+  const char* names[] = {"GlobalButton", "FriendsButton", "FollowersButton", "AddFriendButton"};
+  const char* captions[] = {"TOP 25", "FOLLOWING", "FOLLOWERS", "ADD FRIEND"};
+  const Color fills[] = {palette::kSky, palette::kGrape, palette::kLeaf, palette::kBerry};
+  for (int i = 0; i < 4; ++i) MakeButton(e, names[i], tabs, captions[i], fills[i], 72)->rect.sizeDelta = {560, 190};
+
+  Object* view = e.Create("Leaderboard", root);
+  view->rect.Place(0.5f, 0, 0, 50, 2420, 1480);
+  view->Add<Image>("", Color{1, 1, 1, 0.8f})->cornerRadius = 70;
+  view->Add<ScrollView>();
+  Object* content = e.Create("Content", view);
+  content->rect.anchorMin = content->rect.anchorMax = {0.5f, 1};
+  content->rect.pivot = {0.5f, 1};
+  content->rect.sizeDelta = {kRowWidth, 0};
+  ListLayout* list = content->Add<ListLayout>();
+  list->spacing = 26;
+  list->padding = 36;
+
+  e.Create("VoiceOver", root)->Add<SoundSource>();
+  Social* social = root->Add<Social>();
+  social->LeaderboardRow = RowTemplate(e);
+  social->Voices = {"voice/social0", "voice/social1"};
+}
+
+}  // namespace brontix

@@ -1,0 +1,85 @@
+#include "social/LeaderboardRow.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/RecordReader.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "profiles/ServerCalls.h"
+
+namespace brontix {
+
+namespace {
+void SetLabel(Object& row, const char* name, const std::string& text) {
+  Object* o = row.FindDescendant(name);
+  if (Label* l = o ? o->Get<Label>() : nullptr) l->text = text;
+}
+
+bool IsMe(const Leader& a, const GameManager& gm) { return a.id && gm.UserID && *a.id == *gm.UserID; }
+}  // namespace
+
+void LeaderboardRow::SetContent(const Leader& a) {
+  GameManager* gm = GameManager::Instance(engine());
+  ThisFriend = a;
+  Object& row = owner();
+  SetLabel(row, "PlayerNameText", a.name.value_or(""));
+  SetLabel(row, "PlayerScoreText", std::to_string(a.score));
+  SetLabel(row, "PlayerStatsText", "Level: " + a.rpglevel.value_or("") + " | Following: " +
+                                       std::to_string(a.following) + " | Followers: " +
+                                       std::to_string(a.followers));
+  if (Object* flag = row.FindDescendant("FlagImage"))
+    if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(a.countrycode);
+  if (IsMe(a, *gm))
+    if (Image* img = row.Get<Image>()) img->color = MeColor;
+  // Wired here, not at Start, so the row answers a tap from the frame it first shows.
+  if (!wired_)
+    if (Button* b = row.Get<Button>()) {
+      b->AddListener([this] { Click(); });
+      wired_ = true;
+    }
+}
+
+void LeaderboardRow::Click() {
+  if (IsMe(ThisFriend, *GameManager::Instance(engine()))) return;
+  if (fetching_ || engine().IsSceneLoaded("FriendModal")) return;
+  StartRoutine(GetProfile());
+}
+
+void LeaderboardRow::OnDestroy() {
+  // The list can be refilled under a fetch; the overlay must not outlive it.
+  if (fetching_) overlay_.Hide(engine());
+}
+
+Routine LeaderboardRow::GetProfile() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  fetching_ = true;
+  overlay_.Show(e);
+  co_await WaitUntil([gm] { return gm->IsConnected; });
+  Form form = gm->FormWithKey();
+  form.Add("id", ThisFriend.id.value_or(""));
+  auto transfer = PostToServer(e, "/getfriend", form);
+  co_await WaitTransfer(transfer);
+
+  if (transfer->failed()) {
+    e.log().Write("/getfriend failed: " + transfer->error);
+  } else {
+    e.log().Write(Log::Shorten(transfer->body));
+    std::string why;
+    // A reply that is not a player would open an empty dialog, which is no answer at all.
+    if (auto f = ReadRecord<Friend>(transfer->body, &why)) {
+      gm->SetFriend(*f);
+      e.LoadSceneOnTop("FriendModal");
+    } else {
+      e.log().Write("/getfriend unreadable: " + Log::Shorten(why));
+    }
+  }
+  overlay_.Hide(e);
+  fetching_ = false;
+}
+
+}  // namespace brontix

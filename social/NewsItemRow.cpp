@@ -1,0 +1,81 @@
+#include "social/NewsItemRow.h"
+
+#include "core/GameManager.h"
+#include "core/RecordReader.h"
+#include "platform/Button.h"
+#include "platform/Dates.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "profiles/ServerCalls.h"
+
+namespace brontix {
+
+void NewsItemRow::SetTexts(const std::string& upper, const std::string& lower) {
+  for (auto [name, text] : {std::pair{"UpperText", &upper}, std::pair{"LowerText", &lower}}) {
+    Object* o = owner().FindDescendant(name);
+    if (Label* l = o ? o->Get<Label>() : nullptr) l->text = *text;
+  }
+}
+
+void NewsItemRow::SetParams(const NewsItem& item) {
+  thisItem = item;
+  SetTexts(item.name.value_or(""), item.text.value_or("") + " on " + LocalDateText(item.timestamp, "dd MMMM yyyy"));
+  SelectSprite();
+}
+
+void NewsItemRow::SetNil() {
+  SetTexts("No News Yet!", "Follow more dinosaurs and keep checking in regularly for updates!");
+}
+
+void NewsItemRow::SetFailed() { SetTexts("Unable To Load News", "Please check your connection and try again!"); }
+
+void NewsItemRow::SelectSprite() {
+  Object& row = owner();
+  Button* button = row.Get<Button>();
+  if (!button) button = row.Add<Button>();
+  button->AddListener([this] { Click(); });
+  const std::string type = thisItem.type.value_or("");
+  size_t pic = type == "TOPSCORE" ? 1 : type == "NEWLEVEL" ? 0 : EventImages.size();
+  if (pic >= EventImages.size()) return;
+  if (Object* o = row.FindDescendant("EventImage"))
+    if (Image* img = o->Get<Image>()) img->picture = EventImages[pic];
+}
+
+void NewsItemRow::Click() {
+  if (fetching_ || engine().IsSceneLoaded("LevelModal")) return;
+  StartRoutine(GetLevel());
+}
+
+void NewsItemRow::OnDestroy() {
+  if (fetching_) overlay_.Hide(engine());
+}
+
+Routine NewsItemRow::GetLevel() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  fetching_ = true;
+  overlay_.Show(e);
+  co_await WaitSeconds(1);
+  Form form = gm->FormWithKey();
+  form.Add("id", thisItem.id.value_or(""));
+  auto transfer = PostToServer(e, "/level", form);
+  co_await WaitTransfer(transfer);
+
+  std::string why = transfer->error;
+  auto level = transfer->failed() ? std::nullopt : ReadRecord<Level>(transfer->body, &why);
+  overlay_.Hide(e);
+  fetching_ = false;
+  if (!level) {
+    // A dialog over an empty level would offer to play nothing.
+    e.log().Write("/level failed: " + Log::Shorten(why));
+    gm->ShowToast("Unable to load level", 3, 0);
+    co_return;
+  }
+  e.log().Write(Log::Shorten(transfer->body));
+  gm->SetLevelParams(*level);
+  e.LoadSceneOnTop("LevelModal");
+}
+
+}  // namespace brontix

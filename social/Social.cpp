@@ -1,0 +1,108 @@
+#include "social/Social.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/RecordReader.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Label.h"
+#include "platform/Log.h"
+#include "platform/Media.h"
+#include "profiles/ServerCalls.h"
+#include "social/LeaderboardRow.h"
+
+namespace brontix {
+
+namespace {
+void Wire(Object* o, std::function<void()> fn) {
+  if (Button* b = o ? o->Get<Button>() : nullptr) b->AddListener(std::move(fn));
+}
+}  // namespace
+
+void Social::Start() {
+  Speak(1);
+  Wire(Part("BackButton"), [this] { Back(); });
+  Wire(Part("GlobalButton"), [this] { GlobalLeaderboard(); });
+  Wire(Part("FriendsButton"), [this] { FriendsLeaderboard(); });
+  Wire(Part("AddFriendButton"), [this] { AddFriend(); });
+  Wire(Part("FollowersButton"), [this] { Followers(); });
+  Screen = kGlobal;
+  RefreshRemote();
+}
+
+void Social::GlobalLeaderboard() { Select(kGlobal, "Global Top 25"); }
+void Social::FriendsLeaderboard() { Select(kFriends, "Who I'm Following"); }
+void Social::Followers() { Select(kFollowingMe, "Who's Following Me"); }
+
+void Social::Select(const std::string& screen, const std::string& header) {
+  if (Object* o = Part("LeaderHeadText"))
+    if (Label* l = o->Get<Label>()) l->text = header;
+  Screen = screen;
+  RefreshRemote();
+}
+
+void Social::AddFriend() {
+  Engine& e = engine();
+  // A second tap before the dialog is up would stack a second dialog.
+  if (e.IsSceneLoaded("AddFriend") || (addFriend_ && !addFriend_->done)) return;
+  Speak(0);
+  addFriend_ = e.LoadSceneOnTop("AddFriend");
+}
+
+void Social::Back() { engine().LoadScene("MainMenu"); }
+
+void Social::RefreshRemote() {
+  refresh_.Stop();
+  refresh_ = StartRoutine(Refresh());
+}
+
+void Social::Speak(int index) {
+  if (index < 0 || index >= static_cast<int>(Voices.size())) return;
+  if (SoundSource* voice = engine().Find<SoundSource>("VoiceOver")) {
+    voice->clip = Voices[index];
+    voice->Play();
+  }
+}
+
+Routine Social::Refresh() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  overlay_.Show(e);
+  co_await WaitUntil([gm] { return gm->IsConnected; });
+
+  Object* content = Part("Content");
+  if (content)
+    for (auto& child : content->children())
+      if (child->tag == LeaderboardRow::kTag) e.Destroy(child.get());
+
+  Form form = gm->FormWithKey();
+  std::string path = "/followedby";
+  if (Screen == kGlobal) {
+    path = "/globalleaderboard";
+  } else {
+    if (Screen == kFriends) path = "/friendsleaderboard";
+    form.Add("id", gm->UserID.value_or(""));
+  }
+  auto transfer = PostToServer(e, path, form);
+  co_await WaitTransfer(transfer);
+
+  std::string why = transfer->error;
+  auto board = transfer->failed() ? std::nullopt : ReadRecord<Leaderboard>(transfer->body, &why);
+  if (!board) {
+    e.log().Write(path + " failed: " + Log::Shorten(why));
+  } else if (content && LeaderboardRow) {
+    std::stable_sort(board->leaderboard.begin(), board->leaderboard.end(),
+                     [](const Leader& a, const Leader& b) { return a.score > b.score; });
+    for (const Leader& leader : board->leaderboard) {
+      Object* row = e.Instantiate(*LeaderboardRow, content);
+      if (auto* r = row->Get<brontix::LeaderboardRow>()) r->SetContent(leader);
+    }
+  }
+  overlay_.Hide(e);
+}
+
+// Looked up under the screen itself, so a like-named part of a dialog on top is never taken.
+Object* Social::Part(const std::string& name) const { return owner().FindDescendant(name); }
+
+}  // namespace brontix

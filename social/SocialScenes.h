@@ -1,0 +1,15 @@
+#pragma once
+// The social screens: "Friends", "FriendModal", "AddFriend" and "NewsFeed".
+namespace brontix {
+
+class Engine;
+
+void RegisterSocialScenes(Engine& engine);
+
+// Their designs.
+void BuildFriendsScene(Engine& e);
+void BuildFriendModalScene(Engine& e);
+void BuildAddFriendScene(Engine& e);
+void BuildNewsFeedScene(Engine& e);
+
+}  // namespace brontix

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "social/FriendModal.h"
+#include "tests/social/SocialFixture.h"
+
+namespace brontix {
+namespace {
+
+class FriendDialog : public SocialFixture {
+ protected:
+  // The social screen with an empty list, and the dialog of this player over it.
+  void Open(const Friend& f) {
+    OpenFriends(Board({}));
+    h.gm.SetFriend(f);
+    h.LoadOnTop("FriendModal");
+    h.Frames(1);
+  }
+  std::string ButtonPicture() const { return h.Find("ModalFriendButton")->Get<Image>()->picture; }
+  const FriendModal& Modal() const { return *h.Find("FriendModal")->Get<FriendModal>(); }
+  static std::string ProfileJson(const std::vector<std::string>& friends, int score = 77) {
+    std::string list;
+    for (const auto& f : friends) list += (list.empty() ? "\"" : ",\"") + f + "\"";
+    return "{\"name\":\"MEREX\",\"score\":" + std::to_string(score) + ",\"friends\":[" + list + "]}";
+  }
+};
+
+TEST_F(FriendDialog, ShowsThePlayerAndTheirLevels) {
+  Open(Stego(2));
+  EXPECT_EQ(h.Text("HeaderText"), "STEGOSAURUS's Levels");
+  EXPECT_EQ(h.Text("ModalScoreText"), "Score: 4200");
+  EXPECT_EQ(h.Text("ModalFriendNameText"), "STEGOSAURUS");
+  EXPECT_EQ(h.Text("LocationText"), "France");
+  EXPECT_EQ(h.Find("ModalFlagImage")->Get<Image>()->picture, "flags/fr");
+  EXPECT_EQ(h.Text("ModalLevelsCountText"), "Levels Created: 2");
+  EXPECT_EQ(h.Text("ModalTimePlayedText"), "Play Time: 2h");
+  EXPECT_FALSE(h.Shown("FriendModalNoLevelsPanel"));
+  ASSERT_EQ(h.Tagged("LevelBrowserBox").size(), 2u);
+  EXPECT_EQ(h.Text("LevelName"), "Spikes 0");
+  EXPECT_EQ(h.gm.UserLevels.levels.size(), 2u);  // where the level dialog looks levels up
+}
+
+TEST_F(FriendDialog, APlayerWithoutLevelsOrCountry) {
+  Friend f = Stego();
+  f.country.reset();
+  f.countrycode = "ZZ";
+  Open(f);
+  EXPECT_TRUE(h.Shown("FriendModalNoLevelsPanel"));
+  EXPECT_EQ(h.Text("FriendModalNoLevelsText"), "STEGOSAURUS Has Not Created Any Levels");
+  EXPECT_EQ(h.Text("ModalLevelsCountText"), "Levels Created: 0");
+  EXPECT_EQ(h.Text("LocationText"), "United Kingdom");
+  EXPECT_EQ(h.Find("ModalFlagImage")->Get<Image>()->picture, "flags/gb");
+}
+
+TEST(FriendPlayTime, WholeSecondsMinutesOrHours) {
+  const std::pair<int, const char*> cases[] = {{0, "0s"},  {59, "59s"},  {60, "1m"},  {3599, "59m"},
+                                               {3600, "1h"}, {7199, "1h"}, {7200, "2h"}};
+  for (auto [seconds, text] : cases) EXPECT_EQ(FriendModal::PlayTimeText(seconds), text) << seconds;
+}
+
+TEST_F(FriendDialog, AFollowedPlayerIsOfferedUnfollow) {
+  h.gm.Friends = {"ANKY0001", "STEGO001"};
+  Open(Stego());
+  EXPECT_FALSE(Modal().Addable);
+  EXPECT_EQ(h.Text("ModalFriendText"), "Unfollow");
+  EXPECT_EQ(ButtonPicture(), Modal().FriendButtons[1]);
+}
+
+TEST_F(FriendDialog, FollowSendsOnceAndFlipsWhenTheProfileComesBack) {
+  Open(Stego());
+  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  EXPECT_EQ(ButtonPicture(), Modal().FriendButtons[0]);
+  h.Find("ModalFriendButton")->Get<Button>()->Press();
+  h.Find("ModalFriendButton")->Get<Button>()->Press();  // an impatient second tap
+  h.Frames(1);
+  ASSERT_EQ(Sent("/addfriend"), 1u);
+  FakeHttp::Request* sent = Last("/addfriend");
+  EXPECT_EQ(Fields(*sent), (std::vector<std::string>{"apikey", "id", "friendid"}));
+  EXPECT_EQ(sent->Field("id"), kMe);
+  EXPECT_EQ(sent->Field("friendid"), "STEGO001");
+  EXPECT_FALSE(Toasted("You Started Following STEGOSAURUS"));  // not before the server has done it
+
+  FakeHttp::Reply(sent, "OK");
+  h.Frames(1);
+  EXPECT_TRUE(Toasted("You Started Following STEGOSAURUS"));
+  ASSERT_EQ(Sent("/user"), 1u);
+  EXPECT_EQ(Last("/user")->Field("id"), kMe);
+  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");  // still the old state until the profile comes
+  FakeHttp::Reply(Last("/user"), ProfileJson({"STEGO001"}));
+  h.Frames(1);
+  EXPECT_EQ(h.gm.Friends, std::vector<std::string>{"STEGO001"});
+  EXPECT_EQ(h.Text("ModalFriendText"), "Unfollow");
+  EXPECT_EQ(ButtonPicture(), Modal().FriendButtons[1]);
+  EXPECT_EQ(h.gm.toastQueue.size(), 1u);
+}
+
+TEST_F(FriendDialog, UnfollowSendsRemoveFriend) {
+  h.gm.Friends = {"STEGO001"};
+  Open(Stego());
+  h.Press("ModalFriendButton");
+  h.Frames(1);
+  ASSERT_EQ(Sent("/removefriend"), 1u);
+  EXPECT_EQ(Last("/removefriend")->Field("friendid"), "STEGO001");
+  FakeHttp::Reply(Last("/removefriend"), "OK");
+  h.Frames(1);
+  EXPECT_TRUE(Toasted("You Unfollowed STEGOSAURUS"));
+  FakeHttp::Reply(Last("/user"), ProfileJson({}));
+  h.Frames(1);
+  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+}
+
+TEST_F(FriendDialog, AFailedFollowSaysSoAndLeavesTheButtonReady) {
+  Open(Stego());
+  h.Press("ModalFriendButton");
+  h.Frames(1);
+  FakeHttp::Fail(Last("/addfriend"));
+  h.Frames(1);
+  EXPECT_FALSE(Toasted("You Started Following STEGOSAURUS"));
+  EXPECT_TRUE(Toasted("Unable to follow STEGOSAURUS"));
+  EXPECT_EQ(Sent("/user"), 0u);
+  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  EXPECT_TRUE(h.Press("ModalFriendButton"));
+  h.Frames(1);
+  EXPECT_EQ(Sent("/addfriend"), 2u);
+}
+
+TEST_F(FriendDialog, AnUnreadableProfileKeepsThePlayersOwn) {
+  h.gm.Score = 950;
+  h.gm.Friends = {"ANKY0001"};
+  Open(Stego());
+  h.Press("ModalFriendButton");
+  h.Frames(1);
+  FakeHttp::Reply(Last("/addfriend"), "OK");
+  h.Frames(1);
+  FakeHttp::Fail(Last("/user"));
+  h.Frames(1);
+  EXPECT_EQ(h.gm.Score, 950);
+  EXPECT_EQ(h.gm.Friends, std::vector<std::string>{"ANKY0001"});
+  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+}
+
+TEST_F(FriendDialog, CloseRefreshesTheListBeneath) {
+  Open(Stego());
+  const size_t before = Sent("/globalleaderboard");
+  ASSERT_TRUE(h.Press("CloseButton"));
+  h.Frames(1);
+  EXPECT_FALSE(Loaded("FriendModal"));
+  EXPECT_EQ(Sent("/globalleaderboard"), before + 1);
+}
+
+TEST_F(FriendDialog, CloseDuringAFollowWaitsForItSoTheListShowsIt) {
+  Open(Stego());
+  h.Press("ModalFriendButton");
+  h.Frames(1);
+  const size_t before = Sent("/globalleaderboard");
+  h.Press("CloseButton");
+  h.Frames(1);
+  EXPECT_TRUE(Loaded("FriendModal"));
+  EXPECT_EQ(Sent("/globalleaderboard"), before);
+  FakeHttp::Reply(Last("/addfriend"), "OK");
+  h.Frames(1);
+  FakeHttp::Reply(Last("/user"), ProfileJson({"STEGO001"}));
+  h.Frames(2);
+  EXPECT_FALSE(Loaded("FriendModal"));
+  EXPECT_EQ(Sent("/globalleaderboard"), before + 1);
+  EXPECT_EQ(h.gm.Friends, std::vector<std::string>{"STEGO001"});
+}
+
+TEST_F(FriendDialog, AFriendsLevelOpensTheLevelDialog) {
+  Open(Stego(2));
+  Object* second = h.Tagged("LevelBrowserBox")[1];
+  ASSERT_TRUE(second->Get<Button>()->Press());
+  h.Frames(1);
+  EXPECT_TRUE(Loaded("LevelModal"));
+  EXPECT_EQ(h.gm.CurrentLevel.levelid, "lvl-spikes-1");
+  EXPECT_EQ(h.Text("ModalLevelNameText"), "Spikes 1");
+}
+
+}  // namespace
+}  // namespace brontix

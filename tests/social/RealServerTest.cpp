@@ -1,0 +1,125 @@
+// The social screens against a real brontix-server: following shows in the lists, and what a
+// followed player does shows in the news.
+#include <gtest/gtest.h>
+
+#include "core/RecordReader.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "tests/profiles/ServerGame.h"
+
+namespace brontix {
+namespace {
+
+class RealSocial : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.server.started());
+    other = game.server.NewPlayer("another-device", "STEG");
+    me = game.server.NewPlayer(game.h.device.id, "MEE");
+    h.gm.SetUser("MEERAPTOR", me);
+  }
+
+  std::vector<std::string> RowNames() const {
+    std::vector<std::string> names;
+    for (Object* row : h.Tagged("UserRow")) names.push_back(row->FindDescendant("PlayerNameText")->Get<Label>()->text);
+    return names;
+  }
+  Object* Row(const std::string& name) const {
+    for (Object* row : h.Tagged("UserRow"))
+      if (row->FindDescendant("PlayerNameText")->Get<Label>()->text == name) return row;
+    return nullptr;
+  }
+  bool Settled() const { return !h.engine.IsSceneLoaded("Loading"); }
+  Profile MyProfile() { return ReadRecord<Profile>(game.ProfileJson(me)).value_or(Profile{}); }
+
+  // A level by the other player, and a score on it that takes its top score.
+  std::string OtherMakesAndTopsALevel() {
+    Form level;
+    level.Add("id", other).Add("timestables", "3,4").Add("problemtime", "9").Add("problemtypes", "1")
+        .Add("lives", "3").Add("levelname", "Spikes").Add("leveldescription", "Sharp facts").Add("theme", "1")
+        .Add("calc", "0").Add("keys", "0").Add("playername", "STEGRAPTOR").Add("timestamp", "1700000000");
+    auto made = ReadRecord<Level>(game.server.Post("/addlevel", level));
+    EXPECT_TRUE(made && made->levelid);
+    const std::string id = made ? made->levelid.value_or("") : "";
+    Form save;
+    save.Add("id", other).Add("name", "STEGRAPTOR").Add("score", "250").Add("levelid", id)
+        .Add("levelcreator", other).Add("levelscore", "250").Add("playtime", "40").Add("timestamp", "1700000100");
+    const std::string zeros = "0,0,0,0,0,0,0,0,0,0,0,0";
+    for (int i = 0; i < 12; ++i)
+      for (const char* grid : {"corrects", "incorrects", "correcttimes"}) save.Add(grid + std::to_string(i), zeros);
+    EXPECT_TRUE(ReadRecord<SaveData>(game.server.Post("/save", save)));
+    return id;
+  }
+
+  ServerGame game;
+  Harness& h = game.h;
+  std::string other, me;
+};
+
+TEST_F(RealSocial, FollowFromTheLeaderboardThenSeeThemInFollowingAndTheirTopScoreInTheNews) {
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Press("FriendsButton"));
+  ASSERT_TRUE(game.Await([&] { return Row("STEGRAPTOR") && Settled(); }));
+  EXPECT_EQ(RowNames().size(), 2u);
+
+  Row("STEGRAPTOR")->Get<Button>()->Press();
+  ASSERT_TRUE(game.Await([&] { return h.engine.IsSceneLoaded("FriendModal") && Settled(); }));
+  EXPECT_EQ(h.Text("ModalFriendNameText"), "STEGRAPTOR");
+  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  ASSERT_TRUE(h.Press("ModalFriendButton"));
+  ASSERT_TRUE(game.Await([&] { return h.Text("ModalFriendText") == "Unfollow"; }));
+  EXPECT_TRUE(game.Toasted("You Started Following STEGRAPTOR"));
+  EXPECT_EQ(MyProfile().friends, std::vector<std::string>{other});
+
+  ASSERT_TRUE(h.Press("CloseButton"));
+  ASSERT_TRUE(game.Await([&] { return !h.engine.IsSceneLoaded("FriendModal") && Settled(); }));
+  ASSERT_TRUE(h.Press("FriendsButton"));
+  ASSERT_TRUE(game.Await([&] { return h.Text("LeaderHeadText") == "Who I'm Following" && Settled() &&
+                                      RowNames() == std::vector<std::string>{"STEGRAPTOR"}; }));
+  EXPECT_EQ(Row("STEGRAPTOR")->FindDescendant("PlayerStatsText")->Get<Label>()->text,
+            "Level: 1 | Following: 0 | Followers: 1");
+
+  const std::string level = OtherMakesAndTopsALevel();
+  ASSERT_TRUE(h.Press("BackButton"));
+  ASSERT_TRUE(game.Await([&] { return h.Scene() == "MainMenu"; }));
+  ASSERT_TRUE(h.Press("NewsFeedButton"));
+  ASSERT_TRUE(game.Await([&] { return h.Scene() == "NewsFeed" && Settled() && h.Find("Content") &&
+                                      h.Find("Content")->children().size() == 2; }));
+  Object* top = h.Find("Content")->children()[0].get();
+  EXPECT_EQ(top->FindDescendant("UpperText")->Get<Label>()->text, "STEGRAPTOR");
+  EXPECT_EQ(top->FindDescendant("LowerText")->Get<Label>()->text.rfind("Took the top score on Spikes with 250 points on ", 0), 0u);
+  EXPECT_EQ(top->FindDescendant("EventImage")->Get<Image>()->picture, "art/ui/event_topscore");
+  Object* made = h.Find("Content")->children()[1].get();
+  EXPECT_EQ(made->FindDescendant("EventImage")->Get<Image>()->picture, "art/ui/event_newlevel");
+
+  top->Get<Button>()->Press();
+  ASSERT_TRUE(game.Await([&] { return h.engine.IsSceneLoaded("LevelModal") && Settled(); }));
+  EXPECT_EQ(h.gm.CurrentLevel.levelid, level);
+  EXPECT_EQ(h.Text("ModalTopScoreText"), "Top Scorer: STEGRAPTOR (250)");
+}
+
+TEST_F(RealSocial, FollowByCodeTypedInLowerCaseAndAnUnknownCodeFails) {
+  h.Load("Friends");
+  ASSERT_TRUE(game.Await([&] { return Settled() && !RowNames().empty(); }));
+  std::string lower;
+  for (char c : other) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto [code, followed] : {std::pair{std::string("NOSUCHDINO"), false}, std::pair{lower, true}}) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(h.Press("AddFriendButton"));
+    ASSERT_TRUE(game.Await([&] { return h.Shown("FriendIDText"); }));
+    h.Type("FriendIDText", code);
+    ASSERT_TRUE(h.Press("TryButton"));
+    ASSERT_TRUE(game.Await([&] { return h.Shown("SuccessPanel") || h.Shown("FailurePanel"); }));
+    EXPECT_EQ(h.Shown("SuccessPanel"), followed);
+    ASSERT_TRUE(h.Press(followed ? "HomeButton" : "HomeButton2"));
+    ASSERT_TRUE(game.Await([&] { return !h.engine.IsSceneLoaded("AddFriend") && Settled(); }));
+  }
+  EXPECT_EQ(MyProfile().friends, std::vector<std::string>{other});
+  ASSERT_TRUE(game.Await([&] { return Row("STEGRAPTOR") &&
+                                      Row("STEGRAPTOR")->FindDescendant("PlayerStatsText")->Get<Label>()->text ==
+                                          "Level: 1 | Following: 0 | Followers: 1"; }));
+}
+
+}  // namespace
+}  // namespace brontix
