@@ -12,22 +12,10 @@
 
 namespace brontix {
 
-namespace {
-FakeHttp& InstallHttp(Engine& e) {
-  auto* http = new FakeHttp;
-  e.SetHttp(std::unique_ptr<HttpClient>(http));
-  return *http;
-}
-// Stand-ins for the screens around the social screens: each only names itself.
-void Stub(Engine& e, const std::string& scene) {
-  e.RegisterScene(scene, [scene](Engine& en) { en.Create(scene + "Stub"); });
-}
-}  // namespace
-
-SocialFixture::SocialFixture() : http(InstallHttp(h.engine)) {
+SocialFixture::SocialFixture() : http(FakeHttp::Install(h.engine)) {
   RegisterSocialScenes(h.engine);
   RegisterLevelScenes(h.engine);
-  for (const char* s : {"Loading", "MainMenu", "Game"}) Stub(h.engine, s);
+  for (const char* s : {"Loading", "MainMenu", "Game"}) h.StubScene(s);
   h.gm.SetUser("MEREX", std::string(kMe));
   h.gm.IsConnected = true;
   h.gm.Flags = {{"GB", "flags/gb"}, {"FR", "flags/fr"}};

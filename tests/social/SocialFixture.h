@@ -9,7 +9,7 @@
 #include "core/Records.h"
 #include "platform/Color.h"
 #include "tests/harness/Harness.h"
-#include "tests/levels/FakeHttp.h"
+#include "tests/harness/FakeHttp.h"
 
 namespace brontix {
 
