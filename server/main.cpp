@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -70,15 +72,22 @@ int main(int argc, char** argv) {
     }
     if (listenSocket >= 0) listen(listenSocket, 1024);  // a second listen() only resizes the queue
 
+    std::atomic<bool> finished{false};
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&stopSignals, &sig);
-      server.stop();
+      // A stop asked for before the accept loop has begun does nothing: keep asking until
+      // the loop has ended, or a signal right after start-up leaves the server running.
+      while (!finished) {
+        server.stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     });
     // The key is never printed; only where it came from.
     std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
               << " (api key from " << settings->apiKeySource << ")" << std::endl;
     server.listen_after_bind();
+    finished = true;
     // Wake the waiter if the server ended by itself.
     kill(getpid(), SIGTERM);
     waiter.join();

@@ -204,6 +204,15 @@ TEST_F(GuardTest, SigtermStopsCleanlyAndTheDataStays) {
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).name, "ANNAREX");
 }
 
+// A stop that arrives before the accept loop has begun used to be lost: the server ran on.
+TEST_F(GuardTest, SigtermRightAfterStartUpStillStops) {
+  for (int i = 0; i < 20; ++i) {
+    ServerProcess quick({dir_.File("quick.db"), {}, {}});
+    ASSERT_TRUE(quick.Started());
+    ASSERT_EQ(quick.Stop(SIGTERM), 0) << "round " << i;
+  }
+}
+
 TEST_F(GuardTest, NewerSchemaIsRefusedAtStart) {
   EXPECT_EQ(Stop(SIGTERM), 0);
   {
