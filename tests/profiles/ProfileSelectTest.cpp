@@ -74,11 +74,14 @@ TEST(ProfileSelect, ADeviceWithNoPlayersShowsTheOverlay) {
 TEST(ProfileSelect, WaitsForTheNetworkBeforeAsking) {
   ServerGame g;
   g.server.NewPlayer(g.h.device.id, "DOT");
+  // Offline, the overlay's own network checks keep the request waiting.
+  g.h.device.online = false;
   g.h.gm.IsConnected = false;
   g.h.Load("ProfileSelect");
-  g.h.Frames(30);
+  g.h.Seconds(1.5);
   EXPECT_TRUE(g.h.Tagged("UserRow").empty());
-  g.h.gm.IsConnected = true;
+  EXPECT_FALSE(g.h.gm.IsConnected);
+  g.h.device.online = true;  // the overlay's next check lets the request go
   ASSERT_TRUE(AwaitRows(g, 1));
 }
 
