@@ -29,7 +29,11 @@ class News : public SocialFixture {
   // Opens the screen and answers "/newsfeed" once its pause is over.
   void Open(const std::string& reply, bool fail = false) {
     h.Load("NewsFeed");
-    h.Seconds(1);
+    // The feed is asked for only after a second under the overlay.
+    h.Seconds(0.9);
+    ASSERT_EQ(Sent("/newsfeed"), 0u);
+    ASSERT_TRUE(Loaded("Loading"));
+    h.Seconds(0.1);
     h.Frames(1);
     ASSERT_EQ(Sent("/newsfeed"), 1u);
     if (fail) FakeHttp::Fail(Last("/newsfeed"));
@@ -101,7 +105,9 @@ TEST_F(News, ATapFetchesTheLevelOnceAndOpensItsDialog) {
   row->Get<Button>()->Press();
   row->Get<Button>()->Press();
   EXPECT_TRUE(h.Until([&] { return Loaded("Loading"); }, 2));
-  h.Seconds(1);
+  h.Seconds(0.9);
+  EXPECT_EQ(Sent("/level"), 0u);  // a second's pause before the level is asked for
+  h.Seconds(0.1);
   h.Frames(1);
   ASSERT_EQ(Sent("/level"), 1u);
   EXPECT_EQ(Fields(*Last("/level")), (std::vector<std::string>{"apikey", "id"}));
