@@ -34,7 +34,12 @@ void FriendModal::Start() {
   GameManager* gm = GameManager::Instance(e);
   Object& root = owner();
   ThisFriend = gm->CurrentFriend;
-  // The level dialog looks its level up among the shared levels.
+  // The level dialog looks its level up among the shared levels, taking the first with its id:
+  // copies kept from an earlier opening would show that opening's likes.
+  std::erase_if(gm->UserLevels.levels, [this](const Level& kept) {
+    return kept.levelid && std::any_of(ThisFriend.levels.begin(), ThisFriend.levels.end(),
+                                       [&](const Level& now) { return now.levelid == kept.levelid; });
+  });
   gm->PopulateLevels(Levels{ThisFriend.levels}, "USER");
   LevelsContainer = root.FindDescendant("FriendLevels");
   Wire(root, "CloseButton", [this] { Cancel(); });

@@ -179,5 +179,25 @@ TEST_F(FriendDialog, AFriendsLevelOpensTheLevelDialog) {
   EXPECT_EQ(h.Text("ModalLevelNameText"), "Spikes 1");
 }
 
+// Opened again after others liked a level: the level dialog must show today's likes, not the
+// copy kept from the first opening.
+TEST_F(FriendDialog, AReopenedDialogOpensItsLevelsAsTheyAreNow) {
+  Open(Stego(1));
+  ASSERT_TRUE(h.Press("CloseButton"));
+  h.Frames(1);
+  ASSERT_FALSE(Loaded("FriendModal"));
+  Friend now = Stego(1);
+  now.levels[0].likeslist = {"A", "B", "C"};
+  h.gm.SetFriend(now);
+  h.LoadOnTop("FriendModal");
+  h.Frames(1);
+  EXPECT_EQ(h.Text("LikesCountText"), "3");
+  ASSERT_TRUE(h.Tagged("LevelBrowserBox")[0]->Get<Button>()->Press());
+  h.Frames(1);
+  EXPECT_TRUE(Loaded("LevelModal"));
+  EXPECT_EQ(h.gm.CurrentLevel.likeslist, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(h.gm.UserLevels.levels.size(), 1u);
+}
+
 }  // namespace
 }  // namespace brontix
