@@ -109,6 +109,14 @@ TEST_F(SelectionControls, AGroupButtonIsLeftTheOnlySelectedOneOfItsShownPage) {
   EXPECT_EQ(B("B0").state, 1);  // a hidden page keeps its choice
 }
 
+TEST_F(SelectionControls, ClearedLabelsTakeThePressedButtonsHorizontalOffset) {
+  h.Find("A1")->FindChild("Text")->rect.anchoredPosition.x -= 30;
+  const float pressedX = h.Find("A2")->FindChild("Text")->rect.OffsetMax().x;
+  h.Press("A2");
+  EXPECT_FLOAT_EQ(h.Find("A1")->FindChild("Text")->rect.OffsetMax().x, pressedX);
+  EXPECT_FLOAT_EQ(LabelTop("A1"), 30);
+}
+
 TEST_F(SelectionControls, TheFirstTileStartsSelectedAndAClickMovesTheSelection) {
   EXPECT_EQ(T(0).State, 1);
   EXPECT_EQ(Img("Tile0").color, kPicked);
@@ -127,6 +135,7 @@ TEST_F(SelectionControls, RefreshFillsATileFromItsTable) {
   EXPECT_EQ(h.Find("Tile1")->FindChild("Image")->Get<Image>()->picture, h.gm.GetTheme(1).Background);
   EXPECT_EQ(h.Find("Tile1")->FindChild("Text")->Get<Label>()->text, h.gm.GetTheme(1).Name);
   T(1).Refresh("KEY");
+  EXPECT_EQ(h.Find("Tile1")->FindChild("Image")->Get<Image>()->picture, h.gm.GetKey(1).Background);
   EXPECT_EQ(h.Find("Tile1")->FindChild("Text")->Get<Label>()->text, h.gm.GetKey(1).Name);
   T(1).Refresh("CALC");
   const Calc c = h.gm.GetCalc(1);

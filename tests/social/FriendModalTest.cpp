@@ -103,6 +103,8 @@ TEST_F(FriendDialog, UnfollowSendsRemoveFriend) {
   h.Press("ModalFriendButton");
   h.Frames(1);
   ASSERT_EQ(Sent("/removefriend"), 1u);
+  EXPECT_EQ(Fields(*Last("/removefriend")), (std::vector<std::string>{"apikey", "id", "friendid"}));
+  EXPECT_EQ(Last("/removefriend")->Field("id"), kMe);
   EXPECT_EQ(Last("/removefriend")->Field("friendid"), "STEGO001");
   FakeHttp::Reply(Last("/removefriend"), "OK");
   h.Frames(1);
