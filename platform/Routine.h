@@ -122,6 +122,13 @@ struct WaitUntil {
   detail::RoutineState* state_ = nullptr;
 };
 
+// Waits until a started routine has ended (finished or stopped).
+inline WaitUntil WaitEnded(RoutineHandle routine) {
+  return WaitUntil([routine] { return !routine.running(); });
+}
+// GCC 12 destroys a lambda's by-value captures twice when the lambda is written inside a
+// co_await expression: build such waits in a function (as above) or name the lambda first.
+
 // Runs the routines of one owner; the engine ticks it once per frame.
 class RoutineRunner {
  public:

@@ -60,7 +60,7 @@ Routine LevelRecap::SaveAndMove(bool isExiting) {
   co_await NextFrame();
   GameManager* gm = GameManager::Instance(engine());
   RoutineHandle upload = gm->StartRoutine(gm->StateUpload(isExiting ? "MainMenu" : "Game"));
-  co_await WaitUntil([upload] { return !upload.running(); });
+  co_await WaitEnded(upload);
   // A saved result replaces this screen before the next frame; still here, the save failed
   // and the buttons must work again.
   co_await NextFrame();

@@ -109,7 +109,7 @@ void Lives::Quit() {
 Routine Lives::Upload() {
   GameManager* gm = GameManager::Instance(engine());
   RoutineHandle upload = gm->StartRoutine(gm->StateUpload("MainMenu"));
-  co_await WaitUntil([upload] { return !upload.running(); });
+  co_await WaitEnded(upload);
   // A saved result replaces this screen before the next frame; still here, the save failed
   // and the player is asked to try again, so the panel must take another tap.
   co_await NextFrame();

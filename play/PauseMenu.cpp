@@ -48,7 +48,7 @@ void PauseMenu::Quit() {
 Routine PauseMenu::Upload() {
   GameManager* gm = GameManager::Instance(engine());
   RoutineHandle upload = gm->StartRoutine(gm->StateUpload("MainMenu"));
-  co_await WaitUntil([upload] { return !upload.running(); });
+  co_await WaitEnded(upload);
   // A saved result replaces the screens before the next frame; still here, the save failed
   // and the player may try again or go back to the level, which stays paused under the menu
   // as the pause button left it.

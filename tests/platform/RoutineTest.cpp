@@ -191,3 +191,30 @@ TEST_F(Fixture, AConditionThatThrowsEndsItsRoutineNotTheFrame) {
 
 }  // namespace
 }  // namespace brontix
+
+namespace brontix {
+namespace {
+
+Routine Waiter(Owner* other, RoutineHandle h, bool& resumed) {
+  co_await WaitEnded(h);
+  co_await NextFrame();
+  resumed = true;
+  (void)other;
+}
+
+// The wait holds its own copy of the handle; the routine it watches may be long gone.
+TEST(RoutineWaits, WaitEndedResumesOnceTheWatchedRoutineHasEndedAndSwept) {
+  Engine e;
+  Owner* a = e.Create("A")->Add<Owner>();
+  Owner* b = e.Create("B")->Add<Owner>();
+  RoutineHandle watched = a->StartRoutine([]() -> Routine { co_await WaitSeconds(0.05); }());
+  bool resumed = false;
+  b->StartRoutine(Waiter(a, watched, resumed));
+  watched = RoutineHandle();
+  e.StepFrames(10);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(b->RoutineCount(), 0u);
+}
+
+}  // namespace
+}  // namespace brontix
