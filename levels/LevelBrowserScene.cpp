@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Layouts.h"
+#include "platform/ScrollList.h"
 
 namespace brontix {
 
@@ -101,18 +102,9 @@ void BuildLevelsScene(Engine& e) {
   for (int i = 0; i < 4; ++i)
     look::CaptionButton(e, tabs, names[i], captions[i], look::kTabIdle, 0.5f, 0.5f, 0, 0, 560, 180);
 
-  Object* view = e.Create("Levels", root);
+  Object* view = MakeScrollList(e, "Levels", root, kRowWidth, 30, 40).view;
   view->rect.Place(0.5f, 0, 0, 50, 2420, 1500);
-  Image* frame = view->Add<Image>("", Color{1, 1, 1, 0.82f});
-  frame->cornerRadius = 70;
-  view->Add<ScrollView>();
-  Object* content = e.Create("Content", view);
-  content->rect.anchorMin = content->rect.anchorMax = {0.5f, 1};
-  content->rect.pivot = {0.5f, 1};
-  content->rect.sizeDelta = {kRowWidth, 0};
-  ListLayout* list = content->Add<ListLayout>();
-  list->spacing = 30;
-  list->padding = 40;
+  view->Add<Image>("", Color{1, 1, 1, 0.82f})->cornerRadius = 70;
 
   LevelBrowser* browser = root->Add<LevelBrowser>();
   browser->LevelRow = RowTemplate(e, false);

@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/ScrollList.h"
 #include "profiles/AddSchool.h"
 #include "profiles/ProfileScenes.h"
 #include "profiles/SceneKit.h"
@@ -43,13 +44,7 @@ void BuildAddSchool(Engine& e) {
 
   Object* list = MakePanel(e, "ASList", panel, Color{0.93f, 0.89f, 0.78f, 1});
   list->rect.Place(0.5f, 1, 0, -460, 2160, 960);
-  Object* scroll = e.Create("ASScroll", list);
-  scroll->rect.Stretch(20, 20, 20, 20);
-  scroll->Add<ScrollView>();
-  Object* area = e.Create("AREA", scroll);
-  area->rect.Place(0.5f, 1, 0, 0, 2080, 0);
-  auto* column = area->Add<ListLayout>();
-  column->spacing = 16;
+  MakeScrollList(e, "ASScroll", list, 2080, 16, 0, "AREA").view->rect.Stretch(20, 20, 20, 20);
 
   MakeButton(e, "ASBackButton", panel, "NOT NOW", palette::kSky, 80)->rect.Place(0, 0, 80, 70, 520, 220);
   MakeButton(e, "ASDeclineButton", panel, "I'D RATHER NOT SAY", palette::kBerry, 62)

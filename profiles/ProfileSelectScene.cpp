@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/ScrollList.h"
 #include "platform/Media.h"
 #include "profiles/AddExistingDinosaurButton.h"
 #include "profiles/AddProfileButton.h"
@@ -70,13 +71,7 @@ void BuildProfileSelect(Engine& e) {
   list->Add<ExistingUsers>()->Row = UserRowTemplate(e);
   Object* hint = MakeText(e, "HoldHint", list, "Hold the red button to take a Dinosaur off this device", 56);
   hint->rect.Place(0.5f, 0, 0, 30, 2200, 90);
-  Object* scroll = e.Create("UsersScroll", list);
-  scroll->rect.Stretch(60, 130, 60, 60);
-  scroll->Add<ScrollView>();
-  Object* content = e.Create("Content", scroll);
-  content->rect.Place(0.5f, 1, 0, 0, 2200, 0);
-  auto* column = content->Add<ListLayout>();
-  column->spacing = 30;
+  MakeScrollList(e, "UsersScroll", list, 2200, 30).view->rect.Stretch(60, 130, 60, 60);
 
   Object* add = MakeButton(e, "AddProfileButton", root, "NEW DINOSAUR", palette::kLeaf, 100);
   add->rect.Place(0.5f, 0, -620, 90, 1100, 260);

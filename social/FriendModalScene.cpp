@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/ScrollList.h"
 #include "profiles/SceneKit.h"
 #include "social/FriendModal.h"
 #include "social/SocialScenes.h"
@@ -75,17 +76,9 @@ void BuildFriendModalScene(Engine& e) {
   header->rect.Place(1, 1, -300, -70, 1260, 150);
   MakeIconButton(e, "CloseButton", card, "art/ui/icon_close", palette::kBerry)->rect.Place(1, 1, -50, -50, 200, 200);
 
-  Object* view = e.Create("FriendLevelsView", card);
+  Object* view = MakeScrollList(e, "FriendLevelsView", card, kRowWidth, 24, 30, "FriendLevels").view;
   view->rect.Place(1, 0, -80, 90, 1320, 1440);
   view->Add<Image>("", Color{1, 1, 1, 0.7f})->cornerRadius = 50;
-  view->Add<ScrollView>();
-  Object* content = e.Create("FriendLevels", view);
-  content->rect.anchorMin = content->rect.anchorMax = {0.5f, 1};
-  content->rect.pivot = {0.5f, 1};
-  content->rect.sizeDelta = {kRowWidth, 0};
-  ListLayout* list = content->Add<ListLayout>();
-  list->spacing = 24;
-  list->padding = 30;
 
   Object* none = e.Create("FriendModalNoLevelsPanel", view);
   none->rect.Stretch(60, 60, 60, 60);

@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/ScrollList.h"
 #include "platform/Media.h"
 #include "profiles/SceneKit.h"
 #include "social/LeaderboardRow.h"
@@ -68,17 +69,9 @@ void BuildFriendsScene(Engine& e) {
   const Color fills[] = {palette::kSky, palette::kGrape, palette::kLeaf, palette::kBerry};
   for (int i = 0; i < 4; ++i) MakeButton(e, names[i], tabs, captions[i], fills[i], 72)->rect.sizeDelta = {560, 190};
 
-  Object* view = e.Create("Leaderboard", root);
+  Object* view = MakeScrollList(e, "Leaderboard", root, kRowWidth, 26, 36).view;
   view->rect.Place(0.5f, 0, 0, 50, 2420, 1480);
   view->Add<Image>("", Color{1, 1, 1, 0.8f})->cornerRadius = 70;
-  view->Add<ScrollView>();
-  Object* content = e.Create("Content", view);
-  content->rect.anchorMin = content->rect.anchorMax = {0.5f, 1};
-  content->rect.pivot = {0.5f, 1};
-  content->rect.sizeDelta = {kRowWidth, 0};
-  ListLayout* list = content->Add<ListLayout>();
-  list->spacing = 26;
-  list->padding = 36;
 
   e.Create("VoiceOver", root)->Add<SoundSource>();
   Social* social = root->Add<Social>();

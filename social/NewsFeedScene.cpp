@@ -4,6 +4,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/ScrollList.h"
 #include "profiles/SceneKit.h"
 #include "social/NewsFeed.h"
 #include "social/NewsItemRow.h"
@@ -47,17 +48,9 @@ void BuildNewsFeedScene(Engine& e) {
   banner->Get<Image>()->cornerRadius = 100;
   MakeText(e, "NewsTitle", banner, "News", 120, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
 
-  Object* view = e.Create("NewsView", root);
+  Object* view = MakeScrollList(e, "NewsView", root, kRowWidth, 26, 36).view;
   view->rect.Place(0.5f, 0, 0, 50, 2420, 1680);
   view->Add<Image>("", Color{1, 1, 1, 0.8f})->cornerRadius = 70;
-  view->Add<ScrollView>();
-  Object* content = e.Create("Content", view);
-  content->rect.anchorMin = content->rect.anchorMax = {0.5f, 1};
-  content->rect.pivot = {0.5f, 1};
-  content->rect.sizeDelta = {kRowWidth, 0};
-  ListLayout* list = content->Add<ListLayout>();
-  list->spacing = 26;
-  list->padding = 36;
 
   root->Add<NewsFeed>()->NewsItemRow = RowTemplate(e);
 }
