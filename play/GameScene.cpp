@@ -163,15 +163,7 @@ std::shared_ptr<Object> KeyTemplate(Engine& e) {
 // ---- Sound players, pause button ----
 
 void BuildSounds(Engine& e) {
-  Object* roar = e.Create("Roar");
-  roar->Add<SoundSource>();
-  auto* roars = roar->Add<Roar>();
-  for (int i = 0; i < 12; ++i) roars->Roars.push_back("sounds/roar" + std::to_string(i));
-
-  auto* music = e.Create("GameMusic")->Add<SoundSource>();
-  music->clip = "sounds/music";
-  music->loop = true;
-
+  BuildRoarAndMusic(e);
   e.Create("VoiceOver")->Add<SoundSource>()->clip = "voice/topscore";
 }
 
@@ -233,6 +225,17 @@ void BuildGameOverPanel(Engine& e) {
 }
 
 }  // namespace
+
+void BuildRoarAndMusic(Engine& e) {
+  Object* roar = e.Create("Roar");
+  roar->Add<SoundSource>();
+  auto* roars = roar->Add<Roar>();
+  for (int i = 0; i < 12; ++i) roars->Roars.push_back("sounds/roar" + std::to_string(i));
+
+  auto* music = e.Create("GameMusic")->Add<SoundSource>();
+  music->clip = "sounds/music";
+  music->loop = true;
+}
 
 Object* BuildKeypad(Engine& e, const std::string& panelPicture) {
   Object* canvas = e.Create("CalculatorCavvas");

@@ -16,5 +16,7 @@ void BuildGameScene(Engine& engine);
 // The keypad on the right ("CalculatorCavvas" holding "CalculatorPanel" and its Calculator),
 // shared with the offline practice screen; returns the panel.
 Object* BuildKeypad(Engine& engine, const std::string& panelPicture);
+// The roar player "Roar" (twelve roars) and the looping "GameMusic", shared the same way.
+void BuildRoarAndMusic(Engine& engine);
 
 }  // namespace brontix

@@ -100,13 +100,7 @@ void BuildOfflineScene(Engine& e) {
   BuildKeypad(e, calc.ContainerBackground);
   BuildExit(e);
 
-  Object* roar = e.Create("Roar");
-  roar->Add<SoundSource>();
-  auto* roars = roar->Add<Roar>();
-  for (int i = 0; i < 12; ++i) roars->Roars.push_back("sounds/roar" + std::to_string(i));
-  auto* music = e.Create("GameMusic")->Add<SoundSource>();
-  music->clip = "sounds/music";
-  music->loop = true;
+  BuildRoarAndMusic(e);
 
   e.Create("OfflineMode")->Add<Offline>();
 }

@@ -295,11 +295,10 @@ std::string Routes::GetFriend(const httplib::Request& r) {
   return Replies::Friend(p, store_.LevelsBy(p.id));
 }
 
-std::string Routes::AddFriend(const httplib::Request& r) {
-  FormReader f(r);
-  const std::string id = f.NonEmptyText("id");
-  const std::string friendid = f.NonEmptyText("friendid");
-  switch (store_.Follow(id, friendid)) {
+namespace {
+// The reply to a follow or an unfollow.
+std::string FollowReply(FollowResult result) {
+  switch (result) {
     case FollowResult::Done:
       return kOk;
     case FollowResult::Self:
@@ -309,20 +308,20 @@ std::string Routes::AddFriend(const httplib::Request& r) {
   }
   throw BadInput("unknown player");
 }
+}  // namespace
+
+std::string Routes::AddFriend(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string id = f.NonEmptyText("id");
+  const std::string friendid = f.NonEmptyText("friendid");
+  return FollowReply(store_.Follow(id, friendid));
+}
 
 std::string Routes::RemoveFriend(const httplib::Request& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
   const std::string friendid = f.NonEmptyText("friendid");
-  switch (store_.Unfollow(id, friendid)) {
-    case FollowResult::Done:
-      return kOk;
-    case FollowResult::Self:
-      throw BadInput("a player cannot follow themself");
-    case FollowResult::UnknownPlayer:
-      break;
-  }
-  throw BadInput("unknown player");
+  return FollowReply(store_.Unfollow(id, friendid));
 }
 
 std::string Routes::AddFriendFromCode(const httplib::Request& r) {
