@@ -59,6 +59,16 @@ void BuildLoadingScene(Engine& e) {
   auto* c = caption->Add<Label>("PLAY OFFLINE", 96, kInk);
   c->bold = true;
   button->SetActive(false);
+
+  Object* back = e.Create("LoadingBackButton", cover);
+  back->rect.Place(0.5f, 0.5f, 0, -620, 1000, 300);
+  back->Add<Image>("art/ui/button", Color{0.55f, 0.82f, 0.62f, 1});
+  back->Add<Button>();
+  Object* backCaption = e.Create("LoadingBackButtonText", back);
+  backCaption->rect.Stretch(20, 20, 20, 20);
+  auto* b = backCaption->Add<Label>("GO BACK", 96, kInk);
+  b->bold = true;
+  back->SetActive(false);
 }
 
 void RegisterCoreScenes(Engine& engine) {

@@ -53,6 +53,7 @@ void GameManager::Start() {
     ActiveToast = panel->ref();
   }
   e.KeepAcrossLoads(&owner());
+  StartRoutine(UploadPending());
 }
 
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {

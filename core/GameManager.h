@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PendingResults.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -131,6 +132,10 @@ class GameManager : public Behaviour {
   // ---- Result upload ----
   void SaveState(const std::string& nextTarget);
   Routine StateUpload(std::string nextTarget);
+  // Results whose save failed, and the routine that sends them once the network is back.
+  PendingResults pendingResults;
+  static constexpr double kPendingRetrySeconds = 5;
+  Routine UploadPending();
 
   std::string Translate(const std::string& a) const { return a; }
 

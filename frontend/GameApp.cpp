@@ -108,7 +108,9 @@ void GameApp::Boot() {
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
-  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(), *device_));
+  CurlHttpClient::Options http;
+  http.totalTimeoutMs = static_cast<long>(settings_.requestTimeoutSeconds * 1000);
+  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(http), *device_));
   engine_.SetDevice(std::move(device));
 
   RegisterGameScenes(engine_);
@@ -287,6 +289,7 @@ int GameApp::Run() {
     if (options_.server) args.insert(args.end(), {"--server", *options_.server});
     if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
+    if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
     std::string why;
     auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
     if (!loaded) {
@@ -294,6 +297,7 @@ int GameApp::Run() {
       return 2;
     }
     settings_ = *loaded;
+    for (const auto& w : settings_.warnings) std::cerr << "brontix: " << w << "\n";
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
