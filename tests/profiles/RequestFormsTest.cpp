@@ -10,6 +10,7 @@
 #include "platform/Media.h"
 #include "platform/Ref.h"
 #include "profiles/BetterButton.h"
+#include "profiles/ExistingUsers.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/FakeHttp.h"
 #include "ui/GameScenes.h"
@@ -164,7 +165,18 @@ TEST_F(RequestForms, ALostPlayerListIsNotAnEmptyDevice) {
   h.Frames(2);
   EXPECT_FALSE(h.engine.IsSceneLoaded("UsersOverlay"));
   EXPECT_FALSE(h.engine.IsSceneLoaded("Loading"));
-  EXPECT_EQ(h.gm.toastQueue.back().ToastText.rfind("Unable to reach the Dinosaur server", 0), 0u);
+  EXPECT_TRUE(h.Shown("UsersFailed"));
+  EXPECT_EQ(h.Text("UsersFailedText"), ExistingUsers::kUnreachableText);
+  EXPECT_TRUE(h.Tagged("UserRow").empty());
+
+  // Trying again asks once more and, answered, shows the list in place of the message.
+  ASSERT_TRUE(h.Press("UsersTryAgainButton"));
+  ASSERT_TRUE(h.Until([&] { return http.To("/users").size() == 2; }, 60));
+  EXPECT_FALSE(h.Shown("UsersFailed"));
+  FakeHttp::Reply(http.To("/users")[1], R"({"users":[{"name":"AMYRAPTOR","id":"ABCDWXYZ"}]})");
+  h.Frames(2);
+  EXPECT_FALSE(h.Shown("UsersFailed"));
+  EXPECT_EQ(h.Tagged("UserRow").size(), 1u);
 }
 
 TEST_F(RequestForms, TheSchoolIsKeptAtOnceAndSentOneSecondLater) {
