@@ -163,6 +163,13 @@ void GameApp::Draw() {
   drawn_ = DrawList::Build(engine_, animations_, now);
   tree_->Draw(drawn_, w, h, engine_.canvasSize, now);
   SDL_RenderPresent(renderer_);
+  if (tree_->texts().noFont() && !noFontSaid_) {
+    // No text can be drawn, so the window's title carries the news.
+    noFontSaid_ = true;
+    const char* why = "no font could be opened: install fonts-sil-andika (or any font fontconfig knows)";
+    SDL_SetWindowTitle(window_, (std::string("Brontix: ") + why).c_str());
+    std::cerr << "brontix: " << why << "\n";
+  }
   // The on-screen keyboard and text events only while an input has the focus.
   bool want = input_.focused() != nullptr;
   if (want != textInputOn_) {

@@ -69,6 +69,7 @@ class GameApp : public ScriptHost {
   int sceneShots_ = 0;
   bool textInputOn_ = false;
   bool quit_ = false;
+  bool noFontSaid_ = false;
 };
 
 }  // namespace brontix

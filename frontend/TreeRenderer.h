@@ -25,6 +25,7 @@ class TreeRenderer {
   // Clears the target of w x h pixels and draws the items; `now` makes the caret blink.
   void Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now);
   const CanvasView& view() const { return view_; }
+  const TextCache& texts() const { return texts_; }
 
  private:
   void DrawItemOf(const DrawItem& item, double now);

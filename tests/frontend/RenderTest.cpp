@@ -5,6 +5,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/Log.h"
 #include "platform/Media.h"
 #include "tests/frontend/FrontFixture.h"
 
@@ -182,6 +183,32 @@ TEST(PictureSizes, StepsGrowByAboutAnEighthAndStop) {
   std::set<int> sizes;
   for (float s = 1.0f; s <= 1.08f; s += 0.001f) sizes.insert(PictureCache::Bucket(300 * s));
   EXPECT_LE(sizes.size(), 2u);
+}
+
+// Without the game's own font the text still shows in whatever font fontconfig offers, and
+// only when there is none at all does the cache say it cannot draw text.
+TEST(TextFonts, AMissingFontFallsBackThroughFontconfig) {
+  SDL_Init(0);
+  TTF_Init();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    Log log;
+    TextCache cache(renderer, &log);
+    cache.fontFile = [](const std::string&, bool) { return std::string("/nonexistent/brontix-font.ttf"); };
+    ASSERT_FALSE(TextCache::FallbackFontFile(false).empty());
+    EXPECT_NE(cache.Get("Hello", "andika", false, 40, 0, 1), nullptr);
+    EXPECT_FALSE(cache.noFont());
+
+    TextCache none(renderer, &log);
+    none.fontFile = cache.fontFile;
+    none.fallbackFile = [](bool) { return std::string(); };
+    EXPECT_EQ(none.Get("Hello", "andika", true, 40, 0, 1), nullptr);
+    EXPECT_TRUE(none.noFont());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(TextFonts, NamesPickTheirFilesAndAndikaOtherwise) {
