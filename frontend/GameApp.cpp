@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,6 +31,18 @@ namespace brontix {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Set by SIGTERM or SIGINT and read once a frame: the one thing a signal handler may touch.
+volatile std::sig_atomic_t stopSignalled = 0;
+void OnStopSignal(int) { stopSignalled = 1; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 constexpr int kMaxStepsPerDraw = 4;  // after a stall the game slows down rather than racing
 
 std::string SceneKey(const Engine& e) {
@@ -101,6 +114,7 @@ void GameApp::Boot() {
     inner = std::make_unique<FixedDevice>(*options_.deviceId);
   } else {
     auto stored = std::make_unique<StoredDevice>(settings_.configDir, engine_.log());
+    deviceKept_ = stored->kept();
     // The local server answers over loopback, which is a network in its own right.
     stored->loopbackCounts = Settings::IsLoopbackUrl(settings_.serverUrl);
     inner = std::move(stored);
@@ -117,7 +131,10 @@ void GameApp::Boot() {
   engine_.LoadScene(kFirstScene);
   engine_.Step();
   // The game state exists now; no request goes out before the splash is tapped.
-  if (GameManager* gm = GameManager::Instance(engine_)) settings_.ApplyTo(*gm, engine_.log());
+  if (GameManager* gm = GameManager::Instance(engine_)) {
+    settings_.ApplyTo(*gm, engine_.log());
+    if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
+  }
   AfterStep();
 }
 
@@ -215,6 +232,7 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
 }
 
 void GameApp::PumpEvents() {
+  if (stopSignalled) quit_ = true;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     if (window_) HandleEvent(ev);
@@ -308,6 +326,9 @@ int GameApp::Run() {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Our own handlers: a stop is seen at the next frame whether or not SDL's events are pumped.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchStopSignals();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::cerr << "brontix: SDL does not start: " << SDL_GetError() << "\n";
     return 2;

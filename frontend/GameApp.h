@@ -70,6 +70,7 @@ class GameApp : public ScriptHost {
   bool textInputOn_ = false;
   bool quit_ = false;
   bool noFontSaid_ = false;
+  bool deviceKept_ = true;
 };
 
 }  // namespace brontix
