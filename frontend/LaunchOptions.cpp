@@ -84,7 +84,8 @@ std::string LaunchOptions::Usage() {
   return "usage: brontix [--server URL] [--api-key KEY] [--geo-host HOST] [--device-id ID]\n"
          "               [--request-timeout SECONDS]\n"
          "               [--offline] [--seed N] [--window WxH] [--fullscreen] [--headless]\n"
-         "               [--realtime] [--script FILE] [--screenshot-dir DIR] [--assets DIR]\n";
+         "               [--realtime] [--script FILE] [--screenshot-dir DIR] [--assets DIR]\n"
+         "       brontix --version\n";
 }
 
 }  // namespace brontix
