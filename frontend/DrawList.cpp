@@ -39,10 +39,9 @@ struct Walker {
   double now;
   std::vector<DrawItem>& out;
 
-  void Visit(Object& o, const Affine& parent, float alpha, float angle, bool taps,
+  void Visit(Object& o, const Rect& r, const Affine& parent, float alpha, float angle, bool taps,
              const Rect* clip) {
     if (o.destroyed() || !o.activeSelf()) return;
-    Rect r = e.RectOf(o);
     Vec2 c = r.Center();
 
     float kx = o.transform.scale.x, ky = o.transform.scale.y;
@@ -95,8 +94,24 @@ struct Walker {
       inner = clip ? Intersect(*clip, item.rect) : item.rect;
       clip = &inner;
     }
-    // Turned children turn about their own centres; good enough for the few that turn.
-    for (auto& child : o.children()) Visit(*child, world, alpha, item.angle, taps, clip);
+    if (o.children().empty()) return;
+    // Laid out in one pass: a list of thousands of rows costs one walk over them, not one per row.
+    const std::vector<Rect> rects = e.ChildRects(o, r);
+    // Rows of a scrolled list that lie wholly outside its view are neither drawn nor walked.
+    const bool rows = clip && (o.Get<ListLayout>() || o.Get<GridLayout>());
+    for (size_t i = 0; i < rects.size(); ++i) {
+      if (rows && Outside(world, rects[i], *clip)) continue;
+      // Turned children turn about their own centres; good enough for the few that turn.
+      Visit(*o.children()[i], rects[i], world, alpha, item.angle, taps, clip);
+    }
+  }
+
+  static bool Outside(const Affine& world, const Rect& r, const Rect& clip) {
+    Vec2 a = world.Apply({r.x, r.y}), b = world.Apply({r.x + r.w, r.y + r.h});
+    // A margin for a row that pulses or shakes a little beyond its rectangle.
+    const float margin = 0.25f * std::fmax(std::fabs(b.y - a.y), std::fabs(b.x - a.x));
+    return std::fmax(a.y, b.y) + margin < clip.y || std::fmin(a.y, b.y) - margin > clip.y + clip.h ||
+           std::fmax(a.x, b.x) + margin < clip.x || std::fmin(a.x, b.x) - margin > clip.x + clip.w;
   }
 };
 
@@ -106,9 +121,9 @@ std::vector<DrawItem> DrawList::Build(const Engine& e, Animations& anims, double
   std::vector<DrawItem> out;
   Walker w{e, anims, now, out};
   for (auto& r : e.roots())
-    if (r->scene() != Engine::kKeptScene) w.Visit(*r, {}, 1, 0, true, nullptr);
+    if (r->scene() != Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
   for (auto& r : e.roots())
-    if (r->scene() == Engine::kKeptScene) w.Visit(*r, {}, 1, 0, true, nullptr);
+    if (r->scene() == Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
   anims.Sweep();
   return out;
 }

@@ -80,6 +80,9 @@ class Engine {
   const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
   // The layout rectangle of an object in design units (lower left origin).
   Rect RectOf(const Object& o) const;
+  // The layout rectangles of all of p's children, in order, given p's own: one pass over them,
+  // where RectOf child by child costs a pass over the earlier siblings each.
+  std::vector<Rect> ChildRects(const Object& p, const Rect& pr) const;
   Vec2 canvasSize{2732, 2048};
 
   // ---- Scenes ----
@@ -136,6 +139,7 @@ class Engine {
     std::shared_ptr<SceneLoad> load;
   };
   void Register(const std::shared_ptr<Behaviour>& b);
+  Rect LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore) const;
   void ApplySceneOps();
   void Build(const std::string& scene);
   void EndObject(Object& o);
