@@ -11,6 +11,10 @@
 #include "frontend/Animations.h"
 #include "frontend/DrawList.h"
 #include "frontend/OffscreenCanvas.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Layouts.h"
+#include "platform/ScrollList.h"
 #include "tests/harness/Harness.h"
 #include "ui/GameScenes.h"
 
@@ -42,6 +46,35 @@ void PlayScreen(benchmark::State& state, bool draw) {
 
 void BM_PlayScreenFrame(benchmark::State& state) { PlayScreen(state, true); }
 void BM_PlayScreenStepOnly(benchmark::State& state) { PlayScreen(state, false); }
+
+// One frame's draw list of a scrolled list of state.range(0) rows (a big leaderboard).
+void BM_LongListDrawList(benchmark::State& state) {
+  Harness h;
+  const int rows = static_cast<int>(state.range(0));
+  h.engine.RegisterScene("LongList", [rows](Engine& e) {
+    Object* root = e.Create("LongListRoot");
+    root->rect.Stretch();
+    ScrollList list = MakeScrollList(e, "LongScroll", root, 2000, 20);
+    list.view->rect.Stretch(300, 300, 300, 300);
+    for (int i = 0; i < rows; ++i) {
+      Object* row = e.Create("Row", list.content);
+      row->rect.sizeDelta = {2000, 180};
+      row->Add<Image>("", Color{0.2f, 0.5f, 0.8f, 1});
+      Object* text = e.Create("RowText", row);
+      text->rect.Stretch();
+      text->Add<Label>("Row " + std::to_string(i), 80);
+    }
+  });
+  h.Load("LongList");
+  h.Find("LongScroll")->Get<ScrollView>()->position = 0.5f;
+  Animations anims;
+  for (auto _ : state) {
+    auto items = DrawList::Build(h.engine, anims, 0);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LongListDrawList)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_PlayScreenFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayScreenStepOnly)->Args({1280, 720})->Unit(benchmark::kMicrosecond);
