@@ -10,6 +10,7 @@
 #include "platform/Media.h"
 #include "platform/Ref.h"
 #include "profiles/BetterButton.h"
+#include "profiles/DinoChooser.h"
 #include "profiles/ExistingUsers.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/FakeHttp.h"
@@ -84,6 +85,27 @@ TEST_F(RequestForms, NewPlayerSendsItsEightFieldsInOrder) {
   EXPECT_EQ(h.Scene(), "ProfileSelect");
   ASSERT_FALSE(h.gm.toastQueue.empty());
   EXPECT_EQ(h.gm.toastQueue[0].ToastText, "Unable to create SAMMOSASAURUS");
+}
+
+// A country look-up that never answers holds the new player up a few seconds at most: then
+// "/new" goes without a country, and the player is made.
+TEST_F(RequestForms, ASilentCountryLookUpIsGivenUpAndThePlayerStillMade) {
+  h.Load("CreateProfile");
+  ASSERT_TRUE(h.Press("ContinueButton"));
+  h.Frames(1);
+  h.Type("NameText", "amy");
+  ASSERT_TRUE(h.Press("2"));
+  ASSERT_TRUE(h.Press("ContinueButton"));
+  h.Frames(1);
+  ASSERT_TRUE(h.Press("ContinueButton"));
+  ASSERT_TRUE(Sent("/json/?fields=countryCode,country"));
+  ASSERT_TRUE(h.Until([&] { return !http.To("/new").empty(); }, static_cast<int>(60 * (DinoChooser::kGeoSeconds + 1))));
+  FakeHttp::Request* made = http.To("/new")[0];
+  EXPECT_EQ(*made->form.Find("countrycode"), "");
+  EXPECT_EQ(*made->form.Find("country"), "");
+  FakeHttp::Reply(made, "ABCDWXYZ");
+  h.Frames(2);
+  EXPECT_EQ(h.Scene(), "ProfileSelect");
 }
 
 TEST_F(RequestForms, TheListAsksForThisDevicesPlayers) {
