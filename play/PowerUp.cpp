@@ -39,7 +39,13 @@ void PowerUp::SetPowerUp(int index) {
       if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->AddTime();
       break;
     case ExtraLife:
-      if (auto* lives = e.Find<Lives>("Lives")) lives->AddLife();
+      if (auto* lives = e.Find<Lives>("Lives")) {
+        // With every egg already there the reward is nothing: say so rather than promise a life.
+        if (static_cast<int>(lives->LifeArray.size()) >= Lives::kMaxFromPowerUps)
+          if (Object* text = owner().FindChild("PowerUpText"))
+            if (auto* l = text->Get<Label>()) l->text = kLivesFullText;
+        lives->AddLife();
+      }
       break;
     case Bonus:
       if (auto* score = e.Find<Score>("Score")) score->AdjustScore(kBonusPoints);

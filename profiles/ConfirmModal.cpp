@@ -77,7 +77,7 @@ Routine ConfirmModal::RunData() {
     ShowResult(kNotFound);
     co_return;
   }
-  ShowResult("Dinosaur Sucessfully Added To Device");
+  ShowResult("Dinosaur Successfully Added To Device");
   Success = true;
 }
 
