@@ -141,6 +141,18 @@ TEST_F(RequestForms, UnlinkSendsTheCodeUpperCasedOnceAndTheRowShrinksAway) {
   EXPECT_EQ(http.To("/remove").size(), 1u);
 }
 
+TEST_F(RequestForms, TheSecretCodeDialogCanBeClosedWithoutAsking) {
+  ListPlayers(R"({"users":[{"name":"AMYRAPTOR","id":"ABCDWXYZ"}]})");
+  ASSERT_TRUE(h.Press("AddExistingDinosaurButton"));
+  h.Frames(2);
+  h.Type("CodeText", "qrst");
+  ASSERT_TRUE(h.Press("CloseConfirmButton"));
+  h.Frames(2);
+  EXPECT_FALSE(h.engine.IsSceneLoaded("ConfirmModal"));
+  EXPECT_TRUE(http.To("/allocate").empty());
+  EXPECT_EQ(h.Tagged("UserRow").size(), 1u);
+}
+
 TEST_F(RequestForms, AddByCodeSendsTheDeviceThenTheCodeUpperCased) {
   ListPlayers(R"({"users":[{"name":"AMYRAPTOR","id":"ABCDWXYZ"}]})");
   ASSERT_TRUE(h.Press("AddExistingDinosaurButton"));
