@@ -196,12 +196,18 @@ class OfflinePractice : public Screens {
 
 TEST_F(OfflinePractice, TheExitTextCyclesEveryHalfSecond) {
   EXPECT_EQ(h.Text("OfflineExitText"), "EXIT");
+  // On a sign of its own: the button always says what it does, and the sign what this is.
+  EXPECT_EQ(h.Find("OfflineExitText")->parent()->name, "OfflineSign");
+  EXPECT_EQ(h.Text("OfflineExitButtonText"), "EXIT");
+  EXPECT_EQ(h.Text("OfflineNotice"), "Practice: nothing is saved");
+  EXPECT_EQ(h.Text("ScoreCaption"), "SCORE");
   const char* words[] = {"OFFLINE", "MODE", "EXIT", "OFFLINE"};
   for (const char* w : words) {
     h.Frames(29);
     EXPECT_NE(h.Text("OfflineExitText"), w);
     h.Frames(1);
     EXPECT_EQ(h.Text("OfflineExitText"), w);
+    EXPECT_EQ(h.Text("OfflineExitButtonText"), "EXIT");
   }
 }
 
