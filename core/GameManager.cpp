@@ -59,6 +59,7 @@ void GameManager::Start() {
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
   UserName = name;
   UserID = id;
+  SchoolAsked = false;
 }
 
 void GameManager::SetProfile(const Profile& a) {

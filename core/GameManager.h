@@ -56,6 +56,7 @@ class GameManager : public Behaviour {
   std::optional<std::string> UserName;
   std::optional<std::string> UserID;
   std::optional<std::string> School;
+  bool SchoolAsked = false;                          // the school question came up this sign-in
   int Score = 0;
   int LevelScore = 0;
   float LevelPlayTime = 0;

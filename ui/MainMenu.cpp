@@ -98,6 +98,9 @@ void MainMenu::CheckForSchool() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   if (!gm || gm->School || gm->CountryCode != "GB") return;
+  // Once per sign-in: "not now" means not again until the next one, not at every menu.
+  if (gm->SchoolAsked) return;
+  gm->SchoolAsked = true;
   if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", "The school list", true);
 }
 

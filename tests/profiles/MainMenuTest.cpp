@@ -90,6 +90,22 @@ TEST_F(MainMenuTest, APlayerInGBWithoutASchoolIsAskedAfterOneSecond) {
   EXPECT_TRUE(h.Shown("AddSchoolPanel"));
 }
 
+// "Not now" asks again at the next sign-in, not each time the menu comes back.
+TEST_F(MainMenuTest, TheSchoolQuestionComesOncePerSignIn) {
+  h.gm.CountryCode = "GB";
+  h.gm.SetUser("AMYRAPTOR", "ABCDWXYZ");
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Until([&] { return h.engine.IsSceneLoaded("AddSchool"); }, 90));
+  ASSERT_TRUE(h.Press("ASBackButton"));  // NOT NOW
+  h.Frames(1);
+  h.Load("MainMenu");  // back from a game
+  h.Frames(120);
+  EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool"));
+  h.gm.SetUser("AMYRAPTOR", "ABCDWXYZ");  // signed in again
+  h.Load("MainMenu");
+  EXPECT_TRUE(h.Until([&] { return h.engine.IsSceneLoaded("AddSchool"); }, 90));
+}
+
 TEST_F(MainMenuTest, NoSchoolDialogWhenDeclinedChosenOrOutsideGB) {
   const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases = {
       {"GB", "DECLINED"}, {"GB", "Lady Bay Primary School"}, {"FR", std::nullopt}, {std::nullopt, std::nullopt},
@@ -97,6 +113,7 @@ TEST_F(MainMenuTest, NoSchoolDialogWhenDeclinedChosenOrOutsideGB) {
   for (const auto& [country, school] : cases) {
     h.gm.CountryCode = country;
     h.gm.School = school;
+    h.gm.SchoolAsked = false;
     h.Load("MainMenu");
     h.Frames(90);
     EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool")) << country.value_or("-") << " " << school.value_or("-");
