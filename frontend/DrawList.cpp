@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/Animations.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
 #include "platform/Media.h"
@@ -67,6 +68,8 @@ struct Walker {
       move = move + p.offset;
       alpha *= p.alpha;
     }
+    // A button that cannot be pressed must not look as if it could.
+    if (const Button* b = o.Get<Button>(); b && !b->interactable) alpha *= DrawList::kDisabledAlpha;
     if (const CanvasGroup* g = o.Get<CanvasGroup>()) {
       alpha *= g->alpha;
       taps = taps && g->blocksTaps;

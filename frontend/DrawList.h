@@ -35,6 +35,8 @@ struct DrawItem {
 class DrawList {
  public:
   static constexpr float kDesignPerWorldUnit = 100;
+  // Opacity of a button that cannot be pressed, and of everything on it.
+  static constexpr float kDisabledAlpha = 0.45f;
 
   // Scenes' top-level objects in order, then the objects kept across loads (the game state's
   // toasts) on top. `now` is the unscaled clock, so that menus animate while the game is paused.

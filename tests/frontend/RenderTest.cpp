@@ -2,6 +2,7 @@
 
 #include "frontend/PictureCache.h"
 #include "frontend/TextCache.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
@@ -166,6 +167,32 @@ TEST_F(RenderTest, FlagsAndMissingPictures) {
   int said = 0;
   for (auto& line : h.engine.log().lines()) said += line.find("no_such_picture") != std::string::npos;
   EXPECT_EQ(said, 1);
+}
+
+class DisabledLook : public FrontFixture {};
+
+// A button that cannot be pressed is drawn faded, its caption with it; pressable, it is whole.
+TEST_F(DisabledLook, AButtonThatCannotBePressedLooksIt) {
+  h.engine.RegisterScene("Buttons", [](Engine& e) {
+    Object* b = e.Create("GoButton");
+    b->rect.Place(0.5f, 0.5f, 0, 0, 600, 200);
+    b->Add<Image>("", Color{0.3f, 0.7f, 0.3f, 1});
+    b->Add<Button>()->interactable = false;
+    e.Create("GoText", b)->Add<Label>("GO", 80);
+  });
+  h.Load("Buttons");
+  auto alphaOf = [&](const std::string& name) {
+    for (const DrawItem& i : items)
+      if (i.object->name == name) return i.alpha;
+    return -1.0f;
+  };
+  Render();
+  EXPECT_FLOAT_EQ(alphaOf("GoButton"), DrawList::kDisabledAlpha);
+  EXPECT_FLOAT_EQ(alphaOf("GoText"), DrawList::kDisabledAlpha);
+  h.Find("GoButton")->Get<Button>()->interactable = true;
+  Render();
+  EXPECT_FLOAT_EQ(alphaOf("GoButton"), 1.0f);
+  EXPECT_FLOAT_EQ(alphaOf("GoText"), 1.0f);
 }
 
 TEST(PictureSizes, StepsGrowByAboutAnEighthAndStop) {
