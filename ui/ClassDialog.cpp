@@ -48,6 +48,10 @@ void ClassDialog::Start() {
   StartRoutine(Refresh());
 }
 
+WaitUntil ClassDialog::ListReady() {
+  return WaitUntil([this] { return !busy_; });
+}
+
 void ClassDialog::Say(const std::string& text) {
   Object* o = owner().FindDescendant("ClassMessage");
   if (Label* l = o ? o->Get<Label>() : nullptr) l->text = text;
@@ -66,7 +70,7 @@ void ClassDialog::ShowRows() {
 }
 
 void ClassDialog::Join() {
-  if (busy_ || closing_) return;
+  if (joining_ || closing_) return;
   Object* field = owner().FindDescendant("ClassCodeInput");
   TextInput* input = field ? field->Get<TextInput>() : nullptr;
   std::string code = input ? input->text() : "";
@@ -77,6 +81,7 @@ void ClassDialog::Join() {
     Say("A class code has 6 letters.");
     return;
   }
+  joining_ = true;
   StartRoutine(SendJoin(letters));
 }
 
@@ -114,6 +119,9 @@ Routine ClassDialog::Refresh() {
 Routine ClassDialog::SendJoin(std::string code) {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
+  // A tap while the list is still coming waits for it rather than being lost.
+  co_await ListReady();
+  joining_ = false;
   if (!gm) co_return;
   busy_ = true;
   Say("Joining...");

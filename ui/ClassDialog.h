@@ -28,10 +28,12 @@ class ClassDialog : public Behaviour {
   Routine Refresh();
   Routine SendJoin(std::string code);
   Routine SendLeave(std::string classId, std::string name);
+  WaitUntil ListReady();
   void Say(const std::string& text);
   void ShowRows();
 
   bool busy_ = false;
+  bool joining_ = false;
   bool closing_ = false;
 };
 

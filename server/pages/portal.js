@@ -57,6 +57,7 @@ const brontix = (() => {
   }
 
   function minutes(seconds) {
+    if (seconds > 0 && seconds < 30) return "under a minute";
     const m = Math.round(seconds / 60);
     return m === 1 ? "1 minute" : m + " minutes";
   }
