@@ -287,6 +287,7 @@ void Engine::Build(const std::string& scene) {
   building_ = scene;
   buildingInstance_ = instance;
   it->second(*this);
+  if (sceneBuilt) sceneBuilt(*this, scene);
   building_.clear();
   buildingInstance_ = 0;
 }

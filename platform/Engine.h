@@ -87,6 +87,9 @@ class Engine {
 
   // ---- Scenes ----
   void RegisterScene(std::string name, SceneBuilder builder);
+  // Runs after every scene's builder, while its objects are still the ones being built: a
+  // finishing touch the same for every scene.
+  std::function<void(Engine&, const std::string& scene)> sceneBuilt;
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
   // Replaces every scene (kept objects stay) between frames.
   std::shared_ptr<SceneLoad> LoadScene(const std::string& name);

@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Media.h"
 #include "tests/harness/Harness.h"
+#include "ui/UIButton.h"
 #include "ui/GameScenes.h"
 #include "play/LevelTimer.h"
 #include "ui/MainMenu.h"
@@ -78,6 +79,19 @@ TEST_F(MainMenuTest, PlayTimeIsWholeSecondsMinutesOrHours) {
   h.gm.TimePlayed = 3600;
   h.Load("MainMenu");
   EXPECT_EQ(h.Text("PlayTimeText"), "Play Time: 1h");
+}
+
+// Every button of a screen clicks when pressed, and a key with its own sound keeps it.
+TEST_F(MainMenuTest, ButtonsClick) {
+  h.Load("MainMenu");
+  h.Frames(1);
+  auto* source = h.Find("FriendsButton")->Get<SoundSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip, h.gm.UISounds[1]);
+  const int before = source->plays;
+  ASSERT_TRUE(h.Press("FriendsButton"));
+  EXPECT_EQ(source->plays, before + 1);
+  EXPECT_EQ(h.Find("LogoutButton")->GetInChildren<UIButton>(true).size(), 1u);
 }
 
 TEST_F(MainMenuTest, APlayerInGBWithoutASchoolIsAskedAfterOneSecond) {
