@@ -7,6 +7,8 @@
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
 #include "platform/Media.h"
+#include "platform/SpriteShatter.h"
+#include "platform/Surface.h"
 
 namespace brontix {
 
@@ -39,6 +41,7 @@ struct Walker {
   Animations& anims;
   double now;
   std::vector<DrawItem>& out;
+  std::vector<DrawItem> veils;  // drawn over everything else
 
   void Visit(Object& o, const Rect& r, const Affine& parent, float alpha, float angle, bool taps,
              const Rect* clip) {
@@ -91,7 +94,28 @@ struct Walker {
       item.clipped = true;
       item.clip = *clip;
     }
-    out.push_back(item);
+    if (const auto* surface = o.Get<SurfaceRenderer>(); surface && surface->enabled && surface->material) {
+      DrawItem veil = item;
+      veil.veil = true;
+      veil.takesTaps = false;
+      veils.push_back(veil);
+    }
+    const SpriteShatter* shatter = o.Get<SpriteShatter>();
+    const float spread = shatter ? shatter->Spread(e.clock().realTime()) : 0;
+    if (spread > 0) {
+      // The sprite in pieces; its own text, if any, goes with the first.
+      for (const SpriteShatter::Piece& p : shatter->Pieces()) {
+        DrawItem piece = item;
+        piece.piece = true;
+        piece.source = p.source;
+        piece.pieceOffset = p.offset * spread;
+        piece.angle = item.angle + p.angle * spread;
+        piece.takesTaps = false;
+        out.push_back(piece);
+      }
+    } else {
+      out.push_back(item);
+    }
     Rect inner;
     if (o.Get<ScrollView>()) {
       inner = clip ? Intersect(*clip, item.rect) : item.rect;
@@ -127,6 +151,7 @@ std::vector<DrawItem> DrawList::Build(const Engine& e, Animations& anims, double
     if (r->scene() != Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
   for (auto& r : e.roots())
     if (r->scene() == Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
+  out.insert(out.end(), w.veils.begin(), w.veils.end());
   anims.Sweep();
   return out;
 }

@@ -6,6 +6,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -209,9 +210,17 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_MOUSEBUTTONDOWN:  // touches arrive as the left button too
       if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerDown(design(ev.button.x, ev.button.y), drawn_);
+      FeedPointer(ev);
       break;
     case SDL_MOUSEBUTTONUP:
       if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerUp(design(ev.button.x, ev.button.y), drawn_);
+      FeedPointer(ev);
+      break;
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      FeedPointer(ev);
       break;
     case SDL_TEXTINPUT: input_.TypeText(ev.text.text); break;
     case SDL_KEYDOWN: {
@@ -226,6 +235,46 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       }
+      break;
+    }
+    default: break;
+  }
+}
+
+void GameApp::FeedPointer(const SDL_Event& ev) {
+  PointerState& p = engine_.pointer;
+  auto place = [&p](long id, Vec2 at, bool down) {
+    auto it = std::find_if(p.touches.begin(), p.touches.end(), [id](const Touch& t) { return t.id == id; });
+    if (!down) {
+      if (it != p.touches.end()) p.touches.erase(it);
+    } else if (it == p.touches.end()) {
+      p.touches.push_back({id, at});
+    } else {
+      it->position = at;
+    }
+  };
+  constexpr long kMouse = -1;
+  switch (ev.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_RIGHT) p.secondaryPressed = true;
+      if (ev.button.button != SDL_BUTTON_LEFT) break;
+      p.primaryPressed = true;
+      // A finger already counts as itself; only a real mouse is a touch of its own.
+      if (ev.button.which != SDL_TOUCH_MOUSEID) place(kMouse, {float(ev.button.x), float(ev.button.y)}, true);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) place(kMouse, {}, false);
+      break;
+    case SDL_MOUSEMOTION:
+      if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+        place(kMouse, {float(ev.motion.x), float(ev.motion.y)}, true);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int w = 1, h = 1;
+      if (window_) SDL_GetWindowSize(window_, &w, &h);
+      place(static_cast<long>(ev.tfinger.fingerId), {ev.tfinger.x * w, ev.tfinger.y * h}, ev.type != SDL_FINGERUP);
       break;
     }
     default: break;

@@ -16,7 +16,14 @@ struct SDL_Renderer;
 namespace brontix {
 
 class Log;
+class Object;
 struct Color;
+
+// The camera veils the renderer knows, by material name.
+struct CameraVeil {
+  static constexpr const char* kMosaic = "Pixelation_Fader";
+  static constexpr const char* kBlack = "BlackFade";
+};
 
 class TreeRenderer {
  public:
@@ -29,6 +36,7 @@ class TreeRenderer {
 
  private:
   void DrawItemOf(const DrawItem& item, double now);
+  void DrawVeil(const Object& o);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   void DrawPicture(const std::string& name, const PixelRect& r, const Color& tint, float alpha,
                    bool preserveAspect, float fill, const DrawItem& item);

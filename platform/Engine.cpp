@@ -365,6 +365,16 @@ void Engine::Step() {
   for (auto& b : snapshot)
     if (!b->ended_ && b->runner_) b->runner_->Tick();
   FlushDestroyed();
+  pointer.EndFrame();
+}
+
+std::shared_ptr<Material> Engine::LoadMaterial(const std::string& name) {
+  auto& m = materials_[name];
+  if (!m) {
+    m = std::make_shared<Material>();
+    m->name = name;
+  }
+  return m;
 }
 
 void Engine::StepSeconds(double seconds) {

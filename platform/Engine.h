@@ -24,7 +24,9 @@
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Pointer.h"
 #include "platform/Random.h"
+#include "platform/Surface.h"
 
 namespace brontix {
 
@@ -133,6 +135,10 @@ class Engine {
   Object* pressed = nullptr;
   // All sound paused.
   bool audioPaused = false;
+  // Fingers and buttons, set by the front end before each frame.
+  PointerState pointer;
+  // A material by name, made once per engine and shared by every surface given it.
+  std::shared_ptr<Material> LoadMaterial(const std::string& name);
 
  private:
   friend class Object;
@@ -158,6 +164,7 @@ class Engine {
   std::unique_ptr<WallClock> wallClock_;
   std::unique_ptr<HttpClient> http_;
   std::map<std::string, SceneBuilder> builders_;
+  std::map<std::string, std::shared_ptr<Material>> materials_;
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<std::weak_ptr<Behaviour>> behaviours_;
   std::vector<SceneOp> sceneOps_;

@@ -8,6 +8,7 @@
 #include "platform/Label.h"
 #include "platform/Media.h"
 #include "play/Roar.h"
+#include "ui/Rotator.h"
 
 namespace brontix {
 
@@ -115,6 +116,8 @@ void MainMenu::InstDino() {
   // The model's own scale (1.1 to 2) enlarges it; at 2 it fills the stand.
   dino->rect.Place(0.5f, 0.5f, 0, 0, holder->rect.sizeDelta.x / 2, holder->rect.sizeDelta.y / 2);
   gm->ColorDinosaur(dino);
+  // A sideways drag turns the player's dinosaur round on its stand.
+  if (auto* turn = holder->Get<Rotator>()) turn->m_objecttorotate = dino->ref();
 }
 
 Routine MainMenu::Roaring() {
