@@ -58,6 +58,7 @@ void GameManager::Start() {
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
   UserName = name;
   UserID = id;
+  PublicID.reset();  // until this player's profile comes
 }
 
 void GameManager::SetProfile(const Profile& a) {
@@ -72,6 +73,7 @@ void GameManager::SetProfile(const Profile& a) {
   RPGLevel = a.rpglevel;
   School = a.school;
   CountryCode = a.countrycode;
+  PublicID = a.publicid;
 }
 
 void GameManager::SetLevelParams(const Level& a) {
@@ -105,7 +107,7 @@ void GameManager::UpdatePerformance(bool Correct, float QTime, int A, int B) {
 bool GameManager::Likeable() const {
   if (CurrentLevel.userid == std::optional<std::string>(kOfficialCreator)) return false;
   const auto& likes = CurrentLevel.likeslist;
-  return !UserID || std::find(likes.begin(), likes.end(), *UserID) == likes.end();
+  return !PublicID || std::find(likes.begin(), likes.end(), *PublicID) == likes.end();
 }
 
 void GameManager::PopulateLevels(const Levels& a, const std::string& who) {

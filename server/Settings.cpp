@@ -40,6 +40,18 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.country = value;
   } else if (key == "threads") {
     if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
+  } else if (key == "guess-limit") {
+    if (!ParseInt(value, 0, 1000000, &s.guessLimit)) return *error = "guess-limit must be 0..1000000", false;
+  } else if (key == "retention-days") {
+    if (!ParseInt(value, 0, 36500, &s.retentionDays)) return *error = "retention-days must be 0..36500", false;
+  } else if (key == "tls-cert") {
+    s.tlsCert = value;
+  } else if (key == "tls-key") {
+    s.tlsKey = value;
+  } else if (key == "export-player") {
+    s.exportPlayer = value;
+  } else if (key == "delete-player") {
+    s.deletePlayer = value;
   } else {
     *error = "unknown setting '" + key + "'";
     return false;
@@ -108,6 +120,10 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   }
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
+  if (s.tlsCert.empty() != s.tlsKey.empty()) {
+    *error = "--tls-cert and --tls-key go together";
+    return std::nullopt;
+  }
   if (s.apiKey.empty()) {
     *error = "the API key must not be empty";
     return std::nullopt;
@@ -118,6 +134,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 std::string Settings::Usage() {
   return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"
+         "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
 }

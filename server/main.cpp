@@ -6,16 +6,91 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <thread>
 
+#include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/SqliteStore.h"
 #include "server/WordFilter.h"
 
 using namespace brontix::server;
+
+namespace {
+
+// Plain HTTP, or HTTPS when a certificate and key are set; nothing when they do not load.
+std::unique_ptr<httplib::Server> MakeServer(const Settings& s) {
+  if (s.tlsCert.empty()) return std::make_unique<httplib::Server>();
+  auto tls = std::make_unique<httplib::SSLServer>(s.tlsCert.c_str(), s.tlsKey.c_str());
+  if (!tls->is_valid()) return nullptr;
+  return tls;
+}
+
+// A parent's access or deletion request, answered from the command line.
+int RunAction(Store& store, const Settings& s) {
+  if (!s.exportPlayer.empty()) {
+    const auto record = store.Export(s.exportPlayer);
+    if (!record) {
+      std::cerr << "brontix-server: no player has that secret code\n";
+      return 1;
+    }
+    std::cout << Replies::Export(*record) << std::endl;
+    return 0;
+  }
+  if (!store.DeletePlayer(s.deletePlayer)) {
+    std::cerr << "brontix-server: no player has that secret code\n";
+    return 1;
+  }
+  std::cout << "brontix-server: player deleted" << std::endl;
+  return 0;
+}
+
+// Deletes players not seen for the set number of days, at start and then daily.
+class RetentionSweep {
+ public:
+  RetentionSweep(Store& store, int days) : store_(store), days_(days) {
+    if (days_ > 0) thread_ = std::thread([this] { Run(); });
+  }
+  ~RetentionSweep() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+      try {
+        const int gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
+        if (gone > 0) std::cout << "brontix-server: deleted " << gone << " players not seen for " << days_ << " days" << std::endl;
+      } catch (const std::exception& e) {
+        std::cerr << "brontix-server: retention sweep failed: " << e.what() << std::endl;
+      }
+      wake_.wait_for(lock, std::chrono::hours(24), [this] { return stop_; });
+    }
+  }
+
+  Store& store_;
+  const int days_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -39,10 +114,17 @@ int main(int argc, char** argv) {
 
   try {
     SqliteStore store(settings->db);
+    if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty()) return RunAction(store, *settings);
     const WordFilter filter = WordFilter::Builtin();
     Routes routes(store, *settings, filter);
 
-    httplib::Server server;
+    const auto made = MakeServer(*settings);
+    if (!made) {
+      std::cerr << "brontix-server: cannot load the TLS certificate " << settings->tlsCert << " and key "
+                << settings->tlsKey << "\n";
+      return 1;
+    }
+    httplib::Server& server = *made;
     const int threads = settings->threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // Idle keep-alive connections hold a worker; let them go soon.
@@ -72,6 +154,7 @@ int main(int argc, char** argv) {
     }
     if (listenSocket >= 0) listen(listenSocket, 1024);  // a second listen() only resizes the queue
 
+    RetentionSweep sweep(store, settings->retentionDays);
     std::atomic<bool> finished{false};
     std::thread waiter([&] {
       int sig = 0;
@@ -85,7 +168,8 @@ int main(int argc, char** argv) {
     });
     // The key is never printed; only where it came from.
     std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
-              << " (api key from " << settings->apiKeySource << ")" << std::endl;
+              << " (api key from " << settings->apiKeySource << ")"
+              << (settings->tlsCert.empty() ? "" : " over HTTPS") << std::endl;
     server.listen_after_bind();
     finished = true;
     // Wake the waiter if the server ended by itself.

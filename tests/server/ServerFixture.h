@@ -48,6 +48,8 @@ class ServerTest : public ::testing::Test {
   // Creates a player on the device and returns the new id.
   std::string NewPlayer(const std::string& typed, const std::string& uuid = "device-1",
                         const std::string& ending = "REX") const;
+  // The public id others see for the player of this secret code.
+  std::string PublicId(const std::string& code) const;
   // Creates a level by the player and returns the stored copy.
   Level AddLevel(const std::string& creator, const std::string& name = "Dino Dash",
                  const std::string& timestables = "3,7") const;
