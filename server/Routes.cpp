@@ -169,7 +169,6 @@ std::string Routes::New(const httplib::Request& r) {
   for (;;) {
     const std::string id = ids_.Next();
     const std::string publicid = ids_.Next();
-    if (id == IdGenerator::kOfficialCreatorId || publicid == IdGenerator::kOfficialCreatorId) continue;
     if (store_.CreatePlayer(id, publicid, p, uuid)) return id;
   }
 }

@@ -244,7 +244,7 @@ void FillPublicIds(SqliteConnection& c) {
   for (const auto& id : missing) {
     std::string pub;
     do pub = ids.Next();
-    while (pub == IdGenerator::kOfficialCreatorId || IdTaken(c, pub));
+    while (IdTaken(c, pub));
     c.Prepare("UPDATE players SET publicid = ? WHERE id = ?").Bind(1, pub).Bind(2, id).Run();
   }
   c.Exec("CREATE UNIQUE INDEX IF NOT EXISTS players_by_publicid ON players(publicid)");
