@@ -53,8 +53,11 @@ int RunAction(Store& store, const Settings& s) {
 // Deletes players not seen for the set number of days, at start and then daily.
 class RetentionSweep {
  public:
+  // The first sweep is done before the server answers anyone.
   RetentionSweep(Store& store, int days) : store_(store), days_(days) {
-    if (days_ > 0) thread_ = std::thread([this] { Run(); });
+    if (days_ <= 0) return;
+    Sweep();
+    thread_ = std::thread([this] { Run(); });
   }
   ~RetentionSweep() {
     {
@@ -66,20 +69,20 @@ class RetentionSweep {
   }
 
  private:
+  void Sweep() {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    try {
+      const int gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
+      if (gone > 0) std::cout << "brontix-server: deleted " << gone << " players not seen for " << days_ << " days" << std::endl;
+    } catch (const std::exception& e) {
+      std::cerr << "brontix-server: retention sweep failed: " << e.what() << std::endl;
+    }
+  }
+
   void Run() {
     std::unique_lock lock(mutex_);
-    while (!stop_) {
-      const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-      try {
-        const int gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
-        if (gone > 0) std::cout << "brontix-server: deleted " << gone << " players not seen for " << days_ << " days" << std::endl;
-      } catch (const std::exception& e) {
-        std::cerr << "brontix-server: retention sweep failed: " << e.what() << std::endl;
-      }
-      wake_.wait_for(lock, std::chrono::hours(24), [this] { return stop_; });
-    }
+    while (!wake_.wait_for(lock, std::chrono::hours(24), [this] { return stop_; })) Sweep();
   }
 
   Store& store_;
@@ -113,7 +116,14 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    SqliteStore store(settings->db);
+    std::unique_ptr<SqliteStore> opened;
+    try {
+      opened = std::make_unique<SqliteStore>(settings->db);
+    } catch (const std::exception& e) {
+      std::cerr << "brontix-server: cannot use the database " << settings->db << ": " << e.what() << "\n";
+      return 1;
+    }
+    SqliteStore& store = *opened;
     if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty()) return RunAction(store, *settings);
     const WordFilter filter = WordFilter::Builtin();
     Routes routes(store, *settings, filter);
@@ -154,7 +164,6 @@ int main(int argc, char** argv) {
     }
     if (listenSocket >= 0) listen(listenSocket, 1024);  // a second listen() only resizes the queue
 
-    RetentionSweep sweep(store, settings->retentionDays);
     std::atomic<bool> finished{false};
     std::thread waiter([&] {
       int sig = 0;
@@ -170,6 +179,8 @@ int main(int argc, char** argv) {
     std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
               << " (api key from " << settings->apiKeySource << ")"
               << (settings->tlsCert.empty() ? "" : " over HTTPS") << std::endl;
+    // Bound already, so early requests wait in the queue until this first sweep is done.
+    RetentionSweep sweep(store, settings->retentionDays);
     server.listen_after_bind();
     finished = true;
     // Wake the waiter if the server ended by itself.
