@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LevelBounds.h"
 #include "core/RecordReader.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
@@ -78,7 +79,7 @@ void GameManager::SetProfile(const Profile& a) {
 
 void GameManager::SetLevelParams(const Level& a) {
   LevelScore = 0;
-  CurrentLevel = a;
+  CurrentLevel = LevelBounds::Bounded(a);
   Corrects = Grid{};
   Incorrects = Grid{};
   CorrectTimes = Grid{};

@@ -108,7 +108,7 @@ void GameApp::Boot() {
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
-  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(), *device_));
+  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(CurlHttpClient::Options{.caFile = settings_.caFile}), *device_));
   engine_.SetDevice(std::move(device));
 
   RegisterGameScenes(engine_);

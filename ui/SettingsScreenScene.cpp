@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "profiles/SceneKit.h"
+#include "ui/DeletePlayerButton.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsScreen.h"
 #include "ui/UiScenes.h"
@@ -50,6 +51,15 @@ void BuildSettingsScreen(Engine& e) {
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
   mute->rect.Place(1, 1, -300, -1040, 220, 220);
   mute->Add<SettingsButton>();
+
+  // Held, not tapped: deleting is for good.
+  Object* del = e.Create("DeletePlayerButton", card);
+  del->rect.Place(0.5f, 0, 0, 60, 1800, 200);
+  del->Add<Image>("art/ui/button", palette::kLeaf);
+  del->Add<PointerEvents>();
+  MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 64, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
+  auto* hold = del->Add<DeletePlayerButton>();
+  hold->GreenToRed.keys = {{palette::kLeaf, 0}, {palette::kSun, 0.5f}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
 }
 
 }  // namespace brontix
