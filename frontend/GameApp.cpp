@@ -287,6 +287,7 @@ int GameApp::Run() {
     if (options_.server) args.insert(args.end(), {"--server", *options_.server});
     if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
+    if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
     std::string why;
     auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
     if (!loaded) {
