@@ -11,7 +11,8 @@ namespace brontix {
 
 class DeletePlayerButton : public Behaviour {
  public:
-  static constexpr float kStep = 0.01f;  // holdTime per step: 2 s of holding in all
+  // 100 steps of 0.02 s, two frames each at 60 a second: a hold of about 3.3 s.
+  static constexpr float kStep = 0.01f;
   static constexpr double kStepSeconds = 0.02;
   static constexpr const char* kIdle = "HOLD TO DELETE THIS DINOSAUR FOR GOOD";
 
