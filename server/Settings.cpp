@@ -136,6 +136,7 @@ std::string Settings::Usage() {
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
          "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"
          "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
+         "       brontix-server --version\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
 }

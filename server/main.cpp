@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "BrontixVersion.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
@@ -96,6 +97,10 @@ class RetentionSweep {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "brontix-server " << BRONTIX_VERSION << "\n";
+    return 0;
+  }
   std::string error;
   auto settings = Settings::Load(std::vector<std::string>(argv + 1, argv + argc), &std::getenv, &error);
   if (!settings) {
