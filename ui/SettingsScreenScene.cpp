@@ -46,15 +46,15 @@ void BuildSettingsScreen(Engine& e) {
   Switch(e, card, "Tricky questions", "Ask more of the sums you find hard", "AdaptiveOn", "AdaptiveOff", -690);
 
   Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
-  sound->rect.Place(0, 1, 100, -1080, 1000, 130);
+  sound->rect.Place(0, 1, 100, -1010, 1000, 130);
   sound->Get<Label>()->align = TextAlign::Left;
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
-  mute->rect.Place(1, 1, -300, -1040, 220, 220);
+  mute->rect.Place(1, 1, -300, -970, 220, 220);
   mute->Add<SettingsButton>();
 
   // Held, not tapped: deleting is for good.
   Object* del = e.Create("DeletePlayerButton", card);
-  del->rect.Place(0.5f, 0, 0, 60, 1800, 200);
+  del->rect.Place(0.5f, 0, 0, 130, 1700, 170);
   del->Add<Image>("art/ui/button", palette::kLeaf);
   del->Add<PointerEvents>();
   MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 64, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
