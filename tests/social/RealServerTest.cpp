@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "social/LeaderboardRow.h"
 #include "tests/profiles/ServerGame.h"
 
 namespace brontix {
@@ -99,6 +100,15 @@ TEST_F(RealSocial, FollowFromTheLeaderboardThenSeeThemInFollowingAndTheirTopScor
   ASSERT_TRUE(game.Await([&] { return h.engine.IsSceneLoaded("LevelModal") && Settled(); }));
   EXPECT_EQ(h.gm.CurrentLevel.levelid, level);
   EXPECT_EQ(h.Text("ModalTopScoreText"), "Top Scorer: STEGRAPTOR (250)");
+}
+
+// The server names the player by public id on the board; the game finds its own row by it.
+TEST_F(RealSocial, TheOwnRowOnTheRealBoardIsTinted) {
+  h.Load("Friends");
+  ASSERT_TRUE(game.Await([&] { return Settled() && Row("MEERAPTOR") && Row("STEGRAPTOR"); }));
+  const Color mine = Row("MEERAPTOR")->Get<LeaderboardRow>()->MeColor;
+  EXPECT_EQ(Row("MEERAPTOR")->Get<Image>()->color, mine);
+  EXPECT_NE(Row("STEGRAPTOR")->Get<Image>()->color, mine);
 }
 
 TEST_F(RealSocial, FollowByFriendCodeTypedInLowerCaseAndAnUnknownCodeFails) {
