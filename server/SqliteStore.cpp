@@ -227,6 +227,20 @@ std::vector<std::string> LoadIds(Query& q) {
   return out;
 }
 
+std::vector<std::string> FolloweePublicIds(SqliteConnection& c, const std::string& id) {
+  auto q = c.Prepare(
+      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq");
+  q.Bind(1, id);
+  return LoadIds(q);
+}
+
+std::vector<std::string> FollowerPublicIds(SqliteConnection& c, const std::string& id) {
+  auto q = c.Prepare(
+      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? ORDER BY f.seq");
+  q.Bind(1, id);
+  return LoadIds(q);
+}
+
 // Secret codes and public ids share one namespace.
 bool IdTaken(SqliteConnection& c, const std::string& id) {
   auto q = c.Prepare("SELECT 1 FROM players WHERE id = ?1 OR publicid = ?1");
@@ -440,18 +454,8 @@ std::optional<PlayerRecord> SqliteStore::Export(const std::string& id) {
     q.Bind(1, id);
     r.levels = LoadLevels(*c, q);
   }
-  {
-    auto q = c->Prepare(
-        "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq");
-    q.Bind(1, id);
-    r.following = LoadIds(q);
-  }
-  {
-    auto q = c->Prepare(
-        "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? ORDER BY f.seq");
-    q.Bind(1, id);
-    r.followers = LoadIds(q);
-  }
+  r.following = FolloweePublicIds(*c, id);
+  r.followers = FollowerPublicIds(*c, id);
   {
     auto q = c->Prepare("SELECT levelid FROM likes WHERE playerid = ? ORDER BY seq");
     q.Bind(1, id);
@@ -685,18 +689,12 @@ FollowResult SqliteStore::Unfollow(const std::string& id, const std::string& fri
 
 std::vector<std::string> SqliteStore::FollowingIds(const std::string& id) {
   auto c = pool_.Reader();
-  auto q = c->Prepare(
-      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq");
-  q.Bind(1, id);
-  return LoadIds(q);
+  return FolloweePublicIds(*c, id);
 }
 
 std::vector<std::string> SqliteStore::FollowerIds(const std::string& id) {
   auto c = pool_.Reader();
-  auto q = c->Prepare(
-      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? ORDER BY f.seq");
-  q.Bind(1, id);
-  return LoadIds(q);
+  return FollowerPublicIds(*c, id);
 }
 
 std::vector<LeaderRow> SqliteStore::Following(const std::string& id) {
