@@ -12,6 +12,7 @@
 #include "server/Levelling.h"
 #include "server/ScoreBound.h"
 #include "server/Replies.h"
+#include "server/TeacherPortal.h"
 
 namespace brontix::server {
 namespace {
@@ -144,6 +145,7 @@ void Routes::Install(httplib::Server& server) {
   for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
     return (this->*fn)(r);
   });
+  if (portal_) InstallPortal(server);
 
   // Stands in for the outside geolocation service, so that a player can be made
   // on a machine without the internet. It asks no key, like the real one.
@@ -301,8 +303,10 @@ std::string Routes::Save(const httplib::Request& r) {
   const int lives = level ? level->lives : LevelLimits::kMaxLives;
   if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives))
     throw BadInput("the level score is more than the answers can have earned");
-  auto result = store_.Save(in, Now());
+  const std::int64_t now = Now();
+  auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
+  if (portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
   return Replies::SaveData(*result);
 }
 
@@ -392,6 +396,7 @@ std::string Routes::DeletePlayer(const httplib::Request& r) {
     throw BadInput("this device is not linked to the player");
   }
   store_.DeletePlayer(p.id);
+  if (portal_) portal_->PlayerDeleted(p.id);
   return kOk;
 }
 

@@ -19,6 +19,8 @@ struct Response;
 
 namespace brontix::server {
 
+class TeacherPortal;
+
 // Every path the game posts to, checked and answered over a Store.
 class Routes {
  public:
@@ -37,6 +39,8 @@ class Routes {
   // For other routes that act as a player: the secret-code look-up with its throttle.
   PlayerAccess& Access() { return access_; }
 
+  // The teacher and parent pages and the game's class routes; optional, set before Install.
+  void SetPortal(TeacherPortal* portal) { portal_ = portal; }
   void Install(httplib::Server& server);
 
  private:
@@ -45,6 +49,7 @@ class Routes {
   // Adds the key check and the 400 answer for bad input around a handler.
   void Post(httplib::Server& server, const char* path, Handler handler);
   bool KeyMatches(const std::string& given) const;
+  void InstallPortal(httplib::Server& server);
 
   std::string New(const httplib::Request& r);
   std::string Users(const httplib::Request& r);
@@ -78,6 +83,7 @@ class Routes {
   IdGenerator ids_;
   GuessThrottle throttle_;
   PlayerAccess access_;
+  TeacherPortal* portal_ = nullptr;
 };
 
 }  // namespace brontix::server

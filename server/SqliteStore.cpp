@@ -422,7 +422,7 @@ bool SqliteStore::DeletePlayer(const std::string& id) {
   return true;
 }
 
-int SqliteStore::DeleteUnseenSince(std::int64_t before) {
+std::vector<std::string> SqliteStore::DeleteUnseenSince(std::int64_t before) {
   auto c = pool_.Writer();
   SqliteTransaction t(*c, true);
   std::vector<std::string> gone;
@@ -433,7 +433,7 @@ int SqliteStore::DeleteUnseenSince(std::int64_t before) {
   }
   for (const auto& id : gone) RemovePlayer(*c, id);
   t.Commit();
-  return static_cast<int>(gone.size());
+  return gone;
 }
 
 std::optional<PlayerRecord> SqliteStore::Export(const std::string& id) {

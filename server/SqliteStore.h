@@ -24,7 +24,7 @@ class SqliteStore final : public Store {
   bool SetSchool(const std::string& id, const std::string& school) override;
   void Touch(const std::string& id, std::int64_t now) override;
   bool DeletePlayer(const std::string& id) override;
-  int DeleteUnseenSince(std::int64_t before) override;
+  std::vector<std::string> DeleteUnseenSince(std::int64_t before) override;
   std::optional<PlayerRecord> Export(const std::string& id) override;
   bool IsLinked(const std::string& uuid, const std::string& id) override;
 

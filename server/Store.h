@@ -136,8 +136,8 @@ class Store {
   virtual void Touch(const std::string& id, std::int64_t now) = 0;
   // Removes the player and all that is theirs; false when unknown.
   virtual bool DeletePlayer(const std::string& id) = 0;
-  // Deletes every player last seen before the time; returns how many.
-  virtual int DeleteUnseenSince(std::int64_t before) = 0;
+  // Deletes every player last seen before the time; returns their secret codes.
+  virtual std::vector<std::string> DeleteUnseenSince(std::int64_t before) = 0;
   virtual std::optional<PlayerRecord> Export(const std::string& id) = 0;
   // True when the device is linked to the player.
   virtual bool IsLinked(const std::string& uuid, const std::string& id) = 0;

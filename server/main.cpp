@@ -11,13 +11,16 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "BrontixVersion.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
+#include "server/SqliteClassStore.h"
 #include "server/SqliteStore.h"
+#include "server/TeacherPortal.h"
 #include "server/WordFilter.h"
 
 using namespace brontix::server;
@@ -33,20 +36,27 @@ std::unique_ptr<httplib::Server> MakeServer(const Settings& s) {
 }
 
 // A parent's access or deletion request, answered from the command line.
-int RunAction(Store& store, const Settings& s) {
+int RunAction(Store& store, ClassStore& classes, const Settings& s) {
   if (!s.exportPlayer.empty()) {
     const auto record = store.Export(s.exportPlayer);
     if (!record) {
       std::cerr << "brontix-server: no player has that secret code\n";
       return 1;
     }
-    std::cout << Replies::Export(*record) << std::endl;
+    // The classes they joined are held too, by the class store.
+    auto all = nlohmann::json::parse(Replies::Export(*record));
+    auto joined = nlohmann::json::array();
+    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer)) joined.push_back({{"classid", c.id}, {"name", c.name}});
+    all["classes"] = joined;
+    all["classplaytime"] = classes.Activity(s.exportPlayer, 0).millisSince / 1000;
+    std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
   }
   if (!store.DeletePlayer(s.deletePlayer)) {
     std::cerr << "brontix-server: no player has that secret code\n";
     return 1;
   }
+  classes.ForgetPlayer(s.deletePlayer);
   std::cout << "brontix-server: player deleted" << std::endl;
   return 0;
 }
@@ -55,7 +65,7 @@ int RunAction(Store& store, const Settings& s) {
 class RetentionSweep {
  public:
   // The first sweep is done before the server answers anyone.
-  RetentionSweep(Store& store, int days) : store_(store), days_(days) {
+  RetentionSweep(Store& store, ClassStore& classes, int days) : store_(store), classes_(classes), days_(days) {
     if (days_ <= 0) return;
     Sweep();
     thread_ = std::thread([this] { Run(); });
@@ -74,8 +84,10 @@ class RetentionSweep {
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     try {
-      const int gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
-      if (gone > 0) std::cout << "brontix-server: deleted " << gone << " players not seen for " << days_ << " days" << std::endl;
+      const auto gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
+      for (const auto& id : gone) classes_.ForgetPlayer(id);
+      if (!gone.empty())
+        std::cout << "brontix-server: deleted " << gone.size() << " players not seen for " << days_ << " days" << std::endl;
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: retention sweep failed: " << e.what() << std::endl;
     }
@@ -87,6 +99,7 @@ class RetentionSweep {
   }
 
   Store& store_;
+  ClassStore& classes_;
   const int days_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -129,9 +142,36 @@ int main(int argc, char** argv) {
       return 1;
     }
     SqliteStore& store = *opened;
-    if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty()) return RunAction(store, *settings);
+    SqliteClassStore classStore(settings->db);
+    if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
+      return RunAction(store, classStore, *settings);
     const WordFilter filter = WordFilter::Builtin();
     Routes routes(store, *settings, filter);
+    NoLearning learning;
+    TeacherPortal portal(classStore, store, learning, filter, [] {
+      return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    });
+    if (!settings->addTeacher.empty()) {
+      const std::string password = portal.AddTeacher(settings->addTeacher, settings->teacherSchool);
+      if (password.empty()) {
+        std::cerr << "brontix-server: " << settings->addTeacher << " already has an account\n";
+        return 1;
+      }
+      // Shown once, to whoever made the account; only its hash is kept.
+      std::cout << "Teacher " << settings->addTeacher << " added. One-time password: " << password << "\n"
+                << "They sign in at /teacher/ on this server and choose their own password.\n";
+      return 0;
+    }
+    if (!settings->removeTeacher.empty()) {
+      if (!portal.RemoveTeacher(settings->removeTeacher)) {
+        std::cerr << "brontix-server: no teacher account for " << settings->removeTeacher << "\n";
+        return 1;
+      }
+      std::cout << "Teacher " << settings->removeTeacher << " removed, with their classes.\n";
+      return 0;
+    }
+    routes.SetPortal(&portal);
 
     const auto made = MakeServer(*settings);
     if (!made) {
@@ -185,7 +225,7 @@ int main(int argc, char** argv) {
               << " (api key from " << settings->apiKeySource << ")"
               << (settings->tlsCert.empty() ? "" : " over HTTPS") << std::endl;
     // Bound already, so early requests wait in the queue until this first sweep is done.
-    RetentionSweep sweep(store, settings->retentionDays);
+    RetentionSweep sweep(store, classStore, settings->retentionDays);
     server.listen_after_bind();
     finished = true;
     // Wake the waiter if the server ended by itself.

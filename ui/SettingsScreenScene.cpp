@@ -54,12 +54,13 @@ void BuildSettingsScreen(Engine& e) {
 
   // Held, not tapped: deleting is for good.
   Object* del = e.Create("DeletePlayerButton", card);
-  del->rect.Place(0.5f, 0, 0, 130, 1700, 170);
+  del->rect.Place(1, 0, -100, 70, 900, 200);
   del->Add<Image>("art/ui/button", palette::kLeaf);
   del->Add<PointerEvents>();
-  MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 64, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
+  MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 46, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
   auto* hold = del->Add<DeletePlayerButton>();
   hold->GreenToRed.keys = {{palette::kLeaf, 0}, {palette::kSun, 0.5f}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
+  MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 80)->rect.Place(0, 0, 100, 70, 900, 200);
 }
 
 }  // namespace brontix
