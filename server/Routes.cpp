@@ -9,7 +9,6 @@
 #include "server/BadInput.h"
 #include "server/FormReader.h"
 #include "server/LevelLimits.h"
-#include "server/Levelling.h"
 #include "server/ScoreBound.h"
 #include "server/Replies.h"
 #include "server/TeacherPortal.h"
