@@ -249,6 +249,8 @@ bool IdTaken(SqliteConnection& c, const std::string& id) {
 }
 
 void FillPublicIds(SqliteConnection& c) {
+  // First, so that each look-up below is an index search, not a scan.
+  c.Exec("CREATE UNIQUE INDEX IF NOT EXISTS players_by_publicid ON players(publicid)");
   std::vector<std::string> missing;
   {
     auto q = c.Prepare("SELECT id FROM players WHERE publicid IS NULL");
@@ -261,7 +263,6 @@ void FillPublicIds(SqliteConnection& c) {
     while (IdTaken(c, pub));
     c.Prepare("UPDATE players SET publicid = ? WHERE id = ?").Bind(1, pub).Bind(2, id).Run();
   }
-  c.Exec("CREATE UNIQUE INDEX IF NOT EXISTS players_by_publicid ON players(publicid)");
 }
 
 constexpr const char* kPlayerColumns =
