@@ -96,7 +96,7 @@ TEST_F(Stranger, NoIdBenIsShownLinksAnnasDinosaurOrActsAsHer) {
   ASSERT_TRUE(shown.count(p.annaPublic));
   // Every id tried on every route is many guesses: the throttle has its own tests.
   Stop(SIGTERM);
-  Start({.args = {"--guess-limit", "0"}});
+  StartWith({"--guess-limit", "0"});
   const Profile before = Read<Profile>(Post("/user", {{"id", p.anna}}));
   for (const std::string& id : shown) {
     if (id == p.ben) continue;  // his own code, on his own profile
@@ -140,14 +140,14 @@ TEST_F(AccessTest, TwentyFailedGuessesAMinuteThenEveryActingRouteAnswers429) {
 TEST_F(AccessTest, FollowByCodeMissesCountAsGuesses) {
   const std::string anna = NewPlayer("ANNA");
   Stop(SIGTERM);
-  Start({.args = {"--guess-limit", "3"}});
+  StartWith({"--guess-limit", "3"});
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Post("/addfriendfromcode", {{"id", anna}, {"friendid", "NOSUCHID"}}).body, "FAILURE");
   EXPECT_EQ(Post("/user", {{"id", anna}}).status, 429);
 }
 
 TEST_F(AccessTest, AGuessLimitOfZeroNeverThrottles) {
   Stop(SIGTERM);
-  Start({.args = {"--guess-limit", "0"}});
+  StartWith({"--guess-limit", "0"});
   const std::string anna = NewPlayer("ANNA");
   for (int i = 0; i < 40; ++i) ASSERT_EQ(Post("/user", {{"id", "NOSUCHID"}}).status, 400);
   EXPECT_EQ(Post("/user", {{"id", anna}}).status, 200);

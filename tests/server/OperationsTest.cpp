@@ -126,12 +126,12 @@ TEST_F(OperationsTest, RetentionDeletesOnlyPlayersNotSeenForThatLong) {
     c.Prepare("UPDATE players SET seen = strftime('%s','now') - 31 * 86400 WHERE id = ?").Bind(1, old).Run();
     c.Prepare("UPDATE players SET seen = strftime('%s','now') - 29 * 86400 WHERE id = ?").Bind(1, fresh).Run();
   }
-  Start({.args = {"--retention-days", "30"}});
+  StartWith({"--retention-days", "30"});
   EXPECT_EQ(Post("/user", {{"id", old}}).status, 400);
   EXPECT_EQ(Post("/user", {{"id", fresh}}).status, 200);
   // Fetching the profile marked the player seen again.
   Stop(SIGTERM);
-  Start({.args = {"--retention-days", "1"}});
+  StartWith({"--retention-days", "1"});
   EXPECT_EQ(Post("/user", {{"id", fresh}}).status, 200);
 }
 
@@ -166,7 +166,7 @@ bool MakeCertificate(const TempDir& dir) {
 TEST_F(OperationsTest, HttpsWithACertificateAndKey) {
   ASSERT_TRUE(MakeCertificate(dir_));
   Stop(SIGTERM);
-  Start({.args = {"--tls-cert", dir_.File("cert.pem"), "--tls-key", dir_.File("key.pem")}});
+  StartWith({"--tls-cert", dir_.File("cert.pem"), "--tls-key", dir_.File("key.pem")});
   EXPECT_NE(server_->FirstLine().find("HTTPS"), std::string::npos);
 
   httplib::SSLClient tls("127.0.0.1", server_->Port());
@@ -202,7 +202,7 @@ TEST_F(OperationsTest, MissingCertificateOrKeyStopsTheStart) {
 
 TEST_F(OperationsTest, TheLogHoldsNoSecretCodeNameSchoolOrDeviceId) {
   Stop(SIGTERM);
-  Start({.withStderr = true});
+  StartWith({}, true);
   const std::string anna = NewPlayer("ANNA", "device-4c1d-annas");
   const std::string pub = PublicId(anna);
   Post("/setschool", {{"id", anna}, {"school", "Abbey Grange Church of England Academy"}});

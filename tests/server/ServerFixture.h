@@ -42,6 +42,13 @@ class ServerTest : public ::testing::Test {
     api_ = std::make_unique<Api>(server_->Port(), kKey);
   }
   int Stop(int signal) { return server_->Stop(signal); }
+  // The same database, served again with these flags.
+  void StartWith(std::vector<std::string> args, bool withStderr = false) {
+    ServerProcess::Options o;
+    o.args = std::move(args);
+    o.withStderr = withStderr;
+    Start(std::move(o));
+  }
 
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
 
