@@ -62,6 +62,9 @@ bool Set(Settings& s, const std::string& name, std::string value, const std::str
     if (value.empty() || !Printable(value))
       return *error = from + ": the API key must be non-empty, without spaces", false;
     s.apiKey = value;
+  } else if (name == "ca-file") {
+    if (value.empty() || !std::ifstream(value)) return *error = from + ": cannot read the certificate file '" + value + "'", false;
+    s.caFile = value;
   } else if (name == "geo-host") {
     if (value.empty() || !HostChars(value))
       return *error = from + ": the geolocation host must be a host name with an optional port", false;
@@ -129,8 +132,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
       a = a.substr(0, eq);
       hasValue = true;
     }
-    const bool ours = a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--request-timeout" ||
-                      a == "--settings";
+    const bool ours = a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--ca-file" ||
+                      a == "--request-timeout" || a == "--settings";
     if (!ours) {
       if (!rest) return *error = "unexpected argument '" + args[i] + "'", std::nullopt;
       rest->push_back(args[i]);
@@ -150,7 +153,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
   if (!file.empty() && !ReadFile(s, file, namedFile, error)) return std::nullopt;
   const std::pair<const char*, const char*> env[] = {
       {"BRONTIX_SERVER_URL", "server"}, {"BRONTIX_API_KEY", "api-key"}, {"BRONTIX_GEO_HOST", "geo-host"},
-      {"BRONTIX_REQUEST_TIMEOUT", "request-timeout"}};
+      {"BRONTIX_CA_FILE", "ca-file"}, {"BRONTIX_REQUEST_TIMEOUT", "request-timeout"}};
   for (const auto& [var, name] : env)
     if (const char* v = Env(getEnv, var))
       if (!Set(s, name, v, var, error)) return std::nullopt;
@@ -173,6 +176,7 @@ std::string Settings::Usage() {
   return "  --server URL        the game's server (default http://127.0.0.1:1337; env BRONTIX_SERVER_URL)\n"
          "  --api-key KEY       the server's API key (env BRONTIX_API_KEY)\n"
          "  --geo-host HOST     the geolocation service's host[:port] (env BRONTIX_GEO_HOST)\n"
+         "  --ca-file FILE      certificate authorities to trust for an https:// server (env BRONTIX_CA_FILE)\n"
          "  --request-timeout S the longest a request may take, in seconds (default 20;\n"
          "                      env BRONTIX_REQUEST_TIMEOUT)\n"
          "  --settings FILE     a settings file of 'name = value' lines (env BRONTIX_SETTINGS;\n"

@@ -3,11 +3,11 @@
 // flags win over environment variables, which win over the settings file, which wins over
 // the defaults (the local brontix-server).
 //
-//   flags:       --server URL  --api-key KEY  --geo-host HOST[:PORT]  --request-timeout SECONDS
-//                --settings FILE (also written --server=URL)
-//   environment: BRONTIX_SERVER_URL, BRONTIX_API_KEY, BRONTIX_GEO_HOST,
+//   flags:       --server URL  --api-key KEY  --geo-host HOST[:PORT]  --ca-file FILE
+//                --request-timeout SECONDS  --settings FILE (also written --server=URL)
+//   environment: BRONTIX_SERVER_URL, BRONTIX_API_KEY, BRONTIX_GEO_HOST, BRONTIX_CA_FILE,
 //                BRONTIX_REQUEST_TIMEOUT, BRONTIX_SETTINGS
-//   file:        "name = value" lines with the flag names (server, api-key, geo-host,
+//   file:        "name = value" lines with the flag names (server, api-key, geo-host, ca-file,
 //                request-timeout), "#" comments; by default <config folder>/settings.ini, where
 //                the config folder is $XDG_CONFIG_HOME/brontix or ~/.config/brontix. A bad line
 //                is reported in `warnings` and skipped; the rest of the file still applies.
@@ -36,6 +36,7 @@ struct Settings {
   std::string serverUrl = kDefaultServer;  // scheme and host, no trailing "/"
   std::string apiKey = kDefaultApiKey;
   std::string geoHost = kDefaultGeoHost;
+  std::string caFile;                      // certificate authorities for https://; empty: the system's
   std::string configDir;                   // the user's config folder; empty when none is known
   // The longest any request may take, answer included, before it fails like any other.
   static constexpr double kDefaultRequestTimeout = 20;

@@ -125,6 +125,7 @@ void GameApp::Boot() {
   device->online = !options_.offline;
   device_ = device.get();
   CurlHttpClient::Options http;
+  http.caFile = settings_.caFile;
   http.totalTimeoutMs = static_cast<long>(settings_.requestTimeoutSeconds * 1000);
   engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(http), *device_));
   engine_.SetDevice(std::move(device));
@@ -364,6 +365,7 @@ int GameApp::Run() {
     if (options_.server) args.insert(args.end(), {"--server", *options_.server});
     if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
+    if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
     if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
     std::string why;
     auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
