@@ -265,6 +265,12 @@ std::vector<std::string> Engine::LoadedScenes() const {
   return out;
 }
 
+std::string Engine::NextMainScene() const {
+  for (auto it = sceneOps_.rbegin(); it != sceneOps_.rend(); ++it)
+    if (it->kind == SceneOp::Replace) return it->scene;
+  return MainScene();
+}
+
 std::string Engine::MainScene() const { return loadedScenes_.empty() ? "" : loadedScenes_.front().name; }
 
 void Engine::EndScene(const std::string& name, int instance) {

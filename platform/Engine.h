@@ -104,6 +104,8 @@ class Engine {
   std::vector<std::string> LoadedScenes() const;
   // The first loaded scene (the main one), or empty.
   std::string MainScene() const;
+  // The main scene once the queued loads are applied: the last one asked to replace all.
+  std::string NextMainScene() const;
 
   // ---- Frames ----
   void Step();

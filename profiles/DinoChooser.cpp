@@ -240,8 +240,8 @@ Routine DinoChooser::Upload() {
   e.log().Write(std::string("New dinosaur: ") + (refused ? "SWEAR" : lost ? "failed " + t->error : "created"));
   const std::string text =
       refused || lost ? "Unable to create " + PlayerName : PlayerName + " has been successfully created";
+  e.LoadScene("ProfileSelect");  // first: the toast is for the list
   if (gm) gm->ShowToast(text, 3, 0);
-  e.LoadScene("ProfileSelect");
 }
 
 }  // namespace brontix

@@ -85,6 +85,12 @@ Routine Toast::DisplayToast() {
       continue;
     }
     const ToastEvent shown = Events().front();
+    if (!shown.scene.empty() && shown.scene != engine().MainScene()) {
+      // Its screen has gone: said now, it would answer nothing the child did here.
+      engine().log().Write("Toast dropped (for " + shown.scene + "): " + shown.ToastText);
+      Events().erase(Events().begin());
+      continue;
+    }
     onShow = true;
     if (text_) text_->text = shown.ToastText;
     if (Anim) {
