@@ -56,39 +56,27 @@ void CameraCensorship::OnTriggerExit(Object& other) {
 }
 
 Routine CameraCensorship::_FadeMosaic(bool isFadeOut) {
-  SurfaceRenderer& surface = SurfaceOf(owner());
-  surface.material = engine().LoadMaterial(kMosaicMaterial);
-  const float from = isFadeOut ? startCellSize : finalCellSize;
-  const float to = isFadeOut ? finalCellSize : startCellSize;
-  auto set = [&surface](float s) {
-    if (surface.material) surface.material->vectors[kCellSize] = {s, s, 0, 0};
-  };
-  set(from);
-  surface.enabled = true;
-  for (int i = 0; i < timeToFade; ++i) {
-    set(from + (to - from) * static_cast<float>(i) / static_cast<float>(timeToFade));
-    co_await NextFrame();
-  }
-  set(to);
-  if (!isFadeOut) surface.enabled = false;
+  return Veil(kMosaicMaterial, isFadeOut ? startCellSize : finalCellSize, isFadeOut ? finalCellSize : startCellSize,
+              !isFadeOut, [](Material& m, float s) { m.vectors[kCellSize] = {s, s, 0, 0}; });
 }
 
 Routine CameraCensorship::_FadeBlack(bool isFadeOut) {
+  return Veil(kBlackMaterial, isFadeOut ? 0.0f : 1.0f, isFadeOut ? 1.0f : 0.0f, !isFadeOut,
+              [](Material& m, float a) { m.color = Color{0, 0, 0, a}; });
+}
+
+Routine CameraCensorship::Veil(const char* material, float from, float to, bool hideAtEnd,
+                               void (*set)(Material&, float)) {
   SurfaceRenderer& surface = SurfaceOf(owner());
-  surface.material = engine().LoadMaterial(kBlackMaterial);
-  const float from = isFadeOut ? 0.0f : 1.0f;
-  const float to = isFadeOut ? 1.0f : 0.0f;
-  auto set = [&surface](float a) {
-    if (surface.material) surface.material->color = Color{0, 0, 0, a};
-  };
-  set(from);
+  surface.material = engine().LoadMaterial(material);
+  set(*surface.material, from);
   surface.enabled = true;
   for (int i = 0; i < timeToFade; ++i) {
-    set(from + (to - from) * static_cast<float>(i) / static_cast<float>(timeToFade));
+    set(*surface.material, from + (to - from) * static_cast<float>(i) / static_cast<float>(timeToFade));
     co_await NextFrame();
   }
-  set(to);
-  if (!isFadeOut) surface.enabled = false;
+  set(*surface.material, to);
+  if (hideAtEnd) surface.enabled = false;
 }
 
 }  // namespace brontix

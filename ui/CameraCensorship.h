@@ -9,6 +9,7 @@
 namespace brontix {
 
 class Object;
+struct Material;
 
 class CameraCensorship : public Copyable<CameraCensorship, Behaviour> {
  public:
@@ -37,6 +38,10 @@ class CameraCensorship : public Copyable<CameraCensorship, Behaviour> {
 
   Routine _FadeMosaic(bool isFadeOut);
   Routine _FadeBlack(bool isFadeOut);
+
+ private:
+  // Either fade: the surface takes the material and `set` walks it from one end to the other.
+  Routine Veil(const char* material, float from, float to, bool hideAtEnd, void (*set)(Material&, float));
 };
 
 }  // namespace brontix

@@ -39,6 +39,19 @@ class RequestForms : public ::testing::Test {
     return http.To(path)[0];
   }
 
+  // Goes through the three pages of a new player, age choice 2, to the last press.
+  bool MakePlayer(const std::string& name, int dinoSteps) {
+    h.Load("CreateProfile");
+    for (int i = 0; i < dinoSteps; ++i)
+      if (!h.Press("DinoRight")) return false;
+    if (!h.Press("ContinueButton")) return false;
+    h.Frames(1);
+    h.Type("NameText", name);
+    if (!h.Press("2") || !h.Press("ContinueButton")) return false;
+    h.Frames(1);
+    return h.Press("ContinueButton");
+  }
+
   // The player list, answered with these players.
   void ListPlayers(const std::string& usersJson) {
     h.Load("ProfileSelect");
@@ -52,15 +65,7 @@ class RequestForms : public ::testing::Test {
 };
 
 TEST_F(RequestForms, NewPlayerSendsItsEightFieldsInOrder) {
-  h.Load("CreateProfile");
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.Press("DinoRight"));
-  ASSERT_TRUE(h.Press("ContinueButton"));
-  h.Frames(1);
-  h.Type("NameText", "sam");
-  ASSERT_TRUE(h.Press("2"));
-  ASSERT_TRUE(h.Press("ContinueButton"));
-  h.Frames(1);
-  ASSERT_TRUE(h.Press("ContinueButton"));
+  ASSERT_TRUE(MakePlayer("sam", 3));
 
   FakeHttp::Request* geo = Sent("/json/?fields=countryCode,country");
   ASSERT_TRUE(geo);
@@ -90,14 +95,7 @@ TEST_F(RequestForms, NewPlayerSendsItsEightFieldsInOrder) {
 // A country look-up that never answers holds the new player up a few seconds at most: then
 // "/new" goes without a country, and the player is made.
 TEST_F(RequestForms, ASilentCountryLookUpIsGivenUpAndThePlayerStillMade) {
-  h.Load("CreateProfile");
-  ASSERT_TRUE(h.Press("ContinueButton"));
-  h.Frames(1);
-  h.Type("NameText", "amy");
-  ASSERT_TRUE(h.Press("2"));
-  ASSERT_TRUE(h.Press("ContinueButton"));
-  h.Frames(1);
-  ASSERT_TRUE(h.Press("ContinueButton"));
+  ASSERT_TRUE(MakePlayer("amy", 0));
   ASSERT_TRUE(Sent("/json/?fields=countryCode,country"));
   ASSERT_TRUE(h.Until([&] { return !http.To("/new").empty(); }, static_cast<int>(60 * (DinoChooser::kGeoSeconds + 1))));
   FakeHttp::Request* made = http.To("/new")[0];
