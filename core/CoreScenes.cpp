@@ -21,7 +21,7 @@ void OverlayButton(Engine& e, Object* cover, const std::string& name, const char
   button->Add<Button>();
   Object* text = e.Create(name + "Text", button);
   text->rect.Stretch(20, 20, 20, 20);
-  text->Add<Label>(caption, 96, kInk)->bold = true;
+  text->Add<Label>(caption, 96, Color{1, 1, 1, 1})->bold = true;  // as on every other button
   button->SetActive(false);
 }
 }  // namespace

@@ -202,8 +202,13 @@ void BuildIntroPanel(Engine& e) {
   AddLabel(description, "", 76, kInk);
 
   Object* stats = e.Create("StatsText", slide);
-  stats->rect.Place(0.5f, 0, 0, 110, 1800, 160);
+  stats->rect.Place(0.5f, 0, 0, 150, 1800, 140);
   AddLabel(stats, "", 60, {0.3f, 0.32f, 0.4f, 1});
+
+  // The whole screen is the button: say so.
+  Object* hint = e.Create("TapToStartText", slide);
+  hint->rect.Place(0.5f, 0, 0, 40, 1800, 110);
+  AddLabel(hint, "Tap to start", 70, {0.85f, 0.4f, 0.1f, 1}, true);
 }
 
 void BuildGameOverPanel(Engine& e) {

@@ -86,7 +86,7 @@ void BuildExit(Engine& e) {
   exit->Add<Button>();
   Object* caption = e.Create("OfflineExitButtonText", exit);
   caption->rect.Stretch(20, 20, 20, 20);
-  AddLabel(caption, "EXIT", 110, kInk);
+  AddLabel(caption, "EXIT", 110, Color{1, 1, 1, 1}, true);  // the look of every other button
 
   // The cycling words on a sign of their own, so the button reads as one button, and a line
   // that says what this is.

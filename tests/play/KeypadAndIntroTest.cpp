@@ -128,6 +128,8 @@ TEST_F(Intro, ShowsTheLevel) {
   EXPECT_EQ(h.Text("LevelDescriptionText"), "Eights and friends");
   EXPECT_EQ(h.Text("StatsText"), "Top Scorer: Tina (340) and Times Played: 4");
   EXPECT_TRUE(h.Find("SlidePanel")->Get<Animator>()->enabled);
+  EXPECT_TRUE(h.Shown("TapToStartText"));
+  EXPECT_EQ(h.Text("TapToStartText"), "Tap to start");
 }
 
 TEST_F(Intro, TapDuringTheFadeInStartsTheKeypadOnce) {
