@@ -49,8 +49,12 @@ std::shared_ptr<Object> FeedbackTemplate(Engine& e, const char* name, const char
 
 std::shared_ptr<Object> StreakBannerTemplate(Engine& e) {
   auto t = e.CreateTemplate("StreakBanner");
-  t->rect.Place(0.5f, 0.5f, 0, 0, 1300, 260);
-  AddLabel(t.get(), "", 130, kInk, true);
+  // On a card of its own near the top of the keypad, so it reads over the keys at any size.
+  t->rect.Place(0.5f, 1, 0, -220, 1300, 260);
+  auto* card = t->Add<Image>("", Color{1, 1, 1, 0.94f});
+  card->cornerRadius = 130;
+  card->raycastTarget = false;
+  AddLabel(t.get(), "", 150, kInk, true);
   return t;
 }
 

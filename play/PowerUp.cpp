@@ -62,7 +62,8 @@ std::shared_ptr<Object> PowerUp::MakeTemplate(Engine& e) {
   body->drag = 0.5f;
   Object* text = e.Create("PowerUpText", t.get());
   text->rect.Place(0.5f, 0, 0, -90, 700, 120);
-  auto* l = text->Add<Label>("", 70, Color{1, 1, 1, 1});
+  // Dark ink: white was lost on the light greens it drifts over.
+  auto* l = text->Add<Label>("", 70, Color{0.11f, 0.13f, 0.2f, 1});
   l->bold = true;
   t->Add<PowerUp>();
   return t;
