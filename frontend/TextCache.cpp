@@ -117,6 +117,15 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
   return &it->second.text;
 }
 
+float TextCache::LineWidth(const std::string& text, const std::string& font, bool bold, float px) {
+  if (text.empty()) return 0;
+  const int size = SizeStep(px);
+  TTF_Font* f = FontOrFallback(fontFile(font, bold), bold, size);
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w) * px / static_cast<float>(size);
+}
+
 void TextCache::EndFrame() {
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {

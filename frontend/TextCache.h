@@ -33,6 +33,8 @@ class TextCache {
   const Text* Get(const std::string& text, const std::string& font, bool bold, float px,
                   int wrapPx, int align);
   void EndFrame();
+  // The width in pixels of one line of text at px pixels high (no wrapping); 0 without a font.
+  float LineWidth(const std::string& text, const std::string& font, bool bold, float px);
 
   // The font file for a font name ("andika", "opendyslexic"); Andika for any other name.
   static std::string FontFile(const std::string& font, bool bold);

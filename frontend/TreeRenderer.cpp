@@ -237,6 +237,63 @@ void TreeRenderer::DrawVeil(const Object& o) {
   SDL_DestroyTexture(t);
 }
 
+namespace {
+
+// Splits at spaces and line breaks.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\n') {
+      if (!word.empty()) out.push_back(word), word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+// The text less its last character (whole UTF-8 sequences) and any spaces left at its end.
+std::string DropLastCharacter(std::string s) {
+  if (s.empty()) return s;
+  size_t cut = s.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  s.resize(cut);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const std::string& font, bool bold,
+                                                   float px, int wrapPx, const PixelRect& r) {
+  const auto key = std::make_tuple(text, font, bold, static_cast<int>(px * 4), wrapPx, static_cast<int>(r.w),
+                                   static_cast<int>(r.h));
+  if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+  if (fitted_.size() > 4000) fitted_.clear();
+  // A word is never broken: the text shrinks until its longest word and all its lines fit,
+  // but not below a readable floor; past that it is cut short with an ellipsis.
+  const float floor = std::min(px, std::max(px * 0.6f, 14.0f));
+  auto fits = [&](const std::string& s, float size) {
+    float longest = 0;
+    for (const std::string& w : wrapPx ? Words(s) : std::vector<std::string>{s})
+      longest = std::max(longest, texts_.LineWidth(w, font, bold, size));
+    if (longest > r.w + 0.5f) return false;
+    if (!wrapPx) return true;
+    const TextCache::Text* t = texts_.Get(s, font, bold, size, wrapPx, 1);
+    return !t || t->h * size / t->px <= r.h * 1.15f;
+  };
+  Fitted out{text, px};
+  while (out.px > floor && !fits(text, out.px)) out.px = std::max(floor, out.px * 0.92f);
+  if (!fits(text, out.px)) {
+    std::string cut = text;
+    while (!cut.empty() && !fits(cut + "\u2026", out.px)) cut = DropLastCharacter(cut);
+    out.text = cut + "\u2026";
+  }
+  return fitted_.emplace(key, std::move(out)).first->second;
+}
+
 void TreeRenderer::DrawText(const std::string& text, const std::string& font, bool bold,
                             int fontSize, int align, bool wrap, const Color& c, float alpha,
                             const PixelRect& r, float scale, float* caretX) {
@@ -246,7 +303,11 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   float px = fontSize * view_.scale * scale;
   if (px < 2) return;
   int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-  const TextCache::Text* t = texts_.Get(text, font, bold, px, wrapPx, align);
+  // What is being typed is shown as it is, caret and all.
+  const Fitted typed{text, px};
+  const Fitted& fitted = caretX ? typed : FitText(text, font, bold, px, wrapPx, r);
+  px = fitted.px;
+  const TextCache::Text* t = texts_.Get(fitted.text, font, bold, px, wrapPx, align);
   if (!t) return;
   // Drawn at the asked size; shrunk further when it would overflow its rectangle.
   float k = px / t->px;

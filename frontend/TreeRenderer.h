@@ -3,7 +3,9 @@
 // their colour (colour times picture, as a sprite is), model parts tinted by their material
 // colour, label text and text inputs with a caret, all faded by their opacity. The canvas is
 // fitted into the target (see CanvasView) and the bars around it are dark.
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/CanvasView.h"
@@ -34,6 +36,16 @@ class TreeRenderer {
   const CanvasView& view() const { return view_; }
   const TextCache& texts() const { return texts_; }
 
+  // A label's text and pixel size once fitted into its rectangle (kept: the fitting measures).
+  // Words are never broken: the text shrinks, to no less than 60% (and 14 px), and past that
+  // ends with an ellipsis. wrapPx 0: one line.
+  struct Fitted {
+    std::string text;
+    float px;
+  };
+  const Fitted& FitText(const std::string& text, const std::string& font, bool bold, float px, int wrapPx,
+                        const PixelRect& r);
+
  private:
   void DrawItemOf(const DrawItem& item, double now);
   void DrawVeil(const Object& o);
@@ -45,6 +57,7 @@ class TreeRenderer {
                 float scale, float* caretX = nullptr);
 
   SDL_Renderer* renderer_;
+  std::map<std::tuple<std::string, std::string, bool, int, int, int, int>, Fitted> fitted_;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;

@@ -169,6 +169,29 @@ TEST_F(RenderTest, FlagsAndMissingPictures) {
   EXPECT_EQ(said, 1);
 }
 
+class LongNames : public FrontFixture {};
+
+// A long name shrinks to fit whole words, within a readable floor, and beyond it ends in an
+// ellipsis; it is never broken inside a word.
+TEST_F(LongNames, ShrinkWithinAFloorThenEndWithAnEllipsis) {
+  TreeRenderer& r = canvas->renderer();
+  const PixelRect card{0, 0, 300, 80};
+  const auto& fits = r.FitText("CHRISTOPHERRANNOSAURUS REX", "andika", true, 30, 300, card);
+  EXPECT_EQ(fits.text, "CHRISTOPHERRANNOSAURUS REX");
+  EXPECT_LT(fits.px, 30.0f);
+  EXPECT_GE(fits.px, 18.0f);
+
+  const auto& cut = r.FitText("CHRISTOPHERRANNOSAURUS REX", "andika", true, 30, 120, PixelRect{0, 0, 120, 80});
+  EXPECT_GE(cut.px, 18.0f);  // no smaller than the floor
+  ASSERT_GE(cut.text.size(), 4u);
+  EXPECT_EQ(cut.text.substr(cut.text.size() - 3), "\u2026");
+  EXPECT_EQ(cut.text.rfind("CHRIS", 0), 0u);
+
+  const auto& shortName = r.FitText("REX", "andika", true, 30, 300, card);
+  EXPECT_EQ(shortName.text, "REX");
+  EXPECT_EQ(shortName.px, 30.0f);
+}
+
 class DisabledLook : public FrontFixture {};
 
 // A button that cannot be pressed is drawn faded, its caption with it; pressable, it is whole.
