@@ -204,6 +204,8 @@ TEST_F(Toasts, AToastForAScreenThatHasGoneIsDropped) {
   ASSERT_TRUE(h.Until([&] { return h.Text("ToastText") == "first"; }, 120));
   wasIn_ = true;
   h.engine.LoadScene("Levels");
+  h.Frames(2);
+  EXPECT_TRUE(Sliding("toast/slide_out"));  // the one on show leaves with its screen
   gm.ShowToast("for the levels", 3, 0);
   auto shown = Watch(60 * 10);
   ASSERT_EQ(shown.size(), 1u) << [&] {
