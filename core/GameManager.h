@@ -140,9 +140,6 @@ class GameManager : public Behaviour {
   Routine UploadPending();
 
   std::string Translate(const std::string& a) const { return a; }
-
- private:
-  static Ref<GameManager> recorded_;
 };
 
 }  // namespace brontix
