@@ -11,11 +11,9 @@
 #include "frontend/Animations.h"
 #include "frontend/DrawList.h"
 #include "frontend/OffscreenCanvas.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
 #include "platform/Layouts.h"
-#include "platform/ScrollList.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/LongList.h"
 #include "ui/GameScenes.h"
 
 namespace brontix {
@@ -51,20 +49,7 @@ void BM_PlayScreenStepOnly(benchmark::State& state) { PlayScreen(state, false); 
 void BM_LongListDrawList(benchmark::State& state) {
   Harness h;
   const int rows = static_cast<int>(state.range(0));
-  h.engine.RegisterScene("LongList", [rows](Engine& e) {
-    Object* root = e.Create("LongListRoot");
-    root->rect.Stretch();
-    ScrollList list = MakeScrollList(e, "LongScroll", root, 2000, 20);
-    list.view->rect.Stretch(300, 300, 300, 300);
-    for (int i = 0; i < rows; ++i) {
-      Object* row = e.Create("Row", list.content);
-      row->rect.sizeDelta = {2000, 180};
-      row->Add<Image>("", Color{0.2f, 0.5f, 0.8f, 1});
-      Object* text = e.Create("RowText", row);
-      text->rect.Stretch();
-      text->Add<Label>("Row " + std::to_string(i), 80);
-    }
-  });
+  RegisterLongList(h.engine, rows);
   h.Load("LongList");
   h.Find("LongScroll")->Get<ScrollView>()->position = 0.5f;
   Animations anims;

@@ -2,11 +2,10 @@
 // out for drawing and drawn, wherever it is scrolled, and the ones drawn are the right ones.
 #include <set>
 
-#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
-#include "platform/ScrollList.h"
 #include "tests/frontend/FrontFixture.h"
+#include "tests/harness/LongList.h"
 
 namespace brontix {
 namespace {
@@ -16,20 +15,7 @@ constexpr int kRows = 10000;
 class LongList : public FrontFixture {
  protected:
   LongList() {
-    h.engine.RegisterScene("LongList", [](Engine& e) {
-      Object* root = e.Create("LongListRoot");
-      root->rect.Stretch();
-      ScrollList list = MakeScrollList(e, "LongScroll", root, 2000, 20);
-      list.view->rect.Stretch(300, 300, 300, 300);
-      for (int i = 0; i < kRows; ++i) {
-        Object* row = e.Create("Row" + std::to_string(i), list.content);
-        row->rect.sizeDelta = {2000, 180};
-        row->Add<Image>("", Color{0.2f, 0.5f, 0.8f, 1});
-        Object* text = e.Create("RowText", row);
-        text->rect.Stretch();
-        text->Add<Label>("Row " + std::to_string(i), 80);
-      }
-    });
+    RegisterLongList(h.engine, kRows);
     h.Load("LongList");
   }
 
