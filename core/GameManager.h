@@ -128,6 +128,11 @@ class GameManager : public Behaviour {
 
   // ---- Toasts (the toast panel shows them) ----
   void ShowToast(const std::string& text, int seconds, int mode);
+  // A toast about someone or something: a later action on it drops it (DropToastsAbout).
+  void ShowToast(const std::string& text, int seconds, int mode, const std::string& about);
+  // What is waiting to be said about it is older than what the child has just done: gone, and
+  // one on show slides away.
+  void DropToastsAbout(const std::string& about);
   void StopToast();
   std::vector<ToastEvent> toastQueue;                // waiting toasts, oldest first
 

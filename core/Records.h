@@ -212,6 +212,7 @@ struct ToastEvent {
   int ToastDelay = 0;  // seconds shown
   int ToastMode = 0;   // 0 plain, 1 like button, 2 replay button
   std::string scene;   // the main scene it was queued for; shown on no other ("": any)
+  std::string about;   // whom or what it tells of ("": nothing in particular)
   friend bool operator==(const ToastEvent& a, const ToastEvent& b) {
     return a.ToastText == b.ToastText && a.ToastDelay == b.ToastDelay && a.ToastMode == b.ToastMode;
   }

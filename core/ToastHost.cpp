@@ -1,6 +1,9 @@
 // The game state's toast entry points; the panel behind them is in ui/Toast.
 #include "core/ToastHost.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 
@@ -32,6 +35,28 @@ Routine StopAll(GameManager* gm) {
 void GameManager::ShowToast(const std::string& text, int seconds, int mode) {
   // For the screen now shown, or the one on its way: a toast that outlives it says nothing.
   toastQueue.push_back(ToastEvent{text, seconds, mode, engine().NextMainScene()});
+}
+
+void GameManager::ShowToast(const std::string& text, int seconds, int mode, const std::string& about) {
+  // The newest word on it is the only true one.
+  DropToastsAbout(about);
+  ShowToast(text, seconds, mode);
+  toastQueue.back().about = about;
+}
+
+void GameManager::DropToastsAbout(const std::string& about) {
+  if (about.empty()) return;
+  auto same = [&](const ToastEvent& t) {
+    return t.about.size() == about.size() &&
+           std::equal(t.about.begin(), t.about.end(), about.begin(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) ==
+                                                  std::toupper(static_cast<unsigned char>(b)); });
+  };
+  ToastHost* host = HostOf(*this);
+  const bool showing = host && host->Showing() && !toastQueue.empty();
+  // One on show leaves with the panel's own slide, which takes it off the queue.
+  if (showing && same(toastQueue.front())) host->SlideOut();
+  toastQueue.erase(std::remove_if(toastQueue.begin() + (showing ? 1 : 0), toastQueue.end(), same), toastQueue.end());
 }
 
 void GameManager::StopToast() { StartRoutine(StopAll(this)); }

@@ -13,6 +13,8 @@ class ToastHost {
   virtual void SlideOut() = 0;
   // Starts a new display loop (any other is stopped first: one loop serves the queue).
   virtual void StartLoop() = 0;
+  // Whether the queue's first entry is on show now.
+  virtual bool Showing() const = 0;
 };
 
 }  // namespace brontix

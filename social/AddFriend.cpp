@@ -76,8 +76,11 @@ AddFriend::Outcome AddFriend::ReadReply(const Transfer& t) {
 
 void AddFriend::Finish(Outcome outcome) {
   const bool followed = outcome == Outcome::Followed;
-  if (followed)
+  if (followed) {
     if (Social* social = engine().Find<Social>("FriendsScreen")) social->RefreshRemote();
+    // An earlier unfollow still waiting to be said would now be false.
+    if (GameManager* gm = GameManager::Instance(engine())) gm->DropToastsAbout(ID);
+  }
   if (!followed)
     if (Object* text = owner().FindDescendant("FailureText"))
       if (auto* label = text->Get<Label>())

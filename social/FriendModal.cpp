@@ -131,10 +131,9 @@ Routine FriendModal::Change(bool follow) {
   if (transfer->failed()) {
     // The child is told only what the server has done.
     e.log().Write(std::string(path) + " failed: " + transfer->error);
-    gm->ShowToast((follow ? "Unable to follow " : "Unable to unfollow ") + name, 3, 0);
+    gm->ShowToast((follow ? "Unable to follow " : "Unable to unfollow ") + name, 3, 0, ThisFriend.id.value_or(""));
   } else {
-    if (!follow) e.log().Write("Here");
-    gm->ShowToast((follow ? "You Started Following " : "You Unfollowed ") + name, 3, 0);
+    gm->ShowToast((follow ? "You Started Following " : "You Unfollowed ") + name, 3, 0, ThisFriend.id.value_or(""));
     co_await UpdateProfile();
   }
   busy_ = false;

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Media.h"
 #include "ui/ToastPanel.h"
+#include "ui/ToastSpots.h"
 #include "ui/UIButton.h"
 #include "ui/UiScenes.h"
 
@@ -33,7 +34,10 @@ void RegisterGameScenes(Engine& engine) {
   RegisterSocialScenes(engine);
   // After the play scenes: it wires the play screen's pause button.
   RegisterUiScenes(engine);
-  engine.sceneBuilt = AddClickSounds;
+  engine.sceneBuilt = [](Engine& e, const std::string& scene) {
+    AddClickSounds(e, scene);
+    AddToastSpot(e, scene);
+  };
 }
 
 void AddClickSounds(Engine& engine, const std::string& scene) {

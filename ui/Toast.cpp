@@ -47,6 +47,13 @@ void Toast::Update() {
   if (onShow && !Events().empty() && !Events().front().scene.empty() &&
       Events().front().scene != engine().MainScene() && Animations.size() > 1 && Anim->controller == Animations[0])
     SlideOut();
+  // A board that fills the window opened over it.
+  if (onShow && Animations.size() > 1 && Anim->controller == Animations[0])
+    for (auto& root : engine().roots())
+      if (root.get() != &owner() && !root->destroyed() && root->FindChild(kNoRoomName)) {
+        SlideOut();
+        break;
+      }
   const bool in = !Animations.empty() && Anim->controller == Animations[0];
   const Vec2 target = in ? shownPosition : hiddenPosition;
   Vec2& at = panel_->rect.anchoredPosition;
@@ -60,6 +67,33 @@ void Toast::Update() {
     at.x += dx / dist * step;
     at.y += dy / dist * step;
   }
+}
+
+bool Toast::PlaceForScreen() {
+  const Object* spot = nullptr;
+  const auto& roots = engine().roots();
+  for (auto it = roots.rbegin(); it != roots.rend() && !spot; ++it) {
+    Object* root = it->get();
+    if (root == &owner() || root->destroyed() || !root->activeSelf()) continue;
+    if (root->FindDescendant(kNoRoomName)) return false;
+    spot = root->FindDescendant(kSpotName);
+  }
+  Vec2 size = defaultSize;
+  shownPosition = defaultShown;
+  hiddenPosition = defaultHidden;
+  if (spot) {
+    // The panel hangs by its top edge from the canvas top centre; the spot is in lower-left
+    // design units.
+    const Rect r = engine().RectOf(*spot);
+    const Vec2 canvas = engine().canvasSize;
+    size = {r.w, r.h};
+    shownPosition = {r.Center().x - canvas.x / 2, r.y + r.h - canvas.y};
+    // Slides in from the nearer edge.
+    const bool low = r.Center().y < canvas.y / 2;
+    hiddenPosition = {shownPosition.x, low ? -canvas.y - 20 : r.h + 160};
+  }
+  if (panel_) panel_->rect.sizeDelta = size;
+  return true;
 }
 
 void Toast::SetUpToast(const std::string& text, int delay, int action) {
@@ -95,6 +129,11 @@ Routine Toast::DisplayToast() {
       Events().erase(Events().begin());
       continue;
     }
+    if (!PlaceForScreen()) {
+      co_await WaitSeconds(0.25f);
+      continue;
+    }
+    if (panel_) panel_->rect.anchoredPosition = hiddenPosition;
     onShow = true;
     if (text_) text_->text = shown.ToastText;
     if (Anim) {

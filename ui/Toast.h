@@ -4,6 +4,11 @@
 // Tapping the panel dismisses the toast early. It lives on a kept object for the whole run,
 // so its routines (the display loop and the like request) outlast scene changes.
 //
+// Where it shows is the screen's to say: the topmost loaded screen holding an object named
+// "ToastSpot" gets the panel on that rectangle (clear of its title and controls); a screen
+// holding "NoToastRoom" (a board that fills the window) keeps toasts waiting until it goes.
+// Elsewhere the panel takes its default place at the top.
+//
 // One display loop at a time: taps that come while an interruption is under way are
 // ignored, and only a toast that was actually put on show is ever taken off the queue.
 #include <string>
@@ -31,6 +36,11 @@ class Toast : public Copyable<Toast, Behaviour>, public ToastHost {
   Vec2 shownPosition{0, -60};    // the panel's anchored position when slid in
   Vec2 hiddenPosition{0, 400};   // above the top edge
   float slideSeconds = 0.5f;
+  Vec2 defaultSize{1400, 240};
+  Vec2 defaultShown{0, -60};
+  Vec2 defaultHidden{0, 400};
+  static constexpr const char* kSpotName = "ToastSpot";
+  static constexpr const char* kNoRoomName = "NoToastRoom";
 
   // ---- State ----
   Animator* Anim = nullptr;           // on "Panel"
@@ -62,6 +72,10 @@ class Toast : public Copyable<Toast, Behaviour>, public ToastHost {
   }
   void SlideOut() override;
   void StartLoop() override;
+  bool Showing() const override { return onShow; }
+  // Sets the panel's size and its shown and hidden places for the screens now loaded; false
+  // when a screen there has no room for a toast.
+  bool PlaceForScreen();
 
  private:
   void Interrupt(const std::string& action);

@@ -87,6 +87,32 @@ TEST_F(AddByCode, TheReplyPicksThePanelAndItsWords) {
   }
 }
 
+// Said now, "You Unfollowed" would be older than the follow the child has just made.
+TEST_F(AddByCode, AFollowDropsWhatWasWaitingToBeSaidAboutThatFriend) {
+  Open();
+  h.gm.toastQueue.clear();
+  h.gm.ShowToast("You Unfollowed STEGOSAURUS", 3, 0, "STEGO001");
+  h.gm.ShowToast("You Unfollowed TRICERATOPS", 3, 0, "TRICE002");
+  FakeHttp::Request* sent = Try("stego001");
+  ASSERT_NE(sent, nullptr);
+  FakeHttp::Reply(sent, "OK");
+  h.Frames(2);
+  ASSERT_TRUE(h.Shown("SuccessPanel"));
+  std::vector<std::string> left;
+  for (const auto& t : h.gm.toastQueue) left.push_back(t.ToastText);
+  EXPECT_EQ(left, std::vector<std::string>{"You Unfollowed TRICERATOPS"});
+}
+
+TEST_F(AddByCode, ANewerToastAboutAFriendReplacesOneStillWaiting) {
+  h.gm.toastQueue.clear();
+  h.gm.ShowToast("You Started Following STEGOSAURUS", 3, 0, "STEGO001");
+  h.gm.ShowToast("Welcome", 3, 0);
+  h.gm.ShowToast("You Unfollowed STEGOSAURUS", 3, 0, "STEGO001");
+  std::vector<std::string> left;
+  for (const auto& t : h.gm.toastQueue) left.push_back(t.ToastText);
+  EXPECT_EQ(left, (std::vector<std::string>{"Welcome", "You Unfollowed STEGOSAURUS"}));
+}
+
 TEST_F(AddByCode, AnEmptyCodeDoesNothing) {
   Open();
   h.Press("TryButton");

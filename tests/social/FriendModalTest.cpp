@@ -109,6 +109,8 @@ TEST_F(FriendDialog, UnfollowSendsRemoveFriend) {
   FakeHttp::Reply(Last("/removefriend"), "OK");
   h.Frames(1);
   EXPECT_TRUE(Toasted("You Unfollowed STEGOSAURUS"));
+  // Told of that friend, so a later follow of them by code can drop it.
+  EXPECT_EQ(h.gm.toastQueue.back().about, "STEGO001");
   FakeHttp::Reply(Last("/user"), ProfileJson({}));
   h.Frames(1);
   EXPECT_EQ(h.Text("ModalFriendText"), "Follow");

@@ -1,0 +1,47 @@
+#include "ui/ToastSpots.h"
+
+#include <map>
+
+#include "platform/Engine.h"
+#include "social/Heatmap.h"
+#include "ui/Toast.h"
+
+namespace brontix {
+
+namespace {
+
+struct Spot {
+  bool room = true;
+  float bottom = 0, w = 0, h = 0;  // centred across the canvas, from its lower edge
+};
+
+// Titles sit in the top band of every screen, so the toast goes low: into the empty foot of a
+// list panel, or between the bottom buttons.
+const std::map<std::string, Spot>& Spots() {
+  static const std::map<std::string, Spot> spots{
+      {"ProfileSelect", {true, 530, 1500, 230}},
+      {"Levels", {true, 40, 1600, 240}},
+      {"CreateLevel", {true, 40, 1400, 230}},
+      {"Friends", {true, 190, 1500, 230}},
+      {"NewsFeed", {true, 60, 1500, 240}},
+      {Heatmap::kScene, {false}},
+  };
+  return spots;
+}
+
+}  // namespace
+
+void AddToastSpot(Engine& engine, const std::string& scene) {
+  auto it = Spots().find(scene);
+  if (it == Spots().end()) return;
+  for (auto& root : engine.roots()) {
+    if (root->scene() != scene || root->destroyed()) continue;
+    const Spot& s = it->second;
+    Object* o = engine.Create(s.room ? Toast::kSpotName : Toast::kNoRoomName, root.get());
+    if (s.room) o->rect.Place(0.5f, 0, 0, s.bottom, s.w, s.h);
+    else o->rect.Stretch();
+    return;
+  }
+}
+
+}  // namespace brontix
