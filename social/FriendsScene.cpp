@@ -80,6 +80,7 @@ void BuildFriendsScene(Engine& e) {
   Social* social = root->Add<Social>();
   social->LeaderboardRow = RowTemplate(e);
   social->Voices = {"voice/social0", "voice/social1"};
+  social->TabColors = {fills[0], fills[1], fills[2]};
 }
 
 }  // namespace brontix

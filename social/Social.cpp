@@ -6,6 +6,7 @@
 #include "core/RecordReader.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Media.h"
@@ -28,6 +29,7 @@ void Social::Start() {
   Wire(Part("AddFriendButton"), [this] { AddFriend(); });
   Wire(Part("FollowersButton"), [this] { Followers(); });
   Screen = kGlobal;
+  MarkTab();
   if (Object* o = Part("FriendCodeText"))
     if (Label* l = o->Get<Label>())
       if (GameManager* gm = GameManager::Instance(engine())) l->text = "Your Friend Code: " + gm->PublicID.value_or("");
@@ -42,7 +44,20 @@ void Social::Select(const std::string& screen, const std::string& header) {
   if (Object* o = Part("LeaderHeadText"))
     if (Label* l = o->Get<Label>()) l->text = header;
   Screen = screen;
+  MarkTab();
   RefreshRemote();
+}
+
+void Social::MarkTab() const {
+  static constexpr const char* kTabs[] = {"GlobalButton", "FriendsButton", "FollowersButton"};
+  static constexpr const char* kScreens[] = {kGlobal, kFriends, kFollowingMe};
+  for (size_t i = 0; i < 3 && i < TabColors.size(); ++i) {
+    Object* tab = Part(kTabs[i]);
+    if (!tab) continue;
+    const bool chosen = Screen == kScreens[i];
+    if (Image* img = tab->Get<Image>()) img->color = chosen ? TabColors[i] : IdleTabColor;
+    for (Label* l : tab->GetInChildren<Label>(true)) l->color = chosen ? Color{1, 1, 1, 1} : IdleTabInk;
+  }
 }
 
 void Social::AddFriend() {

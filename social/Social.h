@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Color.h"
 #include "social/LoadingOverlay.h"
 
 namespace brontix {
@@ -34,12 +35,18 @@ class Social : public Behaviour {
   // Design values.
   std::shared_ptr<Object> LeaderboardRow;
   std::vector<std::string> Voices;  // 0: the add-by-code dialog opens, 1: the screen opens
+  // The list tabs in the order of their screens (global, following, followers): the chosen one
+  // in its own colour with white words, the others pale with dark words.
+  std::vector<Color> TabColors;
+  Color IdleTabColor{0.86f, 0.9f, 0.95f, 1};
+  Color IdleTabInk{0.17f, 0.18f, 0.26f, 1};
 
   // State.
   std::string Screen = kGlobal;
 
  private:
   void Select(const std::string& screen, const std::string& header);
+  void MarkTab() const;
   Routine Refresh();
   Object* Part(const std::string& name) const;
 

@@ -72,6 +72,25 @@ TEST_F(Leaderboard, EachTabAsksForItsOwnListAndShowsItsHeader) {
   }
 }
 
+TEST_F(Leaderboard, OnlyTheChosenTabWearsItsColour) {
+  OpenFriends(Board({}));
+  const char* tabs[] = {"GlobalButton", "FriendsButton", "FollowersButton"};
+  auto colour = [&](const char* tab) { return h.Find(tab)->Get<Image>()->color; };
+  const Color idle = colour("FriendsButton");
+  EXPECT_NE(colour("GlobalButton"), idle);
+  EXPECT_EQ(colour("FollowersButton"), idle);
+  for (const char* chosen : {"FollowersButton", "FriendsButton", "GlobalButton"}) {
+    SCOPED_TRACE(chosen);
+    ASSERT_TRUE(h.Press(chosen));
+    h.Frames(1);
+    for (const char* tab : tabs) {
+      EXPECT_EQ(colour(tab) == idle, tab != std::string(chosen)) << tab;
+      // Dark words on the pale tabs, white on the chosen one.
+      EXPECT_EQ(h.TextColor(tab) == (Color{1, 1, 1, 1}), tab == std::string(chosen)) << tab;
+    }
+  }
+}
+
 TEST_F(Leaderboard, AFailedOrUnreadableListShowsNoRowsAndDropsTheOverlay) {
   for (bool network : {true, false}) {
     SCOPED_TRACE(network ? "network" : "unreadable");
