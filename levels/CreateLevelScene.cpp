@@ -188,7 +188,7 @@ void BuildCreateLevelScene(Engine& e) {
 
   look::IconButton(e, root, "LeftButton", "art/ui/icon_left", look::kSky, 0, 0, 80, 60, 230);
   look::IconButton(e, root, "RightButton", "art/ui/icon_right", look::kSky, 1, 0, -80, 60, 230);
-  look::CaptionButton(e, root, "ShareButton", "Share", look::kLeaf, 1, 0, -80, 60, 640, 230);
+  look::CaptionButton(e, root, "ShareButton", "SHARE", look::kLeaf, 1, 0, -80, 60, 640, 230, look::kWhite);
 
   Object* voice = e.Create("VoiceOver", root);
   voice->Add<SoundSource>();

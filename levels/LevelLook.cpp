@@ -18,14 +18,14 @@ Object* Text(Engine& e, Object* parent, const std::string& name, const std::stri
 }
 
 Object* CaptionButton(Engine& e, Object* parent, const std::string& name, const std::string& caption,
-                      Color tint, float ax, float ay, float x, float y, float w, float h) {
+                      Color tint, float ax, float ay, float x, float y, float w, float h, Color ink) {
   Object* o = e.Create(name, parent);
   o->rect.Place(ax, ay, x, y, w, h);
   o->Add<Image>("art/ui/button", tint);
   o->Add<Button>();
   Object* t = e.Create(name + "Text", o);
   t->rect.Stretch(20, 24, 20, 8);
-  Label* l = t->Add<Label>(caption, static_cast<int>(h * 0.42f), kInk);
+  Label* l = t->Add<Label>(caption, static_cast<int>(h * 0.42f), ink);
   l->bold = true;
   return o;
 }

@@ -28,7 +28,7 @@ Object* Text(Engine& e, Object* parent, const std::string& name, const std::stri
              Color color = kInk, bool bold = false);
 // A tinted picture button with a centred caption; the caption's object is "<name>Text".
 Object* CaptionButton(Engine& e, Object* parent, const std::string& name, const std::string& caption,
-                      Color tint, float ax, float ay, float x, float y, float w, float h);
+                      Color tint, float ax, float ay, float x, float y, float w, float h, Color ink = kInk);
 // A round tinted button carrying an icon picture.
 Object* IconButton(Engine& e, Object* parent, const std::string& name, const std::string& icon, Color tint,
                    float ax, float ay, float x, float y, float size);

@@ -34,7 +34,7 @@ Object* DialogBase(Engine& e, Object* root, float height) {
   look::Text(e, panel, "ModalLivesText", "Lives: ", 64, 0, 1, kLeft, -765, 880, 95, TextAlign::Left);
   look::Text(e, panel, "ModalTimeText", "Time: ", 64, 0, 1, 1000, -765, 900, 95, TextAlign::Left);
 
-  look::CaptionButton(e, panel, "PlayButton", "Play", look::kLeaf, 1, 0, -110, 100, 720, 250);
+  look::CaptionButton(e, panel, "PlayButton", "PLAY", look::kLeaf, 1, 0, -110, 100, 720, 250, look::kWhite);
   look::IconButton(e, panel, "CancelButton", "art/ui/icon_close", look::kCoral, 1, 1, 50, 50, 210);
   return panel;
 }

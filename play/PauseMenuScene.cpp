@@ -40,8 +40,8 @@ void BuildPauseMenuScene(Engine& e) {
   title->rect.Place(0.5f, 1, 0, -90, 1100, 220);
   title->Add<Label>("Paused", 140, kInk)->bold = true;
 
-  MenuButton(e, panel, "ResumeButton", "Resume", 20, Color{0.2f, 0.65f, 0.3f, 1});
-  MenuButton(e, panel, "QuitButton", "Quit", -280, Color{0.85f, 0.3f, 0.25f, 1});
+  MenuButton(e, panel, "ResumeButton", "RESUME", 20, Color{0.2f, 0.65f, 0.3f, 1});
+  MenuButton(e, panel, "QuitButton", "QUIT", -280, Color{0.85f, 0.3f, 0.25f, 1});
 
   menu->Add<PauseMenu>();
 }

@@ -86,8 +86,9 @@ void FriendModal::RetestFriendship() {
   if (Image* img = button ? button->Get<Image>() : nullptr) {
     const size_t pic = Addable ? 0 : 1;
     if (pic < FriendButtons.size()) img->picture = FriendButtons[pic];
+    if (pic < FriendButtonColors.size()) img->color = FriendButtonColors[pic];
   }
-  SetLabel(owner(), "ModalFriendText", Addable ? "Follow" : "Unfollow");
+  SetLabel(owner(), "ModalFriendText", Addable ? "FOLLOW" : "UNFOLLOW");
 }
 
 void FriendModal::FriendButtonClick() {

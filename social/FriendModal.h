@@ -8,6 +8,7 @@
 
 #include "core/Records.h"
 #include "platform/Behaviour.h"
+#include "platform/Color.h"
 
 namespace brontix {
 
@@ -33,7 +34,9 @@ class FriendModal : public Behaviour {
 
   // Design values.
   std::shared_ptr<Object> LevelRow;
-  std::vector<std::string> FriendButtons;  // 0: "Follow", 1: "Unfollow"
+  std::vector<std::string> FriendButtons;  // 0: "FOLLOW", 1: "UNFOLLOW"
+  // Undoing a follow is a different act from making one, so it looks different too.
+  std::vector<Color> FriendButtonColors;
 
  private:
   void SetupLevels();

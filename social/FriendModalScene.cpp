@@ -69,7 +69,7 @@ void BuildFriendModalScene(Engine& e) {
   LeftText(e, "ModalScoreText", card, 74, -600, true)->Get<Label>()->align = TextAlign::Left;
   LeftText(e, "ModalLevelsCountText", card, 66, -740)->Get<Label>()->align = TextAlign::Left;
   LeftText(e, "ModalTimePlayedText", card, 66, -870)->Get<Label>()->align = TextAlign::Left;
-  MakeButton(e, "ModalFriendButton", card, "Follow", palette::kLeaf, 96, "ModalFriendText")
+  MakeButton(e, "ModalFriendButton", card, "FOLLOW", palette::kLeaf, 96, "ModalFriendText")
       ->rect.Place(0, 0, 80, 110, 820, 260);
 
   Object* header = MakeText(e, "HeaderText", card, "", 88, palette::kInk, true);
@@ -87,6 +87,7 @@ void BuildFriendModalScene(Engine& e) {
   FriendModal* modal = root->Add<FriendModal>();
   modal->LevelRow = LevelRowTemplate(e);
   modal->FriendButtons = {"art/ui/button", "art/ui/button_selected"};
+  modal->FriendButtonColors = {palette::kLeaf, palette::kBerry};
 }
 
 }  // namespace brontix

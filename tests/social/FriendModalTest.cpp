@@ -65,13 +65,16 @@ TEST_F(FriendDialog, AFollowedPlayerIsOfferedUnfollow) {
   h.gm.Friends = {"ANKY0001", "STEGO001"};
   Open(Stego());
   EXPECT_FALSE(Modal().Addable);
-  EXPECT_EQ(h.Text("ModalFriendText"), "Unfollow");
+  EXPECT_EQ(h.Text("ModalFriendText"), "UNFOLLOW");
   EXPECT_EQ(ButtonPicture(), Modal().FriendButtons[1]);
+  // Undoing a follow does not wear the colour of making one.
+  EXPECT_EQ(h.Find("ModalFriendButton")->Get<Image>()->color, Modal().FriendButtonColors[1]);
+  EXPECT_NE(Modal().FriendButtonColors[1], Modal().FriendButtonColors[0]);
 }
 
 TEST_F(FriendDialog, FollowSendsOnceAndFlipsWhenTheProfileComesBack) {
   Open(Stego());
-  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  EXPECT_EQ(h.Text("ModalFriendText"), "FOLLOW");
   EXPECT_EQ(ButtonPicture(), Modal().FriendButtons[0]);
   h.Find("ModalFriendButton")->Get<Button>()->Press();
   h.Find("ModalFriendButton")->Get<Button>()->Press();  // an impatient second tap
@@ -88,11 +91,11 @@ TEST_F(FriendDialog, FollowSendsOnceAndFlipsWhenTheProfileComesBack) {
   EXPECT_TRUE(Toasted("You Started Following STEGOSAURUS"));
   ASSERT_EQ(Sent("/user"), 1u);
   EXPECT_EQ(Last("/user")->Field("id"), kMe);
-  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");  // still the old state until the profile comes
+  EXPECT_EQ(h.Text("ModalFriendText"), "FOLLOW");  // still the old state until the profile comes
   FakeHttp::Reply(Last("/user"), ProfileJson({"STEGO001"}));
   h.Frames(1);
   EXPECT_EQ(h.gm.Friends, std::vector<std::string>{"STEGO001"});
-  EXPECT_EQ(h.Text("ModalFriendText"), "Unfollow");
+  EXPECT_EQ(h.Text("ModalFriendText"), "UNFOLLOW");
   EXPECT_EQ(ButtonPicture(), Modal().FriendButtons[1]);
   EXPECT_EQ(h.gm.toastQueue.size(), 1u);
 }
@@ -113,7 +116,7 @@ TEST_F(FriendDialog, UnfollowSendsRemoveFriend) {
   EXPECT_EQ(h.gm.toastQueue.back().about, "STEGO001");
   FakeHttp::Reply(Last("/user"), ProfileJson({}));
   h.Frames(1);
-  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  EXPECT_EQ(h.Text("ModalFriendText"), "FOLLOW");
 }
 
 TEST_F(FriendDialog, AFailedFollowSaysSoAndLeavesTheButtonReady) {
@@ -125,7 +128,7 @@ TEST_F(FriendDialog, AFailedFollowSaysSoAndLeavesTheButtonReady) {
   EXPECT_FALSE(Toasted("You Started Following STEGOSAURUS"));
   EXPECT_TRUE(Toasted("Unable to follow STEGOSAURUS"));
   EXPECT_EQ(Sent("/user"), 0u);
-  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  EXPECT_EQ(h.Text("ModalFriendText"), "FOLLOW");
   EXPECT_TRUE(h.Press("ModalFriendButton"));
   h.Frames(1);
   EXPECT_EQ(Sent("/addfriend"), 2u);
@@ -143,7 +146,7 @@ TEST_F(FriendDialog, AnUnreadableProfileKeepsThePlayersOwn) {
   h.Frames(1);
   EXPECT_EQ(h.gm.Score, 950);
   EXPECT_EQ(h.gm.Friends, std::vector<std::string>{"ANKY0001"});
-  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  EXPECT_EQ(h.Text("ModalFriendText"), "FOLLOW");
 }
 
 TEST_F(FriendDialog, CloseRefreshesTheListBeneath) {

@@ -69,9 +69,9 @@ TEST_F(RealSocial, FollowFromTheLeaderboardThenSeeThemInFollowingAndTheirTopScor
   Row("STEGRAPTOR")->Get<Button>()->Press();
   ASSERT_TRUE(game.Await([&] { return h.engine.IsSceneLoaded("FriendModal") && Settled(); }));
   EXPECT_EQ(h.Text("ModalFriendNameText"), "STEGRAPTOR");
-  EXPECT_EQ(h.Text("ModalFriendText"), "Follow");
+  EXPECT_EQ(h.Text("ModalFriendText"), "FOLLOW");
   ASSERT_TRUE(h.Press("ModalFriendButton"));
-  ASSERT_TRUE(game.Await([&] { return h.Text("ModalFriendText") == "Unfollow"; }));
+  ASSERT_TRUE(game.Await([&] { return h.Text("ModalFriendText") == "UNFOLLOW"; }));
   EXPECT_TRUE(game.Toasted("You Started Following STEGRAPTOR"));
   EXPECT_EQ(MyProfile().friends, std::vector<std::string>{otherPublic});
 
