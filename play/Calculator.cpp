@@ -26,7 +26,7 @@ std::string KeyName(int index) {
 
 void Calculator::Start() {
   Engine& e = engine();
-  Container = e.Find("CalculatorPanel");
+  Container = &owner();
   if (GameManager* gm = GameManager::Instance(e)) gm->StopToast();
   if (!Container || !KeyTemplate) {
     e.log().Write("Calculator: no panel or no key template");
@@ -35,6 +35,7 @@ void Calculator::Start() {
   for (int i = 0; i < nKeys; ++i) {
     Object* key = e.Instantiate(*KeyTemplate, Container);
     key->name = KeyName(i);
+    if (auto* ck = key->Get<CalcKey>()) ck->ProblemRef = ProblemRef;
     Keys.push_back(key->ref());
   }
 }
@@ -77,13 +78,11 @@ Routine Calculator::InitialiseKeypad() {
     co_await WaitSeconds(kRevealSeconds);
   }
 
-  if (Object* text = e.Find("ProblemText"))
-    if (auto* problem = text->Get<Problem>()) problem->InitialiseProblem();
+  if (auto* problem = ProblemRef.get()) problem->InitialiseProblem();
 
   GameManager* gm = GameManager::Instance(e);
   if (gm && !gm->isFocus)
-    if (Object* music = e.Find("GameMusic"))
-      if (auto* sound = music->Get<SoundSource>()) sound->Play();
+    if (auto* sound = MusicRef.get()) sound->Play();
 }
 
 }  // namespace brontix

@@ -8,6 +8,14 @@ namespace brontix {
 
 class Engine;
 class Object;
+class Roar;
+class SoundSource;
+
+// The sound players every play screen has.
+struct SoundPlayers {
+  Roar* roar = nullptr;
+  SoundSource* music = nullptr;
+};
 
 inline constexpr const char* kGameScene = "Game";
 
@@ -17,6 +25,6 @@ void BuildGameScene(Engine& engine);
 // shared with the offline practice screen; returns the panel.
 Object* BuildKeypad(Engine& engine, const std::string& panelPicture);
 // The roar player "Roar" (twelve roars) and the looping "GameMusic", shared the same way.
-void BuildRoarAndMusic(Engine& engine);
+SoundPlayers BuildRoarAndMusic(Engine& engine);
 
 }  // namespace brontix

@@ -8,20 +8,18 @@
 namespace brontix {
 
 namespace {
-Button* ButtonNamed(Engine& e, const char* name) {
-  Object* o = e.Find(name);
-  return o ? o->Get<Button>() : nullptr;
-}
+// The menu is a scene of its own over the play screen, whose builder cannot hand it the
+// level's timer; it finds it when needed, and the timer may be gone (game over).
+LevelTimer* PlayTimer(Engine& e) { return e.Find<LevelTimer>("ProgressContainer"); }
 }  // namespace
 
 void PauseMenu::Start() {
-  Engine& e = engine();
   auto self = owner().GetRef<PauseMenu>();
-  if (Button* b = ButtonNamed(e, "ResumeButton"))
+  if (Button* b = ResumeButton)
     b->AddListener([self] {
       if (PauseMenu* m = self.get()) m->Resume();
     });
-  if (Button* b = ButtonNamed(e, "QuitButton"))
+  if (Button* b = QuitButton)
     b->AddListener([self] {
       if (PauseMenu* m = self.get()) m->Quit();
     });
@@ -33,8 +31,7 @@ void PauseMenu::Resume() {
   Engine& e = engine();
   e.UnloadScene(kScene);
   e.clock().SetTimeScale(1);
-  if (Object* o = e.Find("ProgressContainer"))
-    if (auto* timer = o->Get<LevelTimer>()) timer->UnPause();
+  if (auto* timer = PlayTimer(e)) timer->UnPause();
 }
 
 void PauseMenu::Quit() {
@@ -56,8 +53,7 @@ Routine PauseMenu::Upload() {
   leaving_ = false;
   Engine& e = engine();
   e.clock().SetTimeScale(0);
-  if (Object* o = e.Find("ProgressContainer"))
-    if (auto* timer = o->Get<LevelTimer>()) timer->Pause();
+  if (auto* timer = PlayTimer(e)) timer->Pause();
 }
 
 }  // namespace brontix

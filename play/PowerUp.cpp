@@ -36,13 +36,13 @@ void PowerUp::SetPowerUp(int index) {
 
   switch (index) {
     case SlowDown:
-      if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->AddTime();
+      if (auto* timer = Live(TimerRef)) timer->AddTime();
       break;
     case ExtraLife:
-      if (auto* lives = e.Find<Lives>("Lives")) lives->AddLife();
+      if (auto* lives = LivesRef.get()) lives->AddLife();
       break;
     case Bonus:
-      if (auto* score = e.Find<Score>("Score")) score->AdjustScore(kBonusPoints);
+      if (auto* score = ScoreRef.get()) score->AdjustScore(kBonusPoints);
       break;
   }
 }

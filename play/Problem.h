@@ -15,6 +15,10 @@
 namespace brontix {
 
 class Label;
+class LevelTimer;
+class Lives;
+class Roar;
+class Score;
 struct Stats;
 
 class Problem : public Behaviour {
@@ -42,6 +46,15 @@ class Problem : public Behaviour {
   std::shared_ptr<Object> PowerUp;              // the power-up object
   int PowerUpProbability = 10;                  // one problem in this many brings a power-up
   double FeedbackLifetime = 1.0;                // seconds a feedback effect stays on screen
+
+  // ---- Wiring, handed over by the scene's builder ----
+  // The timer is destroyed at game over and never exists offline: an answer then is not judged.
+  Ref<LevelTimer> TimerRef;
+  Ref<brontix::Score> ScoreRef;
+  Ref<brontix::Lives> LivesRef;                 // none offline: no life is lost there
+  Ref<brontix::Roar> RoarRef;
+  Ref<Label> AdaptiveText;                      // the adaptive notice
+  Ref<Object> BannerParent;                     // "CalculatorCavvas", under which banners grow
 
   // ---- State ----
   RoutineHandle FadeRoutine;

@@ -54,7 +54,12 @@ TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
     fresh.gm.SetLevelParams(MakeLevel(3, 10));
     fresh.Load("Game");
     Object* p = fresh.engine.Instantiate(*PowerUp::MakeTemplate(fresh.engine));
-    p->Get<PowerUp>()->SetPowerUp(c.kind);
+    // Handed the screen's receivers as the problem that makes one hands them.
+    auto* power = p->Get<PowerUp>();
+    power->TimerRef = fresh.Find("ProgressContainer")->GetRef<LevelTimer>();
+    power->LivesRef = fresh.Find("Lives")->GetRef<Lives>();
+    power->ScoreRef = fresh.Find("Score")->GetRef<Score>();
+    power->SetPowerUp(c.kind);
     EXPECT_EQ(p->Get<Image>()->picture, c.sprite);
     EXPECT_EQ(fresh.Text("PowerUpText"), c.text);
     auto* t = fresh.Find("ProgressContainer")->Get<LevelTimer>();
