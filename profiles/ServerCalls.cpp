@@ -11,11 +11,6 @@ namespace {
 constexpr const char* kLoading = "Loading";
 }
 
-std::shared_ptr<Transfer> PostToServer(Engine& e, const std::string& path, const Form& form) {
-  GameManager* gm = GameManager::Instance(e);
-  return e.http().Post((gm ? gm->ServerURL : std::string()) + path, form);
-}
-
 Routine PostAndForget(Engine& e, std::string path, Form form) {
   auto t = PostToServer(e, path, form);
   co_await WaitTransfer(t);

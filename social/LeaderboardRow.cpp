@@ -59,23 +59,21 @@ Routine LeaderboardRow::GetProfile() {
   GameManager* gm = GameManager::Instance(e);
   fetching_ = true;
   overlay_.Show(e);
-  co_await WaitUntil([gm] { return gm->IsConnected; });
+  co_await WaitConnected(e);
   Form form = gm->FormWithKey();
   form.Add("id", ThisFriend.id.value_or(""));
-  auto transfer = PostToServer(e, "/getfriend", form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, "/getfriend", form);
 
-  if (transfer->failed()) {
-    e.log().Write("/getfriend failed: " + transfer->error);
+  if (reply.failed()) {
+    e.log().Write("/getfriend failed: " + reply.transfer->error);
   } else {
-    e.log().Write(Log::Shorten(transfer->body));
-    std::string why;
+    e.log().Write(Log::Shorten(reply.body()));
     // A reply that is not a player would open an empty dialog, which is no answer at all.
-    if (auto f = ReadRecord<Friend>(transfer->body, &why)) {
+    if (auto f = reply.Read<Friend>()) {
       gm->SetFriend(*f);
       e.LoadSceneOnTop("FriendModal");
     } else {
-      e.log().Write("/getfriend unreadable: " + Log::Shorten(why));
+      e.log().Write("/getfriend unreadable: " + Log::Shorten(reply.why));
     }
   }
   overlay_.Hide(e);

@@ -60,20 +60,18 @@ Routine NewsItemRow::GetLevel() {
   co_await WaitSeconds(1);
   Form form = gm->FormWithKey();
   form.Add("id", thisItem.id.value_or(""));
-  auto transfer = PostToServer(e, "/level", form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, "/level", form);
 
-  std::string why = transfer->error;
-  auto level = transfer->failed() ? std::nullopt : ReadRecord<Level>(transfer->body, &why);
+  auto level = reply.Read<Level>();
   overlay_.Hide(e);
   fetching_ = false;
   if (!level) {
     // A dialog over an empty level would offer to play nothing.
-    e.log().Write("/level failed: " + Log::Shorten(why));
+    e.log().Write("/level failed: " + Log::Shorten(reply.why));
     gm->ShowToast("Unable to load level", 3, 0);
     co_return;
   }
-  e.log().Write(Log::Shorten(transfer->body));
+  e.log().Write(Log::Shorten(reply.body()));
   gm->SetLevelParams(*level);
   e.LoadSceneOnTop("LevelModal");
 }
