@@ -12,9 +12,8 @@ constexpr const char* kLoading = "Loading";
 }
 
 Routine PostAndForget(Engine& e, std::string path, Form form) {
-  auto t = PostToServer(e, path, form);
-  co_await WaitTransfer(t);
-  if (t->failed()) e.log().Write(path + " failed: " + t->error);
+  ServerReply reply = co_await AskServer(e, path, form);
+  if (reply.failed()) e.log().Write(path + " failed: " + reply.transfer->error);
 }
 
 void ShowLoading(Engine& e) {

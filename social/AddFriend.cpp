@@ -58,11 +58,10 @@ Routine AddFriend::Add() {
   co_await WaitSeconds(2);
   Form form = gm->FormWithKey();
   form.Add("id", gm->UserID.value_or("")).Add("friendid", ID);  // as typed: no change of case
-  auto transfer = PostToServer(e, "/addfriendfromcode", form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, "/addfriendfromcode", form);
   // A reply that never came is no proof of a follow.
-  if (transfer->failed()) e.log().Write("/addfriendfromcode failed: " + transfer->error);
-  Finish(!transfer->failed() && transfer->body != "FAILURE");
+  if (reply.failed()) e.log().Write("/addfriendfromcode failed: " + reply.transfer->error);
+  Finish(!reply.failed() && reply.body() != "FAILURE");
 }
 
 void AddFriend::Finish(bool followed) {
