@@ -32,6 +32,7 @@ void Calculator::Start() {
     e.log().Write("Calculator: no panel or no key template");
     return;
   }
+  if (!ProblemRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {
     Object* key = e.Instantiate(*KeyTemplate, Container);
     key->name = KeyName(i);

@@ -248,7 +248,7 @@ void BuildGameOverPanel(Engine& e, Play& play) {
   play.tap = tap;
 }
 
-void Wire(Play& p, Calculator* calc, Object* canvas, const SoundPlayers& sounds) {
+void Wire(Play& p, Object* keypad, const SoundPlayers& sounds) {
   Ref<Problem> problem = p.problem->owner().GetRef<Problem>();
   Ref<LevelTimer> timer = p.timer->owner().GetRef<LevelTimer>();
   Ref<Score> score = p.score->owner().GetRef<Score>();
@@ -261,7 +261,6 @@ void Wire(Play& p, Calculator* calc, Object* canvas, const SoundPlayers& sounds)
   p.problem->LivesRef = lives;
   p.problem->RoarRef = roar;
   p.problem->AdaptiveText = p.adaptive->owner().GetRef<Label>();
-  p.problem->BannerParent = canvas->ref();
 
   p.timer->ProblemRef = problem;
   p.timer->LivesRef = lives;
@@ -275,9 +274,8 @@ void Wire(Play& p, Calculator* calc, Object* canvas, const SoundPlayers& sounds)
   p.score->TopScoreRef = p.top->owner().GetRef<TopScoreBox>();
   p.top->VoiceOver = p.voice->owner().GetRef<SoundSource>();
 
-  calc->ProblemRef = problem;
-  calc->MusicRef = music;
-  p.intro->CalculatorRef = calc->owner().GetRef<Calculator>();
+  WireKeypad(keypad, p.problem, sounds.music);
+  p.intro->CalculatorRef = keypad->GetRef<Calculator>();
 }
 
 }  // namespace
@@ -313,6 +311,13 @@ Object* BuildKeypad(Engine& e, const std::string& panelPicture) {
   return panel;
 }
 
+void WireKeypad(Object* keypad, Problem* problem, SoundSource* music) {
+  auto* calc = keypad->Get<Calculator>();
+  calc->ProblemRef = problem->owner().GetRef<Problem>();
+  if (music) calc->MusicRef = music->owner().GetRef<SoundSource>();
+  problem->BannerParent = keypad->parent()->ref();
+}
+
 void BuildGameScene(Engine& e) {
   Object* background = e.Create("Background");
   background->rect.Stretch();
@@ -327,7 +332,7 @@ void BuildGameScene(Engine& e) {
   BuildPauseButton(e);
   BuildIntroPanel(e, play);
   BuildGameOverPanel(e, play);
-  Wire(play, keypad->Get<Calculator>(), keypad->parent(), sounds);
+  Wire(play, keypad, sounds);
 
   theme->ProblemPanel = play.panel->owner().GetRef<Image>();
   theme->Keypad = keypad->GetRef<Image>();

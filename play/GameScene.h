@@ -8,6 +8,7 @@ namespace brontix {
 
 class Engine;
 class Object;
+class Problem;
 class Roar;
 class SoundSource;
 
@@ -24,6 +25,10 @@ void BuildGameScene(Engine& engine);
 // The keypad on the right ("CalculatorCavvas" holding "CalculatorPanel" and its Calculator),
 // shared with the offline practice screen; returns the panel.
 Object* BuildKeypad(Engine& engine, const std::string& panelPicture);
+// Hands the keypad built above the problem its keys type into (and whose first problem it asks
+// for), the music it starts, and the problem its streak banners' parent; any screen with a
+// keypad calls it once its problem is built.
+void WireKeypad(Object* keypad, Problem* problem, SoundSource* music);
 // The roar player "Roar" (twelve roars) and the looping "GameMusic", shared the same way.
 SoundPlayers BuildRoarAndMusic(Engine& engine);
 

@@ -107,15 +107,12 @@ void BuildOfflineScene(Engine& e) {
   // Offline there is no timer and no lives: the problem is told so when the mode starts.
   problem->ScoreRef = score->owner().GetRef<Score>();
   problem->RoarRef = sounds.roar->owner().GetRef<Roar>();
-  problem->BannerParent = keypad->parent()->ref();
-  auto* calculator = keypad->Get<Calculator>();
-  calculator->ProblemRef = problem->owner().GetRef<Problem>();
-  calculator->MusicRef = sounds.music->owner().GetRef<SoundSource>();
+  WireKeypad(keypad, problem, sounds.music);
 
   auto* offline = e.Create("OfflineMode")->Add<Offline>();
   offline->OfflineText = exit->FindChild("OfflineExitText")->Get<Label>();
   offline->ExitButton = exit->GetRef<Button>();
-  offline->ProblemRef = calculator->ProblemRef;
+  offline->ProblemRef = problem->owner().GetRef<Problem>();
   offline->CalculatorRef = keypad->GetRef<Calculator>();
 }
 
