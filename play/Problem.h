@@ -48,7 +48,8 @@ class Problem : public Behaviour {
   double FeedbackLifetime = 1.0;                // seconds a feedback effect stays on screen
 
   // ---- Wiring, handed over by the scene's builder ----
-  // The timer is destroyed at game over and never exists offline: an answer then is not judged.
+  // The timer may be gone: destroyed at game over (an answer after it is not judged), and
+  // absent offline.
   Ref<LevelTimer> TimerRef;
   Ref<brontix::Score> ScoreRef;
   Ref<brontix::Lives> LivesRef;                 // none offline: no life is lost there
