@@ -37,6 +37,9 @@ void Calculator::Start() {
     Object* key = e.Instantiate(*KeyTemplate, Container);
     key->name = KeyName(i);
     if (auto* ck = key->Get<CalcKey>()) ck->ProblemRef = ProblemRef;
+    // The cell keeps the grid's shape, but a faded key there read as a missing one.
+    if (i == kEmptyCell)
+      if (auto* img = key->Get<Image>()) img->color.a = 0;
     Keys.push_back(key->ref());
   }
 }

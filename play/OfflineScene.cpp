@@ -66,25 +66,48 @@ Problem* BuildProblem(Engine& e, const Calc& calc) {
   return problem;
 }
 
+constexpr const char* kPracticeNotice = "Practice: nothing is saved";
+
 Score* BuildScore(Engine& e) {
   Object* score = e.Create("Score");
   score->rect.Place(0, 1, 80, -700, 900, 260);
   score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  Object* caption = e.Create("ScoreCaption", score);
+  caption->rect.Place(0.5f, 1, 0, -20, 840, 70);
+  AddLabel(caption, "SCORE", 60, kInk);
   Object* text = e.Create("ScoreText", score);
-  text->rect.Stretch(30, 20, 30, 20);
+  text->rect.Stretch(30, 20, 30, 90);
   AddLabel(text, "0", 110, kInk);
   return score->Add<Score>();
 }
 
-Object* BuildExit(Engine& e) {
+// The exit button and the label whose words take turns.
+struct ExitParts {
+  Ref<Button> button;
+  Label* words = nullptr;
+};
+
+ExitParts BuildExit(Engine& e) {
   Object* exit = e.Create("OfflineExit");
   exit->rect.Place(0, 0, 80, 80, 900, 300);
   exit->Add<Image>("art/ui/button", Color{0.98f, 0.62f, 0.2f, 1});
   exit->Add<Button>();
-  Object* text = e.Create("OfflineExitText", exit);
-  text->rect.Stretch(20, 20, 20, 20);
-  AddLabel(text, "EXIT", 110, kInk);
-  return exit;
+  Object* caption = e.Create("OfflineExitButtonText", exit);
+  caption->rect.Stretch(20, 20, 20, 20);
+  AddLabel(caption, "EXIT", 110, Color{1, 1, 1, 1}, true);  // the look of every other button
+
+  // The cycling words on a sign of their own, so the button reads as one button, and a line
+  // that says what this is.
+  Object* sign = e.Create("OfflineSign");
+  sign->rect.Place(0, 0, 80, 420, 900, 330);
+  sign->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  Object* text = e.Create("OfflineExitText", sign);
+  text->rect.Place(0.5f, 1, 0, -20, 860, 150);
+  Label* words = AddLabel(text, "EXIT", 110, kInk);
+  Object* notice = e.Create("OfflineNotice", sign);
+  notice->rect.Place(0.5f, 0, 0, 20, 860, 140);
+  AddLabel(notice, kPracticeNotice, 56, kInk);
+  return {exit->GetRef<Button>(), words};
 }
 
 }  // namespace
@@ -101,7 +124,7 @@ void BuildOfflineScene(Engine& e) {
   Problem* problem = BuildProblem(e, calc);
   Score* score = BuildScore(e);
   Object* keypad = BuildKeypad(e, calc.ContainerBackground);
-  Object* exit = BuildExit(e);
+  ExitParts exit = BuildExit(e);
   SoundPlayers sounds = BuildRoarAndMusic(e);
 
   // Offline there is no timer and no lives: the problem is told so when the mode starts.
@@ -110,8 +133,8 @@ void BuildOfflineScene(Engine& e) {
   WireKeypad(keypad, problem, sounds.music);
 
   auto* offline = e.Create("OfflineMode")->Add<Offline>();
-  offline->OfflineText = exit->FindChild("OfflineExitText")->Get<Label>();
-  offline->ExitButton = exit->GetRef<Button>();
+  offline->OfflineText = exit.words;
+  offline->ExitButton = exit.button;
   offline->ProblemRef = problem->owner().GetRef<Problem>();
   offline->CalculatorRef = keypad->GetRef<Calculator>();
 }

@@ -3,13 +3,14 @@
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Media.h"
 #include "play/LevelTimer.h"
 
 namespace brontix {
 
 namespace {
 // The menu is a scene of its own over the play screen, whose builder cannot hand it the
-// level's timer; it finds it when needed, and the timer may be gone (game over).
+// level's timer and music; it finds them when needed, and the timer may be gone (game over).
 LevelTimer* PlayTimer(Engine& e) { return e.Find<LevelTimer>("ProgressContainer"); }
 }  // namespace
 
@@ -31,6 +32,8 @@ void PauseMenu::Resume() {
   Engine& e = engine();
   e.UnloadScene(kScene);
   e.clock().SetTimeScale(1);
+  // The music follows the time scale: a slow-down cut short by the pause must not leave it low.
+  if (auto* music = e.Find<SoundSource>("GameMusic")) music->pitch = 1;
   if (auto* timer = PlayTimer(e)) timer->UnPause();
 }
 

@@ -64,17 +64,16 @@ Routine LeaderboardRow::GetProfile() {
   form.Add("id", ThisFriend.id.value_or(""));
   ServerReply reply = co_await AskServer(e, "/getfriend", form);
 
-  if (reply.failed()) {
-    e.log().Write("/getfriend failed: " + reply.transfer->error);
+  if (!reply.failed()) e.log().Write(Log::Shorten(reply.body()));
+  std::optional<Friend> f = reply.Read<Friend>();
+  // A record without the player's id or name would open an empty dialog: no answer at all.
+  if (f && !f->id && !f->name) f.reset(), reply.why = "no player in the reply";
+  if (f) {
+    gm->SetFriend(*f);
+    e.LoadSceneOnTop("FriendModal");
   } else {
-    e.log().Write(Log::Shorten(reply.body()));
-    // A reply that is not a player would open an empty dialog, which is no answer at all.
-    if (auto f = reply.Read<Friend>()) {
-      gm->SetFriend(*f);
-      e.LoadSceneOnTop("FriendModal");
-    } else {
-      e.log().Write("/getfriend unreadable: " + Log::Shorten(reply.why));
-    }
+    e.log().Write("/getfriend failed: " + Log::Shorten(reply.why));
+    gm->ShowToast(kNotLoadedToast, 3, 0);
   }
   overlay_.Hide(e);
   fetching_ = false;

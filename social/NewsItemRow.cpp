@@ -63,6 +63,7 @@ Routine NewsItemRow::GetLevel() {
   ServerReply reply = co_await AskServer(e, "/level", form);
 
   auto level = reply.Read<Level>();
+  if (level && !level->levelid) level.reset(), reply.why = "no level in the reply";
   overlay_.Hide(e);
   fetching_ = false;
   if (!level) {

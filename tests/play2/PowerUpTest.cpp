@@ -41,6 +41,17 @@ TEST(Body2DTest, OnePushThenGravityAndDrag) {
   EXPECT_EQ(body->pendingForce(), (Vec2{0, 100}));
 }
 
+// A power-up of the play screen's design, handed the screen's receivers as the problem that
+// makes one hands them.
+Object* Spawn(Harness& h) {
+  Object* p = h.engine.Instantiate(*PowerUp::MakeTemplate(h.engine));
+  auto* power = p->Get<PowerUp>();
+  power->TimerRef = h.Find("ProgressContainer")->GetRef<LevelTimer>();
+  power->LivesRef = h.Find("Lives")->GetRef<Lives>();
+  power->ScoreRef = h.Find("Score")->GetRef<Score>();
+  return p;
+}
+
 TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
   struct Case {
     int kind;
@@ -53,13 +64,8 @@ TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
     RegisterPlayScenes(fresh.engine);
     fresh.gm.SetLevelParams(MakeLevel(3, 10));
     fresh.Load("Game");
-    Object* p = fresh.engine.Instantiate(*PowerUp::MakeTemplate(fresh.engine));
-    // Handed the screen's receivers as the problem that makes one hands them.
-    auto* power = p->Get<PowerUp>();
-    power->TimerRef = fresh.Find("ProgressContainer")->GetRef<LevelTimer>();
-    power->LivesRef = fresh.Find("Lives")->GetRef<Lives>();
-    power->ScoreRef = fresh.Find("Score")->GetRef<Score>();
-    power->SetPowerUp(c.kind);
+    Object* p = Spawn(fresh);
+    p->Get<PowerUp>()->SetPowerUp(c.kind);
     EXPECT_EQ(p->Get<Image>()->picture, c.sprite);
     EXPECT_EQ(fresh.Text("PowerUpText"), c.text);
     auto* t = fresh.Find("ProgressContainer")->Get<LevelTimer>();
@@ -68,6 +74,23 @@ TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
     EXPECT_EQ(t->isPaused, c.kind == 0);
     EXPECT_EQ(l->LifeArray.size(), c.kind == 1 ? 4u : 3u);
     EXPECT_EQ(fresh.gm.LevelScore, c.kind == 2 ? 500 : 0);
+  }
+}
+
+// With five eggs already, an extra life cannot be given: the caption says so instead.
+TEST_F(PowerUpTest, AnExtraLifeWithEveryEggThereSaysLivesFull) {
+  for (int lives : {4, 5}) {
+    SCOPED_TRACE(lives);
+    Harness fresh;
+    RegisterPlayScenes(fresh.engine);
+    fresh.gm.SetLevelParams(MakeLevel(lives, 10));
+    fresh.Load("Game");
+    auto* l = fresh.Find("Lives")->Get<Lives>();
+    ASSERT_EQ(l->LifeArray.size(), static_cast<size_t>(lives));
+    Object* p = Spawn(fresh);
+    p->Get<PowerUp>()->SetPowerUp(PowerUp::ExtraLife);
+    EXPECT_EQ(fresh.Text("PowerUpText"), lives == 5 ? PowerUp::kLivesFullText : "Extra Life!");
+    EXPECT_EQ(l->LifeArray.size(), 5u);
   }
 }
 
