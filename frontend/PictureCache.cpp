@@ -4,11 +4,11 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 
 #include "platform/Log.h"
 
@@ -25,20 +25,59 @@ bool SafeName(const std::string& name) {
   });
 }
 
+bool Opaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  const Uint32 a = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & a) != a) return false;
+  }
+  return true;
+}
+
+SDL_Surface* Rasterise(const std::string& svg, int width, int height) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  return s;
+}
+
+// Skips the prolog (declaration, comments, doctype) up to the first element.
+size_t FirstElement(const std::string& t) {
+  size_t p = 0;
+  while ((p = t.find('<', p)) != std::string::npos) {
+    if (t.compare(p, 4, "<!--") == 0) {
+      p = t.find("-->", p);
+      if (p == std::string::npos) return p;
+      p += 3;
+    } else if (t.compare(p, 2, "<?") == 0 || t.compare(p, 2, "<!") == 0) {
+      p = t.find('>', p);
+      if (p == std::string::npos) return p;
+      ++p;
+    } else {
+      return p;
+    }
+  }
+  return p;
+}
+
 }  // namespace
 
 struct PictureCache::Source {
   bool svg = false;
   bool missing = false;
-  std::vector<char> bytes;  // the SVG text, rasterised again at each new size
+  bool stretches = false;  // the SVG can be told to fill any box
+  std::string text;        // the SVG, rasterised again at each new size
   float aspect = 1;
   struct Raster {
     Picture picture;
     long lastUsed = 0;
   };
-  std::map<int, Raster> rasters;  // by raster width (PNG: one, under 0)
+  std::map<std::pair<int, int>, Raster> rasters;  // exact (w, h); stepped (w, 0); PNG (0, 0)
   ~Source() {
-    for (auto& [w, r] : rasters) SDL_DestroyTexture(r.picture.texture);
+    for (auto& [k, r] : rasters) SDL_DestroyTexture(r.picture.texture);
   }
 };
 
@@ -75,6 +114,38 @@ int PictureCache::Bucket(float w) {
   return std::clamp(static_cast<int>(std::ceil(std::pow(1.125, step) - 1e-6)), 1, 4096);
 }
 
+std::optional<std::string> PictureCache::SizedSvg(const std::string& svg, int w, int h) {
+  size_t open = FirstElement(svg);
+  if (open == std::string::npos || svg.compare(open, 4, "<svg") != 0 || open + 4 >= svg.size() ||
+      !(std::isspace(static_cast<unsigned char>(svg[open + 4])) || svg[open + 4] == '>' || svg[open + 4] == '/'))
+    return std::nullopt;
+  // The root's attributes, read one by one so that quoted values may hold anything.
+  std::string kept;
+  bool viewBox = false;
+  size_t p = open + 4;
+  for (;;) {
+    while (p < svg.size() && std::isspace(static_cast<unsigned char>(svg[p]))) ++p;
+    if (p >= svg.size()) return std::nullopt;
+    if (svg[p] == '>' || svg[p] == '/') break;
+    size_t eq = svg.find('=', p);
+    if (eq == std::string::npos) return std::nullopt;
+    std::string name = svg.substr(p, eq - p);
+    while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+    size_t q = eq + 1;
+    while (q < svg.size() && std::isspace(static_cast<unsigned char>(svg[q]))) ++q;
+    if (q >= svg.size() || (svg[q] != '"' && svg[q] != '\'')) return std::nullopt;
+    size_t close = svg.find(svg[q], q + 1);
+    if (close == std::string::npos) return std::nullopt;
+    if (name == "viewBox") viewBox = true;
+    if (name != "width" && name != "height" && name != "preserveAspectRatio")
+      kept += " " + svg.substr(p, close + 1 - p);
+    p = close + 1;
+  }
+  if (!viewBox) return std::nullopt;
+  return svg.substr(0, open) + "<svg" + kept + " width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\" preserveAspectRatio=\"none\"" + svg.substr(p);
+}
+
 PictureCache::Source* PictureCache::SourceFor(const std::string& name) {
   auto it = sources_.find(name);
   if (it != sources_.end()) return it->second.get();
@@ -84,14 +155,13 @@ PictureCache::Source* PictureCache::SourceFor(const std::string& name) {
   s->svg = svg;
   if (file.empty()) {
     s->missing = true;
-    if (log_) log_->Write("Picture not found: " + name);
+    if (log_) log_->Write("Picture not found: " + name + " (asset folder " + assetRoot_ + ")");
   } else if (svg) {
     std::ifstream in(file, std::ios::binary);
-    s->bytes.assign(std::istreambuf_iterator<char>(in), {});
+    s->text.assign(std::istreambuf_iterator<char>(in), {});
+    s->stretches = SizedSvg(s->text, 1, 1).has_value();
     // A small raster tells the natural aspect (the rasteriser keeps it).
-    SDL_RWops* rw = SDL_RWFromConstMem(s->bytes.data(), static_cast<int>(s->bytes.size()));
-    SDL_Surface* probe = rw ? IMG_LoadSizedSVG_RW(rw, 64, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* probe = Rasterise(s->text, 64, 0);
     if (probe && probe->h > 0) {
       s->aspect = static_cast<float>(probe->w) / probe->h;
     } else {
@@ -104,7 +174,9 @@ PictureCache::Source* PictureCache::SourceFor(const std::string& name) {
     SDL_Texture* t = png ? SDL_CreateTextureFromSurface(renderer_, png) : nullptr;
     if (t) {
       s->aspect = static_cast<float>(png->w) / std::max(1, png->h);
-      s->rasters[0] = {{t, png->w, png->h}, frame_};
+      bool opaque = Opaque(png);
+      SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      s->rasters[{0, 0}] = {{t, png->w, png->h, opaque}, frame_};
     } else {
       s->missing = true;
       if (log_) log_->Write("Picture does not read: " + file);
@@ -119,28 +191,31 @@ float PictureCache::Aspect(const std::string& name) {
   return s->missing ? 1 : s->aspect;
 }
 
-const PictureCache::Picture* PictureCache::Get(const std::string& name, float w, float h) {
+const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, int h, bool exact) {
   Source* s = SourceFor(name);
-  if (s->missing) return nullptr;
+  if (s->missing || w <= 0 || h <= 0) return nullptr;
   if (!s->svg) {
     auto& r = s->rasters.begin()->second;
     r.lastUsed = frame_;
     return &r.picture;
   }
-  // Wide enough to cover the drawn rectangle whichever way it is stretched.
-  int width = Bucket(std::max(w, h * s->aspect));
-  auto it = s->rasters.find(width);
+  w = std::min(w, 4096);
+  h = std::min(h, 4096);
+  // Stepped rasters are wide enough to cover the box whichever way it is stretched.
+  const bool sized = exact && s->stretches;
+  std::pair<int, int> key = sized ? std::pair{w, h} : std::pair{Bucket(std::max<float>(w, h * s->aspect)), 0};
+  auto it = s->rasters.find(key);
   if (it == s->rasters.end()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(s->bytes.data(), static_cast<int>(s->bytes.size()));
-    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* surf = sized ? Rasterise(*SizedSvg(s->text, w, h), 0, 0) : Rasterise(s->text, key.first, 0);
     SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
     if (!t) {
       if (surf) SDL_FreeSurface(surf);
       return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    it = s->rasters.emplace(width, Source::Raster{{t, surf->w, surf->h}, frame_}).first;
+    bool opaque = Opaque(surf);
+    // Opaque pictures are copied, not blended: most of the screen is one (the backdrop).
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    it = s->rasters.emplace(key, Source::Raster{{t, surf->w, surf->h, opaque}, frame_}).first;
     SDL_FreeSurface(surf);
   }
   it->second.lastUsed = frame_;

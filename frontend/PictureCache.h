@@ -1,10 +1,13 @@
 #pragma once
-// Pictures by asset name as textures of one renderer. SVG is rasterised at the size it is
-// drawn (rounded up to steps of about 12%, so that a pulsing picture does not rasterise every
-// frame) and stays sharp at any window size; PNG is loaded once. "flags/xx" comes from the
-// system's 4x3 country flags. Pictures unused for a while are let go.
+// Pictures by asset name as textures of one renderer. SVG is rasterised at exactly the pixel
+// size it is drawn, so that a still picture is a plain 1:1 copy (stretched pictures too: the
+// SVG is told to fill the box); a picture whose drawn size keeps changing (a pulse) is
+// rasterised in steps of about 12% instead and scaled, so that it does not rasterise every
+// frame. PNG is loaded once. "flags/xx" comes from the system's 4x3 country flags. Pictures
+// unused for a while are let go.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +25,7 @@ class PictureCache {
   struct Picture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  // every pixel fully covers what is under it
   };
 
   PictureCache(SDL_Renderer* renderer, std::string assetRoot, Log* log);
@@ -29,8 +33,9 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // The picture ready to draw at about w x h pixels (covering them), or null when there is none.
-  const Picture* Get(const std::string& name, float w, float h);
+  // The picture ready to draw at exactly w x h pixels (null when there is none). Without
+  // `exact` it may come in another size, near and covering w x h, to be scaled.
+  const Picture* Get(const std::string& name, int w, int h, bool exact);
   // Natural width over height, 1 when unknown.
   float Aspect(const std::string& name);
   // Lets go of pictures not drawn in the last few hundred frames.
@@ -41,6 +46,9 @@ class PictureCache {
   static std::string FileFor(const std::string& assetRoot, const std::string& name, bool* svg);
   // Raster width for drawing w pixels wide: the next step up, at most 4096.
   static int Bucket(float w);
+  // The SVG text made to draw w x h pixels filling its whole box; nothing when its root has no
+  // viewBox (it could not be stretched).
+  static std::optional<std::string> SizedSvg(const std::string& svg, int w, int h);
 
  private:
   struct Source;

@@ -49,9 +49,9 @@ TTF_Font* TextCache::Font(const std::string& file, int px) {
 }
 
 const TextCache::Text* TextCache::Get(const std::string& text, const std::string& font, bool bold,
-                                      float px, int wrapPx, int align) {
+                                      float px, int wrapPx, int align, bool exact) {
   if (text.empty()) return nullptr;
-  int size = SizeStep(px);
+  int size = exact ? std::clamp(static_cast<int>(std::lround(px)), 4, 1000) : SizeStep(px);
   std::string file = FontFile(font, bold);
   Key key{text, file, size, wrapPx, align};
   auto it = texts_.find(key);

@@ -1,7 +1,8 @@
 #pragma once
 // Label text as textures of one renderer, drawn white so that a colour mod gives any colour
 // (colour changes, such as the problem's fade-in, cost no new texture). Kept by text, font,
-// boldness, pixel size (in steps of about 6%) and wrap width; unused ones are let go.
+// boldness, pixel size and wrap width; unused ones are let go. Sizes come in steps of about 6%
+// (a text that grows and shrinks does not render every frame) unless asked for exactly.
 #include <map>
 #include <string>
 #include <tuple>
@@ -28,9 +29,10 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The text rendered near px pixels high, wrapped at wrapPx (0: only at line breaks), lines
-  // aligned 0 left, 1 centre, 2 right. Null for empty text or no font.
+  // aligned 0 left, 1 centre, 2 right; `exact`: at px rounded, to be copied 1:1. Null for
+  // empty text or no font.
   const Text* Get(const std::string& text, const std::string& font, bool bold, float px,
-                  int wrapPx, int align);
+                  int wrapPx, int align, bool exact = false);
   void EndFrame();
 
   // The font file for a font name ("andika", "opendyslexic"); Andika for any other name.

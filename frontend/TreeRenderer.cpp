@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/DrawnFrame.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
@@ -26,33 +27,46 @@ constexpr float kInputPad = 40;  // design units between an input's edge and its
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log)
     : renderer_(renderer), pictures_(renderer, assetRoot, log), texts_(renderer, log) {}
 
-void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now) {
+void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now,
+                        const std::vector<PixelRect>* regions) {
   view_ = CanvasView::Fit(w, h, canvas);
+  if (regions) {
+    for (const PixelRect& r : *regions) DrawRegion(items, r, now);
+  } else {
+    DrawRegion(items, {0, 0, static_cast<float>(w), static_cast<float>(h)}, now);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Byte(kBars.r), Byte(kBars.g), Byte(kBars.b), 255);
-  SDL_RenderClear(renderer_);
+  pictures_.EndFrame();
+  texts_.EndFrame();
+}
+
+void TreeRenderer::DrawRegion(const std::vector<DrawItem>& items, const PixelRect& area, double now) {
+  auto whole = [](const PixelRect& c) {
+    return SDL_Rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                    static_cast<int>(std::ceil(c.x + c.w) - std::floor(c.x)),
+                    static_cast<int>(std::ceil(c.y + c.h) - std::floor(c.y))};
+  };
+  SDL_Rect region = whole(area);
+  if (region.w <= 0 || region.h <= 0) return;
+  SDL_RenderSetClipRect(renderer_, &region);
+  FillRect({area.x, area.y, area.w, area.h}, kBars, 1, 0);
   // The canvas itself, under everything, so that a scene without a background is not black.
   FillRect(view_.Frame(), Color{0.93f, 0.95f, 0.98f, 1}, 1, 0);
-  PixelRect frame = view_.Frame();
-  SDL_Rect canvasClip{static_cast<int>(std::floor(frame.x)), static_cast<int>(std::floor(frame.y)),
-                      static_cast<int>(std::ceil(frame.w)), static_cast<int>(std::ceil(frame.h))};
+  SDL_Rect canvasClip = whole(view_.Frame());
+  if (!SDL_IntersectRect(&canvasClip, &region, &canvasClip)) return;
   for (const DrawItem& item : items) {
     if (item.alpha <= 0.002f) continue;
+    SDL_Rect reach = whole(view_.ToPixels(DrawnFrame::Reach(item)));
+    if (!SDL_HasIntersection(&reach, &canvasClip)) continue;
     if (item.clipped) {
-      PixelRect c = view_.ToPixels(item.clip);
-      SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                 static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-      SDL_IntersectRect(&r, &canvasClip, &r);
-      if (r.w <= 0 || r.h <= 0) continue;
+      SDL_Rect r = whole(view_.ToPixels(item.clip));
+      if (!SDL_IntersectRect(&r, &canvasClip, &r)) continue;
       SDL_RenderSetClipRect(renderer_, &r);
     } else {
       SDL_RenderSetClipRect(renderer_, &canvasClip);
     }
     DrawItemOf(item, now);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  pictures_.EndFrame();
-  texts_.EndFrame();
 }
 
 void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
@@ -107,7 +121,7 @@ void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
 void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, float radius) {
   Uint8 a = Byte(c.a * alpha);
   if (a == 0 || r.w <= 0 || r.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   radius = std::min({radius, r.w / 2, r.h / 2});
   if (radius < 1) {
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
@@ -157,16 +171,29 @@ void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, cons
       dst.h = h;
     }
   }
-  const PictureCache::Picture* p = pictures_.Get(name, dst.w, dst.h);
-  if (!p) return;
   Uint8 a = Byte(tint.a * alpha);
   if (a == 0) return;
+  // At its layout size a picture lands on whole pixels and is rasterised for exactly them; one
+  // that is being scaled (a pulse, a pop) is stretched from a stepped raster instead.
+  const bool still = item.scale == 1 && item.angle == 0;
+  int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+  int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0, h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
+  const PictureCache::Picture* p = pictures_.Get(name, still ? w : static_cast<int>(std::ceil(dst.w)),
+                                                 still ? h : static_cast<int>(std::ceil(dst.h)), still);
+  if (!p) return;
   SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(p->texture, a);
+  SDL_SetTextureBlendMode(p->texture, p->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   fill = std::clamp(fill, 0.0f, 1.0f);
   SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(p->w * fill))), p->h};
-  SDL_FRect d{dst.x, dst.y, dst.w * fill, dst.h};
   int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (still && p->w == w && p->h == h) {
+    SDL_Rect d{x0, y0, src.w, h};
+    if (flip) SDL_RenderCopyEx(renderer_, p->texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopy(renderer_, p->texture, &src, &d);
+    return;
+  }
+  SDL_FRect d{dst.x, dst.y, dst.w * fill, dst.h};
   if (item.angle != 0 || flip) {
     SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -item.angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
@@ -184,7 +211,8 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   float px = fontSize * view_.scale * scale;
   if (px < 2) return;
   int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-  const TextCache::Text* t = texts_.Get(text, font, bold, px, wrapPx, align);
+  const bool still = scale == 1;
+  const TextCache::Text* t = texts_.Get(text, font, bold, px, wrapPx, align, still);
   if (!t) return;
   // Drawn at the asked size; shrunk further when it would overflow its rectangle.
   float k = px / t->px;
@@ -196,8 +224,14 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   float y = r.y + (r.h - h) / 2;
   SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
   SDL_SetTextureAlphaMod(t->texture, a);
-  SDL_FRect d{x, y, w, h};
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+  if (still && fit == 1) {
+    // Rendered for this size: copied 1:1 at whole pixels.
+    SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &d);
+  } else {
+    SDL_FRect d{x, y, w, h};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+  }
   if (caretX) *caretX = x + w;
 }
 

@@ -2,7 +2,8 @@
 // Draws a draw list with one SDL renderer: plain and rounded rectangles, pictures tinted by
 // their colour (colour times picture, as a sprite is), model parts tinted by their material
 // colour, label text and text inputs with a caret, all faded by their opacity. The canvas is
-// fitted into the target (see CanvasView) and the bars around it are dark.
+// fitted into the target (see CanvasView) and the bars around it are dark. Opaque fills and
+// pictures are copied without blending; still pictures and text are copied 1:1 at whole pixels.
 #include <string>
 #include <vector>
 
@@ -22,11 +23,14 @@ class TreeRenderer {
  public:
   TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log);
 
-  // Clears the target of w x h pixels and draws the items; `now` makes the caret blink.
-  void Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now);
+  // Clears the target of w x h pixels and draws the items; `now` makes the caret blink. With
+  // regions (pixels), only they are cleared and drawn again; the rest of the target stays.
+  void Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now,
+            const std::vector<PixelRect>* regions = nullptr);
   const CanvasView& view() const { return view_; }
 
  private:
+  void DrawRegion(const std::vector<DrawItem>& items, const PixelRect& area, double now);
   void DrawItemOf(const DrawItem& item, double now);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   void DrawPicture(const std::string& name, const PixelRect& r, const Color& tint, float alpha,
