@@ -1,5 +1,7 @@
 #include "frontend/GameApp.h"
 
+#include "frontend/AssetLocator.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -15,6 +17,7 @@
 #include "core/FirstScene.h"
 #include "core/GameManager.h"
 #include "core/StoredDevice.h"
+#include "frontend/AssetLocator.h"
 #include "frontend/AudioPlayer.h"
 #include "frontend/OffscreenCanvas.h"
 #include "frontend/ScriptRunner.h"
@@ -56,11 +59,8 @@ GameApp::~GameApp() {
 
 std::string GameApp::AssetRoot(const std::string& flag) {
   if (!flag.empty()) return flag;
-  std::error_code ec;
-#ifdef BRONTIX_SOURCE_ASSETS
-  if (std::filesystem::is_directory(BRONTIX_SOURCE_ASSETS, ec)) return BRONTIX_SOURCE_ASSETS;
-#endif
-  return "assets";
+  const std::string found = AssetLocator::Find(AssetLocator::ProgramPath());
+  return found.empty() ? "assets" : found;
 }
 
 bool GameApp::HoldsAssets(const std::string& root) {
@@ -311,6 +311,7 @@ int GameApp::Run() {
   engine_.log().echo = std::getenv("BRONTIX_LOG") != nullptr;
   // Known before any renderer exists: the window's pictures come from it.
   assetRoot_ = AssetRoot(options_.assets);
+  engine_.log().Write("Assets from " + assetRoot_);
   if (!options_.headless && !OpenWindow()) options_.realtime = true;
   if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(assetRoot_, &engine_.log());
   Boot();
