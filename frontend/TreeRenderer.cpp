@@ -121,36 +121,40 @@ void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
 void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, float radius) {
   Uint8 a = Byte(c.a * alpha);
   if (a == 0 || r.w <= 0 || r.h <= 0) return;
+  // Whole pixels, so that the pieces below meet without gaps or overlaps.
+  int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
   SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  radius = std::min({radius, r.w / 2, r.h / 2});
-  if (radius < 1) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(renderer_, &f);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
+  int rad = static_cast<int>(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
+  if (rad < 1) {
+    SDL_Rect f{x0, y0, w, h};
+    SDL_RenderFillRect(renderer_, &f);
     return;
   }
-  // A fan of triangles from the centre round the four rounded corners.
-  constexpr int kSteps = 10;
+  // Three plain rectangles (filled fast), and a small fan of triangles in each corner: a fan
+  // over the whole rectangle makes the software rasteriser test its area many times over.
+  SDL_Rect parts[3] = {{x0 + rad, y0, w - 2 * rad, h}, {x0, y0 + rad, rad, h - 2 * rad}, {x1 - rad, y0 + rad, rad, h - 2 * rad}};
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
+  constexpr int kSteps = 8;
   SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), a};
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
-  v.push_back({{r.x + r.w / 2, r.y + r.h / 2}, col, {0, 0}});
-  const float cx[4] = {r.x + r.w - radius, r.x + radius, r.x + radius, r.x + r.w - radius};
-  const float cy[4] = {r.y + radius, r.y + radius, r.y + r.h - radius, r.y + r.h - radius};
+  // Screen y grows down: corner 0 is the upper right, then anticlockwise.
+  const int cx[4] = {x1 - rad, x0 + rad, x0 + rad, x1 - rad};
+  const int cy[4] = {y0 + rad, y0 + rad, y1 - rad, y1 - rad};
   for (int corner = 0; corner < 4; ++corner) {
+    int centre = static_cast<int>(v.size());
+    v.push_back({{static_cast<float>(cx[corner]), static_cast<float>(cy[corner])}, col, {0, 0}});
     for (int s = 0; s <= kSteps; ++s) {
       double ang = (corner * 90.0 + 90.0 * s / kSteps) * 3.14159265358979 / 180.0;
-      // Screen y grows down: corner 0 is the upper right.
-      v.push_back({{cx[corner] + radius * static_cast<float>(std::cos(ang)),
-                    cy[corner] - radius * static_cast<float>(std::sin(ang))},
+      v.push_back({{cx[corner] + rad * static_cast<float>(std::cos(ang)), cy[corner] - rad * static_cast<float>(std::sin(ang))},
                    col, {0, 0}});
+      if (s > 0) idx.insert(idx.end(), {centre, centre + s, centre + s + 1});
     }
-  }
-  int n = static_cast<int>(v.size()) - 1;
-  for (int i = 1; i <= n; ++i) {
-    idx.push_back(0);
-    idx.push_back(i);
-    idx.push_back(i == n ? 1 : i + 1);
   }
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
