@@ -17,6 +17,26 @@ namespace brontix {
 namespace {
 
 constexpr long kKeepFrames = 300;
+constexpr size_t kMostTints = 8;  // per raster
+
+// The pixels multiplied by a colour, channel by channel, as SDL's colour modulation does;
+// null when the format is not one with 8-bit channels in 0xRRGGBB order.
+SDL_Surface* Tint(SDL_Surface* src, uint32_t tint) {
+  const SDL_PixelFormat* f = src->format;
+  if (f->BytesPerPixel != 4 || f->Rmask != 0xFF0000 || f->Gmask != 0xFF00 || f->Bmask != 0xFF) return nullptr;
+  SDL_Surface* out = SDL_ConvertSurface(src, src->format, 0);
+  if (!out) return nullptr;
+  const uint32_t tr = tint >> 16 & 255, tg = tint >> 8 & 255, tb = tint & 255;
+  for (int y = 0; y < out->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < out->w; ++x) {
+      uint32_t c = row[x];
+      row[x] = (c & 0xFF000000u) | ((c >> 16 & 255) * tr / 255) << 16 | ((c >> 8 & 255) * tg / 255) << 8 |
+               ((c & 255) * tb / 255);
+    }
+  }
+  return out;
+}
 
 bool SafeName(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
@@ -74,15 +94,22 @@ struct PictureCache::Source {
   struct Raster {
     Picture picture;
     long lastUsed = 0;
+    SDL_Surface* pixels = nullptr;        // kept for tinted copies
+    std::map<uint32_t, Picture> tinted;  // by tint
+    void Free() {
+      SDL_DestroyTexture(picture.texture);
+      for (auto& [c, p] : tinted) SDL_DestroyTexture(p.texture);
+      if (pixels) SDL_FreeSurface(pixels);
+    }
   };
   std::map<std::pair<int, int>, Raster> rasters;  // exact (w, h); stepped (w, 0); PNG (0, 0)
   ~Source() {
-    for (auto& [k, r] : rasters) SDL_DestroyTexture(r.picture.texture);
+    for (auto& [k, r] : rasters) r.Free();
   }
 };
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string assetRoot, Log* log)
-    : renderer_(renderer), assetRoot_(std::move(assetRoot)), log_(log) {}
+    : renderer_(renderer), assetRoot_(std::move(assetRoot)), log_(log), targetFormat_(SDL_PIXELFORMAT_ARGB8888) {}
 
 PictureCache::~PictureCache() = default;
 
@@ -176,7 +203,7 @@ PictureCache::Source* PictureCache::SourceFor(const std::string& name) {
       s->aspect = static_cast<float>(png->w) / std::max(1, png->h);
       bool opaque = Opaque(png);
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      s->rasters[{0, 0}] = {{t, png->w, png->h, opaque}, frame_};
+      s->rasters[{0, 0}] = {{t, png->w, png->h, opaque}, frame_, nullptr, {}};
     } else {
       s->missing = true;
       if (log_) log_->Write("Picture does not read: " + file);
@@ -191,7 +218,7 @@ float PictureCache::Aspect(const std::string& name) {
   return s->missing ? 1 : s->aspect;
 }
 
-const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, int h, bool exact) {
+const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, int h, bool exact, uint32_t tint) {
   Source* s = SourceFor(name);
   if (s->missing || w <= 0 || h <= 0) return nullptr;
   if (!s->svg) {
@@ -206,20 +233,35 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
   std::pair<int, int> key = sized ? std::pair{w, h} : std::pair{Bucket(std::max<float>(w, h * s->aspect)), 0};
   auto it = s->rasters.find(key);
   if (it == s->rasters.end()) {
-    SDL_Surface* surf = sized ? Rasterise(*SizedSvg(s->text, w, h), 0, 0) : Rasterise(s->text, key.first, 0);
+    SDL_Surface* raster = sized ? Rasterise(*SizedSvg(s->text, w, h), 0, 0) : Rasterise(s->text, key.first, 0);
+    bool opaque = raster && Opaque(raster);
+    // In a format SDL copies or blends without converting every pixel each time.
+    SDL_Surface* surf = raster ? SDL_ConvertSurfaceFormat(raster, opaque ? targetFormat_ : SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raster) SDL_FreeSurface(raster);
     SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
     if (!t) {
       if (surf) SDL_FreeSurface(surf);
       return nullptr;
     }
-    bool opaque = Opaque(surf);
     // Opaque pictures are copied, not blended: most of the screen is one (the backdrop).
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    it = s->rasters.emplace(key, Source::Raster{{t, surf->w, surf->h, opaque}, frame_}).first;
-    SDL_FreeSurface(surf);
+    it = s->rasters.emplace(key, Source::Raster{{t, surf->w, surf->h, opaque}, frame_, surf, {}}).first;
   }
-  it->second.lastUsed = frame_;
-  return &it->second.picture;
+  Source::Raster& r = it->second;
+  r.lastUsed = frame_;
+  if (tint == 0xFFFFFF) return &r.picture;
+  auto tinted = r.tinted.find(tint);
+  if (tinted != r.tinted.end()) return &tinted->second;
+  if (r.tinted.size() >= kMostTints || !r.pixels) return &r.picture;  // a tint that keeps changing
+  SDL_Surface* copy = Tint(r.pixels, tint);
+  SDL_Texture* t = copy ? SDL_CreateTextureFromSurface(renderer_, copy) : nullptr;
+  if (copy) SDL_FreeSurface(copy);
+  if (!t) return &r.picture;
+  SDL_SetTextureBlendMode(t, r.picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  Picture p = r.picture;
+  p.texture = t;
+  p.tinted = true;
+  return &r.tinted.emplace(tint, p).first->second;
 }
 
 void PictureCache::EndFrame() {
@@ -227,7 +269,7 @@ void PictureCache::EndFrame() {
   for (auto& [name, s] : sources_) {
     for (auto it = s->rasters.begin(); it != s->rasters.end();) {
       if (s->svg && frame_ - it->second.lastUsed > kKeepFrames) {
-        SDL_DestroyTexture(it->second.picture.texture);
+        it->second.Free();
         it = s->rasters.erase(it);
       } else {
         ++it;

@@ -5,6 +5,7 @@
 // rasterised in steps of about 12% instead and scaled, so that it does not rasterise every
 // frame. PNG is loaded once. "flags/xx" comes from the system's 4x3 country flags. Pictures
 // unused for a while are let go.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@ class PictureCache {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  // every pixel fully covers what is under it
+    bool tinted = false;  // already multiplied by the tint asked for
   };
 
   PictureCache(SDL_Renderer* renderer, std::string assetRoot, Log* log);
@@ -34,12 +36,18 @@ class PictureCache {
   PictureCache& operator=(const PictureCache&) = delete;
 
   // The picture ready to draw at exactly w x h pixels (null when there is none). Without
-  // `exact` it may come in another size, near and covering w x h, to be scaled.
-  const Picture* Get(const std::string& name, int w, int h, bool exact);
+  // `exact` it may come in another size, near and covering w x h, to be scaled. With a tint
+  // (0xRRGGBB) it comes already multiplied by it when it can (tinted set), as SDL's colour
+  // modulation would draw it but without its slow per-pixel path.
+  const Picture* Get(const std::string& name, int w, int h, bool exact, uint32_t tint = 0xFFFFFF);
   // Natural width over height, 1 when unknown.
   float Aspect(const std::string& name);
   // Lets go of pictures not drawn in the last few hundred frames.
   void EndFrame();
+  // The pixel format of what they are drawn on (an SDL_PixelFormatEnum): opaque pictures are
+  // kept in it, so that drawing one is a plain copy. Others are kept as ARGB8888, which SDL
+  // blends fastest.
+  void SetTargetFormat(uint32_t format) { targetFormat_ = format; }
 
   // The file a picture name stands for (SVG first, then PNG), empty when the name is unsafe or
   // nothing is there.
@@ -57,6 +65,7 @@ class PictureCache {
   std::string assetRoot_;
   Log* log_;
   long frame_ = 0;
+  uint32_t targetFormat_;
   std::map<std::string, std::unique_ptr<Source>> sources_;
 };
 

@@ -30,6 +30,8 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot,
 void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now,
                         const std::vector<PixelRect>* regions) {
   view_ = CanvasView::Fit(w, h, canvas);
+  stretchedMoving_ = false;
+  if (pictureSizes_.size() > 4096) pictureSizes_.clear();  // objects come and go
   if (regions) {
     for (const PixelRect& r : *regions) DrawRegion(items, r, now);
   } else {
@@ -79,11 +81,11 @@ void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
       part.w *= std::clamp(img->fill, 0.0f, 1.0f);
       FillRect(part, img->color, item.alpha, img->cornerRadius * view_.scale * item.scale);
     } else {
-      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item);
+      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item, 0);
     }
   }
   if (const MeshPart* part = o.Get<MeshPart>(); part && part->enabled && !part->picture.empty())
-    DrawPicture(part->picture, r, part->materialColor, item.alpha, true, 1, item);
+    DrawPicture(part->picture, r, part->materialColor, item.alpha, true, 1, item, 1);
   const Label* label = o.Get<Label>();
   const TextInput* input = o.Get<TextInput>();
   if (label && !input) {
@@ -161,7 +163,8 @@ void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, flo
 }
 
 void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, const Color& tint,
-                               float alpha, bool preserveAspect, float fill, const DrawItem& item) {
+                               float alpha, bool preserveAspect, float fill, const DrawItem& item,
+                               int slot) {
   PixelRect dst = r;
   if (preserveAspect) {
     float aspect = pictures_.Aspect(name);
@@ -177,15 +180,27 @@ void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, cons
   }
   Uint8 a = Byte(tint.a * alpha);
   if (a == 0) return;
-  // At its layout size a picture lands on whole pixels and is rasterised for exactly them; one
-  // that is being scaled (a pulse, a pop) is stretched from a stepped raster instead.
-  const bool still = item.scale == 1 && item.angle == 0;
+  // A picture holding its size lands on whole pixels and is rasterised for exactly them; one
+  // being scaled, turned or resized from frame to frame (a pulse, a turning model) is stretched
+  // from a stepped raster instead, so that it does not rasterise every frame.
+  // The size is rounded on its own, so that a picture keeps it wherever it moves (and the same
+  // picture at the same size, twelve keys, shares one raster).
   int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-  int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0, h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
+  int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  bool still = item.scale == 1 && item.angle == 0;
+  const void* key = reinterpret_cast<const char*>(item.object) + slot;
+  Size& last = pictureSizes_[key];
+  if (still && last.w && (last.w != w || last.h != h)) {
+    still = false;
+    stretchedMoving_ = true;
+  }
+  last = {w, h};
+  const uint32_t rgb = static_cast<uint32_t>(Byte(tint.r)) << 16 | Byte(tint.g) << 8 | Byte(tint.b);
   const PictureCache::Picture* p = pictures_.Get(name, still ? w : static_cast<int>(std::ceil(dst.w)),
-                                                 still ? h : static_cast<int>(std::ceil(dst.h)), still);
+                                                 still ? h : static_cast<int>(std::ceil(dst.h)), still, rgb);
   if (!p) return;
-  SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  if (p->tinted) SDL_SetTextureColorMod(p->texture, 255, 255, 255);
+  else SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(p->texture, a);
   SDL_SetTextureBlendMode(p->texture, p->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   fill = std::clamp(fill, 0.0f, 1.0f);

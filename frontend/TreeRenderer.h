@@ -5,6 +5,7 @@
 // fitted into the target (see CanvasView) and the bars around it are dark. Opaque fills and
 // pictures are copied without blending; still pictures and text are copied 1:1 at whole pixels.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/CanvasView.h"
@@ -28,18 +29,28 @@ class TreeRenderer {
   void Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now,
             const std::vector<PixelRect>* regions = nullptr);
   const CanvasView& view() const { return view_; }
+  // The pixel format of the target (an SDL_PixelFormatEnum), for pictures copied straight in.
+  void SetTargetFormat(uint32_t format) { pictures_.SetTargetFormat(format); }
+  // Whether the last Draw stretched a picture whose size is changing; once it holds still,
+  // one more drawing puts it at its exact size.
+  bool stretchedMoving() const { return stretchedMoving_; }
 
  private:
   void DrawRegion(const std::vector<DrawItem>& items, const PixelRect& area, double now);
   void DrawItemOf(const DrawItem& item, double now);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   void DrawPicture(const std::string& name, const PixelRect& r, const Color& tint, float alpha,
-                   bool preserveAspect, float fill, const DrawItem& item);
+                   bool preserveAspect, float fill, const DrawItem& item, int slot);
   void DrawText(const std::string& text, const std::string& font, bool bold, int fontSize,
                 int align, bool wrap, const Color& c, float alpha, const PixelRect& r,
                 float scale, float* caretX = nullptr);
 
+  struct Size {
+    int w = 0, h = 0;
+  };
   SDL_Renderer* renderer_;
+  std::unordered_map<const void*, Size> pictureSizes_;  // by object, as last drawn
+  bool stretchedMoving_ = false;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;

@@ -103,6 +103,7 @@ bool WindowCanvas::OpenSoftware() {
   surfaceH_ = surface_->h;
   name_ = "software";
   tree_ = std::make_unique<TreeRenderer>(renderer_, assetRoot_, log_);
+  tree_->SetTargetFormat(surface_->format->format);
   whole_ = true;
   return true;
 }
@@ -144,8 +145,9 @@ bool WindowCanvas::Draw(const std::vector<DrawItem>& items, Vec2 canvas, double 
   std::vector<SDL_Rect> rects;
   if (!whole) {
     DrawnFrame::Change change = next.Since(last_);
-    if (!change.any) return false;
-    whole = change.all;
+    // Once what was moving holds still, one whole drawing puts every picture at its size.
+    if (!change.any && !settle_) return false;
+    whole = change.all || !change.any;
     long area = 0;
     for (const Rect& r : change.regions) {
       if (whole) break;
@@ -183,6 +185,7 @@ bool WindowCanvas::Draw(const std::vector<DrawItem>& items, Vec2 canvas, double 
   }
   last_ = std::move(next);
   whole_ = false;
+  settle_ = tree_->stretchedMoving() || (settle_ && !whole);
   ++drawn_;
   if (whole) ++wholeDrawn_;
   return true;

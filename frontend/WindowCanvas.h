@@ -66,6 +66,7 @@ class WindowCanvas {
   DrawnFrame last_;
   CanvasView view_;
   bool whole_ = true;
+  bool settle_ = false;  // a resized picture was stretched: draw whole once it holds still
   long drawn_ = 0, wholeDrawn_ = 0;
 };
 
