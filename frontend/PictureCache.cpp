@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "frontend/TintedCopy.h"
 #include "platform/Log.h"
 
 namespace brontix {
@@ -18,25 +19,6 @@ namespace {
 
 constexpr long kKeepFrames = 300;
 constexpr size_t kMostTints = 8;  // per raster
-
-// The pixels multiplied by a colour, channel by channel, as SDL's colour modulation does;
-// null when the format is not one with 8-bit channels in 0xRRGGBB order.
-SDL_Surface* Tint(SDL_Surface* src, uint32_t tint) {
-  const SDL_PixelFormat* f = src->format;
-  if (f->BytesPerPixel != 4 || f->Rmask != 0xFF0000 || f->Gmask != 0xFF00 || f->Bmask != 0xFF) return nullptr;
-  SDL_Surface* out = SDL_ConvertSurface(src, src->format, 0);
-  if (!out) return nullptr;
-  const uint32_t tr = tint >> 16 & 255, tg = tint >> 8 & 255, tb = tint & 255;
-  for (int y = 0; y < out->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-    for (int x = 0; x < out->w; ++x) {
-      uint32_t c = row[x];
-      row[x] = (c & 0xFF000000u) | ((c >> 16 & 255) * tr / 255) << 16 | ((c >> 8 & 255) * tg / 255) << 8 |
-               ((c & 255) * tb / 255);
-    }
-  }
-  return out;
-}
 
 bool SafeName(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) return false;
@@ -253,7 +235,7 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
   auto tinted = r.tinted.find(tint);
   if (tinted != r.tinted.end()) return &tinted->second;
   if (r.tinted.size() >= kMostTints || !r.pixels) return &r.picture;  // a tint that keeps changing
-  SDL_Surface* copy = Tint(r.pixels, tint);
+  SDL_Surface* copy = TintedCopy(r.pixels, tint);
   SDL_Texture* t = copy ? SDL_CreateTextureFromSurface(renderer_, copy) : nullptr;
   if (copy) SDL_FreeSurface(copy);
   if (!t) return &r.picture;

@@ -6,20 +6,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/TintedCopy.h"
 #include "platform/Log.h"
 
 namespace brontix {
 
 namespace {
 constexpr long kKeepFrames = 120;
+constexpr size_t kMostColours = 4;  // per text
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) {
   if (!TTF_WasInit() && TTF_Init() != 0 && log_) log_->Write(std::string("TTF_Init: ") + TTF_GetError());
 }
 
+void TextCache::Free(Entry& e) {
+  SDL_DestroyTexture(e.text.texture);
+  for (auto& [c, t] : e.coloured) SDL_DestroyTexture(t.texture);
+  if (e.pixels) SDL_FreeSurface(e.pixels);
+}
+
 TextCache::~TextCache() {
-  for (auto& [k, e] : texts_) SDL_DestroyTexture(e.text.texture);
+  for (auto& [k, e] : texts_) Free(e);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -49,7 +57,7 @@ TTF_Font* TextCache::Font(const std::string& file, int px) {
 }
 
 const TextCache::Text* TextCache::Get(const std::string& text, const std::string& font, bool bold,
-                                      float px, int wrapPx, int align, bool exact) {
+                                      float px, int wrapPx, int align, bool exact, uint32_t colour) {
   if (text.empty()) return nullptr;
   int size = exact ? std::clamp(static_cast<int>(std::lround(px)), 4, 1000) : SizeStep(px);
   std::string file = FontFile(font, bold);
@@ -69,18 +77,30 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
       return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    it = texts_.emplace(key, Entry{{t, s->w, s->h, size}, frame_}).first;
-    SDL_FreeSurface(s);
+    it = texts_.emplace(key, Entry{{t, s->w, s->h, size}, frame_, s, {}}).first;
   }
-  it->second.lastUsed = frame_;
-  return &it->second.text;
+  Entry& e = it->second;
+  e.lastUsed = frame_;
+  if (colour == 0xFFFFFF) return &e.text;
+  auto c = e.coloured.find(colour);
+  if (c != e.coloured.end()) return &c->second;
+  if (e.coloured.size() >= kMostColours || !e.pixels) return &e.text;
+  SDL_Surface* copy = TintedCopy(e.pixels, colour);
+  SDL_Texture* t = copy ? SDL_CreateTextureFromSurface(renderer_, copy) : nullptr;
+  if (copy) SDL_FreeSurface(copy);
+  if (!t) return &e.text;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  Text coloured = e.text;
+  coloured.texture = t;
+  coloured.tinted = true;
+  return &e.coloured.emplace(colour, coloured).first->second;
 }
 
 void TextCache::EndFrame() {
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.text.texture);
+      Free(it->second);
       it = texts_.erase(it);
     } else {
       ++it;

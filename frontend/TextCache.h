@@ -3,12 +3,14 @@
 // (colour changes, such as the problem's fade-in, cost no new texture). Kept by text, font,
 // boldness, pixel size and wrap width; unused ones are let go. Sizes come in steps of about 6%
 // (a text that grows and shrinks does not render every frame) unless asked for exactly.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace brontix {
@@ -21,6 +23,7 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     int px = 0;  // the size it was rendered at
+    bool tinted = false;  // already in the colour asked for
   };
 
   TextCache(SDL_Renderer* renderer, Log* log);
@@ -29,10 +32,12 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The text rendered near px pixels high, wrapped at wrapPx (0: only at line breaks), lines
-  // aligned 0 left, 1 centre, 2 right; `exact`: at px rounded, to be copied 1:1. Null for
-  // empty text or no font.
+  // aligned 0 left, 1 centre, 2 right; `exact`: at px rounded, to be copied 1:1. With a
+  // colour (0xRRGGBB) it comes already in it when it can (tinted set): a text holds a few
+  // colours, one that keeps changing colour is colour-modulated instead. Null for empty text
+  // or no font.
   const Text* Get(const std::string& text, const std::string& font, bool bold, float px,
-                  int wrapPx, int align, bool exact = false);
+                  int wrapPx, int align, bool exact = false, uint32_t colour = 0xFFFFFF);
   void EndFrame();
 
   // The font file for a font name ("andika", "opendyslexic"); Andika for any other name.
@@ -49,7 +54,10 @@ class TextCache {
   struct Entry {
     Text text;
     long lastUsed = 0;
+    SDL_Surface* pixels = nullptr;      // white, for coloured copies
+    std::map<uint32_t, Text> coloured;  // by colour
   };
+  static void Free(Entry& e);
   std::map<Key, Entry> texts_;
 };
 

@@ -231,7 +231,8 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   if (px < 2) return;
   int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
   const bool still = scale == 1;
-  const TextCache::Text* t = texts_.Get(text, font, bold, px, wrapPx, align, still);
+  const uint32_t rgb = static_cast<uint32_t>(Byte(c.r)) << 16 | Byte(c.g) << 8 | Byte(c.b);
+  const TextCache::Text* t = texts_.Get(text, font, bold, px, wrapPx, align, still, rgb);
   if (!t) return;
   // Drawn at the asked size; shrunk further when it would overflow its rectangle.
   float k = px / t->px;
@@ -241,7 +242,8 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   h *= fit;
   float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
   float y = r.y + (r.h - h) / 2;
-  SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+  else SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
   SDL_SetTextureAlphaMod(t->texture, a);
   if (still && fit == 1) {
     // Rendered for this size: copied 1:1 at whole pixels.

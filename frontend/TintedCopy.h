@@ -1,0 +1,13 @@
+#pragma once
+// A copy of a surface multiplied by a colour, channel by channel, exactly as SDL's colour
+// modulation draws it, so that the copy is drawn without SDL's slow modulating path.
+#include <cstdint>
+
+struct SDL_Surface;
+
+namespace brontix {
+
+// Null when the surface is not 32-bit with its colour in 0x00RRGGBB bits.
+SDL_Surface* TintedCopy(SDL_Surface* src, uint32_t rgb);
+
+}  // namespace brontix
