@@ -92,15 +92,16 @@ class WindowTest : public ::testing::Test {
   }
 
   // Starts the game in its own folder (never the source tree) with a script.
-  void Start(const std::string& script, std::vector<std::string> extra = {}) {
+  void Start(const std::string& script, std::vector<std::string> extra = {}, std::vector<std::string> moreEnv = {}) {
     std::ofstream(dir_ + "/run.script") << script;
     std::vector<std::string> args = {BRONTIX_GAME_BIN, "--offline", "--device-id", "window-test", "--seed", "3",
                                      "--window", std::to_string(kW) + "x" + std::to_string(kH),
                                      "--script", dir_ + "/run.script"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir_, "XDG_CONFIG_HOME=" + dir_ + "/config",
-                                    "SDL_AUDIODRIVER=dummy", std::string("DISPLAY=") + std::getenv("DISPLAY")};
+                                    "SDL_AUDIODRIVER=dummy", "BRONTIX_LOG=1", std::string("DISPLAY=") + std::getenv("DISPLAY")};
     if (const char* auth = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + auth);
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
@@ -167,14 +168,22 @@ class WindowTest : public ::testing::Test {
   XWindow::Pixels last_;
 };
 
-TEST_F(WindowTest, TheSplashShowsItsLogoAndOfflinePracticeItsKeypad) {
+class EveryRenderer : public WindowTest, public ::testing::WithParamInterface<const char*> {};
+
+// The renderer picked here (software, without a GPU) and the GL one with its kept frame.
+INSTANTIATE_TEST_SUITE_P(Window, EveryRenderer, ::testing::Values("", "opengl"));
+
+TEST_P(EveryRenderer, TheSplashShowsItsLogoAndOfflinePracticeItsKeypad) {
+  std::vector<std::string> env;
+  if (*GetParam()) env.push_back(std::string("SDL_RENDER_DRIVER=") + GetParam());
   Start(
       "until-scene SplashScreen 60\n"
       "until-scene ProfileSelect 120\n"  // the test taps the splash
       "until-shown OfflineButton 60\n"
       "press OfflineButton\n"
       "until-scene Offline 60\n"
-      "until-scene SplashScreen 120\n");  // the test taps EXIT
+      "until-scene SplashScreen 120\n",  // the test taps EXIT
+      {}, env);
 
   // The logo's own colours: its sunny inner ellipse and its dark ink.
   h_.Load("SplashScreen");
@@ -213,6 +222,7 @@ TEST_F(WindowTest, TheSplashShowsItsLogoAndOfflinePracticeItsKeypad) {
 
   EXPECT_EQ(Finish(), 0) << Output();
   EXPECT_EQ(Output().find("Picture not found"), std::string::npos) << Output();
+  if (*GetParam()) EXPECT_NE(Output().find(std::string("drawn by the ") + GetParam()), std::string::npos) << Output();
 }
 
 TEST_F(WindowTest, AMissingAssetFolderIsSaidOnScreenAndInTheLog) {
