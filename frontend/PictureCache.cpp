@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "frontend/TintedCopy.h"
 #include "platform/Log.h"
@@ -18,6 +19,7 @@ namespace brontix {
 namespace {
 
 constexpr long kKeepFrames = 300;
+constexpr long kMostPixels = 8'000'000;  // textures and kept pixels, about 32 MB
 constexpr size_t kMostTints = 8;  // per raster
 
 bool SafeName(const std::string& name) {
@@ -78,6 +80,8 @@ struct PictureCache::Source {
     long lastUsed = 0;
     SDL_Surface* pixels = nullptr;        // kept for tinted copies
     std::map<uint32_t, Picture> tinted;  // by tint
+    long lastTick = 0;
+    long Pixels() const { return static_cast<long>(picture.w) * picture.h * (1 + (pixels ? 1 : 0) + static_cast<long>(tinted.size())); }
     void Free() {
       SDL_DestroyTexture(picture.texture);
       for (auto& [c, p] : tinted) SDL_DestroyTexture(p.texture);
@@ -206,6 +210,7 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
   if (!s->svg) {
     auto& r = s->rasters.begin()->second;
     r.lastUsed = frame_;
+    r.lastTick = tick_;
     return &r.picture;
   }
   w = std::min(w, 4096);
@@ -231,6 +236,7 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
   }
   Source::Raster& r = it->second;
   r.lastUsed = frame_;
+  r.lastTick = tick_;
   if (tint == 0xFFFFFF) return &r.picture;
   auto tinted = r.tinted.find(tint);
   if (tinted != r.tinted.end()) return &tinted->second;
@@ -246,18 +252,33 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
   return &r.tinted.emplace(tint, p).first->second;
 }
 
-void PictureCache::EndFrame() {
-  ++frame_;
+void PictureCache::EndFrame(bool whole) {
+  long held = 0;
+  std::vector<std::pair<long, std::pair<Source*, std::pair<int, int>>>> idle;  // by last drawing
   for (auto& [name, s] : sources_) {
     for (auto it = s->rasters.begin(); it != s->rasters.end();) {
-      if (s->svg && frame_ - it->second.lastUsed > kKeepFrames) {
+      if (s->svg && whole && frame_ - it->second.lastUsed > kKeepFrames) {
         it->second.Free();
         it = s->rasters.erase(it);
-      } else {
-        ++it;
+        continue;
       }
+      held += it->second.Pixels();
+      if (s->svg && it->second.lastTick != tick_) idle.push_back({it->second.lastTick, {s.get(), it->first}});
+      ++it;
     }
   }
+  if (held > kMostPixels) {
+    std::sort(idle.begin(), idle.end());
+    for (auto& [tick, where] : idle) {
+      if (held <= kMostPixels) break;
+      auto it = where.first->rasters.find(where.second);
+      held -= it->second.Pixels();
+      it->second.Free();
+      where.first->rasters.erase(it);
+    }
+  }
+  ++tick_;
+  if (whole) ++frame_;
 }
 
 }  // namespace brontix

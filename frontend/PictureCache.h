@@ -42,8 +42,10 @@ class PictureCache {
   const Picture* Get(const std::string& name, int w, int h, bool exact, uint32_t tint = 0xFFFFFF);
   // Natural width over height, 1 when unknown.
   float Aspect(const std::string& name);
-  // Lets go of pictures not drawn in the last few hundred frames.
-  void EndFrame();
+  // Ends a drawing: lets go of pictures not drawn in the last few hundred whole drawings, and
+  // of the longest unused ones while they hold too many pixels. (A drawing of a few regions
+  // does not age what it did not reach: that is still on screen.)
+  void EndFrame(bool whole);
   // The pixel format of what they are drawn on (an SDL_PixelFormatEnum): opaque pictures are
   // kept in it, so that drawing one is a plain copy. Others are kept as ARGB8888, which SDL
   // blends fastest.
@@ -64,7 +66,8 @@ class PictureCache {
   SDL_Renderer* renderer_;
   std::string assetRoot_;
   Log* log_;
-  long frame_ = 0;
+  long frame_ = 0;  // whole drawings
+  long tick_ = 0;   // drawings
   uint32_t targetFormat_;
   std::map<std::string, std::unique_ptr<Source>> sources_;
 };

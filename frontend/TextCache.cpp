@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "frontend/TintedCopy.h"
 #include "platform/Log.h"
@@ -13,6 +14,7 @@ namespace brontix {
 
 namespace {
 constexpr long kKeepFrames = 120;
+constexpr long kMostPixels = 4'000'000;  // about 16 MB
 constexpr size_t kMostColours = 4;  // per text
 }
 
@@ -81,6 +83,7 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
   }
   Entry& e = it->second;
   e.lastUsed = frame_;
+  e.lastTick = tick_;
   if (colour == 0xFFFFFF) return &e.text;
   auto c = e.coloured.find(colour);
   if (c != e.coloured.end()) return &c->second;
@@ -96,16 +99,31 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
   return &e.coloured.emplace(colour, coloured).first->second;
 }
 
-void TextCache::EndFrame() {
-  ++frame_;
+void TextCache::EndFrame(bool whole) {
+  long held = 0;
+  std::vector<std::pair<long, Key>> idle;  // by last drawing
   for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
+    if (whole && frame_ - it->second.lastUsed > kKeepFrames) {
       Free(it->second);
       it = texts_.erase(it);
-    } else {
-      ++it;
+      continue;
+    }
+    held += it->second.Pixels();
+    if (it->second.lastTick != tick_) idle.push_back({it->second.lastTick, it->first});
+    ++it;
+  }
+  if (held > kMostPixels) {
+    std::sort(idle.begin(), idle.end());
+    for (auto& [tick, key] : idle) {
+      if (held <= kMostPixels) break;
+      auto it = texts_.find(key);
+      held -= it->second.Pixels();
+      Free(it->second);
+      texts_.erase(it);
     }
   }
+  ++tick_;
+  if (whole) ++frame_;
 }
 
 }  // namespace brontix

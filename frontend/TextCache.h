@@ -38,7 +38,8 @@ class TextCache {
   // or no font.
   const Text* Get(const std::string& text, const std::string& font, bool bold, float px,
                   int wrapPx, int align, bool exact = false, uint32_t colour = 0xFFFFFF);
-  void EndFrame();
+  // Ends a drawing, as PictureCache::EndFrame does.
+  void EndFrame(bool whole);
 
   // The font file for a font name ("andika", "opendyslexic"); Andika for any other name.
   static std::string FontFile(const std::string& font, bool bold);
@@ -48,7 +49,8 @@ class TextCache {
   TTF_Font* Font(const std::string& file, int px);
   SDL_Renderer* renderer_;
   Log* log_;
-  long frame_ = 0;
+  long frame_ = 0;  // whole drawings
+  long tick_ = 0;   // drawings
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   using Key = std::tuple<std::string, std::string, int, int, int>;
   struct Entry {
@@ -56,6 +58,8 @@ class TextCache {
     long lastUsed = 0;
     SDL_Surface* pixels = nullptr;      // white, for coloured copies
     std::map<uint32_t, Text> coloured;  // by colour
+    long lastTick = 0;
+    long Pixels() const { return static_cast<long>(text.w) * text.h * (2 + static_cast<long>(coloured.size())); }
   };
   static void Free(Entry& e);
   std::map<Key, Entry> texts_;

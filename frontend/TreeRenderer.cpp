@@ -38,8 +38,8 @@ void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 c
     DrawRegion(items, {0, 0, static_cast<float>(w), static_cast<float>(h)}, now);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  pictures_.EndFrame();
-  texts_.EndFrame();
+  pictures_.EndFrame(regions == nullptr);
+  texts_.EndFrame(regions == nullptr);
 }
 
 void TreeRenderer::DrawRegion(const std::vector<DrawItem>& items, const PixelRect& area, double now) {

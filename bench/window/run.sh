@@ -14,7 +14,7 @@ cmake --build "$build" -j6 --target brontix brontix-server window_probe >/dev/nu
 build=$(cd "$build" && pwd)
 tux=${TUXMATH:-/usr/games/tuxmath}
 [ -x "$tux" ] || { echo "bench: TuxMath is not installed ($tux)" >&2; exit 2; }
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" python3 - "$build" "$tux" "${RUNS:-1}" <<'PY'
+exec xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" python3 - "$build" "$tux" "${RUNS:-1}" <<'PY'
 import os, re, statistics, subprocess, sys, tempfile, time
 
 build, tux, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
