@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/TintedCopy.h"
+#include "frontend/TrimToBudget.h"
 #include "platform/Log.h"
 
 namespace brontix {
@@ -267,16 +268,13 @@ void PictureCache::EndFrame(bool whole) {
       ++it;
     }
   }
-  if (held > kMostPixels) {
-    std::sort(idle.begin(), idle.end());
-    for (auto& [tick, where] : idle) {
-      if (held <= kMostPixels) break;
-      auto it = where.first->rasters.find(where.second);
-      held -= it->second.Pixels();
-      it->second.Free();
-      where.first->rasters.erase(it);
-    }
-  }
+  TrimToBudget(held, kMostPixels, idle, [](std::pair<Source*, std::pair<int, int>>& where) {
+    auto it = where.first->rasters.find(where.second);
+    long freed = it->second.Pixels();
+    it->second.Free();
+    where.first->rasters.erase(it);
+    return freed;
+  });
   ++tick_;
   if (whole) ++frame_;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/TintedCopy.h"
+#include "frontend/TrimToBudget.h"
 #include "platform/Log.h"
 
 namespace brontix {
@@ -112,16 +113,13 @@ void TextCache::EndFrame(bool whole) {
     if (it->second.lastTick != tick_) idle.push_back({it->second.lastTick, it->first});
     ++it;
   }
-  if (held > kMostPixels) {
-    std::sort(idle.begin(), idle.end());
-    for (auto& [tick, key] : idle) {
-      if (held <= kMostPixels) break;
-      auto it = texts_.find(key);
-      held -= it->second.Pixels();
-      Free(it->second);
-      texts_.erase(it);
-    }
-  }
+  TrimToBudget(held, kMostPixels, idle, [this](const Key& key) {
+    auto it = texts_.find(key);
+    long freed = it->second.Pixels();
+    Free(it->second);
+    texts_.erase(it);
+    return freed;
+  });
   ++tick_;
   if (whole) ++frame_;
 }

@@ -71,6 +71,23 @@ TEST(PictureCacheSizes, StillPicturesComeAtTheirSizeAndKnowWhetherTheyAreOpaque)
   SDL_FreeSurface(target);
 }
 
+TEST(PictureCacheSizes, DrawingsOfOtherRegionsDoNotLetGoOfWhatIsStillOnScreen) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  {
+    PictureCache cache(r, BRONTIX_ASSET_DIR, nullptr);
+    SDL_Texture* key = cache.Get("art/calc/key0", 107, 61, true, 0xFFDB80)->texture;
+    cache.EndFrame(true);
+    // A long while of small redraws elsewhere (a timer bar) while the key stays on screen.
+    for (int i = 0; i < 2000; ++i) cache.EndFrame(false);
+    const PictureCache::Picture* again = cache.Get("art/calc/key0", 107, 61, true, 0xFFDB80);
+    EXPECT_EQ(again->texture, key);
+    EXPECT_TRUE(again->tinted);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
 TEST(FramePacer, CountsTheFramesDueAndDropsThoseTooLateToCatchUp) {
   const double f = 1.0 / 60;
   FramePacer p(f, 10.0);
