@@ -242,11 +242,8 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
   auto tinted = r.tinted.find(tint);
   if (tinted != r.tinted.end()) return &tinted->second;
   if (r.tinted.size() >= kMostTints || !r.pixels) return &r.picture;  // a tint that keeps changing
-  SDL_Surface* copy = TintedCopy(r.pixels, tint);
-  SDL_Texture* t = copy ? SDL_CreateTextureFromSurface(renderer_, copy) : nullptr;
-  if (copy) SDL_FreeSurface(copy);
+  SDL_Texture* t = TintedTexture(renderer_, r.pixels, tint, !r.picture.opaque);
   if (!t) return &r.picture;
-  SDL_SetTextureBlendMode(t, r.picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   Picture p = r.picture;
   p.texture = t;
   p.tinted = true;

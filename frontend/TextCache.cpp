@@ -89,11 +89,8 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
   auto c = e.coloured.find(colour);
   if (c != e.coloured.end()) return &c->second;
   if (e.coloured.size() >= kMostColours || !e.pixels) return &e.text;
-  SDL_Surface* copy = TintedCopy(e.pixels, colour);
-  SDL_Texture* t = copy ? SDL_CreateTextureFromSurface(renderer_, copy) : nullptr;
-  if (copy) SDL_FreeSurface(copy);
+  SDL_Texture* t = TintedTexture(renderer_, e.pixels, colour, true);
   if (!t) return &e.text;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   Text coloured = e.text;
   coloured.texture = t;
   coloured.tinted = true;

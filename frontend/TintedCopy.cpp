@@ -21,4 +21,12 @@ SDL_Surface* TintedCopy(SDL_Surface* src, uint32_t tint) {
   return out;
 }
 
+SDL_Texture* TintedTexture(SDL_Renderer* renderer, SDL_Surface* src, uint32_t rgb, bool blend) {
+  SDL_Surface* copy = TintedCopy(src, rgb);
+  SDL_Texture* t = copy ? SDL_CreateTextureFromSurface(renderer, copy) : nullptr;
+  if (copy) SDL_FreeSurface(copy);
+  if (t) SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  return t;
+}
+
 }  // namespace brontix

@@ -4,6 +4,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <memory>
+
 #include "frontend/FramePacer.h"
 #include "frontend/PictureCache.h"
 #include "tests/harness/Harness.h"
@@ -46,11 +48,22 @@ TEST(SizedSvg, TheRootIsToldToFillTheBoxWhateverItSaidBefore) {
   }
 }
 
-TEST(PictureCacheSizes, StillPicturesComeAtTheirSizeAndKnowWhetherTheyAreOpaque) {
+// A picture cache of a small software renderer.
+struct Cache {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  std::unique_ptr<PictureCache> pictures = std::make_unique<PictureCache>(renderer, BRONTIX_ASSET_DIR, nullptr);
+  ~Cache() {
+    pictures.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+  }
+};
+
+TEST(PictureCacheSizes, StillPicturesComeAtTheirSizeAndKnowWhetherTheyAreOpaque) {
+  Cache c;
+  PictureCache& cache = *c.pictures;
   {
-    PictureCache cache(r, BRONTIX_ASSET_DIR, nullptr);
     const PictureCache::Picture* backdrop = cache.Get("art/themes/theme0_jungle", 1280, 719, true);
     ASSERT_NE(backdrop, nullptr);
     EXPECT_EQ(backdrop->w, 1280);
@@ -67,15 +80,12 @@ TEST(PictureCacheSizes, StillPicturesComeAtTheirSizeAndKnowWhetherTheyAreOpaque)
     EXPECT_EQ(a, b);
     EXPECT_GE(a->w, 110);
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
 }
 
 TEST(PictureCacheSizes, DrawingsOfOtherRegionsDoNotLetGoOfWhatIsStillOnScreen) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  Cache c;
+  PictureCache& cache = *c.pictures;
   {
-    PictureCache cache(r, BRONTIX_ASSET_DIR, nullptr);
     SDL_Texture* key = cache.Get("art/calc/key0", 107, 61, true, 0xFFDB80)->texture;
     cache.EndFrame(true);
     // A long while of small redraws elsewhere (a timer bar) while the key stays on screen.
@@ -84,8 +94,6 @@ TEST(PictureCacheSizes, DrawingsOfOtherRegionsDoNotLetGoOfWhatIsStillOnScreen) {
     EXPECT_EQ(again->texture, key);
     EXPECT_TRUE(again->tinted);
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
 }
 
 TEST(FramePacer, CountsTheFramesDueAndDropsThoseTooLateToCatchUp) {
