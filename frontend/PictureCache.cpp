@@ -224,7 +224,8 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
     SDL_Surface* raster = sized ? Rasterise(*SizedSvg(s->text, w, h), 0, 0) : Rasterise(s->text, key.first, 0);
     bool opaque = raster && Opaque(raster);
     // In a format SDL copies or blends without converting every pixel each time.
-    SDL_Surface* surf = raster ? SDL_ConvertSurfaceFormat(raster, opaque ? targetFormat_ : SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    const uint32_t format = opaque ? targetFormat_ : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surf = raster ? SDL_ConvertSurfaceFormat(raster, format, 0) : nullptr;
     if (raster) SDL_FreeSurface(raster);
     SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
     if (!t) {
