@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/Media.h"
 #include "platform/Object.h"
+#include "platform/Surface.h"
 #include "platform/TextInput.h"
 
 namespace brontix {
@@ -42,7 +43,18 @@ uint64_t LookOf(const DrawItem& item, double now) {
   f.Add(item.scale);
   f.Add(item.clipped);
   if (item.clipped) f.Add(item.clip);
+  f.Add(item.piece);
+  if (item.piece) f.Add(item.source), f.Add(item.pieceOffset.x), f.Add(item.pieceOffset.y);
+  f.Add(item.veil);
   const Object& o = *item.object;
+  if (item.veil)
+    if (const SurfaceRenderer* s = o.Get<SurfaceRenderer>(); s && s->material) {
+      f.Add(s->material->name), f.Add(s->material->color);
+      for (const auto& [name, v] : s->material->vectors) {
+        f.Add(name);
+        for (float x : v) f.Add(x);
+      }
+    }
   if (const Image* img = o.Get<Image>()) {
     f.Add('I');
     f.Add(img->picture), f.Add(img->color), f.Add(img->preserveAspect), f.Add(img->cornerRadius), f.Add(img->fill);
@@ -82,6 +94,8 @@ DrawnFrame::DrawnFrame(const std::vector<DrawItem>& items, double now) {
   entries_.reserve(items.size());
   for (const DrawItem& item : items) {
     if (item.alpha <= 0.002f) continue;  // drawn as nothing
+    // Flying pieces and veils share their object with others and reach past their rectangle.
+    if (item.piece || item.veil) wholeOnChange_ = true;
     entries_.push_back({item.object, Reach(item), LookOf(item, now)});
   }
 }
@@ -109,6 +123,10 @@ DrawnFrame::Change DrawnFrame::Since(const DrawnFrame& before) const {
   Change c;
   if (entries_ == before.entries_) return c;
   c.any = true;
+  if (wholeOnChange_ || before.wholeOnChange_) {
+    c.all = true;
+    return c;
+  }
   std::unordered_map<const void*, size_t> was;
   was.reserve(before.entries_.size());
   for (size_t i = 0; i < before.entries_.size(); ++i) was.emplace(before.entries_[i].key, i);

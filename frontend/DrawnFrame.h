@@ -39,6 +39,7 @@ class DrawnFrame {
 
  private:
   std::vector<Entry> entries_;
+  bool wholeOnChange_ = false;  // it holds a shattered sprite or a camera veil
 };
 
 }  // namespace brontix

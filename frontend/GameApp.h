@@ -52,6 +52,8 @@ class GameApp : public ScriptHost {
   void PumpEvents();
   void HandleEvent(const SDL_Event& ev);
   void ShowAssetsMissing();
+  // Fingers and buttons into the engine's pointer state.
+  void FeedPointer(const SDL_Event& ev);
   int RunInteractive();
 
   LaunchOptions options_;
@@ -71,6 +73,8 @@ class GameApp : public ScriptHost {
   int sceneShots_ = 0;
   bool textInputOn_ = false;
   bool quit_ = false;
+  bool noFontSaid_ = false;
+  bool deviceKept_ = true;
 };
 
 }  // namespace brontix

@@ -4,7 +4,9 @@
 // colour, label text and text inputs with a caret, all faded by their opacity. The canvas is
 // fitted into the target (see CanvasView) and the bars around it are dark. Opaque fills and
 // pictures are copied without blending; still pictures and text are copied 1:1 at whole pixels.
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +20,14 @@ struct SDL_Renderer;
 namespace brontix {
 
 class Log;
+class Object;
 struct Color;
+
+// The camera veils the renderer knows, by material name.
+struct CameraVeil {
+  static constexpr const char* kMosaic = "Pixelation_Fader";
+  static constexpr const char* kBlack = "BlackFade";
+};
 
 class TreeRenderer {
  public:
@@ -34,10 +43,22 @@ class TreeRenderer {
   // Whether the last Draw stretched a picture whose size is changing; once it holds still,
   // one more drawing puts it at its exact size.
   bool stretchedMoving() const { return stretchedMoving_; }
+  const TextCache& texts() const { return texts_; }
+
+  // A label's text and pixel size once fitted into its rectangle (kept: the fitting measures).
+  // Words are never broken: the text shrinks, to no less than 60% (and 14 px), and past that
+  // ends with an ellipsis. wrapPx 0: one line.
+  struct Fitted {
+    std::string text;
+    float px;
+  };
+  const Fitted& FitText(const std::string& text, const std::string& font, bool bold, float px, int wrapPx,
+                        const PixelRect& r);
 
  private:
   void DrawRegion(const std::vector<DrawItem>& items, const PixelRect& area, double now);
   void DrawItemOf(const DrawItem& item, double now);
+  void DrawVeil(const Object& o);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   void DrawPicture(const std::string& name, const PixelRect& r, const Color& tint, float alpha,
                    bool preserveAspect, float fill, const DrawItem& item, int slot);
@@ -51,6 +72,7 @@ class TreeRenderer {
   SDL_Renderer* renderer_;
   std::unordered_map<const void*, Size> pictureSizes_;  // by object, as last drawn
   bool stretchedMoving_ = false;
+  std::map<std::tuple<std::string, std::string, bool, int, int, int, int>, Fitted> fitted_;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;

@@ -70,6 +70,8 @@ WindowCanvas::WindowCanvas(SDL_Window* window, std::string assetRoot, Log* log)
 
 WindowCanvas::~WindowCanvas() { Close(); }
 
+bool WindowCanvas::noFont() const { return tree_ && tree_->texts().noFont(); }
+
 void WindowCanvas::Close() {
   tree_.reset();  // its textures belong to the renderer
   if (frame_) SDL_DestroyTexture(frame_);

@@ -44,6 +44,8 @@ class WindowCanvas {
   // Frames drawn so far, and how many of them were drawn whole.
   long framesDrawn() const { return drawn_; }
   long framesWhole() const { return wholeDrawn_; }
+  // Set once no font at all could be opened: no text can be drawn.
+  bool noFont() const;
   // Pixel size of what the window shows.
   void OutputSize(int* w, int* h) const;
 

@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
+#include "platform/SpriteShatter.h"
 #include "platform/TextInput.h"
 #include "tests/frontend/FrontFixture.h"
 
@@ -121,6 +122,24 @@ TEST(DrawnFrameTest, TheCaretsBlinkIsAChangeAndAFullyFadedItemIsNot) {
   img->color = Color{0, 1, 0, 1};  // faded out all the same
   DrawnFrame again(DrawList::Build(e, anims, 0), 0.3);
   EXPECT_FALSE(again.Since(at1).any);
+}
+
+TEST(DrawnFrameTest, FlyingPiecesOfAShatteredSpriteRedrawTheWholeWindow) {
+  Engine e;
+  Object* logo = e.Create("Logo");
+  logo->rect.Place(0.5f, 0.5f, 0, 0, 600, 400);
+  logo->Add<Image>("art/ui/splash_logo");
+  auto* shatter = logo->Add<SpriteShatter>();
+  Animations anims;
+  DrawnFrame whole(DrawList::Build(e, anims, 0), 0);
+  shatter->Shatter();
+  e.StepFrames(6);
+  DrawnFrame early(DrawList::Build(e, anims, 0), 0);
+  e.StepFrames(12);
+  DrawnFrame later(DrawList::Build(e, anims, 0), 0);
+  // The pieces leave the sprite's rectangle, so no region of it would cover them.
+  EXPECT_TRUE(early.Since(whole).all);
+  EXPECT_TRUE(later.Since(early).all);
 }
 
 }  // namespace
