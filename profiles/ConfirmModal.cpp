@@ -31,8 +31,7 @@ void ConfirmModal::Start() {
     if (auto* button = b->Get<Button>()) button->AddListener([this] { ExitScreenOne(); });
   if (Object* b = e.Find("ScreenThreeButton"))
     if (auto* button = b->Get<Button>()) button->AddListener([this] { ExitScreenThree(); });
-  if (Object* b = e.Find("CloseConfirmButton"))
-    if (auto* button = b->Get<Button>()) button->AddListener([this] { engine().UnloadScene("ConfirmModal"); });
+  // "CloseConfirmButton" closes the dialog with the kit's own closer.
 }
 
 void ConfirmModal::SetMode(int mode, const std::string&) {

@@ -43,8 +43,10 @@ void BuildNewsFeedScene(Engine& e) {
   root->Get<Image>()->cornerRadius = 0;
 
   MakeIconButton(e, "CloseButton", root, "art/ui/icon_back", palette::kBerry)->rect.Place(0, 1, 60, -40, 220, 220);
-  Object* banner = MakePanel(e, "NewsBanner", root, palette::kSun);
+  // Its height and place come from the screen's (HeaderScaler).
+  Object* banner = MakePanel(e, "Header", root, palette::kSun);
   banner->rect.Place(0.5f, 1, 0, -40, 1100, 210);
+  banner->rect.pivot = {0.5f, 0.5f};
   banner->Get<Image>()->cornerRadius = 100;
   MakeText(e, "NewsTitle", banner, "News", 120, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
 

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Media.h"
 #include "ui/ToastPanel.h"
+#include "ui/KitPlacement.h"
 #include "ui/ToastSpots.h"
 #include "ui/UIButton.h"
 #include "ui/UiScenes.h"
@@ -37,6 +38,7 @@ void RegisterGameScenes(Engine& engine) {
   engine.sceneBuilt = [](Engine& e, const std::string& scene) {
     AddClickSounds(e, scene);
     AddToastSpot(e, scene);
+    AddKitBehaviours(e, scene);
   };
 }
 
