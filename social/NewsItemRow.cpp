@@ -19,9 +19,17 @@ void NewsItemRow::SetTexts(const std::string& upper, const std::string& lower) {
   }
 }
 
+std::string NewsItemRow::Unbroken(const std::string& text) {
+  std::string out;
+  for (char ch : text) out += ch == ' ' ? std::string("\u00A0") : std::string(1, ch);
+  return out;
+}
+
 void NewsItemRow::SetParams(const NewsItem& item) {
   thisItem = item;
-  SetTexts(item.name.value_or(""), item.text.value_or("") + " on " + LocalDateText(item.timestamp, "dd MMMM yyyy"));
+  // A wrapped date goes to the next line whole, never its year alone.
+  SetTexts(item.name.value_or(""),
+           item.text.value_or("") + " on " + Unbroken(LocalDateText(item.timestamp, "dd MMMM yyyy")));
   SelectSprite();
 }
 

@@ -28,6 +28,8 @@ class NewsItemRow : public Copyable<NewsItemRow, Behaviour> {
  private:
   Routine GetLevel();
   void SetTexts(const std::string& upper, const std::string& lower);
+  // The text with its spaces made non-breaking, so a line break never falls inside it.
+  static std::string Unbroken(const std::string& text);
 
   // One fetch at a time: a second tap would open the level dialog twice.
   bool fetching_ = false;

@@ -58,7 +58,7 @@ TEST_F(News, RowsShowWhoWhatWhenAndAPictureForTheirKind) {
   auto rows = Rows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(Label(rows[0], "UpperText"), "STEGOSAURUS");
-  EXPECT_EQ(Label(rows[0], "LowerText"), "Did something on L1 on 05 March 2019");
+  EXPECT_EQ(Label(rows[0], "LowerText"), "Did something on L1 on 05\u00A0March\u00A02019");
   EXPECT_EQ(Picture(rows[0]), "art/ui/event_topscore");
   EXPECT_EQ(Picture(rows[1]), "art/ui/event_newlevel");
   EXPECT_EQ(Picture(rows[2]), "art/ui/event_news");  // the template's own
@@ -67,8 +67,10 @@ TEST_F(News, RowsShowWhoWhatWhenAndAPictureForTheirKind) {
 }
 
 TEST_F(News, TheEpochIsDatedInTheDevicesZone) {
-  for (auto [zone, date] : {std::pair{"UTC0", "01 January 1970"}, std::pair{"JST-9", "01 January 1970"},
-                            std::pair{"EST5", "31 December 1969"}}) {
+  // The date's own spaces do not break: a wrapped date moves to the next line whole.
+  for (auto [zone, date] : {std::pair{"UTC0", "01\u00A0January\u00A01970"},
+                            std::pair{"JST-9", "01\u00A0January\u00A01970"},
+                            std::pair{"EST5", "31\u00A0December\u00A01969"}}) {
     SCOPED_TRACE(zone);
     TimeZone tz(zone);
     Open(FeedJson({Item("NEWLEVEL", "L1", 0)}));
