@@ -72,7 +72,7 @@ void Buttons(Engine& e, Object* grid, const std::string& prefix, const std::vect
 std::shared_ptr<Object> TileTemplate(Engine& e) {
   auto tile = e.CreateTemplate("Tile");
   tile->tag = SelectableImage::kTag;
-  Image* frame = tile->Add<Image>("", SelectableImage::kBlack);
+  Image* frame = tile->Add<Image>("", SelectableImage::kIdleFrame);
   frame->cornerRadius = 40;
   tile->Add<Button>();
   auto* s = tile->Add<SelectableImage>();

@@ -11,8 +11,9 @@ namespace brontix {
 class SelectableButton : public Copyable<SelectableButton, Behaviour> {
  public:
   static constexpr const char* kTag = "SelectableButton";
-  // Vertical offset of the "Text" label's upper-right corner: it sits lower while selected.
-  static constexpr float kSelectedLabelTop = -40;
+  // Vertical offset of the "Text" label's upper-right corner: it sits a little lower while
+  // selected, as if pressed in, and stays on the button's face.
+  static constexpr float kSelectedLabelTop = 16;
   static constexpr float kUnselectedLabelTop = 30;
 
   void Start() override;

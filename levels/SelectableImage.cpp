@@ -47,7 +47,7 @@ void SelectableImage::Refresh(const std::string& a) {
 
 void SelectableImage::Init() {
   for (Object* o : engine().FindShownWithTag(kTag)) {
-    if (Image* img = o->Get<Image>()) img->color = kBlack;
+    if (Image* img = o->Get<Image>()) img->color = kIdleFrame;
     if (auto* tile = o->Get<SelectableImage>()) tile->State = 0;
   }
 }
@@ -55,7 +55,7 @@ void SelectableImage::Init() {
 void SelectableImage::Click() {
   Init();
   if (State != 0) {
-    if (Frame) Frame->color = kBlack;
+    if (Frame) Frame->color = kIdleFrame;
     State = 0;
   } else {
     if (Frame) Frame->color = SelectedColor;

@@ -13,7 +13,8 @@ class Image;
 class SelectableImage : public Copyable<SelectableImage, Behaviour> {
  public:
   static constexpr const char* kTag = "SelectableImage";
-  static constexpr Color kBlack{0, 0, 0, 1};
+  // An unchosen tile's frame: a soft slate, dark enough for its white name, not a black box.
+  static constexpr Color kIdleFrame{0.36f, 0.42f, 0.52f, 1};
 
   void Start() override;
   // Fills the tile from the table named "THEME", "CALC" or "KEY"; any other word does nothing.

@@ -54,7 +54,7 @@ class SelectionControls : public ::testing::Test {
   void Tile(Engine& e, Object* parent, int i) {
     Object* o = e.Create("Tile" + std::to_string(i), parent);
     o->tag = SelectableImage::kTag;
-    o->Add<Image>("", SelectableImage::kBlack);
+    o->Add<Image>("", SelectableImage::kIdleFrame);
     Object* pic = e.Create("Image", o);
     pic->Add<Image>();
     e.Create("Text", o)->Add<Label>("designed");
@@ -73,7 +73,7 @@ class SelectionControls : public ::testing::Test {
   void ExpectLook(const std::string& name, bool selected) {
     EXPECT_EQ(Img(name).picture, selected ? "down" : "up") << name;
     EXPECT_EQ(Img(name).color, selected ? kTint : kBasic) << name;
-    EXPECT_FLOAT_EQ(LabelTop(name), selected ? -40 : 30) << name;
+    EXPECT_FLOAT_EQ(LabelTop(name), selected ? SelectableButton::kSelectedLabelTop : 30) << name;
     EXPECT_EQ(B(name).state, selected ? 1 : 0) << name;
   }
 
@@ -85,6 +85,14 @@ TEST_F(SelectionControls, ADesignedSelectionShowsAtStart) {
   ExpectLook("A1", false);
   // The label's other edges never move.
   EXPECT_FLOAT_EQ(h.Find("A0")->FindChild("Text")->rect.OffsetMin().y, -30);
+}
+
+TEST_F(SelectionControls, ASelectedLabelStaysOnTheButtonsFace) {
+  const Rect button = h.engine.RectOf(*h.Find("A0"));
+  const Rect label = h.engine.RectOf(*h.Find("A0")->FindChild("Text"));
+  // A pressed-in nudge, not a drop to the bottom edge.
+  EXPECT_LE(button.Center().y - label.Center().y, button.h * 0.08f);
+  EXPECT_GE(button.Center().y - label.Center().y, 0);
 }
 
 TEST_F(SelectionControls, AnOnOffTogglePressedTwiceIsOffAgain) {
@@ -124,7 +132,7 @@ TEST_F(SelectionControls, TheFirstTileStartsSelectedAndAClickMovesTheSelection) 
   EXPECT_EQ(T(0).State, 1);
   h.Find("Tile2")->FindDescendant("Inside")->Get<::brontix::Button>()->Press();
   EXPECT_EQ(T(0).State, 0);
-  EXPECT_EQ(Img("Tile0").color, SelectableImage::kBlack);
+  EXPECT_EQ(Img("Tile0").color, SelectableImage::kIdleFrame);
   EXPECT_EQ(T(1).State, 0);
   EXPECT_EQ(T(2).State, 1);
   EXPECT_EQ(Img("Tile2").color, kPicked);
