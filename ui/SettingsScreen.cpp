@@ -6,13 +6,16 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 
 namespace brontix {
 
 namespace {
-void Tint(Engine& e, const char* name, const Color& c) {
+void Tint(Engine& e, const char* name, const Color& c, const Color& ink) {
   Object* o = e.Find(name);
-  if (auto* img = o ? o->Get<Image>() : nullptr) img->color = c;
+  if (!o) return;
+  if (auto* img = o->Get<Image>()) img->color = c;
+  for (Label* l : o->GetInChildren<Label>(true)) l->color = ink;
 }
 }  // namespace
 
@@ -55,11 +58,13 @@ void SettingsScreen::RefreshButtons() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   if (!gm) return;
-  const Color white{};
-  Tint(e, "FocusOn", gm->isFocus ? white : disabledColor);
-  Tint(e, "FocusOff", gm->isFocus ? disabledColor : white);
-  Tint(e, "AdaptiveOn", gm->isAdaptive ? white : disabledColor);
-  Tint(e, "AdaptiveOff", gm->isAdaptive ? disabledColor : white);
+  auto side = [&](const char* name, bool active) {
+    Tint(e, name, active ? chosenColor : disabledColor, active ? chosenInk : idleInk);
+  };
+  side("FocusOn", gm->isFocus);
+  side("FocusOff", !gm->isFocus);
+  side("AdaptiveOn", gm->isAdaptive);
+  side("AdaptiveOff", !gm->isAdaptive);
 }
 
 void SettingsScreen::Close() { engine().UnloadScene("SettingsScreen"); }

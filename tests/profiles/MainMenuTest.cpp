@@ -11,6 +11,7 @@
 #include "ui/GameScenes.h"
 #include "play/LevelTimer.h"
 #include "ui/MainMenu.h"
+#include "ui/SettingsScreen.h"
 
 namespace brontix {
 namespace {
@@ -219,32 +220,38 @@ TEST_F(MainMenuTest, LogoutClearsTheToastsAndShowsThePlayerList) {
   for (const std::string& t : Toasts()) EXPECT_EQ(t.find("Welcome"), std::string::npos) << t;
 }
 
-TEST_F(MainMenuTest, SettingsSwitchesShowTheActiveSideWhiteAndKeepTheirState) {
+TEST_F(MainMenuTest, SettingsSwitchesLightTheActiveSideAndKeepTheirState) {
   h.Load("MainMenu");
   ASSERT_TRUE(h.Press("SettingsButton"));
   h.Frames(1);
   ASSERT_TRUE(h.engine.IsSceneLoaded("SettingsScreen"));
   auto tint = [&](const char* name) { return h.Find(name)->Get<Image>()->color; };
-  const Color white{};
-  EXPECT_NE(tint("FocusOn"), white);  // focus starts off
-  EXPECT_EQ(tint("FocusOff"), white);
-  EXPECT_EQ(tint("AdaptiveOn"), white);  // adaptive starts on
-  EXPECT_NE(tint("AdaptiveOff"), white);
+  // The lit side is the chosen one: its own colour and white words; the other pale with dark words.
+  const Color lit = h.engine.Find<SettingsScreen>("SettingsScreen")->chosenColor;
+  auto ink = [&](const char* name) { return h.TextColor(name); };
+  EXPECT_EQ(ink("AdaptiveOn"), (Color{1, 1, 1, 1}));
+  EXPECT_NE(ink("AdaptiveOff"), (Color{1, 1, 1, 1}));
+  EXPECT_NE(tint("AdaptiveOff"), lit);
+  EXPECT_NE(tint("FocusOn"), lit);  // focus starts off
+  EXPECT_EQ(tint("FocusOff"), lit);
+  EXPECT_EQ(tint("AdaptiveOn"), lit);  // adaptive starts on
+  EXPECT_NE(tint("AdaptiveOff"), lit);
   ASSERT_TRUE(h.Press("FocusOn"));
   ASSERT_TRUE(h.Press("AdaptiveOff"));
   EXPECT_TRUE(h.gm.isFocus);
   EXPECT_FALSE(h.gm.isAdaptive);
-  EXPECT_EQ(tint("FocusOn"), white);
-  EXPECT_NE(tint("FocusOff"), white);
+  EXPECT_EQ(tint("FocusOn"), lit);
+  EXPECT_NE(tint("FocusOff"), lit);
   ASSERT_TRUE(h.Press("CloseSettingButton"));
   h.Frames(1);
   EXPECT_FALSE(h.engine.IsSceneLoaded("SettingsScreen"));
   h.Press("SettingsButton");
   h.Frames(1);
-  EXPECT_EQ(tint("FocusOn"), white);
-  EXPECT_NE(tint("FocusOff"), white);
-  EXPECT_NE(tint("AdaptiveOn"), white);
-  EXPECT_EQ(tint("AdaptiveOff"), white);
+  EXPECT_EQ(ink("FocusOn"), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(tint("FocusOn"), lit);
+  EXPECT_NE(tint("FocusOff"), lit);
+  EXPECT_NE(tint("AdaptiveOn"), lit);
+  EXPECT_EQ(tint("AdaptiveOff"), lit);
 }
 
 TEST_F(MainMenuTest, MuteSwitchesAllSoundAndItsPicture) {
