@@ -99,6 +99,16 @@ void BuildCreateProfile(Engine& e) {
     b->Add<Image>("art/ui/egg", egg.color)->preserveAspect = true;
     b->Add<Button>();
     b->Add<ColoredEgg>(egg.color);
+    // The chosen egg wears a tick at its foot.
+    Object* mark = e.Create(DinoChooser::kChosenMark, b);
+    mark->rect.Place(0.5f, 0, 0, -30, 110, 110);
+    mark->Add<Image>("art/ui/button_round", palette::kWhite)->raycastTarget = false;
+    Object* tick = e.Create("Tick", mark);
+    tick->rect.Stretch(18, 18, 18, 18);
+    Image* t = tick->Add<Image>("art/ui/icon_check", palette::kLeaf);
+    t->preserveAspect = true;
+    t->raycastTarget = false;
+    mark->SetActive(false);
   }
 
   BuildDemoPanel(e, root);

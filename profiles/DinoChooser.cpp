@@ -53,6 +53,7 @@ void DinoChooser::Start() {
 
   for (const char* colour : kColourButtons)
     if (Button* b = ButtonOf(colour)) b->AddListener([this] { SelectColor(); });
+  MarkChosenEgg();
 
   if (Object* c = e.Find("ContinueButton")) ContinueButton = c->ref();
   if (Object* c = e.Find("CancelButton")) CancelButton = c->ref();
@@ -116,6 +117,14 @@ void DinoChooser::SelectColor() {
   if (!egg) return;
   CurrentColor = egg->EggColor;
   ChangeColor(CurrentColor);
+  MarkChosenEgg();
+}
+
+void DinoChooser::MarkChosenEgg() {
+  for (const char* colour : kColourButtons)
+    if (Object* egg = engine().Find(colour))
+      if (Object* mark = egg->FindChild(kChosenMark))
+        if (auto* c = egg->Get<ColoredEgg>()) mark->SetActive(c->EggColor == CurrentColor);
 }
 
 void DinoChooser::ChangeColor(const Color& c) {

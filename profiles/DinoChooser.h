@@ -44,6 +44,9 @@ class DinoChooser : public Behaviour {
   void DinoNavLeft();
   void DinoNavRight();
   void SelectColor();
+  // Shows the tick on the egg of the colour chosen, and on no other.
+  void MarkChosenEgg();
+  static constexpr const char* kChosenMark = "ChosenMark";
   void ChangeColor(const Color& c);
   void SelectAge();
   void Continue();

@@ -188,3 +188,29 @@ TEST(CreateProfile, CancelReturnsToTheListFromAnyPage) {
 
 }  // namespace
 }  // namespace brontix
+
+namespace brontix {
+namespace {
+
+// Which egg is chosen shows on the eggs themselves, not only on the dinosaur.
+TEST(CreateProfile, OnlyTheChosenEggWearsTheTick) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  auto marked = [&] {
+    std::vector<std::string> out;
+    for (const char* egg : {"Red", "Blue", "Green", "White", "Magenta", "Purple", "Black", "Yellow", "Orange"})
+      if (g.h.Shown(std::string(egg))) {
+        Object* mark = g.h.Find(egg)->FindChild(DinoChooser::kChosenMark);
+        if (mark && mark->activeSelf()) out.push_back(egg);
+      }
+    return out;
+  };
+  EXPECT_EQ(marked(), std::vector<std::string>{"White"});  // the colour a dinosaur starts in
+  ASSERT_TRUE(g.h.Press("Blue"));
+  EXPECT_EQ(marked(), std::vector<std::string>{"Blue"});
+  ASSERT_TRUE(g.h.Press("Orange"));
+  EXPECT_EQ(marked(), std::vector<std::string>{"Orange"});
+}
+
+}  // namespace
+}  // namespace brontix
