@@ -63,6 +63,9 @@ void TreeRenderer::Command(const DrawCommand& c) {
     return;
   }
   if (clips_.back().w <= 0 || clips_.back().h <= 0) return;  // clipped away entirely
+  // A backdrop reaches into the window's margins; inside a scroll view it stays clipped.
+  bool beyond = c.beyondCanvas && clips_.size() == 1;
+  if (beyond) SDL_RenderSetClipRect(renderer_, nullptr);
   PixelRect r = view_.ToPixels(c.rect);
   switch (c.kind) {
     case Kind::Rect: FillRect(r, c.color, c.opacity, 0); break;
@@ -71,6 +74,7 @@ void TreeRenderer::Command(const DrawCommand& c) {
     case Kind::Text: DrawText(c, r); break;
     default: break;
   }
+  if (beyond) ApplyClip();
 }
 
 void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, float radius) {

@@ -28,6 +28,35 @@ struct Emitter {
   PictureSizes& sizes;
   const Rect* clip = nullptr;  // the clip in force, null for none
 
+  bool CoversCanvas(const ShownItem& item, const Rect& r) const {
+    const Vec2 c = frame.canvas;
+    constexpr float kSlack = 1;  // layouts and poses leave a hair of rounding
+    return !item.clipped && r.x <= kSlack && r.y <= kSlack && r.x + r.w >= c.x - kSlack &&
+           r.y + r.h >= c.y - kSlack;
+  }
+
+  // A full-canvas command carried on into the margins, a canvas wide on every side.
+  void Beyond(DrawCommand d) {
+    const Vec2 c = frame.canvas;
+    if (d.kind == Kind::Picture) {
+      if (d.angle != 0 || d.source.w < 1) return;
+      // Mirrored copies meet the picture edge to edge, so sky and ground run on; they reach
+      // a little under it so that no rounded pixel between them shows.
+      constexpr float kOverlap = 4;
+      DrawCommand left = d, right = d;
+      left.rect.x -= d.rect.w - kOverlap;
+      right.rect.x += d.rect.w - kOverlap;
+      left.flipX = right.flipX = !d.flipX;
+      left.beyondCanvas = right.beyondCanvas = true;
+      frame.commands.push_back(left);
+      frame.commands.push_back(right);
+      return;
+    }
+    d.rect = {d.rect.x - c.x, d.rect.y - c.y, d.rect.w + 2 * c.x, d.rect.h + 2 * c.y};
+    d.beyondCanvas = true;
+    frame.commands.push_back(std::move(d));
+  }
+
   void ClipTo(const ShownItem& item) {
     const Rect* want = item.clipped ? &item.clip : nullptr;
     bool same = want == clip || (want && clip && want->x == clip->x && want->y == clip->y &&
@@ -95,6 +124,9 @@ struct Emitter {
       } else {
         Picture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item);
       }
+      if (CoversCanvas(item, frame.commands.back().rect) && img->fill >= 1 &&
+          !(img->picture.empty() && img->cornerRadius > 0))
+        Beyond(frame.commands.back());
     }
     if (const MeshPart* part = o.Get<MeshPart>(); part && part->enabled && !part->picture.empty())
       Picture(part->picture, r, part->materialColor, item.alpha, true, 1, item);
@@ -138,6 +170,7 @@ DrawFrame CommandBuilder::Build(const std::vector<ShownItem>& items, Vec2 canvas
   // The canvas itself, under everything, so that a scene without a background is not black.
   frame.commands.push_back({.kind = Kind::Rect, .rect = {0, 0, canvas.x, canvas.y}, .color = kBackdrop});
   Emitter out{frame, sizes};
+  out.Beyond(frame.commands.back());
   for (const ShownItem& item : items) {
     if (item.alpha <= 0.002f) continue;
     out.ClipTo(item);

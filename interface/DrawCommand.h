@@ -27,6 +27,9 @@ struct DrawCommand {
   Rect rect;
   Color color;
   float opacity = 1;
+  // Drawn in the window's margins too, where a window wider (or taller) than the canvas shows
+  // more than the canvas: a scene's backdrop. Everything else stays inside the canvas.
+  bool beyondCanvas = false;
 
   float radius = 0;  // RoundedRect
 
