@@ -42,7 +42,7 @@ struct Emitter {
       if (d.angle != 0 || d.source.w < 1) return;
       // Mirrored copies meet the picture edge to edge, so sky and ground run on; they reach
       // a little under it so that no rounded pixel between them shows.
-      constexpr float kOverlap = 4;
+      const float kOverlap = d.opacity * d.color.a >= 1 ? 4 : 0;
       DrawCommand left = d, right = d;
       left.rect.x -= d.rect.w - kOverlap;
       right.rect.x += d.rect.w - kOverlap;
@@ -52,9 +52,14 @@ struct Emitter {
       frame.commands.push_back(right);
       return;
     }
-    d.rect = {d.rect.x - c.x, d.rect.y - c.y, d.rect.w + 2 * c.x, d.rect.h + 2 * c.y};
+    // Four strips round it, not one big rectangle: a see-through shade is not drawn twice.
+    const Rect r = d.rect;
     d.beyondCanvas = true;
-    frame.commands.push_back(std::move(d));
+    for (Rect strip : {Rect{r.x - c.x, r.y - c.y, c.x, r.h + 2 * c.y}, Rect{r.x + r.w, r.y - c.y, c.x, r.h + 2 * c.y},
+                       Rect{r.x, r.y - c.y, r.w, c.y}, Rect{r.x, r.y + r.h, r.w, c.y}}) {
+      d.rect = strip;
+      frame.commands.push_back(d);
+    }
   }
 
   void ClipTo(const ShownItem& item) {

@@ -18,7 +18,12 @@ struct WideSizes : PictureSizes {
 class CommandsTest : public FrontFixture {
  protected:
   WideSizes sizes;
-  DrawFrame Build() { return presenter.Frame(sizes, h.engine.clock().realTime()); }
+  // The commands inside the canvas (a wide window's margins aside).
+  DrawFrame Build() {
+    DrawFrame f = presenter.Frame(sizes, h.engine.clock().realTime());
+    std::erase_if(f.commands, [](const DrawCommand& c) { return c.beyondCanvas; });
+    return f;
+  }
 };
 
 TEST_F(CommandsTest, EachKindOfObjectBecomesItsCommand) {
@@ -65,6 +70,35 @@ TEST_F(CommandsTest, EachKindOfObjectBecomesItsCommand) {
   EXPECT_FLOAT_EQ(t.size, 180);  // scaled with its object
   EXPECT_EQ(t.align, DrawCommand::Align::Right);
   EXPECT_EQ(t.name, "andika");
+}
+
+TEST_F(CommandsTest, WhatCoversTheCanvasGoesOnIntoTheMarginsOnce) {
+  Object* sky = h.engine.Create("Sky");
+  sky->rect.Stretch();
+  sky->Add<Image>("art/sky");
+  Object* shade = h.engine.Create("Shade");
+  shade->rect.Stretch();
+  shade->Add<Image>("", Color{0, 0, 0, 0.5f});
+  Object* small = h.engine.Create("Small");
+  small->rect.Place(0, 0, 0, 0, 100, 100);
+  small->Add<Image>();
+  DrawFrame f = presenter.Frame(sizes, 0);
+  int mirrored = 0;
+  float shadeArea = 0;
+  for (auto& c : f.commands) {
+    if (!c.beyondCanvas) continue;
+    if (c.kind == Kind::Picture) {
+      ++mirrored;
+      EXPECT_TRUE(c.flipX);
+      EXPECT_TRUE(c.rect.x + c.rect.w <= 4 || c.rect.x >= 2732 - 4) << c.rect.x;
+    } else if (c.color.a == 0.5f) {
+      shadeArea += c.rect.w * c.rect.h;
+      // None of the shade's strips lies over the canvas, so it is not darker there.
+      EXPECT_TRUE(c.rect.x + c.rect.w <= 0 || c.rect.x >= 2732 || c.rect.y + c.rect.h <= 0 || c.rect.y >= 2048);
+    }
+  }
+  EXPECT_EQ(mirrored, 2);
+  EXPECT_FLOAT_EQ(shadeArea, 3 * 2732 * 3 * 2048 - 2732 * 2048);
 }
 
 TEST_F(CommandsTest, AScrollViewClipsWhatIsInsideIt) {
