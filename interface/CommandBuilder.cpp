@@ -35,9 +35,8 @@ struct Emitter {
            r.y + r.h >= c.y - kSlack;
   }
 
-  // A full-canvas command carried on into the margins, a canvas wide on every side.
+  // A full-canvas command carried on into the margins.
   void Beyond(DrawCommand d) {
-    const Vec2 c = frame.canvas;
     if (d.kind == Kind::Picture) {
       if (d.angle != 0 || d.source.w < 1) return;
       // Mirrored copies meet the picture edge to edge, so sky and ground run on; they reach
@@ -52,14 +51,9 @@ struct Emitter {
       frame.commands.push_back(right);
       return;
     }
-    // Four strips round it, not one big rectangle: a see-through shade is not drawn twice.
-    const Rect r = d.rect;
+    // The front end fills the margins only: a see-through shade is not drawn twice.
     d.beyondCanvas = true;
-    for (Rect strip : {Rect{r.x - c.x, r.y - c.y, c.x, r.h + 2 * c.y}, Rect{r.x + r.w, r.y - c.y, c.x, r.h + 2 * c.y},
-                       Rect{r.x, r.y - c.y, r.w, c.y}, Rect{r.x, r.y + r.h, r.w, c.y}}) {
-      d.rect = strip;
-      frame.commands.push_back(d);
-    }
+    frame.commands.push_back(std::move(d));
   }
 
   void ClipTo(const ShownItem& item) {

@@ -27,8 +27,10 @@ struct DrawCommand {
   Rect rect;
   Color color;
   float opacity = 1;
-  // Drawn in the window's margins too, where a window wider (or taller) than the canvas shows
-  // more than the canvas: a scene's backdrop. Everything else stays inside the canvas.
+  // Drawn in the window's margins, where a window wider (or taller) than the canvas shows
+  // more than the canvas: a scene's backdrop. A Rect so marked fills every pixel of the
+  // window that the canvas does not cover; a Picture is drawn where it stands, unclipped.
+  // Everything else stays inside the canvas.
   bool beyondCanvas = false;
 
   float radius = 0;  // RoundedRect
