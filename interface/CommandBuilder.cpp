@@ -115,6 +115,7 @@ struct Emitter {
     const Object& o = *item.object;
     const Rect& r = item.rect;
     if (r.w <= 0 || r.h <= 0) return;
+    size_t first = frame.commands.size();
     if (const Image* img = o.Get<Image>()) {
       if (img->picture.empty()) {
         Rect part = r;
@@ -135,7 +136,15 @@ struct Emitter {
       Text(label->text, label->font, label->bold, label->fontSize * item.scale, label->align,
            label->wrap, label->color, item.alpha, r, false);
     }
-    if (!input) return;
+    if (input) Input(item, input, label, now);
+    for (size_t i = first; i < frame.commands.size(); ++i) {
+      frame.commands[i].owner = reinterpret_cast<std::uintptr_t>(&o);
+      frame.commands[i].atRest = item.scale == 1 && item.angle == 0;
+    }
+  }
+
+  void Input(const ShownItem& item, const TextInput* input, const Label* label, double now) {
+    const Rect& r = item.rect;
     // The input's own label, when it has one, gives the look of its text.
     std::string font = label ? label->font : "andika";
     float size = (label ? label->fontSize : 80) * item.scale;
