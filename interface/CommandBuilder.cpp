@@ -39,16 +39,16 @@ struct Emitter {
   void Beyond(DrawCommand d) {
     if (d.kind == Kind::Picture) {
       if (d.angle != 0 || d.source.w < 1) return;
-      // Mirrored copies meet the picture edge to edge, so sky and ground run on; they reach
-      // a little under it so that no rounded pixel between them shows.
+      // Mirrored copies meet the picture edge to edge, so sky and ground run on. They go
+      // under it and reach a little beneath it, so that no rounded pixel between them shows
+      // and the canvas itself looks as it would without them.
       const float kOverlap = d.opacity * d.color.a >= 1 ? 4 : 0;
       DrawCommand left = d, right = d;
       left.rect.x -= d.rect.w - kOverlap;
       right.rect.x += d.rect.w - kOverlap;
       left.flipX = right.flipX = !d.flipX;
       left.beyondCanvas = right.beyondCanvas = true;
-      frame.commands.push_back(left);
-      frame.commands.push_back(right);
+      frame.commands.insert(frame.commands.end() - 1, {left, right});
       return;
     }
     // The front end fills the margins only: a see-through shade is not drawn twice.
