@@ -1,7 +1,5 @@
 #include "server/Routes.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <climits>
 #include <iostream>
@@ -10,6 +8,7 @@
 #include "server/FormReader.h"
 #include "server/Levelling.h"
 #include "server/Replies.h"
+#include "server/StoreBusy.h"
 
 namespace brontix::server {
 namespace {
@@ -62,88 +61,74 @@ bool Routes::KeyMatches(const std::string& given) const {
   return diff == 0;
 }
 
-void Routes::Post(httplib::Server& server, const char* path, Handler handler) {
-  server.Post(path, [this, path, handler](const httplib::Request& req, httplib::Response& res) {
-    if (!req.has_param("apikey") || !KeyMatches(req.get_param_value("apikey"))) {
+void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, Handler handler) {
+  server.Post(path, work, [this, path, handler](const HttpRequest& req, HttpResponse& res) {
+    if (!req.HasParam("apikey") || !KeyMatches(req.Param("apikey"))) {
       res.status = 403;
-      res.set_content("wrong or missing api key", "text/plain");
+      res.SetContent("wrong or missing api key", "text/plain");
       return;
     }
     try {
       std::string body = handler(req);
       const bool json = !body.empty() && body.front() == '{';
-      res.set_content(body, json ? "application/json" : "text/plain");
+      res.SetContent(body, json ? "application/json" : "text/plain");
     } catch (const BadInput& e) {
       res.status = 400;
-      res.set_content(e.what(), "text/plain");
+      res.SetContent(e.what(), "text/plain");
+    } catch (const StoreBusy& e) {
+      std::cerr << "brontix-server: " << path << " busy: " << e.what() << std::endl;
+      res.status = 503;
+      res.SetHeader("Retry-After", "1");
+      res.SetContent("server busy, try again", "text/plain");
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
       res.status = 500;
-      res.set_content("server fault", "text/plain");
+      res.SetContent("server fault", "text/plain");
     }
   });
 }
 
-void Routes::Install(httplib::Server& server) {
-  server.set_payload_max_length(kMaxBody);
-  // The length is known before the body is read: refuse early, with a 400.
-  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    const auto length = req.get_header_value<std::uint64_t>("Content-Length");
-    if (length > kMaxBody) {
-      res.status = 400;
-      res.set_content("request body too large", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  // A body without a length (chunked) is cut off by the payload limit instead.
-  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-    if (res.status == 413) {
-      res.status = 400;
-      res.set_content("request body too large", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  }));
-
+void Routes::Install(HttpServer& server) {
+  using W = HttpServer::Work;
   struct Entry {
     const char* path;
-    std::string (Routes::*fn)(const httplib::Request&);
+    W work;
+    std::string (Routes::*fn)(const HttpRequest&);
   };
   static constexpr Entry kRoutes[] = {
-      {"/new", &Routes::New},
-      {"/users", &Routes::Users},
-      {"/user", &Routes::User},
-      {"/remove", &Routes::Remove},
-      {"/allocate", &Routes::Allocate},
-      {"/setschool", &Routes::SetSchool},
-      {"/addlevel", &Routes::AddLevel},
-      {"/levels", &Routes::LevelsPage},
-      {"/level", &Routes::Level},
-      {"/like", &Routes::Like},
-      {"/save", &Routes::Save},
-      {"/stats", &Routes::Stats},
-      {"/getfriend", &Routes::GetFriend},
-      {"/addfriend", &Routes::AddFriend},
-      {"/removefriend", &Routes::RemoveFriend},
-      {"/addfriendfromcode", &Routes::AddFriendFromCode},
-      {"/globalleaderboard", &Routes::GlobalLeaderboard},
-      {"/friendsleaderboard", &Routes::FriendsLeaderboard},
-      {"/followedby", &Routes::FollowedBy},
-      {"/newsfeed", &Routes::NewsFeed},
+      {"/new", W::Write, &Routes::New},
+      {"/users", W::Read, &Routes::Users},
+      {"/user", W::Read, &Routes::User},
+      {"/remove", W::Write, &Routes::Remove},
+      {"/allocate", W::Write, &Routes::Allocate},
+      {"/setschool", W::Write, &Routes::SetSchool},
+      {"/addlevel", W::Write, &Routes::AddLevel},
+      {"/levels", W::Read, &Routes::LevelsPage},
+      {"/level", W::Read, &Routes::Level},
+      {"/like", W::Write, &Routes::Like},
+      {"/save", W::Write, &Routes::Save},
+      {"/stats", W::Read, &Routes::Stats},
+      {"/getfriend", W::Read, &Routes::GetFriend},
+      {"/addfriend", W::Write, &Routes::AddFriend},
+      {"/removefriend", W::Write, &Routes::RemoveFriend},
+      {"/addfriendfromcode", W::Write, &Routes::AddFriendFromCode},
+      {"/globalleaderboard", W::Read, &Routes::GlobalLeaderboard},
+      {"/friendsleaderboard", W::Read, &Routes::FriendsLeaderboard},
+      {"/followedby", W::Read, &Routes::FollowedBy},
+      {"/newsfeed", W::Read, &Routes::NewsFeed},
   };
-  for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
+  for (const auto& e : kRoutes) Post(server, e.path, e.work, [this, fn = e.fn](const HttpRequest& r) {
     return (this->*fn)(r);
   });
 
   // Stands in for the outside geolocation service, so that a player can be made
   // on a machine without the internet. It asks no key, like the real one.
-  server.Get("/json/", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(Replies::Geo(settings_.countryCode, settings_.country), "application/json");
+  server.Get("/json/", HttpServer::Work::Read, [this](const HttpRequest&, HttpResponse& res) {
+    res.SetContent(Replies::Geo(settings_.countryCode, settings_.country), "application/json");
   });
 }
 
-std::string Routes::New(const httplib::Request& r) {
+std::string Routes::New(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   NewPlayer p;
@@ -162,18 +147,18 @@ std::string Routes::New(const httplib::Request& r) {
   }
 }
 
-std::string Routes::Users(const httplib::Request& r) {
+std::string Routes::Users(const HttpRequest& r) {
   FormReader f(r);
   return Replies::Users(store_.DevicePlayers(f.NonEmptyText("uuid")));
 }
 
-std::string Routes::User(const httplib::Request& r) {
+std::string Routes::User(const HttpRequest& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), store_.LevelsBy(p.id));
 }
 
-std::string Routes::Remove(const httplib::Request& r) {
+std::string Routes::Remove(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   // Only the link goes: the player and everything they made stay.
@@ -181,14 +166,14 @@ std::string Routes::Remove(const httplib::Request& r) {
   return kOk;
 }
 
-std::string Routes::Allocate(const httplib::Request& r) {
+std::string Routes::Allocate(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   const std::string id = f.Text("id");
   return store_.LinkDevice(uuid, id) ? kOk : kError;
 }
 
-std::string Routes::SetSchool(const httplib::Request& r) {
+std::string Routes::SetSchool(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
   const std::string school = f.NonEmptyText("school");
@@ -196,7 +181,7 @@ std::string Routes::SetSchool(const httplib::Request& r) {
   return kOk;
 }
 
-std::string Routes::AddLevel(const httplib::Request& r) {
+std::string Routes::AddLevel(const HttpRequest& r) {
   FormReader f(r);
   const Player creator = RequirePlayer(store_, f.NonEmptyText("id"));
   LevelData l;
@@ -220,7 +205,7 @@ std::string Routes::AddLevel(const httplib::Request& r) {
   }
 }
 
-std::string Routes::LevelsPage(const httplib::Request& r) {
+std::string Routes::LevelsPage(const HttpRequest& r) {
   FormReader f(r);
   const std::int64_t page = f.Int64("page", 0, INT64_MAX / kPageSize);
   const std::string sortby = f.Text("sortby");
@@ -237,7 +222,7 @@ std::string Routes::LevelsPage(const httplib::Request& r) {
   return Replies::Levels(store_.LevelsPage(order, page, kPageSize));
 }
 
-std::string Routes::Level(const httplib::Request& r) {
+std::string Routes::Level(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
   auto l = store_.FindLevel(id);
@@ -245,7 +230,7 @@ std::string Routes::Level(const httplib::Request& r) {
   return Replies::Level(*l);
 }
 
-std::string Routes::Like(const httplib::Request& r) {
+std::string Routes::Like(const HttpRequest& r) {
   FormReader f(r);
   const std::string levelid = f.NonEmptyText("levelid");
   const std::string playerid = f.NonEmptyText("playerid");
@@ -253,7 +238,7 @@ std::string Routes::Like(const httplib::Request& r) {
   return kOk;
 }
 
-std::string Routes::Save(const httplib::Request& r) {
+std::string Routes::Save(const HttpRequest& r) {
   FormReader f(r);
   SaveInput in;
   in.playerId = f.NonEmptyText("id");
@@ -282,14 +267,14 @@ std::string Routes::Save(const httplib::Request& r) {
   return Replies::SaveData(*result);
 }
 
-std::string Routes::Stats(const httplib::Request& r) {
+std::string Routes::Stats(const HttpRequest& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   auto s = store_.Stats(p.id);
   return s ? Replies::Stats(*s) : kMissing;
 }
 
-std::string Routes::GetFriend(const httplib::Request& r) {
+std::string Routes::GetFriend(const HttpRequest& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   return Replies::Friend(p, store_.LevelsBy(p.id));
@@ -310,21 +295,21 @@ std::string FollowReply(FollowResult result) {
 }
 }  // namespace
 
-std::string Routes::AddFriend(const httplib::Request& r) {
+std::string Routes::AddFriend(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
   const std::string friendid = f.NonEmptyText("friendid");
   return FollowReply(store_.Follow(id, friendid));
 }
 
-std::string Routes::RemoveFriend(const httplib::Request& r) {
+std::string Routes::RemoveFriend(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
   const std::string friendid = f.NonEmptyText("friendid");
   return FollowReply(store_.Unfollow(id, friendid));
 }
 
-std::string Routes::AddFriendFromCode(const httplib::Request& r) {
+std::string Routes::AddFriendFromCode(const HttpRequest& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   // The game sends the code as typed; codes are upper case, so a child's
@@ -333,23 +318,23 @@ std::string Routes::AddFriendFromCode(const httplib::Request& r) {
   return store_.Follow(p.id, code) == FollowResult::Done ? kOk : kFailure;
 }
 
-std::string Routes::GlobalLeaderboard(const httplib::Request&) {
+std::string Routes::GlobalLeaderboard(const HttpRequest&) {
   return Replies::Leaderboard(store_.TopPlayers(kLeaderboardSize));
 }
 
-std::string Routes::FriendsLeaderboard(const httplib::Request& r) {
+std::string Routes::FriendsLeaderboard(const HttpRequest& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   return Replies::Leaderboard(store_.Following(p.id));
 }
 
-std::string Routes::FollowedBy(const httplib::Request& r) {
+std::string Routes::FollowedBy(const HttpRequest& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   return Replies::Leaderboard(store_.Followers(p.id));
 }
 
-std::string Routes::NewsFeed(const httplib::Request& r) {
+std::string Routes::NewsFeed(const HttpRequest& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   return Replies::Feed(store_.NewsFor(p.id, kFeedSize));

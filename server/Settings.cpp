@@ -38,6 +38,9 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.countryCode = value;
   } else if (key == "country") {
     s.country = value;
+  } else if (key == "group-commit") {
+    if (value != "on" && value != "off") return *error = "group-commit must be on or off", false;
+    s.groupCommit = value == "on";
   } else if (key == "threads") {
     if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
   } else {
@@ -106,6 +109,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
     s.apiKey = key;
     s.apiKeySource = "BRONTIX_API_KEY";
   }
+  if (const char* db = getEnv("BRONTIX_DB"); db && *db) s.db = db;
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
   if (s.apiKey.empty()) {
@@ -116,8 +120,11 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 }
 
 std::string Settings::Usage() {
-  return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
+  return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE|postgresql://...] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "                      [--group-commit on|off]\n"
+         "The database may also come from BRONTIX_DB: a file path keeps SQLite, a\n"
+         "postgresql:// address uses PostgreSQL.\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
 }

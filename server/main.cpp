@@ -1,21 +1,32 @@
-// brontix-server: the game's backend on one SQLite file.
-#include <httplib.h>
+// brontix-server: the game's backend on one SQLite file or a PostgreSQL database.
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
 
+#include "server/HttpServer.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
-#include "server/SqliteStore.h"
+#include "server/StoreFactory.h"
 #include "server/WordFilter.h"
 
 using namespace brontix::server;
+
+namespace {
+
+// Every connection is a descriptor; thousands of idle children must not stop the server accepting.
+void RaiseDescriptorLimit() {
+  rlimit l{};
+  if (getrlimit(RLIMIT_NOFILE, &l) == 0 && l.rlim_cur < l.rlim_max) {
+    l.rlim_cur = l.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &l);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -28,6 +39,7 @@ int main(int argc, char** argv) {
     std::cout << Settings::Usage();
     return 0;
   }
+  RaiseDescriptorLimit();
 
   // Blocked before any thread starts, so every thread inherits the mask and the
   // signals reach only the waiter below, which stops the server in order.
@@ -38,56 +50,33 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    SqliteStore store(settings->db);
+    auto store = StoreFactory::Open(*settings);
     const WordFilter filter = WordFilter::Builtin();
-    Routes routes(store, *settings, filter);
+    Routes routes(*store, *settings, filter);
 
-    httplib::Server server;
-    const int threads = settings->threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // Idle keep-alive connections hold a worker; let them go soon.
-    server.set_keep_alive_timeout(2);
-    server.set_keep_alive_max_count(100);
-    // Replies are small; without this each one waits on the peer's delayed ACK.
-    server.set_tcp_nodelay(true);
+    HttpServer::Options options;
+    options.readThreads = settings->threads;
+    options.writeThreads = settings->threads;
+    options.maxBody = Routes::kMaxBody;
+    HttpServer server(options);
     routes.Install(server);
 
-    // The library listens with a backlog of 5 and lets a second process share
-    // the port. A class of children saving at once overflows 5 (their connects
-    // then wait out SYN retries), and two servers on one port would split the
-    // players between two databases. So: plain SO_REUSEADDR, and a real backlog.
-    int listenSocket = -1;
-    server.set_socket_options([&listenSocket](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-      listenSocket = sock;
-    });
-
-    int port = settings->port;
-    const bool bound = port == 0 ? (port = server.bind_to_any_port(settings->bind)) > 0
-                                 : server.bind_to_port(settings->bind, port);
-    if (!bound) {
+    const int port = server.Listen(settings->bind, settings->port);
+    if (port == 0) {
       std::cerr << "brontix-server: cannot listen on " << settings->bind << ":" << settings->port << "\n";
       return 1;
     }
-    if (listenSocket >= 0) listen(listenSocket, 1024);  // a second listen() only resizes the queue
 
-    std::atomic<bool> finished{false};
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&stopSignals, &sig);
-      // A stop asked for before the accept loop has begun does nothing: keep asking until
-      // the loop has ended, or a signal right after start-up leaves the server running.
-      while (!finished) {
-        server.stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
+      server.Stop();
     });
-    // The key is never printed; only where it came from.
-    std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
-              << " (api key from " << settings->apiKeySource << ")" << std::endl;
-    server.listen_after_bind();
-    finished = true;
+    // The key is never printed; only where it came from. Nor is a database password.
+    std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database "
+              << StoreFactory::Describe(settings->db) << " (api key from " << settings->apiKeySource << ")"
+              << std::endl;
+    server.Run();
     // Wake the waiter if the server ended by itself.
     kill(getpid(), SIGTERM);
     waiter.join();

@@ -1,0 +1,247 @@
+#include "server/HttpServer.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace brontix::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+struct Route {
+  HttpServer::Work work;
+  HttpServer::Handler handler;
+};
+
+}  // namespace
+
+struct HttpServer::Impl {
+  explicit Impl(Options o)
+      : options(o),
+        readers(static_cast<std::size_t>(o.readThreads)),
+        writers(static_cast<std::size_t>(o.writeThreads)) {}
+
+  void Accept();
+  const Route* Find(const std::string& method, const std::string& path) const {
+    auto it = routes.find({method, path});
+    if (it != routes.end()) return &it->second;
+    if (method == "GET" && fallbackGet) return &*fallbackGet;
+    return nullptr;
+  }
+
+  Options options;
+  std::map<std::pair<std::string, std::string>, Route> routes;
+  std::optional<Route> fallbackGet;
+  std::atomic<std::size_t> connections{0};
+  // Everything above outlives the loop and the workers, which are torn down first.
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  asio::steady_timer acceptRetry{io};
+  asio::thread_pool readers;
+  asio::thread_pool writers;
+};
+
+namespace {
+
+// One connection: read a whole request, hand it to a worker, write the reply, repeat.
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  Session(HttpServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
+    ++server_.connections;
+  }
+  ~Session() { --server_.connections; }
+
+  void Start() { ReadHeader(); }
+
+ private:
+  void ReadHeader() {
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(server_.options.maxHeader));
+    parser_->body_limit(server_.options.maxBody);
+    stream_.expires_after(server_.options.readTimeout);
+    http::async_read_header(stream_, buffer_, *parser_,
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+  }
+
+  void OnHeader(beast::error_code ec) {
+    if (ec == http::error::body_limit) return TooLarge();
+    if (ec) return;  // timed out, closed or not HTTP: the connection just goes
+    stream_.expires_after(server_.options.readTimeout);
+    const auto& h = parser_->get();
+    if (!parser_->is_done() && beast::iequals(h[http::field::expect], "100-continue")) {
+      static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+      asio::async_write(stream_, asio::buffer(kContinue, sizeof kContinue - 1),
+                        [self = shared_from_this()](beast::error_code e, std::size_t) {
+                          if (!e) self->ReadBody();
+                        });
+      return;
+    }
+    ReadBody();
+  }
+
+  void ReadBody() {
+    http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec == http::error::body_limit) return self->TooLarge();
+      if (!ec) self->Dispatch();
+    });
+  }
+
+  void TooLarge() {
+    keepAlive_ = false;
+    version_ = parser_->get().version();
+    HttpResponse r;
+    r.status = 400;
+    r.SetContent("request body too large", "text/plain");
+    Write(std::move(r));
+  }
+
+  void Dispatch() {
+    auto msg = parser_->release();
+    keepAlive_ = msg.keep_alive();
+    version_ = msg.version();
+    auto req = std::make_shared<HttpRequest>();
+    req->method = std::string(msg.method_string());
+    const std::string target(msg.target());
+    const auto q = target.find('?');
+    req->path = target.substr(0, q);
+    if (q != std::string::npos) req->AddParams(target.substr(q + 1));
+    for (const auto& f : msg) req->headers.emplace_back(Lower(std::string(f.name_string())), std::string(f.value()));
+    req->body = std::move(msg.body());
+    if (Lower(req->Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0)
+      req->AddParams(req->body);
+
+    const Route* route = server_.Find(req->method, req->path);
+    if (!route) {
+      HttpResponse r;
+      r.status = 404;
+      r.SetContent("not found", "text/plain");
+      return Write(std::move(r));
+    }
+    auto& pool = route->work == HttpServer::Work::Write ? server_.writers : server_.readers;
+    asio::post(pool, [self = shared_from_this(), req, route] {
+      HttpResponse r;
+      try {
+        route->handler(*req, r);
+      } catch (const std::exception& e) {
+        std::cerr << "brontix-server: " << req->path << " failed: " << e.what() << std::endl;
+        r = HttpResponse{};
+        r.status = 500;
+        r.SetContent("server fault", "text/plain");
+      }
+      asio::post(self->stream_.get_executor(), [self, r = std::move(r)]() mutable { self->Write(std::move(r)); });
+    });
+  }
+
+  void Write(HttpResponse r) {
+    auto msg = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status), version_);
+    msg->set(http::field::content_type, r.contentType);
+    for (const auto& [k, v] : r.headers) msg->set(k, v);
+    msg->body() = std::move(r.body);
+    msg->keep_alive(keepAlive_);
+    msg->prepare_payload();
+    stream_.expires_after(server_.options.writeTimeout);
+    http::async_write(stream_, *msg, [self = shared_from_this(), msg](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      if (!msg->keep_alive()) {
+        beast::error_code ignored;
+        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        return;
+      }
+      self->ReadHeader();
+    });
+  }
+
+  HttpServer::Impl& server_;
+  beast::tcp_stream stream_;
+  beast::flat_buffer buffer_;
+  std::optional<http::request_parser<http::string_body>> parser_;
+  bool keepAlive_ = true;
+  unsigned version_ = 11;
+};
+
+}  // namespace
+
+void HttpServer::Impl::Accept() {
+  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    if (ec == asio::error::operation_aborted) return;
+    if (ec) {
+      // Out of descriptors: wait for some to close rather than spin.
+      acceptRetry.expires_after(std::chrono::milliseconds(20));
+      acceptRetry.async_wait([this](beast::error_code e) {
+        if (!e) Accept();
+      });
+      return;
+    }
+    if (connections < options.maxConnections) {
+      beast::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
+      std::make_shared<Session>(*this, std::move(socket))->Start();
+    }
+    Accept();
+  });
+}
+
+HttpServer::HttpServer(Options options) : impl_(std::make_unique<Impl>(options)) {}
+
+HttpServer::~HttpServer() {
+  Stop();
+  impl_->readers.join();
+  impl_->writers.join();
+}
+
+void HttpServer::Post(const std::string& path, Work work, Handler handler) {
+  impl_->routes[{"POST", path}] = Route{work, std::move(handler)};
+}
+
+void HttpServer::Get(const std::string& path, Work work, Handler handler) {
+  impl_->routes[{"GET", path}] = Route{work, std::move(handler)};
+}
+
+void HttpServer::SetFallbackGet(Handler handler) { impl_->fallbackGet = Route{Work::Read, std::move(handler)}; }
+
+int HttpServer::Listen(const std::string& address, int port) {
+  beast::error_code ec;
+  const auto ip = asio::ip::make_address(address, ec);
+  if (ec) return 0;
+  const tcp::endpoint at(ip, static_cast<unsigned short>(port));
+  auto& a = impl_->acceptor;
+  a.open(at.protocol(), ec);
+  if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) a.bind(at, ec);
+  // A class of children saving at once needs a real queue of pending connects.
+  if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return 0;
+  impl_->Accept();
+  return a.local_endpoint().port();
+}
+
+void HttpServer::Run() {
+  std::vector<std::thread> more;
+  for (int i = 1; i < impl_->options.ioThreads; ++i) more.emplace_back([this] { impl_->io.run(); });
+  impl_->io.run();
+  for (auto& t : more) t.join();
+  // Requests already with a worker finish; their replies go nowhere.
+  impl_->readers.stop();
+  impl_->writers.stop();
+}
+
+void HttpServer::Stop() { impl_->io.stop(); }
+
+}  // namespace brontix::server

@@ -1,0 +1,33 @@
+#include "server/StoreFactory.h"
+
+
+#include "server/SqliteStore.h"
+
+namespace brontix::server {
+
+bool StoreFactory::IsPostgres(const std::string& db) {
+  return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<Store> StoreFactory::Open(const Settings& settings) {
+  if (IsPostgres(settings.db)) throw std::runtime_error("later");
+  return std::make_unique<SqliteStore>(settings.db, 8, settings.groupCommit);
+}
+
+std::string StoreFactory::Describe(const std::string& db) {
+  if (!IsPostgres(db)) return db;
+  // postgresql://user:secret@host/...: the part between ':' and '@' of the authority goes.
+  const size_t start = db.find("://") + 3;
+  const size_t at = db.find('@', start);
+  const size_t slash = db.find('/', start);
+  if (at == std::string::npos || (slash != std::string::npos && slash < at)) return db;
+  const size_t colon = db.find(':', start);
+  if (colon == std::string::npos || colon > at) return db;
+  std::string out = db.substr(0, colon) + ":***" + db.substr(at);
+  // A password given as a query parameter goes too.
+  const size_t pw = out.find("password=");
+  if (pw != std::string::npos) out = out.substr(0, pw + 9) + "***" + out.substr(std::min(out.find('&', pw), out.size()));
+  return out;
+}
+
+}  // namespace brontix::server
