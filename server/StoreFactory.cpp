@@ -1,6 +1,7 @@
 #include "server/StoreFactory.h"
 
 
+#include "server/PostgresStore.h"
 #include "server/SqliteStore.h"
 
 namespace brontix::server {
@@ -10,7 +11,7 @@ bool StoreFactory::IsPostgres(const std::string& db) {
 }
 
 std::unique_ptr<Store> StoreFactory::Open(const Settings& settings) {
-  if (IsPostgres(settings.db)) throw std::runtime_error("later");
+  if (IsPostgres(settings.db)) return std::make_unique<PostgresStore>(settings.db, settings.threads);
   return std::make_unique<SqliteStore>(settings.db, 8, settings.groupCommit);
 }
 
