@@ -8,6 +8,8 @@ void PageAnchors::Changed() {
 }
 
 PageAnchors::Start PageAnchors::For(LevelOrder order, std::int64_t page, int perPage, const Scan& scan) {
+  // The first page is always from the top: a level made a moment ago is on it at once.
+  if (page == 0) return {};
   Table& t = tables_[static_cast<size_t>(order)];
   const auto now = std::chrono::steady_clock::now();
   bool build = false;

@@ -189,9 +189,9 @@ bool IsRetryable(const std::exception& e) {
 }  // namespace
 
 template <class Work>
-auto PostgresStore::Transaction(Work&& work) -> decltype(work(std::declval<PgConnection&>())) {
+auto PostgresStore::Transaction(PgPool& pool, Work&& work) -> decltype(work(std::declval<PgConnection&>())) {
   for (int attempt = 1;; ++attempt) {
-    auto c = pool_.Get();
+    auto c = pool.Get();
     try {
       c->Exec("BEGIN");
       if constexpr (std::is_void_v<decltype(work(*c))>) {
@@ -217,8 +217,8 @@ auto PostgresStore::Transaction(Work&& work) -> decltype(work(std::declval<PgCon
 }
 
 PostgresStore::PostgresStore(const std::string& address, int connections)
-    : pool_(address, connections, &Setup) {
-  auto c = pool_.Get();
+    : readers_(address, connections, &Setup), writers_(address, connections, &Setup) {
+  auto c = writers_.Get();
   c->Exec(kMigrationLock);
   try {
     c->Exec("CREATE TABLE IF NOT EXISTS brontix_schema(version INTEGER NOT NULL)");
@@ -246,7 +246,7 @@ PostgresStore::PostgresStore(const std::string& address, int connections)
 }
 
 bool PostgresStore::CreatePlayer(const std::string& id, const NewPlayer& p, const std::string& uuid) {
-  return Transaction([&](PgConnection& c) {
+  return Transaction(writers_, [&](PgConnection& c) {
     const auto q = c.Run(
         "INSERT INTO players(id, name, age, dinotype, dinocolor, countrycode, country, created) "
         "VALUES($1, $2, $3, $4, $5, $6, $7, extract(epoch from now())::bigint) ON CONFLICT (id) DO NOTHING",
@@ -258,7 +258,7 @@ bool PostgresStore::CreatePlayer(const std::string& id, const NewPlayer& p, cons
 }
 
 std::optional<Player> PostgresStore::FindPlayer(const std::string& id) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   const auto q = c->Run(
       "SELECT id, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, rpglevel, school "
       "FROM players WHERE id = $1",
@@ -280,12 +280,12 @@ std::optional<Player> PostgresStore::FindPlayer(const std::string& id) {
 }
 
 bool PostgresStore::SetSchool(const std::string& id, const std::string& school) {
-  auto c = pool_.Get();
+  auto c = writers_.Get();
   return c->Run("UPDATE players SET school = $1 WHERE id = $2", {P(school), P(id)}).Changed() > 0;
 }
 
 std::vector<std::pair<std::string, std::string>> PostgresStore::DevicePlayers(const std::string& uuid) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   const auto q = c->Run(
       "SELECT p.id, p.name FROM devices d JOIN players p ON p.id = d.playerid WHERE d.uuid = $1 ORDER BY d.seq",
       {P(uuid)});
@@ -295,7 +295,7 @@ std::vector<std::pair<std::string, std::string>> PostgresStore::DevicePlayers(co
 }
 
 bool PostgresStore::LinkDevice(const std::string& uuid, const std::string& id) {
-  auto c = pool_.Get();
+  auto c = writers_.Get();
   // The foreign key cannot be trusted to say "no such player" politely: ask first.
   const auto q = c->Run(
       "INSERT INTO devices(uuid, playerid) SELECT $1, id FROM players WHERE id = $2 ON CONFLICT DO NOTHING "
@@ -305,12 +305,12 @@ bool PostgresStore::LinkDevice(const std::string& uuid, const std::string& id) {
 }
 
 void PostgresStore::UnlinkDevice(const std::string& uuid, const std::string& id) {
-  auto c = pool_.Get();
+  auto c = writers_.Get();
   c->Run("DELETE FROM devices WHERE uuid = $1 AND playerid = $2", {P(uuid), P(id)});
 }
 
 bool PostgresStore::CreateLevel(const LevelData& l, std::int64_t now) {
-  return Transaction([&](PgConnection& c) {
+  return Transaction(writers_, [&](PgConnection& c) {
     const auto q = c.Run(
         "INSERT INTO levels(id, userid, levelname, leveldescription, playername, timestables, problemtypes, "
         "problemtime, lives, theme, calc, keys, timestamp) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
@@ -326,7 +326,7 @@ bool PostgresStore::CreateLevel(const LevelData& l, std::int64_t now) {
 }
 
 std::optional<LevelData> PostgresStore::FindLevel(const std::string& levelid) {
-  return Transaction([&](PgConnection& c) { return LoadLevel(c, levelid); });
+  return Transaction(readers_, [&](PgConnection& c) { return LoadLevel(c, levelid); });
 }
 
 std::vector<LevelData> PostgresStore::LevelsPage(LevelOrder order, std::int64_t page, int perPage) {
@@ -335,7 +335,7 @@ std::vector<LevelData> PostgresStore::LevelsPage(LevelOrder order, std::int64_t 
   const std::string key = order == LevelOrder::PlayCount    ? "playcount"
                           : order == LevelOrder::LikesCount ? "likescount"
                                                             : "timestamp";
-  return Transaction([&](PgConnection& c) {
+  return Transaction(readers_, [&](PgConnection& c) {
     const auto start = anchors_.For(order, page, perPage, [&](LevelOrder, int every) {
       const auto q = c.Run("SELECT k, seq FROM (SELECT " + key + " AS k, seq, row_number() OVER (ORDER BY " + key +
                                " DESC, seq DESC) AS n FROM levels) t WHERE (n - 1) % $1 = 0 ORDER BY n",
@@ -354,14 +354,14 @@ std::vector<LevelData> PostgresStore::LevelsPage(LevelOrder order, std::int64_t 
 }
 
 std::vector<LevelData> PostgresStore::LevelsBy(const std::string& userid) {
-  return Transaction([&](PgConnection& c) {
+  return Transaction(readers_, [&](PgConnection& c) {
     return LoadLevels(
         c, c.Run(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE userid = $1 ORDER BY seq", {P(userid)}));
   });
 }
 
 bool PostgresStore::ToggleLike(const std::string& levelid, const std::string& playerid) {
-  return Transaction([&](PgConnection& c) {
+  return Transaction(writers_, [&](PgConnection& c) {
     // The level's row lock puts every like of one level in a line.
     if (c.Run("SELECT 1 FROM levels WHERE id = $1 FOR NO KEY UPDATE", {P(levelid)}).Rows() == 0 ||
         !PlayerExists(c, playerid))
@@ -376,7 +376,7 @@ bool PostgresStore::ToggleLike(const std::string& levelid, const std::string& pl
 }
 
 std::optional<SaveResult> PostgresStore::Save(const SaveInput& in, std::int64_t now) {
-  return Transaction([&](PgConnection& c) -> std::optional<SaveResult> {
+  return Transaction(writers_, [&](PgConnection& c) -> std::optional<SaveResult> {
     // Locked first: the statistics below are read, summed and written back.
     const auto player = c.Run("SELECT name FROM players WHERE id = $1 FOR NO KEY UPDATE", {P(in.playerId)});
     if (player.Rows() == 0) return std::nullopt;
@@ -419,7 +419,7 @@ std::optional<SaveResult> PostgresStore::Save(const SaveInput& in, std::int64_t 
 }
 
 std::optional<PlayStats> PostgresStore::Stats(const std::string& id) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   const auto q = c->Run("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = $1", {P(id)});
   if (q.Rows() == 0) return std::nullopt;
   PlayStats s;
@@ -431,7 +431,7 @@ std::optional<PlayStats> PostgresStore::Stats(const std::string& id) {
 
 FollowResult PostgresStore::Follow(const std::string& id, const std::string& friendid) {
   if (id == friendid) return FollowResult::Self;
-  return Transaction([&](PgConnection& c) {
+  return Transaction(writers_, [&](PgConnection& c) {
     if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
     c.Run("INSERT INTO follows(follower, followee) VALUES($1, $2) ON CONFLICT DO NOTHING", {P(id), P(friendid)});
     return FollowResult::Done;
@@ -440,7 +440,7 @@ FollowResult PostgresStore::Follow(const std::string& id, const std::string& fri
 
 FollowResult PostgresStore::Unfollow(const std::string& id, const std::string& friendid) {
   if (id == friendid) return FollowResult::Self;
-  return Transaction([&](PgConnection& c) {
+  return Transaction(writers_, [&](PgConnection& c) {
     if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
     c.Run("DELETE FROM follows WHERE follower = $1 AND followee = $2", {P(id), P(friendid)});
     return FollowResult::Done;
@@ -448,17 +448,17 @@ FollowResult PostgresStore::Unfollow(const std::string& id, const std::string& f
 }
 
 std::vector<std::string> PostgresStore::FollowingIds(const std::string& id) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   return LoadIds(c->Run("SELECT followee FROM follows WHERE follower = $1 ORDER BY seq", {P(id)}));
 }
 
 std::vector<std::string> PostgresStore::FollowerIds(const std::string& id) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   return LoadIds(c->Run("SELECT follower FROM follows WHERE followee = $1 ORDER BY seq", {P(id)}));
 }
 
 std::vector<LeaderRow> PostgresStore::Following(const std::string& id) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   return LoadLeaders(c->Run(std::string("SELECT ") + kLeaderColumns +
                                 " FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = $1 "
                                 "ORDER BY p.score DESC, p.id",
@@ -466,7 +466,7 @@ std::vector<LeaderRow> PostgresStore::Following(const std::string& id) {
 }
 
 std::vector<LeaderRow> PostgresStore::Followers(const std::string& id) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   return LoadLeaders(c->Run(std::string("SELECT ") + kLeaderColumns +
                                 " FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = $1 "
                                 "ORDER BY p.score DESC, p.id",
@@ -474,13 +474,13 @@ std::vector<LeaderRow> PostgresStore::Followers(const std::string& id) {
 }
 
 std::vector<LeaderRow> PostgresStore::TopPlayers(int count) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   return LoadLeaders(c->Run(
       std::string("SELECT ") + kLeaderColumns + " FROM players p ORDER BY p.score DESC, p.id LIMIT $1", {P(count)}));
 }
 
 std::vector<NewsEvent> PostgresStore::NewsFor(const std::string& id, int limit) {
-  auto c = pool_.Get();
+  auto c = readers_.Get();
   const auto q = c->Run(
       "SELECT n.type, n.levelid, COALESCE(l.levelname, ''), p.name, n.score, n.timestamp "
       "FROM follows f JOIN news n ON n.actor = f.followee JOIN players p ON p.id = n.actor "

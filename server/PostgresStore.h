@@ -50,9 +50,11 @@ class PostgresStore final : public Store {
  private:
   // Runs work(connection) in one transaction, again when PostgreSQL asks for it.
   template <class Work>
-  auto Transaction(Work&& work) -> decltype(work(std::declval<PgConnection&>()));
+  auto Transaction(PgPool& pool, Work&& work) -> decltype(work(std::declval<PgConnection&>()));
 
-  PgPool pool_;
+  // Reads have connections of their own, so writes waiting on a lock never take them all.
+  PgPool readers_;
+  PgPool writers_;
   // Other servers write too, so the page keys age by time alone.
   PageAnchors anchors_{false};
 };

@@ -1,5 +1,7 @@
 #include "server/SqliteWriter.h"
 
+#include "server/StoreBusy.h"
+
 namespace brontix::server {
 namespace {
 
@@ -44,22 +46,31 @@ void SqliteWriter::Loop() {
         queue_.pop_front();
       }
     }
-    RunBatch(batch);
+    const bool busy = !RunBatch(batch);
     {
       std::lock_guard lock(mutex_);
+      // Those that came while the lock was waited for would only wait for it again.
+      while (busy && !queue_.empty()) {
+        queue_.front()->error = batch.front()->error;
+        batch.push_back(queue_.front());
+        queue_.pop_front();
+      }
       for (Job* j : batch) j->done = true;
     }
     finished_.notify_all();
   }
 }
 
-void SqliteWriter::RunBatch(std::deque<Job*>& batch) {
+bool SqliteWriter::RunBatch(std::deque<Job*>& batch) {
   SqliteConnection& c = *c_;
   try {
     c.Exec("BEGIN IMMEDIATE");
+  } catch (const StoreBusy&) {
+    for (Job* j : batch) j->error = std::current_exception();
+    return false;
   } catch (...) {
     for (Job* j : batch) j->error = std::current_exception();
-    return;
+    return true;
   }
   try {
     for (Job* j : batch) {
@@ -85,6 +96,7 @@ void SqliteWriter::RunBatch(std::deque<Job*>& batch) {
     for (Job* j : batch)
       if (!j->error) j->error = error;
   }
+  return true;
 }
 
 }  // namespace brontix::server

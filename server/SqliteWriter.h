@@ -50,7 +50,8 @@ class SqliteWriter {
 
   void Submit(std::function<void(SqliteConnection&)> work);
   void Loop();
-  void RunBatch(std::deque<Job*>& batch);
+  // False when the lock could not be had.
+  bool RunBatch(std::deque<Job*>& batch);
 
   std::unique_ptr<SqliteConnection> c_;
   const bool groupCommit_;
