@@ -337,19 +337,33 @@ std::vector<LevelData> PostgresStore::LevelsPage(LevelOrder order, std::int64_t 
                                                             : "timestamp";
   return Transaction(readers_, [&](PgConnection& c) {
     const auto start = anchors_.For(order, page, perPage, [&](LevelOrder, int every) {
-      const auto q = c.Run("SELECT k, seq FROM (SELECT " + key + " AS k, seq, row_number() OVER (ORDER BY " + key +
-                               " DESC, seq DESC) AS n FROM levels) t WHERE (n - 1) % $1 = 0 ORDER BY n",
-                           {P(every)});
+      const auto q = c.Run("SELECT " + key + ", seq FROM levels ORDER BY " + key + " DESC, seq DESC");
       std::vector<PageAnchors::Key> keys;
-      for (int i = 0; i < q.Rows(); ++i) keys.push_back({q.Int64(i, 0), q.Int64(i, 1)});
+      for (int i = 0; i < q.Rows(); i += every) keys.push_back({q.Int64(i, 0), q.Int64(i, 1)});
       return keys;
     });
     const std::string columns = std::string("SELECT ") + kLevelColumns + " FROM levels ";
-    const std::string order = " ORDER BY " + key + " DESC, seq DESC";
     if (!start.from)
-      return LoadLevels(c, c.Run(columns + order + " LIMIT $1 OFFSET $2", {P(perPage), P(start.skip)}));
-    return LoadLevels(c, c.Run(columns + "WHERE (" + key + ", seq) <= ($1, $2)" + order + " LIMIT $3 OFFSET $4",
-                               {P(start.from->value), P(start.from->seq), P(perPage), P(start.skip)}));
+      return LoadLevels(c, c.Run(columns + " ORDER BY " + key + " DESC, seq DESC LIMIT $1 OFFSET $2",
+                                 {P(perPage), P(start.skip)}));
+    // Two index ranges, the rows tied with the anchor and then those below it: a
+    // (key, seq) row comparison cannot start a scan of the descending index.
+    const std::int64_t want = start.skip + perPage;
+    std::vector<LevelData> rows;
+    const auto tied = c.Run(columns + "WHERE " + key + " = $1 AND seq <= $2 ORDER BY seq DESC LIMIT $3",
+                            {P(start.from->value), P(start.from->seq), P(want)});
+    for (int i = 0; i < tied.Rows(); ++i) rows.push_back(ReadLevelRow(tied, i));
+    if (static_cast<std::int64_t>(rows.size()) < want) {
+      const auto below = c.Run(columns + "WHERE " + key + " < $1 ORDER BY " + key + " DESC, seq DESC LIMIT $2",
+                               {P(start.from->value), P(want - static_cast<std::int64_t>(rows.size()))});
+      for (int i = 0; i < below.Rows(); ++i) rows.push_back(ReadLevelRow(below, i));
+    }
+    std::vector<LevelData> out;
+    for (size_t i = static_cast<size_t>(std::min<std::int64_t>(start.skip, static_cast<std::int64_t>(rows.size())));
+         i < rows.size(); ++i)
+      out.push_back(std::move(rows[i]));
+    for (auto& l : out) FillLikes(c, l);
+    return out;
   });
 }
 

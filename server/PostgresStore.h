@@ -55,8 +55,9 @@ class PostgresStore final : public Store {
   // Reads have connections of their own, so writes waiting on a lock never take them all.
   PgPool readers_;
   PgPool writers_;
-  // Other servers write too, so the page keys age by time alone.
-  PageAnchors anchors_{false};
+  // Other servers write too, so the page keys age by time alone; a rebuild reads
+  // every key, so not too often.
+  PageAnchors anchors_{false, std::chrono::milliseconds(10000)};
 };
 
 }  // namespace brontix::server

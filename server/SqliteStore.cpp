@@ -348,9 +348,26 @@ std::vector<LevelData> SqliteStore::LevelsPage(LevelOrder order, std::int64_t pa
     q.Bind(1, perPage).Bind(2, start.skip);
     return LoadLevels(*c, q);
   }
-  auto q = c->Prepare(columns + "WHERE (" + key + ", seq) <= (?, ?)" + tail);
-  q.Bind(1, start.from->value).Bind(2, start.from->seq).Bind(3, perPage).Bind(4, start.skip);
-  return LoadLevels(*c, q);
+  // Two index ranges, the rows tied with the anchor and then those below it: SQLite
+  // would range a (key, seq) row value on the key alone and walk every tie.
+  const std::int64_t want = start.skip + perPage;
+  std::vector<LevelData> rows;
+  {
+    auto q = c->Prepare(columns + "WHERE " + key + " = ? AND seq <= ? ORDER BY seq DESC LIMIT ?");
+    q.Bind(1, start.from->value).Bind(2, start.from->seq).Bind(3, want);
+    while (q.Step()) rows.push_back(ReadLevelRow(q));
+  }
+  if (static_cast<std::int64_t>(rows.size()) < want) {
+    auto q = c->Prepare(columns + "WHERE " + key + " < ?" + " ORDER BY " + key + " DESC, seq DESC LIMIT ?");
+    q.Bind(1, start.from->value).Bind(2, want - static_cast<std::int64_t>(rows.size()));
+    while (q.Step()) rows.push_back(ReadLevelRow(q));
+  }
+  std::vector<LevelData> out;
+  for (size_t i = static_cast<size_t>(std::min<std::int64_t>(start.skip, static_cast<std::int64_t>(rows.size())));
+       i < rows.size(); ++i)
+    out.push_back(std::move(rows[i]));
+  for (auto& l : out) FillLikes(*c, l);
+  return out;
 }
 
 std::vector<LevelData> SqliteStore::LevelsBy(const std::string& userid) {
