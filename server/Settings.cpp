@@ -125,6 +125,7 @@ std::string Settings::Usage() {
          "                      [--group-commit on|off]\n"
          "The database may also come from BRONTIX_DB: a file path keeps SQLite, a\n"
          "postgresql:// address uses PostgreSQL.\n"
+         "       brontix-server --version\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "BrontixVersion.h"
 #include "server/HttpServer.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
@@ -29,6 +30,10 @@ void RaiseDescriptorLimit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "brontix-server " << BRONTIX_VERSION << "\n";
+    return 0;
+  }
   std::string error;
   auto settings = Settings::Load(std::vector<std::string>(argv + 1, argv + argc), &std::getenv, &error);
   if (!settings) {
