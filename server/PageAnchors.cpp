@@ -15,7 +15,9 @@ PageAnchors::Start PageAnchors::For(LevelOrder order, std::int64_t page, int per
   bool build = false;
   std::uint64_t version = 0;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    // Before the first keys exist, waiting for the one pass beats every caller scanning past its offset.
+    built_.wait(lock, [&] { return t.valid || !t.building; });
     const bool stale = !t.valid || t.perPage != perPage ||
                        ((!onlyOnChange_ || t.version != version_) && now - t.built >= maxAge_);
     // One caller rebuilds; the others go on with the keys there are.
@@ -30,8 +32,11 @@ PageAnchors::Start PageAnchors::For(LevelOrder order, std::int64_t page, int per
     try {
       keys = scan(order, perPage);
     } catch (...) {
-      std::lock_guard lock(mutex_);
-      t.building = false;
+      {
+        std::lock_guard lock(mutex_);
+        t.building = false;
+      }
+      built_.notify_all();
       throw;
     }
     std::lock_guard lock(mutex_);
@@ -41,6 +46,7 @@ PageAnchors::Start PageAnchors::For(LevelOrder order, std::int64_t page, int per
     t.built = now;
     t.valid = true;
     t.building = false;
+    built_.notify_all();
   }
   std::lock_guard lock(mutex_);
   Start s;

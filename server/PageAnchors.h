@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,7 @@ class PageAnchors {
   const bool onlyOnChange_;
   const std::chrono::milliseconds maxAge_;
   std::mutex mutex_;
+  std::condition_variable built_;
   std::array<Table, 3> tables_;
   std::uint64_t version_ = 1;
 };

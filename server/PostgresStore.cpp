@@ -142,10 +142,32 @@ std::optional<LevelData> LoadLevel(PgConnection& c, const std::string& levelid) 
   return l;
 }
 
+// The likes of many levels in one round trip; the ids go as one array parameter.
+void FillLikes(PgConnection& c, std::vector<LevelData>& levels) {
+  if (levels.empty()) return;
+  std::string ids = "{";
+  for (const auto& l : levels) {
+    if (ids.size() > 1) ids += ',';
+    ids += '"';
+    for (char ch : l.levelid) {
+      if (ch == '"' || ch == '\\') ids += '\\';
+      ids += ch;
+    }
+    ids += '"';
+  }
+  ids += '}';
+  const auto q = c.Run("SELECT levelid, playerid FROM likes WHERE levelid = ANY($1::text[]) ORDER BY seq", {ids});
+  for (int i = 0; i < q.Rows(); ++i) {
+    const std::string level = q.Text(i, 0);
+    for (auto& l : levels)
+      if (l.levelid == level) l.likeslist.push_back(q.Text(i, 1));
+  }
+}
+
 std::vector<LevelData> LoadLevels(PgConnection& c, const Result& q) {
   std::vector<LevelData> out;
   for (int i = 0; i < q.Rows(); ++i) out.push_back(ReadLevelRow(q, i));
-  for (auto& l : out) FillLikes(c, l);
+  FillLikes(c, out);
   return out;
 }
 
@@ -362,7 +384,7 @@ std::vector<LevelData> PostgresStore::LevelsPage(LevelOrder order, std::int64_t 
     for (size_t i = static_cast<size_t>(std::min<std::int64_t>(start.skip, static_cast<std::int64_t>(rows.size())));
          i < rows.size(); ++i)
       out.push_back(std::move(rows[i]));
-    for (auto& l : out) FillLikes(c, l);
+    FillLikes(c, out);
     return out;
   });
 }

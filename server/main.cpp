@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
 
     HttpServer::Options options;
     options.readThreads = settings->threads;
-    options.writeThreads = settings->threads;
+    // Twice as many writers: each batch of grouped saves can only be as large as their number.
+    options.writeThreads = settings->threads * 2;
     options.maxBody = Routes::kMaxBody;
     HttpServer server(options);
     routes.Install(server);
