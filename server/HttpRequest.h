@@ -14,6 +14,7 @@ struct HttpRequest {
   std::string body;
   std::vector<std::pair<std::string, std::string>> params;   // query first, then the form
   std::vector<std::pair<std::string, std::string>> headers;
+  std::string remoteAddress;  // the peer's IP address as text
 
   bool HasParam(const std::string& name) const;
   // The first value of the field; empty when it is missing.

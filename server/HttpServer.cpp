@@ -42,12 +42,17 @@ struct HttpServer::Impl {
   const Route* Find(const std::string& method, const std::string& path) const {
     auto it = routes.find({method, path});
     if (it != routes.end()) return &it->second;
+    for (const auto& [key, route] : prefixes)
+      if (key.first == method && path.rfind(key.second, 0) == 0 &&
+          (path.size() == key.second.size() || path[key.second.size()] == '/'))
+        return &route;
     if (method == "GET" && fallbackGet) return &*fallbackGet;
     return nullptr;
   }
 
   Options options;
   std::map<std::pair<std::string, std::string>, Route> routes;
+  std::vector<std::pair<std::pair<std::string, std::string>, Route>> prefixes;
   std::optional<Route> fallbackGet;
   std::atomic<std::size_t> connections{0};
   // Everything above outlives the loop and the workers, which are torn down first.
@@ -124,6 +129,9 @@ class Session : public std::enable_shared_from_this<Session> {
     if (q != std::string::npos) req->AddParams(target.substr(q + 1));
     for (const auto& f : msg) req->headers.emplace_back(Lower(std::string(f.name_string())), std::string(f.value()));
     req->body = std::move(msg.body());
+    beast::error_code ec;
+    const auto peer = stream_.socket().remote_endpoint(ec);
+    if (!ec) req->remoteAddress = peer.address().to_string();
     if (Lower(req->Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0)
       req->AddParams(req->body);
 
@@ -212,6 +220,10 @@ void HttpServer::Post(const std::string& path, Work work, Handler handler) {
 
 void HttpServer::Get(const std::string& path, Work work, Handler handler) {
   impl_->routes[{"GET", path}] = Route{work, std::move(handler)};
+}
+
+void HttpServer::Prefix(const std::string& method, const std::string& prefix, Work work, Handler handler) {
+  impl_->prefixes.push_back({{method, prefix}, Route{work, std::move(handler)}});
 }
 
 void HttpServer::SetFallbackGet(Handler handler) { impl_->fallbackGet = Route{Work::Read, std::move(handler)}; }

@@ -39,6 +39,8 @@ class HttpServer {
 
   void Post(const std::string& path, Work work, Handler handler);
   void Get(const std::string& path, Work work, Handler handler);
+  // Every path that is prefix itself or starts with prefix + "/".
+  void Prefix(const std::string& method, const std::string& prefix, Work work, Handler handler);
   // Answers GET requests no route took (static files); a 404 without it.
   void SetFallbackGet(Handler handler);
 

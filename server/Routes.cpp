@@ -9,6 +9,7 @@
 #include "server/Levelling.h"
 #include "server/Replies.h"
 #include "server/StoreBusy.h"
+#include "server/TeacherPortal.h"
 
 namespace brontix::server {
 namespace {
@@ -120,6 +121,7 @@ void Routes::Install(HttpServer& server) {
   for (const auto& e : kRoutes) Post(server, e.path, e.work, [this, fn = e.fn](const HttpRequest& r) {
     return (this->*fn)(r);
   });
+  if (portal_) InstallPortal(server);
 
   // Stands in for the outside geolocation service, so that a player can be made
   // on a machine without the internet. It asks no key, like the real one.
@@ -262,7 +264,9 @@ std::string Routes::Save(const HttpRequest& r) {
     }
   }
   in.rpglevel = Levelling::LevelFor(in.score);
-  auto result = store_.Save(in, Now());
+  const std::int64_t now = Now();
+  auto result = store_.Save(in, now);
+  if (result && portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
   if (!result) throw BadInput("unknown player '" + in.playerId + "'");
   return Replies::SaveData(*result);
 }

@@ -11,6 +11,8 @@
 
 namespace brontix::server {
 
+class TeacherPortal;
+
 // Every path the game posts to, checked and answered over a Store.
 class Routes {
  public:
@@ -23,6 +25,8 @@ class Routes {
 
   Routes(Store& store, const Settings& settings, const WordFilter& filter);
 
+  // The teacher and parent pages and the game's class routes; optional, set before Install.
+  void SetPortal(TeacherPortal* portal) { portal_ = portal; }
   void Install(HttpServer& server);
 
  private:
@@ -31,6 +35,7 @@ class Routes {
   // Adds the key check and the 400 answer for bad input around a handler.
   void Post(HttpServer& server, const char* path, HttpServer::Work work, Handler handler);
   bool KeyMatches(const std::string& given) const;
+  void InstallPortal(HttpServer& server);
 
   std::string New(const HttpRequest& r);
   std::string Users(const HttpRequest& r);
@@ -57,6 +62,7 @@ class Routes {
   const Settings& settings_;
   const WordFilter& filter_;
   IdGenerator ids_;
+  TeacherPortal* portal_ = nullptr;
 };
 
 }  // namespace brontix::server

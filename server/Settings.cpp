@@ -41,6 +41,12 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
   } else if (key == "group-commit") {
     if (value != "on" && value != "off") return *error = "group-commit must be on or off", false;
     s.groupCommit = value == "on";
+  } else if (key == "add-teacher") {
+    s.addTeacher = value;
+  } else if (key == "school") {
+    s.teacherSchool = value;
+  } else if (key == "remove-teacher") {
+    s.removeTeacher = value;
   } else if (key == "threads") {
     if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
   } else {
@@ -112,6 +118,10 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   if (const char* db = getEnv("BRONTIX_DB"); db && *db) s.db = db;
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
+  if (!s.addTeacher.empty() && s.teacherSchool.empty()) {
+    *error = "--add-teacher needs --school \"NAME\"";
+    return std::nullopt;
+  }
   if (s.apiKey.empty()) {
     *error = "the API key must not be empty";
     return std::nullopt;
@@ -125,6 +135,8 @@ std::string Settings::Usage() {
          "                      [--group-commit on|off]\n"
          "The database may also come from BRONTIX_DB: a file path keeps SQLite, a\n"
          "postgresql:// address uses PostgreSQL.\n"
+         "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"
+         "       brontix-server --db FILE --remove-teacher EMAIL\n"
          "       brontix-server --version\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";

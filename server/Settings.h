@@ -23,6 +23,10 @@ struct Settings {
   int threads = 32;
   bool groupCommit = true;  // SQLite: saves that arrive together share one sync
   bool help = false;
+  // One-off commands on the database instead of serving: a teacher account made or removed.
+  std::string addTeacher;     // e-mail
+  std::string teacherSchool;  // with addTeacher
+  std::string removeTeacher;  // e-mail
 
   // Reads flags, then BRONTIX_API_KEY / BRONTIX_DB / BRONTIX_SERVER_SETTINGS through getEnv,
   // then the settings file. Returns nothing and sets *error on bad input.

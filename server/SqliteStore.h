@@ -47,6 +47,10 @@ class SqliteStore final : public Store {
 
   std::vector<NewsEvent> NewsFor(const std::string& id, int limit) override;
 
+  // For other stores kept in the same file.
+  SqliteWriter& Writer() { return writer_; }
+  SqlitePool& Readers() { return pool_; }
+
  private:
   SqliteWriter writer_;
   SqlitePool pool_;

@@ -1,7 +1,9 @@
 #include "server/StoreFactory.h"
 
 
+#include "server/PostgresClassStore.h"
 #include "server/PostgresStore.h"
+#include "server/SqliteClassStore.h"
 #include "server/SqliteStore.h"
 
 namespace brontix::server {
@@ -13,6 +15,12 @@ bool StoreFactory::IsPostgres(const std::string& db) {
 std::unique_ptr<Store> StoreFactory::Open(const Settings& settings) {
   if (IsPostgres(settings.db)) return std::make_unique<PostgresStore>(settings.db, settings.threads);
   return std::make_unique<SqliteStore>(settings.db, 8, settings.groupCommit);
+}
+
+std::unique_ptr<ClassStore> StoreFactory::OpenClasses(const Settings& settings, Store& store) {
+  if (IsPostgres(settings.db)) return std::make_unique<PostgresClassStore>(settings.db, settings.threads);
+  auto& sqlite = dynamic_cast<SqliteStore&>(store);
+  return std::make_unique<SqliteClassStore>(sqlite.Writer(), sqlite.Readers());
 }
 
 std::string StoreFactory::Describe(const std::string& db) {

@@ -1,0 +1,51 @@
+// The teacher portal on the HTTP layer: its pages, its JSON routes and the game's class routes.
+#include "server/FormReader.h"
+#include "server/Routes.h"
+#include "server/TeacherPortal.h"
+
+namespace brontix::server {
+namespace {
+
+PortalRequest ToPortal(const HttpRequest& req) {
+  PortalRequest p;
+  p.method = req.method;
+  p.path = req.path;
+  p.fields = req.params;
+  p.cookie = req.Header("cookie");
+  p.address = req.remoteAddress;
+  // Behind a proxy that ends TLS; a client that claims it only gets a stricter cookie.
+  p.secure = req.Header("x-forwarded-proto") == "https";
+  return p;
+}
+
+void FromPortal(const PortalReply& reply, HttpResponse& res) {
+  res.status = reply.status;
+  for (const auto& [k, v] : reply.headers) res.SetHeader(k, v);
+  res.SetContent(reply.body, reply.contentType);
+}
+
+}  // namespace
+
+void Routes::InstallPortal(HttpServer& server) {
+  using W = HttpServer::Work;
+  TeacherPortal& portal = *portal_;
+  Post(server, "/joinclass", W::Write, [&portal](const HttpRequest& r) {
+    FormReader f(r);
+    return portal.JoinClass(f.NonEmptyText("id"), f.Text("code"));
+  });
+  Post(server, "/leaveclass", W::Write, [&portal](const HttpRequest& r) {
+    FormReader f(r);
+    return portal.LeaveClass(f.NonEmptyText("id"), f.NonEmptyText("classid"));
+  });
+  Post(server, "/myclasses", W::Read, [&portal](const HttpRequest& r) {
+    FormReader f(r);
+    return portal.MyClasses(f.NonEmptyText("id"));
+  });
+  const auto handle = [&portal](const HttpRequest& req, HttpResponse& res) { FromPortal(portal.Handle(ToPortal(req)), res); };
+  for (const char* prefix : {"/teacher", "/parent"}) {
+    server.Prefix("GET", prefix, W::Read, handle);
+    server.Prefix("POST", prefix, W::Write, handle);
+  }
+}
+
+}  // namespace brontix::server
