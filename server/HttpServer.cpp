@@ -3,6 +3,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include <atomic>
 #include <iostream>
@@ -61,26 +62,44 @@ struct HttpServer::Impl {
   asio::steady_timer acceptRetry{io};
   asio::thread_pool readers;
   asio::thread_pool writers;
+  std::unique_ptr<asio::ssl::context> tls;  // set: every connection is HTTPS
 };
 
 namespace {
 
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
 // One connection: read a whole request, hand it to a worker, write the reply, repeat.
-class Session : public std::enable_shared_from_this<Session> {
+template <class Stream>
+class Session : public std::enable_shared_from_this<Session<Stream>> {
  public:
-  Session(HttpServer::Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
+  template <class... Args>
+  Session(HttpServer::Impl& server, Args&&... args) : server_(server), stream_(std::forward<Args>(args)...) {
     ++server_.connections;
   }
   ~Session() { --server_.connections; }
 
-  void Start() { ReadHeader(); }
+  void Start() {
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      Lowest().expires_after(server_.options.readTimeout);
+      stream_.async_handshake(asio::ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+        if (!ec) self->ReadHeader();
+      });
+    } else {
+      ReadHeader();
+    }
+  }
 
  private:
+  using std::enable_shared_from_this<Session<Stream>>::shared_from_this;
+  beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
+
   void ReadHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(server_.options.maxHeader));
     parser_->body_limit(server_.options.maxBody);
-    stream_.expires_after(server_.options.readTimeout);
+    Lowest().expires_after(server_.options.readTimeout);
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
   }
@@ -88,7 +107,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void OnHeader(beast::error_code ec) {
     if (ec == http::error::body_limit) return TooLarge();
     if (ec) return;  // timed out, closed or not HTTP: the connection just goes
-    stream_.expires_after(server_.options.readTimeout);
+    Lowest().expires_after(server_.options.readTimeout);
     const auto& h = parser_->get();
     if (!parser_->is_done() && beast::iequals(h[http::field::expect], "100-continue")) {
       static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -130,7 +149,7 @@ class Session : public std::enable_shared_from_this<Session> {
     for (const auto& f : msg) req->headers.emplace_back(Lower(std::string(f.name_string())), std::string(f.value()));
     req->body = std::move(msg.body());
     beast::error_code ec;
-    const auto peer = stream_.socket().remote_endpoint(ec);
+    const auto peer = Lowest().socket().remote_endpoint(ec);
     if (!ec) req->remoteAddress = peer.address().to_string();
     if (Lower(req->Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0)
       req->AddParams(req->body);
@@ -164,12 +183,12 @@ class Session : public std::enable_shared_from_this<Session> {
     msg->body() = std::move(r.body);
     msg->keep_alive(keepAlive_);
     msg->prepare_payload();
-    stream_.expires_after(server_.options.writeTimeout);
+    Lowest().expires_after(server_.options.writeTimeout);
     http::async_write(stream_, *msg, [self = shared_from_this(), msg](beast::error_code ec, std::size_t) {
       if (ec) return;
       if (!msg->keep_alive()) {
         beast::error_code ignored;
-        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        self->Lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
         return;
       }
       self->ReadHeader();
@@ -177,7 +196,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   HttpServer::Impl& server_;
-  beast::tcp_stream stream_;
+  Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   bool keepAlive_ = true;
@@ -200,7 +219,10 @@ void HttpServer::Impl::Accept() {
     if (connections < options.maxConnections) {
       beast::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<Session>(*this, std::move(socket))->Start();
+      if (tls)
+        std::make_shared<Session<TlsStream>>(*this, std::move(socket), *tls)->Start();
+      else
+        std::make_shared<Session<PlainStream>>(*this, std::move(socket))->Start();
     }
     Accept();
   });
@@ -224,6 +246,20 @@ void HttpServer::Get(const std::string& path, Work work, Handler handler) {
 
 void HttpServer::Prefix(const std::string& method, const std::string& prefix, Work work, Handler handler) {
   impl_->prefixes.push_back({{method, prefix}, Route{work, std::move(handler)}});
+}
+
+bool HttpServer::UseTls(const std::string& certFile, const std::string& keyFile) {
+  try {
+    auto ctx = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+    ctx->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    ctx->use_certificate_chain_file(certFile);
+    ctx->use_private_key_file(keyFile, asio::ssl::context::pem);
+    impl_->tls = std::move(ctx);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void HttpServer::SetFallbackGet(Handler handler) { impl_->fallbackGet = Route{Work::Read, std::move(handler)}; }

@@ -44,6 +44,8 @@ class HttpServer {
   // Answers GET requests no route took (static files); a 404 without it.
   void SetFallbackGet(Handler handler);
 
+  // Every connection speaks TLS with this PEM certificate chain and key; false when they do not load.
+  bool UseTls(const std::string& certFile, const std::string& keyFile);
   // Binds and listens; port 0 picks a free one. Returns the port, or 0 when it cannot.
   int Listen(const std::string& address, int port);
   // Serves until Stop; a Stop that came first makes it return at once.

@@ -55,6 +55,8 @@ PgConnection::PgConnection(const std::string& address) {
     c_ = nullptr;
     throw std::runtime_error("cannot connect to PostgreSQL: " + msg);
   }
+  // Notices ("already exists, skipping") are no news to anyone reading the server's output.
+  PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection() {

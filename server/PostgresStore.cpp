@@ -2,7 +2,11 @@
 
 #include <stdexcept>
 
+#include <algorithm>
+#include <climits>
+
 #include "server/IdGenerator.h"
+#include "server/Levelling.h"
 #include "server/StoreBusy.h"
 #include "server/StoreText.h"
 
@@ -95,6 +99,17 @@ CREATE TABLE news(
 );
 CREATE INDEX news_by_actor ON news(actor, seq);
 )SQL",
+    // 2: a public id beside each secret code (filled in by FillPublicIds), and
+    // when each player was last seen.
+    R"SQL(
+ALTER TABLE players ADD COLUMN publicid TEXT COLLATE "C";
+ALTER TABLE players ADD COLUMN seen BIGINT NOT NULL DEFAULT 0;
+UPDATE players SET seen = created;
+CREATE INDEX players_by_seen ON players(seen);
+CREATE INDEX levels_by_topid ON levels(topid);
+CREATE INDEX likes_by_player ON likes(playerid);
+CREATE UNIQUE INDEX players_by_publicid ON players(publicid);
+)SQL",
 };
 static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion);
 
@@ -102,9 +117,15 @@ static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion);
 constexpr const char* kMigrationLock = "SELECT pg_advisory_lock(7301946)";
 constexpr const char* kMigrationUnlock = "SELECT pg_advisory_unlock(7301946)";
 
+// Creators and top scorers are stored by secret code and read out by public id.
+// The official creator is no player and keeps its id; a creator who is gone
+// shows as nobody rather than as a code.
 constexpr const char* kLevelColumns =
-    "id, userid, levelname, leveldescription, playername, timestables, problemtypes, problemtime, lives, "
-    "theme, calc, keys, playcount, likescount, timestamp, topname, topscore, topid";
+    "id, CASE WHEN userid = 'XAWLNJIT' THEN userid "
+    "ELSE COALESCE((SELECT publicid FROM players WHERE players.id = levels.userid), '') END, "
+    "levelname, leveldescription, playername, timestables, problemtypes, problemtime, lives, "
+    "theme, calc, keys, playcount, likescount, timestamp, topname, topscore, "
+    "(SELECT publicid FROM players WHERE players.id = levels.topid)";
 
 LevelData ReadLevelRow(const Result& q, int i) {
   LevelData l;
@@ -130,7 +151,9 @@ LevelData ReadLevelRow(const Result& q, int i) {
 }
 
 void FillLikes(PgConnection& c, LevelData& l) {
-  const auto q = c.Run("SELECT playerid FROM likes WHERE levelid = $1 ORDER BY seq", {P(l.levelid)});
+  const auto q = c.Run(
+      "SELECT p.publicid FROM likes k JOIN players p ON p.id = k.playerid WHERE k.levelid = $1 ORDER BY k.seq",
+      {P(l.levelid)});
   for (int i = 0; i < q.Rows(); ++i) l.likeslist.push_back(q.Text(i, 0));
 }
 
@@ -156,7 +179,10 @@ void FillLikes(PgConnection& c, std::vector<LevelData>& levels) {
     ids += '"';
   }
   ids += '}';
-  const auto q = c.Run("SELECT levelid, playerid FROM likes WHERE levelid = ANY($1::text[]) ORDER BY seq", {ids});
+  const auto q = c.Run(
+      "SELECT k.levelid, p.publicid FROM likes k JOIN players p ON p.id = k.playerid "
+      "WHERE k.levelid = ANY($1::text[]) ORDER BY k.seq",
+      {ids});
   for (int i = 0; i < q.Rows(); ++i) {
     const std::string level = q.Text(i, 0);
     for (auto& l : levels)
@@ -176,7 +202,7 @@ bool PlayerExists(PgConnection& c, const std::string& id) {
 }
 
 constexpr const char* kLeaderColumns =
-    "p.id, p.name, p.score, p.countrycode, p.rpglevel, "
+    "p.publicid, p.name, p.score, p.countrycode, p.rpglevel, "
     "(SELECT COUNT(*) FROM follows x WHERE x.followee = p.id), "
     "(SELECT COUNT(*) FROM follows y WHERE y.follower = p.id)";
 
@@ -200,6 +226,86 @@ std::vector<std::string> LoadIds(const Result& q) {
   std::vector<std::string> out;
   for (int i = 0; i < q.Rows(); ++i) out.push_back(q.Text(i, 0));
   return out;
+}
+
+std::vector<std::string> FolloweePublicIds(PgConnection& c, const std::string& id) {
+  return LoadIds(c.Run(
+      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = $1 ORDER BY f.seq",
+      {P(id)}));
+}
+
+std::vector<std::string> FollowerPublicIds(PgConnection& c, const std::string& id) {
+  return LoadIds(c.Run(
+      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = $1 ORDER BY f.seq",
+      {P(id)}));
+}
+
+// Secret codes and public ids share one namespace.
+bool IdTaken(PgConnection& c, const std::string& id) {
+  return c.Run("SELECT 1 FROM players WHERE id = $1 OR publicid = $1", {P(id)}).Rows() > 0;
+}
+
+void FillPublicIds(PgConnection& c) {
+  const auto missing = LoadIds(c.Run("SELECT id FROM players WHERE publicid IS NULL"));
+  IdGenerator ids;
+  for (const auto& id : missing) {
+    std::string pub;
+    do pub = ids.Next();
+    while (IdTaken(c, pub));
+    c.Run("UPDATE players SET publicid = $1 WHERE id = $2", {P(pub), P(id)});
+  }
+}
+
+constexpr const char* kPlayerColumns =
+    "id, publicid, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, rpglevel, school, seen";
+
+std::optional<Player> LoadPlayer(PgConnection& c, const char* column, const std::string& value) {
+  // The column comes from the two fixed names below, never from a request.
+  const auto q = c.Run(std::string("SELECT ") + kPlayerColumns + " FROM players WHERE " + column + " = $1", {P(value)});
+  if (q.Rows() == 0) return std::nullopt;
+  Player p;
+  p.id = q.Text(0, 0);
+  p.publicid = q.Text(0, 1);
+  p.look.name = q.Text(0, 2);
+  p.look.age = q.Int(0, 3);
+  p.look.dinotype = q.Int(0, 4);
+  p.look.dinocolor = q.Text(0, 5);
+  p.look.countrycode = q.Text(0, 6);
+  p.look.country = q.Text(0, 7);
+  p.score = q.Int(0, 8);
+  p.playMillis = q.Int64(0, 9);
+  p.rpglevel = q.Int(0, 10);
+  p.school = q.OptText(0, 11);
+  p.seen = q.Int64(0, 12);
+  return p;
+}
+
+std::optional<PlayStats> LoadStats(PgConnection& c, const std::string& id) {
+  const auto q = c.Run("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = $1", {P(id)});
+  if (q.Rows() == 0) return std::nullopt;
+  PlayStats s;
+  s.corrects = StoreText::DecodeGrid(q.Text(0, 0));
+  s.incorrects = StoreText::DecodeGrid(q.Text(0, 1));
+  s.correcttimes = StoreText::DecodeGrid(q.Text(0, 2));
+  return s;
+}
+
+void RemovePlayer(PgConnection& c, const std::string& id) {
+  // Likes on their levels and news about them go with the levels.
+  c.Run("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = $1)", {P(id)});
+  c.Run("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = $1)", {P(id)});
+  c.Run("DELETE FROM levels WHERE userid = $1", {P(id)});
+  // Their likes elsewhere: the counts follow the lists.
+  const auto liked = LoadIds(c.Run("DELETE FROM likes WHERE playerid = $1 RETURNING levelid", {P(id)}));
+  for (const auto& l : liked)
+    c.Run("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = $1) WHERE id = $1", {P(l)});
+  // A top score they hold on another level names them: it goes.
+  c.Run("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = $1", {P(id)});
+  c.Run("DELETE FROM news WHERE actor = $1", {P(id)});
+  c.Run("DELETE FROM follows WHERE follower = $1 OR followee = $1", {P(id)});
+  c.Run("DELETE FROM stats WHERE playerid = $1", {P(id)});
+  c.Run("DELETE FROM devices WHERE playerid = $1", {P(id)});
+  c.Run("DELETE FROM players WHERE id = $1", {P(id)});
 }
 
 bool IsRetryable(const std::exception& e) {
@@ -252,6 +358,7 @@ PostgresStore::PostgresStore(const std::string& address, int connections)
     if (version < kSchemaVersion) {
       c->Exec("BEGIN");
       for (int v = version; v < kSchemaVersion; ++v) c->Exec(kMigrations[v]);
+      FillPublicIds(*c);
       c->Run("DELETE FROM brontix_schema");
       c->Run("INSERT INTO brontix_schema(version) VALUES($1)", {P(kSchemaVersion)});
       c->Exec("COMMIT");
@@ -267,12 +374,16 @@ PostgresStore::PostgresStore(const std::string& address, int connections)
   c->Exec(kMigrationUnlock);
 }
 
-bool PostgresStore::CreatePlayer(const std::string& id, const NewPlayer& p, const std::string& uuid) {
+bool PostgresStore::CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& p,
+                                 const std::string& uuid) {
+  if (id == publicid) return false;
   return Transaction(writers_, [&](PgConnection& c) {
+    if (IdTaken(c, id) || IdTaken(c, publicid)) return false;
     const auto q = c.Run(
-        "INSERT INTO players(id, name, age, dinotype, dinocolor, countrycode, country, created) "
-        "VALUES($1, $2, $3, $4, $5, $6, $7, extract(epoch from now())::bigint) ON CONFLICT (id) DO NOTHING",
-        {P(id), P(p.name), P(p.age), P(p.dinotype), P(p.dinocolor), P(p.countrycode), P(p.country)});
+        "INSERT INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, created, seen) "
+        "VALUES($1, $2, $3, $4, $5, $6, $7, $8, extract(epoch from now())::bigint, extract(epoch from now())::bigint) "
+        "ON CONFLICT DO NOTHING",
+        {P(id), P(publicid), P(p.name), P(p.age), P(p.dinotype), P(p.dinocolor), P(p.countrycode), P(p.country)});
     if (q.Changed() == 0) return false;
     c.Run("INSERT INTO devices(uuid, playerid) VALUES($1, $2) ON CONFLICT DO NOTHING", {P(uuid), P(id)});
     return true;
@@ -281,24 +392,69 @@ bool PostgresStore::CreatePlayer(const std::string& id, const NewPlayer& p, cons
 
 std::optional<Player> PostgresStore::FindPlayer(const std::string& id) {
   auto c = readers_.Get();
-  const auto q = c->Run(
-      "SELECT id, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, rpglevel, school "
-      "FROM players WHERE id = $1",
-      {P(id)});
-  if (q.Rows() == 0) return std::nullopt;
-  Player p;
-  p.id = q.Text(0, 0);
-  p.look.name = q.Text(0, 1);
-  p.look.age = q.Int(0, 2);
-  p.look.dinotype = q.Int(0, 3);
-  p.look.dinocolor = q.Text(0, 4);
-  p.look.countrycode = q.Text(0, 5);
-  p.look.country = q.Text(0, 6);
-  p.score = q.Int(0, 7);
-  p.playMillis = q.Int64(0, 8);
-  p.rpglevel = q.Int(0, 9);
-  p.school = q.OptText(0, 10);
-  return p;
+  return LoadPlayer(*c, "id", id);
+}
+
+std::optional<Player> PostgresStore::FindPlayerByPublicId(const std::string& publicid) {
+  auto c = readers_.Get();
+  return LoadPlayer(*c, "publicid", publicid);
+}
+
+void PostgresStore::Touch(const std::string& id, std::int64_t now) {
+  auto c = writers_.Get();
+  c->Run("UPDATE players SET seen = $1 WHERE id = $2", {P(now), P(id)});
+}
+
+bool PostgresStore::DeletePlayer(const std::string& id) {
+  return Transaction(writers_, [&](PgConnection& c) {
+    if (c.Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {P(id)}).Rows() == 0) return false;
+    RemovePlayer(c, id);
+    return true;
+  });
+}
+
+std::vector<std::string> PostgresStore::DeleteUnseenSince(std::int64_t before) {
+  return Transaction(writers_, [&](PgConnection& c) {
+    const auto gone = LoadIds(c.Run("SELECT id FROM players WHERE seen < $1 FOR UPDATE", {P(before)}));
+    for (const auto& id : gone) RemovePlayer(c, id);
+    return gone;
+  });
+}
+
+std::optional<PlayerRecord> PostgresStore::Export(const std::string& id) {
+  return Transaction(readers_, [&](PgConnection& c) -> std::optional<PlayerRecord> {
+    auto p = LoadPlayer(c, "id", id);
+    if (!p) return std::nullopt;
+    PlayerRecord r;
+    r.player = *p;
+    r.devices = LoadIds(c.Run("SELECT uuid FROM devices WHERE playerid = $1 ORDER BY seq", {P(id)}));
+    r.stats = LoadStats(c, id);
+    r.levels = LoadLevels(
+        c, c.Run(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE userid = $1 ORDER BY seq", {P(id)}));
+    r.following = FolloweePublicIds(c, id);
+    r.followers = FollowerPublicIds(c, id);
+    r.liked = LoadIds(c.Run("SELECT levelid FROM likes WHERE playerid = $1 ORDER BY seq", {P(id)}));
+    const auto q = c.Run(
+        "SELECT n.type, n.levelid, COALESCE(l.levelname, ''), n.score, n.timestamp FROM news n "
+        "LEFT JOIN levels l ON l.id = n.levelid WHERE n.actor = $1 ORDER BY n.seq",
+        {P(id)});
+    for (int i = 0; i < q.Rows(); ++i) {
+      NewsEvent e;
+      e.type = q.Text(i, 0) == "TOPSCORE" ? NewsType::TopScore : NewsType::NewLevel;
+      e.levelid = q.Text(i, 1);
+      e.levelname = q.Text(i, 2);
+      e.playername = p->look.name;
+      e.score = q.Int(i, 3);
+      e.timestamp = q.Int64(i, 4);
+      r.news.push_back(std::move(e));
+    }
+    return r;
+  });
+}
+
+bool PostgresStore::IsLinked(const std::string& uuid, const std::string& id) {
+  auto c = readers_.Get();
+  return c->Run("SELECT 1 FROM devices WHERE uuid = $1 AND playerid = $2", {P(uuid), P(id)}).Rows() > 0;
 }
 
 bool PostgresStore::SetSchool(const std::string& id, const std::string& school) {
@@ -414,15 +570,15 @@ bool PostgresStore::ToggleLike(const std::string& levelid, const std::string& pl
 std::optional<SaveResult> PostgresStore::Save(const SaveInput& in, std::int64_t now) {
   return Transaction(writers_, [&](PgConnection& c) -> std::optional<SaveResult> {
     // Locked first: the statistics below are read, summed and written back.
-    const auto player = c.Run("SELECT name FROM players WHERE id = $1 FOR NO KEY UPDATE", {P(in.playerId)});
+    const auto player =
+        c.Run("SELECT name, score FROM players WHERE id = $1 FOR NO KEY UPDATE", {P(in.playerId)});
     if (player.Rows() == 0) return std::nullopt;
     const std::string playerName = player.Text(0, 0);
-    c.Run("UPDATE players SET score = $1, rpglevel = $2, playmillis = playmillis + $3 WHERE id = $4",
-          {P(in.score), P(in.rpglevel), P(in.playMillis), P(in.playerId)});
-
     SaveResult r;
-    r.score = in.score;
-    r.rpglevel = in.rpglevel;
+    r.score = static_cast<int>(std::clamp<std::int64_t>(player.Int64(0, 1) + in.levelscore, 0, INT_MAX));
+    r.rpglevel = Levelling::LevelFor(r.score);
+    c.Run("UPDATE players SET score = $1, rpglevel = $2, playmillis = playmillis + $3, seen = $4 WHERE id = $5",
+          {P(r.score), P(r.rpglevel), P(in.playMillis), P(now), P(in.playerId)});
     const auto stats = c.Run("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = $1", {P(in.playerId)});
     if (stats.Rows()) {
       r.stats.corrects = StoreText::DecodeGrid(stats.Text(0, 0));
@@ -485,19 +641,19 @@ FollowResult PostgresStore::Unfollow(const std::string& id, const std::string& f
 
 std::vector<std::string> PostgresStore::FollowingIds(const std::string& id) {
   auto c = readers_.Get();
-  return LoadIds(c->Run("SELECT followee FROM follows WHERE follower = $1 ORDER BY seq", {P(id)}));
+  return FolloweePublicIds(*c, id);
 }
 
 std::vector<std::string> PostgresStore::FollowerIds(const std::string& id) {
   auto c = readers_.Get();
-  return LoadIds(c->Run("SELECT follower FROM follows WHERE followee = $1 ORDER BY seq", {P(id)}));
+  return FollowerPublicIds(*c, id);
 }
 
 std::vector<LeaderRow> PostgresStore::Following(const std::string& id) {
   auto c = readers_.Get();
   return LoadLeaders(c->Run(std::string("SELECT ") + kLeaderColumns +
                                 " FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = $1 "
-                                "ORDER BY p.score DESC, p.id",
+                                "ORDER BY p.score DESC, p.publicid",
                             {P(id)}));
 }
 
@@ -505,7 +661,7 @@ std::vector<LeaderRow> PostgresStore::Followers(const std::string& id) {
   auto c = readers_.Get();
   return LoadLeaders(c->Run(std::string("SELECT ") + kLeaderColumns +
                                 " FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = $1 "
-                                "ORDER BY p.score DESC, p.id",
+                                "ORDER BY p.score DESC, p.publicid",
                             {P(id)}));
 }
 

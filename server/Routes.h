@@ -4,7 +4,10 @@
 #include <string>
 
 #include "server/HttpServer.h"
+#include "server/GuessThrottle.h"
 #include "server/IdGenerator.h"
+#include "server/PlayerAccess.h"
+#include "server/SchoolList.h"
 #include "server/Settings.h"
 #include "server/Store.h"
 #include "server/WordFilter.h"
@@ -22,8 +25,14 @@ class Routes {
   static constexpr int kPageSize = 10;
   static constexpr int kLeaderboardSize = 25;
   static constexpr int kFeedSize = 50;
+  static constexpr size_t kMaxNameChars = 40;
+  // A profile fetch or play marks the player as seen at most this often.
+  static constexpr std::int64_t kSeenEverySeconds = 3600;
 
   Routes(Store& store, const Settings& settings, const WordFilter& filter);
+
+  // For other routes that act as a player: the secret-code look-up with its throttle.
+  PlayerAccess& Access() { return access_; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
   void SetPortal(TeacherPortal* portal) { portal_ = portal; }
@@ -57,11 +66,18 @@ class Routes {
   std::string FriendsLeaderboard(const HttpRequest& r);
   std::string FollowedBy(const HttpRequest& r);
   std::string NewsFeed(const HttpRequest& r);
+  std::string DeletePlayer(const HttpRequest& r);
+
+  // The acting player of the "id" field; marks them seen now and then.
+  Player Me(const HttpRequest& r, const char* field = "id");
 
   Store& store_;
   const Settings& settings_;
   const WordFilter& filter_;
+  const SchoolList schools_ = SchoolList::Builtin();
   IdGenerator ids_;
+  GuessThrottle throttle_;
+  PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
 };
 

@@ -29,18 +29,18 @@ void FromPortal(const PortalReply& reply, HttpResponse& res) {
 void Routes::InstallPortal(HttpServer& server) {
   using W = HttpServer::Work;
   TeacherPortal& portal = *portal_;
-  Post(server, "/joinclass", W::Write, [&portal](const HttpRequest& r) {
+  // They act as the child: the secret code, looked up with the guess throttle.
+  Post(server, "/joinclass", W::Write, [this, &portal](const HttpRequest& r) {
     FormReader f(r);
-    return portal.JoinClass(f.NonEmptyText("id"), f.Text("code"));
+    const std::string code = f.Text("code");
+    return portal.JoinClass(Me(r).id, code);
   });
-  Post(server, "/leaveclass", W::Write, [&portal](const HttpRequest& r) {
+  Post(server, "/leaveclass", W::Write, [this, &portal](const HttpRequest& r) {
     FormReader f(r);
-    return portal.LeaveClass(f.NonEmptyText("id"), f.NonEmptyText("classid"));
+    const std::string classid = f.NonEmptyText("classid");
+    return portal.LeaveClass(Me(r).id, classid);
   });
-  Post(server, "/myclasses", W::Read, [&portal](const HttpRequest& r) {
-    FormReader f(r);
-    return portal.MyClasses(f.NonEmptyText("id"));
-  });
+  Post(server, "/myclasses", W::Read, [this, &portal](const HttpRequest& r) { return portal.MyClasses(Me(r).id); });
   const auto handle = [&portal](const HttpRequest& req, HttpResponse& res) { FromPortal(portal.Handle(ToPortal(req)), res); };
   for (const char* prefix : {"/teacher", "/parent"}) {
     server.Prefix("GET", prefix, W::Read, handle);

@@ -3,12 +3,19 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "BrontixVersion.h"
 #include "server/HttpServer.h"
+#include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/StoreFactory.h"
@@ -27,6 +34,78 @@ void RaiseDescriptorLimit() {
     setrlimit(RLIMIT_NOFILE, &l);
   }
 }
+
+// A parent's access or deletion request, answered from the command line.
+int RunAction(Store& store, ClassStore& classes, const Settings& s) {
+  if (!s.exportPlayer.empty()) {
+    const auto record = store.Export(s.exportPlayer);
+    if (!record) {
+      std::cerr << "brontix-server: no player has that secret code\n";
+      return 1;
+    }
+    // The classes they joined are held too, by the class store.
+    auto all = nlohmann::json::parse(Replies::Export(*record));
+    auto joined = nlohmann::json::array();
+    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer)) joined.push_back({{"classid", c.id}, {"name", c.name}});
+    all["classes"] = joined;
+    all["classplaytime"] = classes.Activity(s.exportPlayer, 0).millisSince / 1000;
+    std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    return 0;
+  }
+  if (!store.DeletePlayer(s.deletePlayer)) {
+    std::cerr << "brontix-server: no player has that secret code\n";
+    return 1;
+  }
+  classes.ForgetPlayer(s.deletePlayer);
+  std::cout << "brontix-server: player deleted" << std::endl;
+  return 0;
+}
+
+// Deletes players not seen for the set number of days, at start and then daily.
+class RetentionSweep {
+ public:
+  // The first sweep is done before the server answers anyone.
+  RetentionSweep(Store& store, ClassStore& classes, int days) : store_(store), classes_(classes), days_(days) {
+    if (days_ <= 0) return;
+    Sweep();
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~RetentionSweep() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Sweep() {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    try {
+      const auto gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
+      for (const auto& id : gone) classes_.ForgetPlayer(id);
+      if (!gone.empty())
+        std::cout << "brontix-server: deleted " << gone.size() << " players not seen for " << days_ << " days" << std::endl;
+    } catch (const std::exception& e) {
+      std::cerr << "brontix-server: retention sweep failed: " << e.what() << std::endl;
+    }
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::hours(24), [this] { return stop_; })) Sweep();
+  }
+
+  Store& store_;
+  ClassStore& classes_;
+  const int days_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -56,12 +135,24 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    auto store = StoreFactory::Open(*settings);
+    std::unique_ptr<Store> opened;
+    std::unique_ptr<ClassStore> classes;
+    try {
+      opened = StoreFactory::Open(*settings);
+      classes = StoreFactory::OpenClasses(*settings, *opened);
+    } catch (const std::exception& e) {
+      std::cerr << "brontix-server: cannot use the database " << StoreFactory::Describe(settings->db) << ": "
+                << e.what() << "\n";
+      return 1;
+    }
+    Store& store = *opened;
+    ClassStore& classStore = *classes;
+    if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
+      return RunAction(store, classStore, *settings);
     const WordFilter filter = WordFilter::Builtin();
-    Routes routes(*store, *settings, filter);
-    auto classStore = StoreFactory::OpenClasses(*settings, *store);
+    Routes routes(store, *settings, filter);
     NoLearning learning;
-    TeacherPortal portal(*classStore, *store, learning, filter, [] {
+    TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
     });
@@ -92,6 +183,11 @@ int main(int argc, char** argv) {
     options.writeThreads = settings->threads * 2;
     options.maxBody = Routes::kMaxBody;
     HttpServer server(options);
+    if (!settings->tlsCert.empty() && !server.UseTls(settings->tlsCert, settings->tlsKey)) {
+      std::cerr << "brontix-server: cannot load the TLS certificate " << settings->tlsCert << " and key "
+                << settings->tlsKey << "\n";
+      return 1;
+    }
     routes.Install(server);
 
     const int port = server.Listen(settings->bind, settings->port);
@@ -103,12 +199,16 @@ int main(int argc, char** argv) {
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&stopSignals, &sig);
+      // A stop that comes before Run makes Run return at once.
       server.Stop();
     });
     // The key is never printed; only where it came from. Nor is a database password.
     std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database "
-              << StoreFactory::Describe(settings->db) << " (api key from " << settings->apiKeySource << ")"
-              << std::endl;
+              << StoreFactory::Describe(settings->db)
+              << " (api key from " << settings->apiKeySource << ")"
+              << (settings->tlsCert.empty() ? "" : " over HTTPS") << std::endl;
+    // Bound already, so early requests wait in the queue until this first sweep is done.
+    RetentionSweep sweep(store, classStore, settings->retentionDays);
     server.Run();
     // Wake the waiter if the server ended by itself.
     kill(getpid(), SIGTERM);

@@ -35,9 +35,10 @@ void SeedPostgres(const std::string& db, int players, int levels, const std::str
   PgConnection c(db);
   const std::string n = std::to_string(players), m = std::to_string(levels);
   c.Exec("BEGIN");
-  c.Run("INSERT INTO players(id, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, "
-        "rpglevel, created) SELECT 'P' || lpad(g::text, 7, '0'), 'PLAYER' || g || 'REX', g % 4, g % 5, 'AA5500', "
-        "'GB', 'United Kingdom', (g * 7919) % 20000, (g * 104729) % 3600000, 1, 0 FROM generate_series(1, $1::int) g",
+  c.Run("INSERT INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, "
+        "rpglevel, created, seen) SELECT 'P' || lpad(g::text, 7, '0'), 'Q' || lpad(g::text, 7, '0'), "
+        "'PLAYER' || g || 'REX', g % 4, g % 5, 'AA5500', 'GB', 'United Kingdom', (g * 7919) % 20000, "
+        "(g * 104729) % 3600000, 1, 0, extract(epoch from now())::bigint FROM generate_series(1, $1::int) g",
         {n});
   c.Run("INSERT INTO devices(uuid, playerid) SELECT 'device-' || g, 'P' || lpad(g::text, 7, '0') "
         "FROM generate_series(1, $1::int) g",
@@ -105,14 +106,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < players; ++i) {
     const std::string id = idGen.Next();
     c.Prepare(
-         "INSERT OR IGNORE INTO players(id, name, age, dinotype, dinocolor, countrycode, country, score, "
-         "playmillis, rpglevel, created) VALUES(?, ?, ?, ?, 'AA5500', 'GB', 'United Kingdom', ?, ?, 1, 0)")
+         "INSERT OR IGNORE INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, score, "
+         "playmillis, rpglevel, created, seen) "
+         "VALUES(?, ?, ?, ?, ?, 'AA5500', 'GB', 'United Kingdom', ?, ?, 1, 0, strftime('%s','now'))")
         .Bind(1, id)
-        .Bind(2, "PLAYER" + std::to_string(i) + "REX")
-        .Bind(3, static_cast<int>(rng() % 4))
-        .Bind(4, static_cast<int>(rng() % 5))
-        .Bind(5, static_cast<int>(rng() % 20000))
-        .Bind(6, static_cast<std::int64_t>(rng() % 3600000))
+        .Bind(2, idGen.Next())
+        .Bind(3, "PLAYER" + std::to_string(i) + "REX")
+        .Bind(4, static_cast<int>(rng() % 4))
+        .Bind(5, static_cast<int>(rng() % 5))
+        .Bind(6, static_cast<int>(rng() % 20000))
+        .Bind(7, static_cast<std::int64_t>(rng() % 3600000))
         .Run();
     c.Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)")
         .Bind(1, "device-" + std::to_string(i))

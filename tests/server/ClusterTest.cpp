@@ -130,10 +130,11 @@ TEST_F(ClusterTest, KillingOneServerDuringSavesLosesNoAnsweredSaveAndTheOthersGo
   for (int i = 0; i < kPlayers; ++i)
     threads.emplace_back([&, i] {
       const auto k = static_cast<size_t>(i);
-      for (int score = 1, failedInARow = 0; !enough && failedInARow < 50; ++score) {
-        tried[k] = score;
-        if (Post("/save", SaveForm(ids[k], score, "OFFICIAL1", 0, "1", {})).status == 200) {
-          answered[k] = score;
+      // Each save adds one point, so the total held is the number of saves written.
+      for (int failedInARow = 0; !enough && failedInARow < 50;) {
+        ++tried[k];
+        if (Post("/save", SaveForm(ids[k], 0, "OFFICIAL1", 1, "1", {})).status == 200) {
+          ++answered[k];
           failedInARow = 0;
           ++total;
         } else {

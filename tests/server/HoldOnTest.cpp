@@ -65,7 +65,7 @@ TEST_F(HoldOnTest, ManyRangesGetOneSmallAnswer) {
 
 TEST_F(HoldOnTest, PipelinedRequestsAreAnsweredInOrder) {
   const std::string id = NewPlayer("ANNA");
-  Save(id, 60);
+  Save(id, 60, "OFFICIAL1", 60);
   std::string all;
   for (int i = 0; i < 50; ++i) {
     switch (i % 3) {
@@ -90,7 +90,7 @@ TEST_F(HoldOnTest, PipelinedRequestsAreAnsweredInOrder) {
 // seconds, more of them at once than there are workers, while reads go on.
 TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   const std::string id = NewPlayer("ANNA");
-  Save(id, 60);
+  Save(id, 60, "OFFICIAL1", 60);
   std::unique_ptr<server::SqliteConnection> sqlite;
   std::unique_ptr<server::PgConnection> pg;
   if (OnPostgres()) {
@@ -108,7 +108,7 @@ TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   std::vector<std::thread> threads;
   for (int i = 0; i < kSaves; ++i)
     threads.emplace_back([&, i] {
-      replies[static_cast<size_t>(i)] = Post("/save", SaveForm(id, 1000 + i, "OFFICIAL1", 0, "1", {}));
+      replies[static_cast<size_t>(i)] = Post("/save", SaveForm(id, 1000 + i, "OFFICIAL1", 1000 + i, "1", {}));
       ++finished;
     });
   int reads = 0;
@@ -127,7 +127,7 @@ TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
 
   if (pg) pg->Exec("ROLLBACK");
   if (sqlite) sqlite->Exec("ROLLBACK");
-  EXPECT_EQ(Save(id, 90).score, 90);
+  EXPECT_EQ(Save(id, 90, "OFFICIAL1", 30).score, 90);
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).score, 90);
 }
 
@@ -141,10 +141,11 @@ TEST_F(HoldOnTest, SigkillDuringConcurrentSavesLosesNoAnsweredSave) {
   std::vector<std::thread> threads;
   for (int i = 0; i < kPlayers; ++i)
     threads.emplace_back([&, i] {
-      for (int score = 1;; ++score) {
-        const Reply r = Post("/save", SaveForm(ids[static_cast<size_t>(i)], score, "OFFICIAL1", 0, "1", {}));
+      // Each save adds one point, so the total held is the number of saves written.
+      for (;;) {
+        const Reply r = Post("/save", SaveForm(ids[static_cast<size_t>(i)], 0, "OFFICIAL1", 1, "1", {}));
         if (r.status != 200) return;
-        answered[static_cast<size_t>(i)] = score;
+        ++answered[static_cast<size_t>(i)];
         ++total;
       }
     });
