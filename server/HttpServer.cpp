@@ -5,6 +5,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <map>
@@ -151,6 +152,11 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     beast::error_code ec;
     const auto peer = Lowest().socket().remote_endpoint(ec);
     if (!ec) req->remoteAddress = peer.address().to_string();
+    // Behind nginx every child comes from its address; it names the real one. Anyone else's claim is ignored.
+    const auto& proxies = server_.options.trustedProxies;
+    if (const std::string real = req->Header("x-real-ip");
+        !real.empty() && std::find(proxies.begin(), proxies.end(), req->remoteAddress) != proxies.end())
+      req->remoteAddress = real;
     if (Lower(req->Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0)
       req->AddParams(req->body);
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/HttpRequest.h"
 
@@ -30,6 +31,8 @@ class HttpServer {
     std::chrono::milliseconds readTimeout{10000};
     std::chrono::milliseconds writeTimeout{10000};
     std::size_t maxConnections = 16000;
+    // Peers whose X-Real-IP header is taken as the client's address (a reverse proxy).
+    std::vector<std::string> trustedProxies;
   };
 
   explicit HttpServer(Options options);

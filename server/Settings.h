@@ -21,7 +21,9 @@ struct Settings {
   std::string countryCode = "GB";        // answered by the geolocation stand-in
   std::string country = "United Kingdom";
   int threads = 32;
-  bool groupCommit = true;  // SQLite: saves that arrive together share one sync
+  bool groupCommit = true;
+  // Addresses of the reverse proxies in front (nginx): from them, X-Real-IP names the client.
+  std::vector<std::string> trustedProxies;  // SQLite: saves that arrive together share one sync
   int guessLimit = 20;    // failed secret-code look-ups per address a minute; 0 = no limit
   int retentionDays = 0;  // players not seen for this long are deleted; 0 = kept for ever
   std::string tlsCert;    // both set: HTTPS

@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     // Twice as many writers: each batch of grouped saves can only be as large as their number.
     options.writeThreads = settings->threads * 2;
     options.maxBody = Routes::kMaxBody;
+    options.trustedProxies = settings->trustedProxies;
     HttpServer server(options);
     if (!settings->tlsCert.empty() && !server.UseTls(settings->tlsCert, settings->tlsKey)) {
       std::cerr << "brontix-server: cannot load the TLS certificate " << settings->tlsCert << " and key "

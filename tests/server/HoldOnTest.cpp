@@ -164,3 +164,36 @@ TEST_F(HoldOnTest, SigkillDuringConcurrentSavesLosesNoAnsweredSave) {
 
 }  // namespace
 }  // namespace brontix::test
+
+namespace brontix::test {
+namespace {
+
+// One failed look-up "from" the address the header names.
+int LookUpVia(int port, const std::string& realIp, const std::string& id) {
+  RawConnection c(port);
+  const std::string body = "apikey=BRONTIXDEV&id=" + id;
+  c.Send("POST /user HTTP/1.1\r\nHost: t\r\nX-Real-IP: " + realIp +
+         "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body);
+  return c.Read().status;
+}
+
+// Behind nginx every child shares its address: the guess limit must count each
+// child's own, and only a proxy named in the settings may say which that is.
+TEST_F(HoldOnTest, BehindATrustedProxyEachChildIsCountedAlone) {
+  const std::string anna = NewPlayer("ANNA");
+  Stop(SIGTERM);
+  StartWith({"--trusted-proxy", "127.0.0.1", "--guess-limit", "5"});
+  for (int i = 0; i < 6; ++i) LookUpVia(server_->Port(), "10.0.0.1", "NOSUCHID");
+  EXPECT_EQ(LookUpVia(server_->Port(), "10.0.0.1", anna), 429);
+  EXPECT_EQ(LookUpVia(server_->Port(), "10.0.0.2", anna), 200);
+
+  // Not trusted: the header is only a claim, and changing it evades nothing.
+  Stop(SIGTERM);
+  StartWith({"--guess-limit", "5"});
+  for (int i = 0; i < 6; ++i) LookUpVia(server_->Port(), "10.0.1." + std::to_string(i), "NOSUCHID");
+  EXPECT_EQ(LookUpVia(server_->Port(), "10.0.9.9", anna), 429);
+}
+
+}  // namespace
+}  // namespace brontix::test
