@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "server/PgMigration.h"
+
 namespace brontix::server {
 namespace {
 
@@ -55,8 +57,6 @@ CREATE INDEX plays_by_player ON plays(playerid, at);
 };
 static_assert(std::size(kMigrations) == PostgresClassStore::kSchemaVersion);
 
-constexpr const char* kMigrationLock = "SELECT pg_advisory_lock(7301947)";
-constexpr const char* kMigrationUnlock = "SELECT pg_advisory_unlock(7301947)";
 
 // Plays older than this are never asked for ("this week"), so they go.
 constexpr std::int64_t kKeepPlaysSeconds = 8 * 86400;
@@ -105,29 +105,7 @@ PgConnection::Param B(bool b) { return std::string(b ? "1" : "0"); }
 PostgresClassStore::PostgresClassStore(const std::string& address, int connections)
     : pool_(address, connections, &Setup) {
   auto c = pool_.Get();
-  c->Exec(kMigrationLock);
-  try {
-    c->Exec("CREATE TABLE IF NOT EXISTS class_schema(version INTEGER NOT NULL)");
-    const auto q = c->Run("SELECT version FROM class_schema");
-    const int version = q.Rows() ? q.Int(0, 0) : 0;
-    if (version > kSchemaVersion)
-      throw std::runtime_error("the class tables are from a newer server (version " + std::to_string(version) + ")");
-    if (version < kSchemaVersion) {
-      c->Exec("BEGIN");
-      for (int v = version; v < kSchemaVersion; ++v) c->Exec(kMigrations[v]);
-      c->Run("DELETE FROM class_schema");
-      c->Run("INSERT INTO class_schema(version) VALUES($1)", {P(kSchemaVersion)});
-      c->Exec("COMMIT");
-    }
-  } catch (...) {
-    try {
-      c->Exec("ROLLBACK");
-      c->Exec(kMigrationUnlock);
-    } catch (...) {
-    }
-    throw;
-  }
-  c->Exec(kMigrationUnlock);
+  PgMigration{"class_schema", 7301947, kMigrations, kSchemaVersion, nullptr}.Run(*c);
 }
 
 bool PostgresClassStore::AddTeacher(const std::string& email, const std::string& school, const std::string& hash) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "server/PgMigration.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -113,9 +115,6 @@ CREATE UNIQUE INDEX players_by_publicid ON players(publicid);
 };
 static_assert(std::size(kMigrations) == PostgresStore::kSchemaVersion);
 
-// Any number taken only by this program: servers starting together migrate one at a time.
-constexpr const char* kMigrationLock = "SELECT pg_advisory_lock(7301946)";
-constexpr const char* kMigrationUnlock = "SELECT pg_advisory_unlock(7301946)";
 
 // Creators and top scorers are stored by secret code and read out by public id.
 // The official creator is no player and keeps its id; a creator who is gone
@@ -347,31 +346,7 @@ auto PostgresStore::Transaction(PgPool& pool, Work&& work) -> decltype(work(std:
 PostgresStore::PostgresStore(const std::string& address, int connections)
     : readers_(address, connections, &Setup), writers_(address, connections, &Setup) {
   auto c = writers_.Get();
-  c->Exec(kMigrationLock);
-  try {
-    c->Exec("CREATE TABLE IF NOT EXISTS brontix_schema(version INTEGER NOT NULL)");
-    const auto q = c->Run("SELECT version FROM brontix_schema");
-    const int version = q.Rows() ? q.Int(0, 0) : 0;
-    if (version > kSchemaVersion)
-      throw std::runtime_error("database schema " + std::to_string(version) + " is newer than this server (" +
-                               std::to_string(kSchemaVersion) + ")");
-    if (version < kSchemaVersion) {
-      c->Exec("BEGIN");
-      for (int v = version; v < kSchemaVersion; ++v) c->Exec(kMigrations[v]);
-      FillPublicIds(*c);
-      c->Run("DELETE FROM brontix_schema");
-      c->Run("INSERT INTO brontix_schema(version) VALUES($1)", {P(kSchemaVersion)});
-      c->Exec("COMMIT");
-    }
-  } catch (...) {
-    try {
-      c->Exec("ROLLBACK");
-      c->Exec(kMigrationUnlock);
-    } catch (...) {
-    }
-    throw;
-  }
-  c->Exec(kMigrationUnlock);
+  PgMigration{"brontix_schema", 7301946, kMigrations, kSchemaVersion, &FillPublicIds}.Run(*c);
 }
 
 bool PostgresStore::CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& p,

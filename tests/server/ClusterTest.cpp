@@ -1,9 +1,7 @@
 // The district set-up run by scripts/serve-cluster: PostgreSQL, four servers and
 // nginx in front, driven through nginx's one port.
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,27 +9,16 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
 
 namespace brontix::test {
 namespace {
 
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
 // scripts/serve-cluster as a child process, stopped (and cleaned up) by SIGTERM.
 class Cluster {
  public:
-  Cluster(int servers, const std::string& run) : port_(FreePort()) {
+  Cluster(int servers, const std::string& run) : port_(FreeLoopbackPort()) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();

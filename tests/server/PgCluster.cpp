@@ -1,8 +1,6 @@
 #include "tests/server/PgCluster.h"
 
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <stdexcept>
 
 #include "server/PgConnection.h"
+#include "tests/server/RawConnection.h"
 
 namespace brontix::test {
 namespace {
@@ -26,18 +25,6 @@ std::string NewestBinDir() {
   }
   if (best.empty()) throw std::runtime_error("PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb)");
   return best;
-}
-
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
 }
 
 // Runs a command line, failing with what it printed.
@@ -67,7 +54,7 @@ PgCluster::PgCluster() : bin_(NewestBinDir()) {
     if (chown(dir_.c_str(), pw->pw_uid, pw->pw_gid) != 0) throw std::runtime_error("cannot hand " + dir_ + " to postgres");
     runAs_ = "runuser -u postgres -- ";
   }
-  port_ = FreePort();
+  port_ = FreeLoopbackPort();
   Run(runAs_ + bin_ + "/initdb -D " + dir_ + "/data -A trust -U postgres -E UTF8 --locale=C --no-sync");
   // Durability across a crash of the machine is not what these tests are about.
   Run(runAs_ + bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/log -w -o \"-p " + std::to_string(port_) +

@@ -31,6 +31,9 @@ class RawConnection {
   std::string pending_;
 };
 
+// A loopback port that nothing listened on a moment ago.
+int FreeLoopbackPort();
+
 // Raises this process's descriptor limit as far as it goes, for tests holding thousands of sockets.
 void RaiseDescriptorLimit();
 
