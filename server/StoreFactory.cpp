@@ -7,6 +7,11 @@
 #include "server/SqliteStore.h"
 
 namespace brontix::server {
+namespace {
+
+constexpr int kClassConnections = 8;
+
+}  // namespace
 
 bool StoreFactory::IsPostgres(const std::string& db) {
   return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
@@ -18,7 +23,8 @@ std::unique_ptr<Store> StoreFactory::Open(const Settings& settings) {
 }
 
 std::unique_ptr<ClassStore> StoreFactory::OpenClasses(const Settings& settings, Store& store) {
-  if (IsPostgres(settings.db)) return std::make_unique<PostgresClassStore>(settings.db, settings.threads);
+  // Teachers' pages and one short write a play: a few connections are plenty.
+  if (IsPostgres(settings.db)) return std::make_unique<PostgresClassStore>(settings.db, kClassConnections);
   auto& sqlite = dynamic_cast<SqliteStore&>(store);
   return std::make_unique<SqliteClassStore>(sqlite.Writer(), sqlite.Readers());
 }
