@@ -97,6 +97,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   beast::tcp_stream& Lowest() { return beast::get_lowest_layer(stream_); }
 
   void ReadHeader() {
+    head_ = false;
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(server_.options.maxHeader));
     parser_->body_limit(server_.options.maxBody);
@@ -160,7 +161,9 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     if (Lower(req->Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0)
       req->AddParams(req->body);
 
-    const Route* route = server_.Find(req->method, req->path);
+    // HEAD is GET without the body, as clients and checkers expect.
+    head_ = req->method == "HEAD";
+    const Route* route = server_.Find(head_ ? "GET" : req->method, req->path);
     if (!route) {
       HttpResponse r;
       r.status = 404;
@@ -186,9 +189,13 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     auto msg = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status), version_);
     msg->set(http::field::content_type, r.contentType);
     for (const auto& [k, v] : r.headers) msg->set(k, v);
-    msg->body() = std::move(r.body);
     msg->keep_alive(keepAlive_);
-    msg->prepare_payload();
+    if (head_) {
+      msg->content_length(r.body.size());
+    } else {
+      msg->body() = std::move(r.body);
+      msg->prepare_payload();
+    }
     Lowest().expires_after(server_.options.writeTimeout);
     http::async_write(stream_, *msg, [self = shared_from_this(), msg](beast::error_code ec, std::size_t) {
       if (ec) return;
@@ -206,6 +213,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   bool keepAlive_ = true;
+  bool head_ = false;
   unsigned version_ = 11;
 };
 
