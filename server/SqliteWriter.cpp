@@ -23,19 +23,21 @@ SqliteWriter::~SqliteWriter() {
 }
 
 void SqliteWriter::Submit(std::function<void(SqliteConnection&)> work) {
-  Job job{std::move(work), nullptr, false};
+  auto job = std::make_shared<Job>();
+  job->work = std::move(work);
+  auto done = job->done.get_future();
   {
-    std::unique_lock lock(mutex_);
-    queue_.push_back(&job);
-    queued_.notify_one();
-    finished_.wait(lock, [&] { return job.done; });
+    std::lock_guard lock(mutex_);
+    queue_.push_back(job);
   }
-  if (job.error) std::rethrow_exception(job.error);
+  queued_.notify_one();
+  done.get();
+  if (job->error) std::rethrow_exception(job->error);
 }
 
 void SqliteWriter::Loop() {
   for (;;) {
-    std::deque<Job*> batch;
+    std::deque<std::shared_ptr<Job>> batch;
     {
       std::unique_lock lock(mutex_);
       queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -55,25 +57,24 @@ void SqliteWriter::Loop() {
         batch.push_back(queue_.front());
         queue_.pop_front();
       }
-      for (Job* j : batch) j->done = true;
     }
-    finished_.notify_all();
+    for (const auto& j : batch) j->done.set_value();
   }
 }
 
-bool SqliteWriter::RunBatch(std::deque<Job*>& batch) {
+bool SqliteWriter::RunBatch(std::deque<std::shared_ptr<Job>>& batch) {
   SqliteConnection& c = *c_;
   try {
     c.Exec("BEGIN IMMEDIATE");
   } catch (const StoreBusy&) {
-    for (Job* j : batch) j->error = std::current_exception();
+    for (const auto& j : batch) j->error = std::current_exception();
     return false;
   } catch (...) {
-    for (Job* j : batch) j->error = std::current_exception();
+    for (const auto& j : batch) j->error = std::current_exception();
     return true;
   }
   try {
-    for (Job* j : batch) {
+    for (const auto& j : batch) {
       // A failing write takes back only its own changes, not its neighbours'.
       c.Exec("SAVEPOINT job");
       try {
@@ -93,7 +94,7 @@ bool SqliteWriter::RunBatch(std::deque<Job*>& batch) {
       c.Exec("ROLLBACK");
     } catch (...) {
     }
-    for (Job* j : batch)
+    for (const auto& j : batch)
       if (!j->error) j->error = error;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,23 +43,24 @@ class SqliteWriter {
   }
 
  private:
+  // Each caller waits on its own promise, so a finished batch wakes only its callers, once each.
+  // Shared with the writer, which may still be inside set_value when its caller has gone.
   struct Job {
     std::function<void(SqliteConnection&)> work;
     std::exception_ptr error;
-    bool done = false;
+    std::promise<void> done;
   };
 
   void Submit(std::function<void(SqliteConnection&)> work);
   void Loop();
   // False when the lock could not be had.
-  bool RunBatch(std::deque<Job*>& batch);
+  bool RunBatch(std::deque<std::shared_ptr<Job>>& batch);
 
   std::unique_ptr<SqliteConnection> c_;
   const bool groupCommit_;
   std::mutex mutex_;
   std::condition_variable queued_;
-  std::condition_variable finished_;
-  std::deque<Job*> queue_;
+  std::deque<std::shared_ptr<Job>> queue_;
   bool stopping_ = false;
   std::thread thread_;
 };
