@@ -43,12 +43,12 @@ class DinoChooser : public Behaviour {
   void SelectDino(int index);
   void DinoNavLeft();
   void DinoNavRight();
-  void SelectColor();
+  void SelectColor(Object* pressed);
   // Shows the tick on the egg of the colour chosen, and on no other.
   void MarkChosenEgg();
   static constexpr const char* kChosenMark = "ChosenMark";
   void ChangeColor(const Color& c);
-  void SelectAge();
+  void SelectAge(Object* pressed);
   void Continue();
   void Cancel();
   // The longest the country look-up may hold the new player up, on the game clock.
