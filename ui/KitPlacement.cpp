@@ -1,6 +1,8 @@
 #include "ui/KitPlacement.h"
 
 #include "platform/Engine.h"
+#include "platform/Layouts.h"
+#include "ui/ScrollBar.h"
 #include "ui/DismissModal.h"
 #include "ui/HeaderScaler.h"
 
@@ -27,6 +29,16 @@ void AddKitBehaviours(Engine& engine, const std::string& scene) {
         if (Object* b = root->FindDescendant(c.button)) b->Add<DismissModal>()->Scene = c.scene;
     for (const char* s : kHeaders)
       if (scene == s && root->FindChild("Header")) root->Add<HeaderScaler>();
+    // Every list that scrolls shows that it does.
+    for (ScrollView* view : root->GetInChildren<ScrollView>(true)) {
+      Object& v = view->owner();
+      if (v.FindChild("ScrollBar")) continue;
+      for (auto& child : v.children())
+        if (child->Get<ListLayout>() || child->Get<GridLayout>()) {
+          ScrollBar::AddTo(engine, v, *child);
+          break;
+        }
+    }
   }
 }
 

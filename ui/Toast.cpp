@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 #include "core/ServerRequest.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -85,8 +87,8 @@ bool Toast::PlaceForScreen() {
   if (spot) {
     // The panel hangs by its top edge from the canvas top centre; the spot is in lower-left
     // design units.
-    const Rect r = engine().RectOf(*spot);
-    const Vec2 canvas = engine().canvasSize;
+    const Rect r = Layout::RectOf(engine(), *spot);
+    const Vec2 canvas = UiState::CanvasOf(engine());
     size = {r.w, r.h};
     shownPosition = {r.Center().x - canvas.x / 2, r.y + r.h - canvas.y};
     // Slides in from the nearer edge.

@@ -7,6 +7,8 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 #include "tests/harness/Harness.h"
 
 namespace brontix {
@@ -88,8 +90,8 @@ TEST_F(SelectionControls, ADesignedSelectionShowsAtStart) {
 }
 
 TEST_F(SelectionControls, ASelectedLabelStaysOnTheButtonsFace) {
-  const Rect button = h.engine.RectOf(*h.Find("A0"));
-  const Rect label = h.engine.RectOf(*h.Find("A0")->FindChild("Text"));
+  const Rect button = Layout::RectOf(h.engine, *h.Find("A0"));
+  const Rect label = Layout::RectOf(h.engine, *h.Find("A0")->FindChild("Text"));
   // A pressed-in nudge, not a drop to the bottom edge.
   EXPECT_LE(button.Center().y - label.Center().y, button.h * 0.08f);
   EXPECT_GE(button.Center().y - label.Center().y, 0);

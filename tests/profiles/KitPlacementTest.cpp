@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 #include "tests/harness/Harness.h"
 #include "ui/DismissModal.h"
 #include "ui/GameScenes.h"
 #include "ui/HeaderScaler.h"
+#include "ui/ScrollBar.h"
+#include "platform/Layouts.h"
 
 namespace brontix {
 namespace {
@@ -26,12 +30,12 @@ TEST_F(KitPlacement, TheNewsHeaderIsATenthOfTheScreenTenBelowItsTop) {
   Object* header = h.Find("Header");
   ASSERT_NE(header, nullptr);
   ASSERT_NE(h.Find("NewsFeed")->Get<HeaderScaler>(), nullptr);
-  const Rect r = h.engine.RectOf(*header);
-  const float H = h.engine.canvasSize.y;
+  const Rect r = Layout::RectOf(h.engine, *header);
+  const float H = UiState::CanvasOf(h.engine).y;
   EXPECT_FLOAT_EQ(r.h, H / 10 - 20);
   EXPECT_FLOAT_EQ(r.y + r.h, H - 10);
   // The title stays on it.
-  const Rect title = h.engine.RectOf(*h.Find("NewsTitle"));
+  const Rect title = Layout::RectOf(h.engine, *h.Find("NewsTitle"));
   EXPECT_GE(title.y, r.y);
   EXPECT_LE(title.y + title.h, r.y + r.h);
 }
@@ -48,6 +52,22 @@ TEST_F(KitPlacement, TheSecretCodeDialogClosesWithTheKitsCloserAndResumesAPause)
   EXPECT_FALSE(h.engine.IsSceneLoaded("ConfirmModal"));
   EXPECT_EQ(h.engine.clock().timeScale(), 1);
   EXPECT_EQ(h.Scene(), "ProfileSelect");
+}
+
+TEST_F(KitPlacement, EveryScreenListCarriesAScrollBar) {
+  for (const char* scene : {"Levels", "Friends", "NewsFeed", "ProfileSelect"}) {
+    SCOPED_TRACE(scene);
+    h.Load(scene);
+    int views = 0;
+    for (auto& root : h.engine.roots())
+      for (ScrollView* v : root->GetInChildren<ScrollView>(true)) {
+        ++views;
+        Object* bar = v->owner().FindChild("ScrollBar");
+        ASSERT_NE(bar, nullptr) << v->owner().name;
+        EXPECT_NE(bar->Get<ScrollBar>(), nullptr);
+      }
+    EXPECT_GT(views, 0);
+  }
 }
 
 }  // namespace

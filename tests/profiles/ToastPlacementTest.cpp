@@ -4,6 +4,8 @@
 
 #include "platform/Button.h"
 #include "platform/Layouts.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 #include "tests/harness/Harness.h"
 #include "ui/GameScenes.h"
 #include "ui/Toast.h"
@@ -56,23 +58,23 @@ TEST_F(ToastPlacement, ClearOfEachScreensTitleAndControls) {
     h.Load(s.scene);
     h.gm.ShowToast("Hello there, this is a toast", 3, 2);
     ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
-    const Rect panel = h.engine.RectOf(*Panel());
+    const Rect panel = Layout::RectOf(h.engine, *Panel());
     Object* title = h.Find(s.title);
     ASSERT_NE(title, nullptr);
-    EXPECT_FALSE(Overlap(panel, h.engine.RectOf(*title->parent())));
+    EXPECT_FALSE(Overlap(panel, Layout::RectOf(h.engine, *title->parent())));
     for (auto& root : h.engine.roots()) {
       if (root.get() == h.gm.ActiveToast.get() || root->destroyed()) continue;
       for (Button* b : root->GetInChildren<Button>(false)) {
         Object& o = b->owner();
         // Full-screen veils and backings take taps but are not controls one can cover.
-        const Rect r = h.engine.RectOf(o);
-        if (InScrollList(o) || r.w >= h.engine.canvasSize.x * 0.9f) continue;
+        const Rect r = Layout::RectOf(h.engine, o);
+        if (InScrollList(o) || r.w >= UiState::CanvasOf(h.engine).x * 0.9f) continue;
         EXPECT_FALSE(Overlap(panel, r)) << o.name;
       }
     }
     // Inside the window.
     EXPECT_GE(panel.y, 0);
-    EXPECT_LE(panel.y + panel.h, h.engine.canvasSize.y);
+    EXPECT_LE(panel.y + panel.h, UiState::CanvasOf(h.engine).y);
     h.gm.toastQueue.clear();
     toast->StartLoop();
   }

@@ -7,8 +7,13 @@
 
 namespace brontix {
 
+class Engine;
+
 class ScrollBar : public Copyable<ScrollBar, Behaviour> {
  public:
+  // Gives a scroll view its bar over the rows of `content`.
+  static ScrollBar* AddTo(Engine& e, Object& view, Object& content);
+
   void Update() override;
 
   Ref<Object> Content;     // the list's rows

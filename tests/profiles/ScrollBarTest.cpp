@@ -4,8 +4,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
-#include "platform/ScrollBar.h"
+#include "interface/Layout.h"
 #include "platform/ScrollList.h"
+#include "ui/ScrollBar.h"
 
 namespace brontix {
 namespace {
@@ -16,10 +17,11 @@ struct List {
     view = l.view;
     view->rect.Place(0.5f, 0.5f, 0, 0, 1200, 1000);
     for (int i = 0; i < rows; ++i) e.Create("Row", l.content)->rect.sizeDelta = {1000, 250};
+    ScrollBar::AddTo(e, *view, *l.content);
     e.StepFrames(2);
   }
   Object* Thumb() const { return view->FindDescendant("Thumb"); }
-  Rect R(const Object& o) const { return e.RectOf(o); }
+  Rect R(const Object& o) const { return Layout::RectOf(e, o); }
   Engine e;
   Object* view = nullptr;
 };
