@@ -9,6 +9,7 @@
 #include "interface/Presenter.h"
 #include "interface/ScriptHost.h"
 #include "interface/Scrolling.h"
+#include "interface/UiState.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -329,6 +330,35 @@ void ScriptRunner::AddOwnVerbs() {
     if (!o) return r.Fail(c, "no shown object " + c.args[0]);
     if (!Scrolling::ScrollBy(r.engine(), *o, static_cast<float>(*Signed(c.args[1]))))
       return r.Fail(c, c.args[0] + " does not scroll");
+    r.Frames(1);
+    return true;
+  });
+  // A finger put down on NAME and moved DX sideways over half a second, then lifted: the
+  // engine's pointer state sees it as a player's drag (positions y down, in canvas units).
+  AddVerb("drag", Shape::NameNumber, [](ScriptRunner& r, const Command& c) {
+    Object* o = r.Shown(c.args[0]);
+    if (!o) return r.Fail(c, "no shown object " + c.args[0]);
+    const ShownItem* item = nullptr;
+    for (const ShownItem& i : r.host().presenter().Shown(r.engine().clock().realTime()))
+      if (i.object == o) item = &i;
+    if (!item) return r.Fail(c, c.args[0] + " is not drawn");
+    const Vec2 at{item->rect.Center().x, UiState::CanvasOf(r.engine()).y - item->rect.Center().y};
+    const float dx = static_cast<float>(*Signed(c.args[1]));
+    PointerState& p = r.engine().pointer;
+    p.touches = {Touch{kScriptFinger, at}};
+    p.primaryPressed = true;
+    r.Frames(1);
+    for (int i = 1; i <= kDragFrames && !r.host().QuitRequested(); ++i) {
+      p.touches = {Touch{kScriptFinger, {at.x + dx * i / kDragFrames, at.y}}};
+      r.host().StepFrame();
+    }
+    p.touches.clear();
+    r.Frames(1);
+    return true;
+  });
+  // The secondary button (a right click) pressed for one frame, wherever the pointer is.
+  AddVerb("tap-secondary", Shape::None, [](ScriptRunner& r, const Command&) {
+    r.engine().pointer.secondaryPressed = true;
     r.Frames(1);
     return true;
   });

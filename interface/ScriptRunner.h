@@ -4,6 +4,7 @@
 // the full list)
 //   wait SECONDS | frames N | until-scene NAME SECONDS | until-shown NAME SECONDS
 //   press NAME | press-label TEXT | hold NAME SECONDS | type NAME TEXT | scroll NAME DY
+//   drag NAME DX | tap-secondary
 //   network on|off | expect NAME TEXT | expect-shown NAME | expect-hidden NAME
 //   expect-scene NAME | screenshot FILE | dump | print TEXT
 // and those a game adds with AddVerb (the rules of its play). Every press, type and scroll is
@@ -30,6 +31,9 @@ class ScriptRunner {
   static constexpr double kMaxSeconds = 1e10;
   // Frames a press waits for what covers its button to go (5 s).
   static constexpr int kCoverWait = 300;
+  // A drag's finger moves for half a second; it is a touch of its own id.
+  static constexpr int kDragFrames = 30;
+  static constexpr long kScriptFinger = 1;
 
   struct Command {
     int line = 0;

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "interface/ScriptHost.h"
 #include "interface/ScriptRunner.h"
 #include "interface/Layout.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Layouts.h"
+#include "platform/SpriteShatter.h"
 #include "play/Lives.h"
 #include "play/PlayControls.h"
 #include "play/Problem.h"
 #include "tests/frontend/FrontFixture.h"
+#include "ui/Circus.h"
+#include "ui/Rotator.h"
 
 namespace brontix {
 namespace {
@@ -235,6 +240,36 @@ TEST_F(ScriptTest, AHoldThatEndsWhatIsHeldGoesOn) {
   EXPECT_EQ(ups, 0);
 }
 
+// The pointer verbs feed the engine's pointer state as a finger and a mouse would: a drag
+// turns what a Rotator turns (right: the negative way), its touching down is a tap that
+// shatters a Circus sprite, and a secondary tap mends it.
+TEST_F(ScriptTest, DragTurnsAndTapSecondaryMends) {
+  Object* target = h.engine.Create("Target");
+  target->rect.Place(0.5f, 0.5f, 0, 0, 800, 800);
+  target->Add<Image>("art/ui/egg");
+  target->Add<SpriteShatter>();
+  auto* circus = target->Add<Circus>();
+  h.engine.Create("Turner")->Add<Rotator>()->m_objecttorotate = target->ref();
+  h.Frames(1);
+  auto turn = [&] {
+    const Quat q = target->transform.rotation;
+    return 2 * std::atan2(q.y, q.w) * 57.2957795f;
+  };
+  EXPECT_EQ(Run("drag Target 300\n"), 0) << err.str();
+  const float right = turn();
+  EXPECT_LT(right, -30.0f);  // twenty frames of turning at 200 degrees a second
+  EXPECT_TRUE(h.engine.pointer.touches.empty());  // the finger is lifted
+  EXPECT_TRUE(circus->shattered);
+  EXPECT_EQ(Run("drag Target -300\n"), 0) << err.str();
+  EXPECT_NEAR(turn(), 0, 0.5f);  // back the other way as far
+  EXPECT_EQ(Run("tap-secondary\n"), 0) << err.str();
+  EXPECT_FALSE(circus->shattered);
+  EXPECT_FALSE(target->Get<SpriteShatter>()->shattered());
+  err.str("");
+  EXPECT_EQ(Run("drag Nowhere 10\n"), 1);
+  EXPECT_NE(err.str().find("no shown object Nowhere"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptTest, WaitCountsFramesAndNetworkSwitches) {
   EXPECT_EQ(Run("wait 0.25\nframes 3\nnetwork off\n"), 0);
   EXPECT_EQ(host.frames, 18);
@@ -262,6 +297,9 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
       {"dump now", "takes nothing"},
       {"screenshot", "needs text"},
       {"expect", "needs NAME TEXT"},
+      {"drag Dino", "needs NAME and a number"},
+      {"drag Dino far", "needs NAME and a number"},
+      {"tap-secondary Logo", "takes nothing"},
   };
   for (const Case& c : cases) {
     std::string why;
