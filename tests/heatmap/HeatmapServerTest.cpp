@@ -2,7 +2,6 @@
 // comes back on the board, and the main menu's button opens it.
 #include <gtest/gtest.h>
 
-
 #include "core/ResultUpload.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
