@@ -40,6 +40,8 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.country = value;
   } else if (key == "threads") {
     if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
+  } else if (key == "web-root") {
+    s.webRoot = value;
   } else {
     *error = "unknown setting '" + key + "'";
     return false;
@@ -118,6 +120,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 std::string Settings::Usage() {
   return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "                      [--web-root DIR]\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
 }

@@ -21,6 +21,7 @@ struct Settings {
   std::string countryCode = "GB";        // answered by the geolocation stand-in
   std::string country = "United Kingdom";
   int threads = 32;
+  std::string webRoot;  // the web version's folder, served at "/"; empty serves no files
   bool help = false;
 
   // Reads flags, then BRONTIX_API_KEY / BRONTIX_SERVER_SETTINGS through getEnv,

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "server/Routes.h"
 #include "server/Settings.h"
+#include "server/StaticFiles.h"
 #include "server/SqliteStore.h"
 #include "server/WordFilter.h"
 
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
   if (settings->help) {
     std::cout << Settings::Usage();
     return 0;
+  }
+  if (std::error_code ec; !settings->webRoot.empty() && !std::filesystem::is_directory(settings->webRoot, ec)) {
+    std::cerr << "brontix-server: --web-root " << settings->webRoot << " is not a folder\n";
+    return 2;
   }
 
   // Blocked before any thread starts, so every thread inherits the mask and the
@@ -51,6 +57,8 @@ int main(int argc, char** argv) {
     // Replies are small; without this each one waits on the peer's delayed ACK.
     server.set_tcp_nodelay(true);
     routes.Install(server);
+    const StaticFiles files(settings->webRoot);
+    if (!settings->webRoot.empty()) files.Install(server);
 
     // The library listens with a backlog of 5 and lets a second process share
     // the port. A class of children saving at once overflows 5 (their connects
@@ -85,7 +93,8 @@ int main(int argc, char** argv) {
     });
     // The key is never printed; only where it came from.
     std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
-              << " (api key from " << settings->apiKeySource << ")" << std::endl;
+              << " (api key from " << settings->apiKeySource << ")"
+              << (settings->webRoot.empty() ? "" : " web root " + settings->webRoot) << std::endl;
     server.listen_after_bind();
     finished = true;
     // Wake the waiter if the server ended by itself.
