@@ -1,0 +1,31 @@
+#pragma once
+// Draws a frame's plain draw commands on the page's <canvas> (2D context): rectangles,
+// rounded rectangles, pictures decoded and tinted by the browser, text in the web fonts and
+// nested clips. Where the window is wider or taller than the design canvas, the frame's
+// backdrop (the leading commands that cover the whole canvas) is stretched to fill it, so a
+// portrait phone or a wide monitor shows the scene's own background, not bars.
+#include <string>
+
+#include "interface/CanvasView.h"
+#include "interface/DrawCommand.h"
+
+namespace brontix {
+
+class WebCanvas : public PictureSizes {
+ public:
+  // Width over height of a picture once the browser has decoded it; 1 until then.
+  float Aspect(const std::string& name) override;
+
+  void Paint(const DrawFrame& frame);
+  // Where the last frame's canvas sat in the window, for pointer hits.
+  const CanvasView& view() const { return view_; }
+  // The index of the last of the leading commands that cover the whole canvas; -1 for none.
+  static int BackdropOf(const DrawFrame& frame);
+
+ private:
+  void PaintBackdrop(const DrawCommand& c);
+  void PaintCommand(const DrawCommand& c);
+  CanvasView view_;
+};
+
+}  // namespace brontix
