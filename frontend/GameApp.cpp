@@ -12,18 +12,16 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/FirstScene.h"
-#include "core/GameManager.h"
-#include "core/StoredDevice.h"
+#include <thread>
+
 #include "frontend/AudioPlayer.h"
 #include "frontend/OffscreenCanvas.h"
-#include "frontend/ScriptRunner.h"
 #include "frontend/SwitchableDevice.h"
 #include "frontend/SwitchableHttp.h"
 #include "frontend/TreeRenderer.h"
-#include "platform/TextInput.h"
+#include "interface/GameDefinition.h"
+#include "interface/ScriptRunner.h"
 #include "platform/http/CurlHttpClient.h"
-#include "ui/GameScenes.h"
 
 namespace brontix {
 
@@ -40,7 +38,8 @@ std::string SceneKey(const Engine& e) {
 
 }  // namespace
 
-GameApp::GameApp(LaunchOptions options) : options_(std::move(options)), input_(engine_) {}
+GameApp::GameApp(LaunchOptions options, GameDefinition& game)
+    : options_(std::move(options)), game_(game), presenter_(engine_) {}
 
 GameApp::~GameApp() {
   audio_.reset();
@@ -100,10 +99,7 @@ void GameApp::Boot() {
   if (options_.deviceId) {
     inner = std::make_unique<FixedDevice>(*options_.deviceId);
   } else {
-    auto stored = std::make_unique<StoredDevice>(settings_.configDir, engine_.log());
-    // The local server answers over loopback, which is a network in its own right.
-    stored->loopbackCounts = Settings::IsLoopbackUrl(settings_.serverUrl);
-    inner = std::move(stored);
+    inner = game_.MakeDevice(engine_.log());
   }
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
@@ -111,11 +107,8 @@ void GameApp::Boot() {
   engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(), *device_));
   engine_.SetDevice(std::move(device));
 
-  RegisterGameScenes(engine_);
-  engine_.LoadScene(kFirstScene);
-  engine_.Step();
-  // The game state exists now; no request goes out before the splash is tapped.
-  if (GameManager* gm = GameManager::Instance(engine_)) settings_.ApplyTo(*gm, engine_.log());
+  game_.AddActions(presenter_.actions());
+  game_.Start(engine_);
   AfterStep();
 }
 
@@ -148,8 +141,7 @@ bool GameApp::Screenshot(const std::string& file, std::string* error) {
     if (error) *error = "no off-screen canvas: " + std::string(SDL_GetError());
     return false;
   }
-  double now = engine_.clock().realTime();
-  offscreen_->Draw(DrawList::Build(engine_, animations_, now), engine_.canvasSize, now);
+  offscreen_->Draw(presenter_.Snapshot(offscreen_->sizes(), engine_.clock().realTime()));
   return offscreen_->SavePng(file, error);
 }
 
@@ -157,12 +149,10 @@ void GameApp::Draw() {
   if (!renderer_) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  double now = engine_.clock().realTime();
-  drawn_ = DrawList::Build(engine_, animations_, now);
-  tree_->Draw(drawn_, w, h, engine_.canvasSize, now);
+  tree_->Draw(presenter_.Frame(*tree_, engine_.clock().realTime()), w, h);
   SDL_RenderPresent(renderer_);
   // The on-screen keyboard and text events only while an input has the focus.
-  bool want = input_.focused() != nullptr;
+  bool want = presenter_.input().focused() != nullptr;
   if (want != textInputOn_) {
     textInputOn_ = want;
     if (want) SDL_StartTextInput();
@@ -181,20 +171,36 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
   switch (ev.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_MOUSEBUTTONDOWN:  // touches arrive as the left button too
-      if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerDown(design(ev.button.x, ev.button.y), drawn_);
+      if (ev.button.button == SDL_BUTTON_LEFT) presenter_.PointerDown(design(ev.button.x, ev.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerUp(design(ev.button.x, ev.button.y), drawn_);
+      if (ev.button.button == SDL_BUTTON_LEFT) presenter_.PointerUp(design(ev.button.x, ev.button.y));
       break;
-    case SDL_TEXTINPUT: input_.TypeText(ev.text.text); break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      int dy = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      presenter_.Wheel(design(x, y), dy);
+      break;
+    }
+    case SDL_TEXTINPUT: presenter_.TypeText(ev.text.text); break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = ev.key.keysym.sym;
-      if (k >= SDLK_0 && k <= SDLK_9) input_.KeyDown(InputRouter::Key::Digit, drawn_, k - SDLK_0);
-      else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input_.KeyDown(InputRouter::Key::Digit, drawn_, k - SDLK_KP_1 + 1);
-      else if (k == SDLK_KP_0) input_.KeyDown(InputRouter::Key::Digit, drawn_, 0);
-      else if (k == SDLK_BACKSPACE || k == SDLK_DELETE) input_.KeyDown(InputRouter::Key::Backspace, drawn_);
-      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.KeyDown(InputRouter::Key::Escape, drawn_);
-      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input_.KeyDown(InputRouter::Key::Enter, drawn_);
+      bool shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+      auto press = [&](KeyName key, int digit = 0) { presenter_.KeyDown({key, digit, shift}); };
+      if (k >= SDLK_0 && k <= SDLK_9) press(KeyName::Digit, k - SDLK_0);
+      else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) press(KeyName::Digit, k - SDLK_KP_1 + 1);
+      else if (k == SDLK_KP_0) press(KeyName::Digit, 0);
+      else if (k == SDLK_BACKSPACE) press(KeyName::Backspace);
+      else if (k == SDLK_DELETE) press(KeyName::Delete);
+      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) press(KeyName::Escape);
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) press(KeyName::Enter);
+      else if (k == SDLK_SPACE) press(KeyName::Space);
+      else if (k == SDLK_TAB) press(KeyName::Tab);
+      else if (k == SDLK_LEFT) press(KeyName::Left);
+      else if (k == SDLK_RIGHT) press(KeyName::Right);
+      else if (k == SDLK_UP) press(KeyName::Up);
+      else if (k == SDLK_DOWN) press(KeyName::Down);
       else if (k == SDLK_F11 && window_) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -214,10 +220,9 @@ void GameApp::PumpEvents() {
 }
 
 void GameApp::PaceTo(double frameStart) {
+  // A sleep, not a spin: a frame a little late costs nothing, a busy core costs battery.
   double left = frameStart + kFrame - RealSeconds();
-  if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-  while (RealSeconds() < frameStart + kFrame) {
-  }
+  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 void GameApp::StepFrame() {
@@ -265,6 +270,8 @@ int GameApp::Run() {
     std::cout << LaunchOptions::Usage();
     return 0;
   }
+  ScriptRunner runner(*this, std::cout, std::cerr);
+  game_.AddScriptVerbs(runner);
   std::optional<std::vector<ScriptRunner::Command>> script;
   if (!options_.script.empty()) {
     std::ifstream in(options_.script, std::ios::binary);
@@ -275,7 +282,7 @@ int GameApp::Run() {
     std::stringstream text;
     text << in.rdbuf();
     std::string why;
-    script = ScriptRunner::Parse(text.str(), &why);
+    script = runner.Parse(text.str(), &why);
     if (!script) {
       std::cerr << "brontix: " << options_.script << ": " << why << "\n";
       return 2;
@@ -288,12 +295,10 @@ int GameApp::Run() {
     if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
     std::string why;
-    auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
-    if (!loaded) {
+    if (!game_.Configure(args, &why)) {
       std::cerr << "brontix: " << why << "\n";
       return 2;
     }
-    settings_ = *loaded;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -306,10 +311,7 @@ int GameApp::Run() {
   if (!options_.headless && !OpenWindow()) options_.realtime = true;
   if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(AssetRoot(options_.assets), &engine_.log());
   Boot();
-  if (script) {
-    ScriptRunner runner(*this, std::cout, std::cerr);
-    return runner.Run(*script);
-  }
+  if (script) return runner.Run(*script);
   return RunInteractive();
 }
 

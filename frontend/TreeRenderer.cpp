@@ -5,102 +5,71 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Media.h"
-#include "platform/Object.h"
-#include "platform/TextInput.h"
-
 namespace brontix {
 
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-constexpr Color kBars{0.06f, 0.07f, 0.12f, 1};
-constexpr Color kInputInk{0.1f, 0.1f, 0.15f, 1};
-constexpr float kInputPad = 40;  // design units between an input's edge and its text
+int AlignCode(DrawCommand::Align a) {
+  return a == DrawCommand::Align::Left ? 0 : a == DrawCommand::Align::Right ? 2 : 1;
+}
 
 }  // namespace
 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log)
     : renderer_(renderer), pictures_(renderer, assetRoot, log), texts_(renderer, log) {}
 
-void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now) {
-  view_ = CanvasView::Fit(w, h, canvas);
+TreeRenderer::Clip TreeRenderer::PixelClip(const Rect& design) const {
+  PixelRect c = view_.ToPixels(design);
+  return {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+          static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+}
+
+void TreeRenderer::ApplyClip() {
+  const Clip& c = clips_.back();
+  SDL_Rect r{c.x, c.y, c.w, c.h};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void TreeRenderer::Draw(const DrawFrame& frame, int w, int h) {
+  view_ = CanvasView::Fit(w, h, frame.canvas);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Byte(kBars.r), Byte(kBars.g), Byte(kBars.b), 255);
+  SDL_SetRenderDrawColor(renderer_, Byte(frame.clear.r), Byte(frame.clear.g), Byte(frame.clear.b), 255);
   SDL_RenderClear(renderer_);
-  // The canvas itself, under everything, so that a scene without a background is not black.
-  FillRect(view_.Frame(), Color{0.93f, 0.95f, 0.98f, 1}, 1, 0);
-  PixelRect frame = view_.Frame();
-  SDL_Rect canvasClip{static_cast<int>(std::floor(frame.x)), static_cast<int>(std::floor(frame.y)),
-                      static_cast<int>(std::ceil(frame.w)), static_cast<int>(std::ceil(frame.h))};
-  for (const DrawItem& item : items) {
-    if (item.alpha <= 0.002f) continue;
-    if (item.clipped) {
-      PixelRect c = view_.ToPixels(item.clip);
-      SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                 static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-      SDL_IntersectRect(&r, &canvasClip, &r);
-      if (r.w <= 0 || r.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &r);
-    } else {
-      SDL_RenderSetClipRect(renderer_, &canvasClip);
-    }
-    DrawItemOf(item, now);
-  }
+  clips_.assign(1, PixelClip({0, 0, frame.canvas.x, frame.canvas.y}));
+  ApplyClip();
+  for (const DrawCommand& c : frame.commands) Command(c);
   SDL_RenderSetClipRect(renderer_, nullptr);
   pictures_.EndFrame();
   texts_.EndFrame();
 }
 
-void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
-  const Object& o = *item.object;
-  PixelRect r = view_.ToPixels(item.rect);
-  if (r.w <= 0 || r.h <= 0) return;
-  if (const Image* img = o.Get<Image>()) {
-    if (img->picture.empty()) {
-      PixelRect part = r;
-      part.w *= std::clamp(img->fill, 0.0f, 1.0f);
-      FillRect(part, img->color, item.alpha, img->cornerRadius * view_.scale * item.scale);
-    } else {
-      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item);
-    }
+void TreeRenderer::Command(const DrawCommand& c) {
+  using Kind = DrawCommand::Kind;
+  if (c.kind == Kind::ClipPush) {
+    Clip inner = PixelClip(c.rect);
+    SDL_Rect a{inner.x, inner.y, inner.w, inner.h}, b{clips_.back().x, clips_.back().y,
+                                                      clips_.back().w, clips_.back().h};
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &both)) both = {0, 0, 0, 0};
+    clips_.push_back({both.x, both.y, both.w, both.h});
+    ApplyClip();
+    return;
   }
-  if (const MeshPart* part = o.Get<MeshPart>(); part && part->enabled && !part->picture.empty())
-    DrawPicture(part->picture, r, part->materialColor, item.alpha, true, 1, item);
-  const Label* label = o.Get<Label>();
-  const TextInput* input = o.Get<TextInput>();
-  if (label && !input) {
-    DrawText(label->text, label->font, label->bold, label->fontSize, static_cast<int>(label->align),
-             label->wrap, label->color, item.alpha, r, item.scale);
+  if (c.kind == Kind::ClipPop) {
+    if (clips_.size() > 1) clips_.pop_back();
+    ApplyClip();
+    return;
   }
-  if (input) {
-    // The input's own label, when it has one, gives the look of its text.
-    std::string font = label ? label->font : "andika";
-    int size = label ? label->fontSize : 80;
-    bool bold = label && label->bold;
-    int align = label ? static_cast<int>(label->align) : 0;
-    Color ink = label ? label->color : kInputInk;
-    PixelRect inner = r;
-    float pad = kInputPad * view_.scale * item.scale;
-    inner.x += pad;
-    inner.w -= 2 * pad;
-    bool empty = input->text().empty();
-    float caretX = inner.x + (align == 1 ? inner.w / 2 : align == 2 ? inner.w : 0);
-    if (empty) {
-      Color faint{ink.r, ink.g, ink.b, ink.a * 0.45f};
-      DrawText(input->placeholder, font, false, size, align, false, faint, item.alpha, inner, item.scale);
-    } else {
-      DrawText(input->text(), font, bold, size, align, false, ink, item.alpha, inner, item.scale, &caretX);
-    }
-    // The caret blinks twice a second in the focused input.
-    if (input->focused && std::fmod(now, 1.0) < 0.5) {
-      float h = size * 1.1f * view_.scale * item.scale;
-      PixelRect caret{caretX + 2, r.y + (r.h - h) / 2, std::max(2.0f, 6 * view_.scale), h};
-      FillRect(caret, ink, item.alpha, 0);
-    }
+  if (clips_.back().w <= 0 || clips_.back().h <= 0) return;  // clipped away entirely
+  PixelRect r = view_.ToPixels(c.rect);
+  switch (c.kind) {
+    case Kind::Rect: FillRect(r, c.color, c.opacity, 0); break;
+    case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
+    case Kind::Picture: DrawPicture(c, r); break;
+    case Kind::Text: DrawText(c, r); break;
+    default: break;
   }
 }
 
@@ -142,63 +111,57 @@ void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, flo
                      static_cast<int>(idx.size()));
 }
 
-void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, const Color& tint,
-                               float alpha, bool preserveAspect, float fill, const DrawItem& item) {
-  PixelRect dst = r;
-  if (preserveAspect) {
-    float aspect = pictures_.Aspect(name);
-    if (dst.w / dst.h > aspect) {
-      float w = dst.h * aspect;
-      dst.x += (dst.w - w) / 2;
-      dst.w = w;
-    } else {
-      float h = dst.w / aspect;
-      dst.y += (dst.h - h) / 2;
-      dst.h = h;
-    }
-  }
-  const PictureCache::Picture* p = pictures_.Get(name, dst.w, dst.h);
+void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst) {
+  if (dst.w <= 0 || dst.h <= 0) return;
+  // Rasterised for the whole picture; the source part is cut from it.
+  float fullW = dst.w / std::max(c.source.w, 1e-6f), fullH = dst.h / std::max(c.source.h, 1e-6f);
+  const PictureCache::Picture* p = pictures_.Get(c.name, fullW, fullH);
   if (!p) return;
-  Uint8 a = Byte(tint.a * alpha);
+  Uint8 a = Byte(c.color.a * c.opacity);
   if (a == 0) return;
-  SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  SDL_SetTextureColorMod(p->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetTextureAlphaMod(p->texture, a);
-  fill = std::clamp(fill, 0.0f, 1.0f);
-  SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(p->w * fill))), p->h};
-  SDL_FRect d{dst.x, dst.y, dst.w * fill, dst.h};
-  int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (item.angle != 0 || flip) {
-    SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -item.angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+  SDL_Rect src{static_cast<int>(std::lround(p->w * c.source.x)), static_cast<int>(std::lround(p->h * c.source.y)),
+               std::max(1, static_cast<int>(std::lround(p->w * c.source.w))),
+               std::max(1, static_cast<int>(std::lround(p->h * c.source.h)))};
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (c.angle != 0 || flip) {
+    SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
     SDL_RenderCopyF(renderer_, p->texture, &src, &d);
   }
 }
 
-void TreeRenderer::DrawText(const std::string& text, const std::string& font, bool bold,
-                            int fontSize, int align, bool wrap, const Color& c, float alpha,
-                            const PixelRect& r, float scale, float* caretX) {
-  if (text.empty()) return;
-  Uint8 a = Byte(c.a * alpha);
+void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
+  Uint8 a = Byte(c.color.a * c.opacity);
   if (a == 0) return;
-  float px = fontSize * view_.scale * scale;
-  if (px < 2) return;
-  int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-  const TextCache::Text* t = texts_.Get(text, font, bold, px, wrapPx, align);
-  if (!t) return;
-  // Drawn at the asked size; shrunk further when it would overflow its rectangle.
-  float k = px / t->px;
-  float w = t->w * k, h = t->h * k;
-  float fit = std::min({1.0f, r.w / std::max(1.0f, w), r.h * 1.15f / std::max(1.0f, h)});
-  w *= fit;
-  h *= fit;
-  float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
-  float y = r.y + (r.h - h) / 2;
-  SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(t->texture, a);
-  SDL_FRect d{x, y, w, h};
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
-  if (caretX) *caretX = x + w;
+  float px = c.size * view_.scale;
+  int align = AlignCode(c.align);
+  float caretX = r.x + (align == 1 ? r.w / 2 : align == 2 ? r.w : 0);
+  if (!c.text.empty() && px >= 2) {
+    int wrapPx = c.wrap ? std::max(1, static_cast<int>(r.w)) : 0;
+    if (const TextCache::Text* t = texts_.Get(c.text, c.name, c.bold, px, wrapPx, align)) {
+      // Drawn at the asked size; shrunk further when it would overflow its box.
+      float k = px / t->px;
+      float w = t->w * k, h = t->h * k;
+      float fit = std::min({1.0f, r.w / std::max(1.0f, w), r.h * 1.15f / std::max(1.0f, h)});
+      w *= fit;
+      h *= fit;
+      float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
+      float y = r.y + (r.h - h) / 2;
+      SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+      SDL_SetTextureAlphaMod(t->texture, a);
+      SDL_FRect d{x, y, w, h};
+      SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+      caretX = x + w;
+    }
+  }
+  if (c.caret) {
+    float h = px * 1.1f;
+    PixelRect caret{caretX + 2, r.y + (r.h - h) / 2, std::max(2.0f, 6 * view_.scale), h};
+    FillRect(caret, c.color, c.opacity, 0);
+  }
 }
 
 }  // namespace brontix

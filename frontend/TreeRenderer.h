@@ -1,44 +1,47 @@
 #pragma once
-// Draws a draw list with one SDL renderer: plain and rounded rectangles, pictures tinted by
-// their colour (colour times picture, as a sprite is), model parts tinted by their material
-// colour, label text and text inputs with a caret, all faded by their opacity. The canvas is
-// fitted into the target (see CanvasView) and the bars around it are dark.
+// Draws a frame of draw commands with one SDL renderer: plain and rounded rectangles,
+// pictures tinted by their colour (colour times picture, as a sprite is), text fitted into its
+// box with an optional caret, and nested clips, all faded by their opacity. The canvas is
+// fitted into the target (see CanvasView) and nothing is drawn outside it.
 #include <string>
 #include <vector>
 
-#include "frontend/CanvasView.h"
-#include "frontend/DrawList.h"
 #include "frontend/PictureCache.h"
 #include "frontend/TextCache.h"
+#include "interface/CanvasView.h"
+#include "interface/DrawCommand.h"
 
 struct SDL_Renderer;
 
 namespace brontix {
 
 class Log;
-struct Color;
 
-class TreeRenderer {
+class TreeRenderer : public PictureSizes {
  public:
   TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log);
 
-  // Clears the target of w x h pixels and draws the items; `now` makes the caret blink.
-  void Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now);
+  // Clears the target of w x h pixels and draws the frame.
+  void Draw(const DrawFrame& frame, int w, int h);
   const CanvasView& view() const { return view_; }
+  float Aspect(const std::string& name) override { return pictures_.Aspect(name); }
 
  private:
-  void DrawItemOf(const DrawItem& item, double now);
+  struct Clip {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  void Command(const DrawCommand& c);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
-  void DrawPicture(const std::string& name, const PixelRect& r, const Color& tint, float alpha,
-                   bool preserveAspect, float fill, const DrawItem& item);
-  void DrawText(const std::string& text, const std::string& font, bool bold, int fontSize,
-                int align, bool wrap, const Color& c, float alpha, const PixelRect& r,
-                float scale, float* caretX = nullptr);
+  void DrawPicture(const DrawCommand& c, const PixelRect& dst);
+  void DrawText(const DrawCommand& c, const PixelRect& r);
+  Clip PixelClip(const Rect& design) const;
+  void ApplyClip();
 
   SDL_Renderer* renderer_;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;
+  std::vector<Clip> clips_;  // the canvas's own first
 };
 
 }  // namespace brontix

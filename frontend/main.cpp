@@ -6,6 +6,7 @@
 
 #include "frontend/GameApp.h"
 #include "frontend/LaunchOptions.h"
+#include "ui/BrontixGame.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::cerr << "brontix: " << why << "\n" << brontix::LaunchOptions::Usage();
     return 2;
   }
-  brontix::GameApp app(std::move(*options));
+  brontix::BrontixGame game;
+  brontix::GameApp app(std::move(*options), game);
   return app.Run();
 }

@@ -7,6 +7,7 @@
 #include "platform/Layouts.h"
 #include "platform/Media.h"
 #include "tests/frontend/FrontFixture.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(RenderTest, RoundedCornersLeaveTheCornerClearAndFillShortensABar) {
   auto* img = bar->Add<Image>("", Color{1, 0, 0, 1});
   img->cornerRadius = 300;
   Render();
-  PixelRect p = view().ToPixels(h.engine.RectOf(*bar));
+  PixelRect p = view().ToPixels(Layout::RectOf(h.engine, *bar));
   EXPECT_NE(canvas->Pixel(static_cast<int>(p.x) + 2, static_cast<int>(p.y) + 2), 0xFF0000u);
   EXPECT_EQ(canvas->Pixel(static_cast<int>(p.x + p.w / 2), static_cast<int>(p.y + p.h / 2)), 0xFF0000u);
   img->cornerRadius = 0;

@@ -2,10 +2,11 @@
 
 #include <sstream>
 
-#include "frontend/ScriptHost.h"
-#include "frontend/ScriptRunner.h"
+#include "interface/ScriptHost.h"
+#include "interface/ScriptRunner.h"
 #include "platform/Button.h"
 #include "play/Lives.h"
+#include "play/PlayControls.h"
 #include "play/Problem.h"
 #include "tests/frontend/FrontFixture.h"
 
@@ -15,8 +16,9 @@ namespace {
 // The script's program without a process: the harness's game, frames stepped at once.
 class HarnessHost : public ScriptHost {
  public:
-  explicit HarnessHost(FrontFixture& f, Harness& h) : f_(f), h_(h) {}
+  HarnessHost(Presenter& p, Harness& h) : p_(p), h_(h) {}
   Engine& engine() override { return h_.engine; }
+  Presenter& presenter() override { return p_; }
   void StepFrame() override {
     h_.Frames(1);
     ++frames;
@@ -32,23 +34,45 @@ class HarnessHost : public ScriptHost {
   std::vector<std::string> shots;
 
  private:
-  FrontFixture& f_;
+  Presenter& p_;
   Harness& h_;
 };
 
+// A runner with the game's verbs, as the program makes it.
+ScriptRunner GameRunner(ScriptHost& host, std::ostream& out, std::ostream& err) {
+  ScriptRunner r(host, out, err);
+  BrontixGame().AddScriptVerbs(r);
+  return r;
+}
+
+// Parses with the game's verbs, with nothing to run them on.
+std::optional<std::vector<ScriptRunner::Command>> Parse(const std::string& text, std::string* why) {
+  struct NoHost : ScriptHost {
+    Engine& engine() override { std::abort(); }
+    Presenter& presenter() override { std::abort(); }
+    void StepFrame() override {}
+    bool Screenshot(const std::string&, std::string*) override { return false; }
+    void SetNetwork(bool) override {}
+    double RealSeconds() override { return 0; }
+  } host;
+  std::ostringstream out, err;
+  return GameRunner(host, out, err).Parse(text, why);
+}
+
 class ScriptTest : public FrontFixture {
  protected:
-  HarnessHost host{*this, h};
+  HarnessHost host{presenter, h};
   std::ostringstream out, err;
 
   int Run(const std::string& text) {
     std::string why;
-    auto commands = ScriptRunner::Parse(text, &why);
+    auto commands = runner.Parse(text, &why);
     EXPECT_TRUE(commands) << why;
     if (!commands) return -1;
-    ScriptRunner runner(host, out, err);
     return runner.Run(*commands);
   }
+
+  ScriptRunner runner = GameRunner(host, out, err);
 };
 
 TEST_F(ScriptTest, PlaysALevelFromTheIntroToGameOver) {
@@ -196,14 +220,14 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
   };
   for (const Case& c : cases) {
     std::string why;
-    EXPECT_FALSE(ScriptRunner::Parse(c.script, &why)) << c.script;
+    EXPECT_FALSE(Parse(c.script, &why)) << c.script;
     EXPECT_NE(why.find(c.said), std::string::npos) << c.script << ": " << why;
   }
 }
 
 TEST(ScriptParse, TextKeepsItsSpacesAndQuotesMayHoldNothing) {
   std::string why;
-  auto cs = ScriptRunner::Parse(
+  auto cs = Parse(
       "  expect Title   Hello there, you  \nexpect Empty \"\"\nwait 1 # a comment\n"
       "press-label \"Play \"\nsolve wrong\n",
       &why);
@@ -235,7 +259,7 @@ TEST(ScriptAnswer, ReadsTheProblemOnShow) {
       {"Game Over!", false, std::nullopt},
       {"7 x _ = 56 extra", false, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ScriptRunner::AnswerFor(c.text, c.wrong), c.answer) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(PlayControls::AnswerFor(c.text, c.wrong), c.answer) << c.text;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class Animations;
 class Engine;
 class Object;
 
-struct DrawItem {
+struct ShownItem {
   Object* object = nullptr;
   Rect rect;             // design units, lower-left origin
   float alpha = 1;       // canvas groups and fades multiplied down the tree
@@ -32,13 +32,20 @@ struct DrawItem {
   Rect clip;
 };
 
-class DrawList {
+class ShownTree {
  public:
   static constexpr float kDesignPerWorldUnit = 100;
 
   // Scenes' top-level objects in order, then the objects kept across loads (the game state's
   // toasts) on top. `now` is the unscaled clock, so that menus animate while the game is paused.
-  static std::vector<DrawItem> Build(const Engine& e, Animations& anims, double now);
+  // Animations seen for the first time start now.
+  static std::vector<ShownItem> Build(const Engine& e, Animations& anims, double now);
+  // The same without starting or forgetting any animation: one not yet drawn is at rest.
+  static std::vector<ShownItem> Peek(const Engine& e, const Animations& anims, double now);
+
+ private:
+  static std::vector<ShownItem> Walk(const Engine& e, const Animations& anims, Animations* live,
+                                     double now);
 };
 
 }  // namespace brontix

@@ -32,6 +32,8 @@ class Animations {
 
   // The pose of an animator's object now (real seconds); remembers when each started.
   AnimPose Pose(const Animator& a, const Rect& rect, float canvasHeight, double now);
+  // The pose now of an animator already running, at rest for one not yet seen; changes nothing.
+  AnimPose PoseIfRunning(const Animator& a, const Rect& rect, float canvasHeight, double now) const;
   // Forgets animators not asked about since the previous call (once per drawn frame).
   void Sweep();
 

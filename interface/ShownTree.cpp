@@ -1,11 +1,13 @@
-#include "frontend/DrawList.h"
+#include "interface/ShownTree.h"
 
 #include <cmath>
 
-#include "frontend/Animations.h"
+#include "interface/Animations.h"
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
 #include "platform/Media.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 
@@ -35,18 +37,19 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 struct Walker {
   const Engine& e;
-  Animations& anims;
+  const Animations& anims;
+  Animations* live;  // null when peeking
   double now;
-  std::vector<DrawItem>& out;
+  std::vector<ShownItem>& out;
 
   void Visit(Object& o, const Affine& parent, float alpha, float angle, bool taps,
              const Rect* clip) {
     if (o.destroyed() || !o.activeSelf()) return;
-    Rect r = e.RectOf(o);
+    Rect r = Layout::RectOf(e, o);
     Vec2 c = r.Center();
 
     float kx = o.transform.scale.x, ky = o.transform.scale.y;
-    Vec2 move = Vec2{o.transform.position.x, o.transform.position.y} * DrawList::kDesignPerWorldUnit;
+    Vec2 move = Vec2{o.transform.position.x, o.transform.position.y} * ShownTree::kDesignPerWorldUnit;
     float localAngle = 0;
     const Quat& q = o.transform.rotation;
     if (!(q == Quat{})) {
@@ -62,7 +65,8 @@ struct Walker {
       }
     }
     if (const Animator* a = o.Get<Animator>()) {
-      AnimPose p = anims.Pose(*a, r, e.canvasSize.y, now);
+      float h = UiState::CanvasOf(e).y;
+      AnimPose p = live ? live->Pose(*a, r, h, now) : anims.PoseIfRunning(*a, r, h, now);
       kx *= p.scale;
       ky *= p.scale;
       move = move + p.offset;
@@ -76,7 +80,7 @@ struct Walker {
     Affine world = local.Then(parent);
 
     Vec2 a = world.Apply({r.x, r.y}), b = world.Apply({r.x + r.w, r.y + r.h});
-    DrawItem item;
+    ShownItem item;
     item.object = &o;
     item.rect = {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     item.flipX = world.sx < 0;
@@ -102,14 +106,24 @@ struct Walker {
 
 }  // namespace
 
-std::vector<DrawItem> DrawList::Build(const Engine& e, Animations& anims, double now) {
-  std::vector<DrawItem> out;
-  Walker w{e, anims, now, out};
+std::vector<ShownItem> ShownTree::Build(const Engine& e, Animations& anims, double now) {
+  std::vector<ShownItem> out = Walk(e, anims, &anims, now);
+  anims.Sweep();
+  return out;
+}
+
+std::vector<ShownItem> ShownTree::Peek(const Engine& e, const Animations& anims, double now) {
+  return Walk(e, anims, nullptr, now);
+}
+
+std::vector<ShownItem> ShownTree::Walk(const Engine& e, const Animations& anims, Animations* live,
+                                       double now) {
+  std::vector<ShownItem> out;
+  Walker w{e, anims, live, now, out};
   for (auto& r : e.roots())
     if (r->scene() != Engine::kKeptScene) w.Visit(*r, {}, 1, 0, true, nullptr);
   for (auto& r : e.roots())
     if (r->scene() == Engine::kKeptScene) w.Visit(*r, {}, 1, 0, true, nullptr);
-  anims.Sweep();
   return out;
 }
 

@@ -1,0 +1,150 @@
+#include "interface/CommandBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Media.h"
+#include "platform/Object.h"
+#include "platform/TextInput.h"
+
+namespace brontix {
+
+namespace {
+
+using Kind = DrawCommand::Kind;
+
+DrawCommand::Align AlignOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left: return DrawCommand::Align::Left;
+    case TextAlign::Right: return DrawCommand::Align::Right;
+    default: return DrawCommand::Align::Center;
+  }
+}
+
+struct Emitter {
+  DrawFrame& frame;
+  PictureSizes& sizes;
+  const Rect* clip = nullptr;  // the clip in force, null for none
+
+  void ClipTo(const ShownItem& item) {
+    const Rect* want = item.clipped ? &item.clip : nullptr;
+    bool same = want == clip || (want && clip && want->x == clip->x && want->y == clip->y &&
+                                 want->w == clip->w && want->h == clip->h);
+    if (same) return;
+    if (clip) frame.commands.push_back({.kind = Kind::ClipPop});
+    if (want) frame.commands.push_back({.kind = Kind::ClipPush, .rect = *want});
+    clip = want;
+  }
+
+  void Fill(const Rect& r, const Color& c, float opacity, float radius) {
+    DrawCommand d{.kind = radius > 0 ? Kind::RoundedRect : Kind::Rect, .rect = r, .color = c,
+                  .opacity = opacity};
+    d.radius = radius;
+    frame.commands.push_back(std::move(d));
+  }
+
+  void Picture(const std::string& name, Rect r, const Color& tint, float opacity, bool keepAspect,
+               float fill, const ShownItem& item) {
+    if (keepAspect) {
+      float aspect = sizes.Aspect(name);
+      if (r.w / r.h > aspect) {
+        float w = r.h * aspect;
+        r.x += (r.w - w) / 2;
+        r.w = w;
+      } else {
+        float h = r.w / aspect;
+        r.y += (r.h - h) / 2;
+        r.h = h;
+      }
+    }
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    DrawCommand d{.kind = Kind::Picture, .rect = {r.x, r.y, r.w * fill, r.h}, .color = tint,
+                  .opacity = opacity};
+    d.name = name;
+    d.source = {0, 0, fill, 1};
+    d.flipX = item.flipX;
+    d.flipY = item.flipY;
+    d.angle = item.angle;
+    frame.commands.push_back(std::move(d));
+  }
+
+  void Text(std::string text, const std::string& font, bool bold, float size, TextAlign align,
+            bool wrap, const Color& c, float opacity, const Rect& box, bool caret) {
+    DrawCommand d{.kind = Kind::Text, .rect = box, .color = c, .opacity = opacity};
+    d.text = std::move(text);
+    d.name = font;
+    d.size = size;
+    d.bold = bold;
+    d.align = AlignOf(align);
+    d.wrap = wrap;
+    d.caret = caret;
+    frame.commands.push_back(std::move(d));
+  }
+
+  void Item(const ShownItem& item, double now) {
+    const Object& o = *item.object;
+    const Rect& r = item.rect;
+    if (r.w <= 0 || r.h <= 0) return;
+    if (const Image* img = o.Get<Image>()) {
+      if (img->picture.empty()) {
+        Rect part = r;
+        part.w *= std::clamp(img->fill, 0.0f, 1.0f);
+        Fill(part, img->color, item.alpha, img->cornerRadius * item.scale);
+      } else {
+        Picture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item);
+      }
+    }
+    if (const MeshPart* part = o.Get<MeshPart>(); part && part->enabled && !part->picture.empty())
+      Picture(part->picture, r, part->materialColor, item.alpha, true, 1, item);
+    const Label* label = o.Get<Label>();
+    const TextInput* input = o.Get<TextInput>();
+    if (label && !input && !label->text.empty()) {
+      Text(label->text, label->font, label->bold, label->fontSize * item.scale, label->align,
+           label->wrap, label->color, item.alpha, r, false);
+    }
+    if (!input) return;
+    // The input's own label, when it has one, gives the look of its text.
+    std::string font = label ? label->font : "andika";
+    float size = (label ? label->fontSize : 80) * item.scale;
+    TextAlign align = label ? label->align : TextAlign::Left;
+    Color ink = label ? label->color : CommandBuilder::kInputInk;
+    Rect inner = r;
+    float pad = CommandBuilder::kInputPad * item.scale;
+    inner.x += pad;
+    inner.w -= 2 * pad;
+    // The caret blinks twice a second in the focused input.
+    bool caret = input->focused && std::fmod(now, 1.0) < 0.5;
+    if (input->text().empty()) {
+      Color faint{ink.r, ink.g, ink.b, ink.a * 0.45f};
+      if (!input->placeholder.empty())
+        Text(input->placeholder, font, false, size, align, false, faint, item.alpha, inner, false);
+      if (caret) Text("", font, false, size, align, false, ink, item.alpha, inner, true);
+    } else {
+      Text(input->text(), font, label && label->bold, size, align, false, ink, item.alpha, inner,
+           caret);
+    }
+  }
+};
+
+}  // namespace
+
+DrawFrame CommandBuilder::Build(const std::vector<ShownItem>& items, Vec2 canvas,
+                                PictureSizes& sizes, double now) {
+  DrawFrame frame;
+  frame.canvas = canvas;
+  frame.commands.reserve(items.size() * 2 + 1);
+  // The canvas itself, under everything, so that a scene without a background is not black.
+  frame.commands.push_back({.kind = Kind::Rect, .rect = {0, 0, canvas.x, canvas.y}, .color = kBackdrop});
+  Emitter out{frame, sizes};
+  for (const ShownItem& item : items) {
+    if (item.alpha <= 0.002f) continue;
+    out.ClipTo(item);
+    out.Item(item, now);
+  }
+  if (out.clip) frame.commands.push_back({.kind = Kind::ClipPop});
+  return frame;
+}
+
+}  // namespace brontix
