@@ -1,5 +1,6 @@
 # Copies what the web version serves into SITE (only files that changed) and writes
 # files.js, the map from asset names to served files. Run by the web build.
+cmake_minimum_required(VERSION 3.20)
 file(MAKE_DIRECTORY ${SITE})
 function(copy from to)
   file(COPY_FILE ${from} ${to} ONLY_IF_DIFFERENT)

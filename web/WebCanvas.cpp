@@ -63,7 +63,8 @@ void WebCanvas::Paint(const DrawFrame& frame) {
   PixelRect f = view_.Frame();
   bool bars = f.x > 0.5f || f.y > 0.5f || f.x + f.w < view_.windowW - 0.5f || f.y + f.h < view_.windowH - 0.5f;
   if (int back = BackdropOf(frame); bars && back >= 0) PaintBackdrop(frame.commands[back]);
-  js_push_clip(f.x, f.y, f.w, f.h);
+  // Whole pixels, as the desktop clips: a clip edge inside a pixel would show a seam.
+  js_push_clip(std::floor(f.x), std::floor(f.y), std::ceil(f.w), std::ceil(f.h));
   int depth = 0;
   for (const DrawCommand& c : frame.commands) {
     if (c.kind == DrawCommand::Kind::ClipPush) {

@@ -34,7 +34,7 @@ window.BrontixPage = (function () {
     if (p) return p;
     p = { img: new Image(), ready: false, failed: false };
     pictures.set(name, p);
-    const file = files[name];
+    const file = files[name] || (name.startsWith('flags/') ? files[name.toLowerCase()] : undefined);
     if (!file) {
       p.failed = true;
       console.warn('Picture not found: ' + name);
