@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <optional>
 
 #include "interface/ScriptRunner.h"
 #include "interface/UiState.h"
@@ -29,18 +30,19 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kMaxStepsPerDraw = 4;  // after a stall (a hidden tab) the game slows, not races
 
-// The value of name=... in a query string, or empty.
-std::string QueryValue(const std::string& query, const std::string& name) {
-  std::string key = name + "=";
-  size_t at = 0;
-  while ((at = query.find(key, at)) != std::string::npos) {
-    if (at == 0 || query[at - 1] == '?' || query[at - 1] == '&') {
-      size_t end = query.find('&', at);
-      return query.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
-    }
-    at += key.size();
+// The value of a parameter of a query string ("?seed=7&hold": "7" for seed, "" for hold);
+// nothing when it is absent.
+std::optional<std::string> QueryValue(const std::string& query, const std::string& name) {
+  size_t start = query.empty() || query[0] != '?' ? 0 : 1;
+  while (start < query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string part = query.substr(start, end - start);
+    size_t eq = part.find('=');
+    if (part.substr(0, eq) == name) return eq == std::string::npos ? "" : part.substr(eq + 1);
+    start = end + 1;
   }
-  return "";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -53,9 +55,11 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   // The files the game reads itself were packed into the program's own file system.
   engine_.assetRoot = "/assets";
   uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
-  std::string seedText = QueryValue(query, "seed");
-  if (!seedText.empty()) std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed);
+  if (auto text = QueryValue(query, "seed"))
+    std::from_chars(text->data(), text->data() + text->size(), seed);
   engine_.SetRandom(std::make_unique<SeededRandom>(seed));
+  // "?hold": no frame before the first script, so a script starts where the desktop's does.
+  holding_ = QueryValue(query, "hold").has_value();
 
   // The page's own server, unless this browser was pointed at another one.
   std::vector<std::string> flags;
@@ -97,7 +101,7 @@ void WebApp::AnimationFrame(double nowMs) {
   double elapsed = (nowMs - lastMs_) / 1000.0;
   lastMs_ = nowMs;
   // A script steps the game itself, frame by frame.
-  if (scripting_) return;
+  if (scripting_ || holding_) return;
   owedSeconds_ += elapsed > 0 ? elapsed : 0;
   int steps = 0;
   while (owedSeconds_ >= kFrame - 1e-4 && steps < kMaxStepsPerDraw) {
@@ -176,6 +180,7 @@ int WebApp::RunScript(const std::string& text) {
     }
   }
   scripting_ = false;
+  holding_ = false;
   scriptOut_ = nullptr;
   // The page's own pace takes over from here.
   lastMs_ = emscripten_get_now();

@@ -21,7 +21,8 @@ class WebApp : public ScriptHost {
  public:
   WebApp();
   // Settings from the page's address and storage, the device, the network, the first scene.
-  // `query` is the page's search string ("?seed=7").
+  // `query` is the page's search string: "?seed=7" fixes the random draws, "?hold" keeps the
+  // game still until the first script runs.
   void Boot(const std::string& origin, const std::string& host, const std::string& query);
   // One animation frame of the page: the steps owed since the last one, then a drawing.
   void AnimationFrame(double nowMs);
@@ -62,6 +63,7 @@ class WebApp : public ScriptHost {
   double owedSeconds_ = 0;
   bool textWanted_ = false;
   bool scripting_ = false;
+  bool holding_ = false;  // the page waits for its first script ("?hold")
   std::ostringstream* scriptOut_ = nullptr;
   std::string scriptOutput_;
 };

@@ -30,9 +30,12 @@ class Server:
         deadline = time.monotonic() + 30
         while self.port is None:
             if self.proc.poll() is not None or time.monotonic() > deadline:
+                with open(self.log_path) as f:
+                    said = f.read()
                 self.close()
-                raise RuntimeError("the server did not start:\n" + open(self.log_path).read())
-            m = re.search(r"listening on [^ ]*:(\d+) ", open(self.log_path).read())
+                raise RuntimeError("the server did not start:\n" + said)
+            with open(self.log_path) as f:
+                m = re.search(r"listening on [^ ]*:(\d+) ", f.read())
             if m:
                 self.port = int(m.group(1))
             else:
@@ -61,7 +64,8 @@ def browser(width=1280, height=720):
     o.add_argument("--force-device-scale-factor=1")
     o.add_argument("--autoplay-policy=no-user-gesture-required")
     o.add_argument("--disable-dev-shm-usage")
-    o.add_argument("--user-data-dir=" + tempfile.mkdtemp(prefix="brontix-chromium-"))
+    profile = tempfile.mkdtemp(prefix="brontix-chromium-")
+    o.add_argument("--user-data-dir=" + profile)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
     # The window's outer size includes nothing in headless mode, but make the inner size exact.
@@ -70,7 +74,16 @@ def browser(width=1280, height=720):
     if inner != [width, height]:
         d.set_window_size(2 * width - inner[0], 2 * height - inner[1])
     d.set_script_timeout(600)
+    d.brontix_profile = profile
     return d
+
+
+def close_browser(driver):
+    """Ends the browser and removes its profile folder."""
+    try:
+        driver.quit()
+    finally:
+        shutil.rmtree(driver.brontix_profile, ignore_errors=True)
 
 
 def open_game(driver, url, timeout=60):

@@ -135,7 +135,7 @@ window.BrontixPage = (function () {
   // ---- Text ----
 
   function fontOf(font, bold, px) {
-    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + (fontFamily[font] || 'Andika') + ', sans-serif';
+    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + (fontFamily[font] || fontFamily.andika) + ', sans-serif';
   }
 
   // Lines as SDL_ttf wraps them: at new lines, and at spaces before the box's width.
@@ -402,6 +402,7 @@ window.BrontixPage = (function () {
   function screenshot() { return canvas.toDataURL('image/png'); }
 
   return {
+    fonts: fontFamily,
     resize, aspect, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
     httpStart, httpState, httpBody, httpError, httpDrop, load, store, unlockAudio, play, tune,
     stopVoice, pauseAll, listen, wantText, screenshot,
