@@ -406,6 +406,7 @@ window.BrontixPage = (function () {
     resize, aspect, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
     httpStart, httpState, httpBody, httpError, httpDrop, load, store, unlockAudio, play, tune,
     stopVoice, pauseAll, listen, wantText, screenshot,
+    frames: () => frameNo,
     width: () => canvas.width, height: () => canvas.height,
     online: () => navigator.onLine !== false,
     voiceEnded: (id) => { const v = voices.get(id); return !v || v.ended; },
