@@ -11,9 +11,9 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
 #include <thread>
 
+#include "frontend/AssetLocator.h"
 #include "frontend/AudioPlayer.h"
 #include "frontend/OffscreenCanvas.h"
 #include "frontend/SwitchableDevice.h"
@@ -54,11 +54,8 @@ GameApp::~GameApp() {
 
 std::string GameApp::AssetRoot(const std::string& flag) {
   if (!flag.empty()) return flag;
-  std::error_code ec;
-#ifdef BRONTIX_SOURCE_ASSETS
-  if (std::filesystem::is_directory(BRONTIX_SOURCE_ASSETS, ec)) return BRONTIX_SOURCE_ASSETS;
-#endif
-  return "assets";
+  const std::string found = AssetLocator::Find(AssetLocator::ProgramPath());
+  return found.empty() ? "assets" : found;
 }
 
 double GameApp::RealSeconds() {
@@ -93,6 +90,7 @@ void GameApp::Boot() {
   assetRoot_ = AssetRoot(options_.assets);
   engine_.assetRoot = assetRoot_;
   engine_.log().echo = std::getenv("BRONTIX_LOG") != nullptr;
+  engine_.log().Write("Assets from " + assetRoot_);
   uint32_t seed = options_.seed ? *options_.seed : static_cast<uint32_t>(std::time(nullptr));
   engine_.SetRandom(std::make_unique<SeededRandom>(seed));
   std::unique_ptr<Device> inner;

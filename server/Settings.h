@@ -23,6 +23,10 @@ struct Settings {
   int threads = 32;
   std::string webRoot;  // the web version's folder, served at "/"; empty serves no files
   bool help = false;
+  // One-off commands on the database instead of serving: a teacher account made or removed.
+  std::string addTeacher;     // e-mail
+  std::string teacherSchool;  // with addTeacher
+  std::string removeTeacher;  // e-mail
 
   // Reads flags, then BRONTIX_API_KEY / BRONTIX_SERVER_SETTINGS through getEnv,
   // then the settings file. Returns nothing and sets *error on bad input.
