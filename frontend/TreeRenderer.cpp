@@ -63,7 +63,15 @@ void TreeRenderer::Command(const DrawCommand& c) {
     return;
   }
   if (clips_.back().w <= 0 || clips_.back().h <= 0) return;  // clipped away entirely
+  // A backdrop reaches into the window's margins; inside a scroll view it stays clipped.
+  bool beyond = c.beyondCanvas && clips_.size() == 1;
+  if (beyond) SDL_RenderSetClipRect(renderer_, nullptr);
   PixelRect r = view_.ToPixels(c.rect);
+  if (beyond && c.kind == Kind::Rect) {
+    FillMargins(c.color, c.opacity);
+    ApplyClip();
+    return;
+  }
   switch (c.kind) {
     case Kind::Rect: FillRect(r, c.color, c.opacity, 0); break;
     case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
@@ -71,6 +79,22 @@ void TreeRenderer::Command(const DrawCommand& c) {
     case Kind::Text: DrawText(c, r); break;
     default: break;
   }
+  if (beyond) ApplyClip();
+}
+
+void TreeRenderer::FillMargins(const Color& c, float alpha) {
+  Uint8 a = Byte(c.a * alpha);
+  if (a == 0) return;
+  // The pixels a rectangle over the canvas covers, rounded as the renderer rounds it.
+  PixelRect f = view_.Frame();
+  int x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
+  int x1 = x0 + static_cast<int>(f.w), y1 = y0 + static_cast<int>(f.h);
+  int w = view_.windowW, h = view_.windowH;
+  SDL_Rect parts[4] = {{0, 0, x0, h}, {x1, 0, w - x1, h}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, h - y1}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
 }
 
 void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, float radius) {

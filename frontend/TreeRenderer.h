@@ -32,6 +32,8 @@ class TreeRenderer : public PictureSizes {
   };
   void Command(const DrawCommand& c);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
+  // Everything of the target outside the canvas.
+  void FillMargins(const Color& c, float alpha);
   void DrawPicture(const DrawCommand& c, const PixelRect& dst);
   void DrawText(const DrawCommand& c, const PixelRect& r);
   Clip PixelClip(const Rect& design) const;

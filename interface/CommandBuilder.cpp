@@ -28,6 +28,34 @@ struct Emitter {
   PictureSizes& sizes;
   const Rect* clip = nullptr;  // the clip in force, null for none
 
+  bool CoversCanvas(const ShownItem& item, const Rect& r) const {
+    const Vec2 c = frame.canvas;
+    constexpr float kSlack = 1;  // layouts and poses leave a hair of rounding
+    return !item.clipped && r.x <= kSlack && r.y <= kSlack && r.x + r.w >= c.x - kSlack &&
+           r.y + r.h >= c.y - kSlack;
+  }
+
+  // A full-canvas command carried on into the margins.
+  void Beyond(DrawCommand d) {
+    if (d.kind == Kind::Picture) {
+      if (d.angle != 0 || d.source.w < 1) return;
+      // Mirrored copies meet the picture edge to edge, so sky and ground run on. They go
+      // under it and reach a little beneath it, so that no rounded pixel between them shows
+      // and the canvas itself looks as it would without them.
+      const float kOverlap = d.opacity * d.color.a >= 1 ? 4 : 0;
+      DrawCommand left = d, right = d;
+      left.rect.x -= d.rect.w - kOverlap;
+      right.rect.x += d.rect.w - kOverlap;
+      left.flipX = right.flipX = !d.flipX;
+      left.beyondCanvas = right.beyondCanvas = true;
+      frame.commands.insert(frame.commands.end() - 1, {left, right});
+      return;
+    }
+    // The front end fills the margins only: a see-through shade is not drawn twice.
+    d.beyondCanvas = true;
+    frame.commands.push_back(std::move(d));
+  }
+
   void ClipTo(const ShownItem& item) {
     const Rect* want = item.clipped ? &item.clip : nullptr;
     bool same = want == clip || (want && clip && want->x == clip->x && want->y == clip->y &&
@@ -87,6 +115,7 @@ struct Emitter {
     const Object& o = *item.object;
     const Rect& r = item.rect;
     if (r.w <= 0 || r.h <= 0) return;
+    size_t first = frame.commands.size();
     if (const Image* img = o.Get<Image>()) {
       if (img->picture.empty()) {
         Rect part = r;
@@ -95,6 +124,9 @@ struct Emitter {
       } else {
         Picture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item);
       }
+      if (CoversCanvas(item, frame.commands.back().rect) && img->fill >= 1 &&
+          !(img->picture.empty() && img->cornerRadius > 0))
+        Beyond(frame.commands.back());
     }
     if (const MeshPart* part = o.Get<MeshPart>(); part && part->enabled && !part->picture.empty())
       Picture(part->picture, r, part->materialColor, item.alpha, true, 1, item);
@@ -104,7 +136,15 @@ struct Emitter {
       Text(label->text, label->font, label->bold, label->fontSize * item.scale, label->align,
            label->wrap, label->color, item.alpha, r, false);
     }
-    if (!input) return;
+    if (input) Input(item, input, label, now);
+    for (size_t i = first; i < frame.commands.size(); ++i) {
+      frame.commands[i].owner = reinterpret_cast<std::uintptr_t>(&o);
+      frame.commands[i].atRest = item.scale == 1 && item.angle == 0;
+    }
+  }
+
+  void Input(const ShownItem& item, const TextInput* input, const Label* label, double now) {
+    const Rect& r = item.rect;
     // The input's own label, when it has one, gives the look of its text.
     std::string font = label ? label->font : "andika";
     float size = (label ? label->fontSize : 80) * item.scale;
@@ -138,6 +178,7 @@ DrawFrame CommandBuilder::Build(const std::vector<ShownItem>& items, Vec2 canvas
   // The canvas itself, under everything, so that a scene without a background is not black.
   frame.commands.push_back({.kind = Kind::Rect, .rect = {0, 0, canvas.x, canvas.y}, .color = kBackdrop});
   Emitter out{frame, sizes};
+  out.Beyond(frame.commands.back());
   for (const ShownItem& item : items) {
     if (item.alpha <= 0.002f) continue;
     out.ClipTo(item);

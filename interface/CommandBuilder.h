@@ -3,7 +3,9 @@
 // front to back: its plain or rounded rectangle or its picture (tinted by its colour; a
 // model part tinted by its material colour), its label, and a text input's text or
 // placeholder with a blinking caret, each faded by the object's opacity and kept inside its
-// scroll view.
+// scroll view. What covers the whole canvas (a scene's backdrop, a dialog's dimming) also
+// fills a wider window's margins: a colour reaches on, a picture goes on mirrored at its
+// edges, so no bars show and nothing is stretched.
 #include <vector>
 
 #include "interface/DrawCommand.h"

@@ -4,6 +4,7 @@
 // the canvas into its window (see CanvasView) and draws the commands in order, each faded by
 // its opacity. Clips nest: a ClipPush limits every command up to its ClipPop (and the clips
 // around it).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ struct DrawCommand {
   Rect rect;
   Color color;
   float opacity = 1;
+  // Drawn in the window's margins, where a window wider (or taller) than the canvas shows
+  // more than the canvas: a scene's backdrop. A Rect so marked fills every pixel of the
+  // window that the canvas does not cover; a Picture is drawn where it stands, unclipped.
+  // Everything else stays inside the canvas.
+  bool beyondCanvas = false;
+  // The object drawn, as an opaque number that stays the same from frame to frame (never an
+  // address to follow): a front end that redraws only what changed compares frames by it.
+  std::uintptr_t owner = 0;
+  // At its layout size (not pulsing, popping or turned): a front end may rasterise it for
+  // exactly the pixels it covers.
+  bool atRest = true;
 
   float radius = 0;  // RoundedRect
 

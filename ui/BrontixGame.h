@@ -11,7 +11,7 @@ class BrontixGame : public GameDefinition {
   // The buttons that close what they sit on (a dialog, the pause menu, a screen's way back).
   static constexpr const char* kCloseButtons[] = {
       "CloseButton", "CancelButton", "BackButton", "CloseSettingButton", "CloseFriendAddButton",
-      "ASBackButton", "ResumeButton", "ExitLevelEditor"};
+      "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton"};
 
   bool Configure(const std::vector<std::string>& flags, std::string* error) override;
   std::unique_ptr<Device> MakeDevice(Log& log) override;

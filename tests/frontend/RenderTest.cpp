@@ -36,10 +36,14 @@ TEST_F(RenderTest, PlayScreenIsDrawnInManyColours) {
   std::set<uint32_t> colours;
   for (uint32_t p : Pixels()) colours.insert(p);
   EXPECT_GT(colours.size(), 500u);
-  // Bars either side of the 4:3 canvas in a 16:9 window; the canvas fills the height.
+  // The 4:3 canvas fills the height of a 16:9 window; its backdrop fills the margins too,
+  // so no dark bar shows.
   EXPECT_NEAR(view().scale, 720.0f / 2048, 1e-6);
-  EXPECT_EQ(canvas->Pixel(20, 360), canvas->Pixel(1260, 360));
-  EXPECT_NE(canvas->Pixel(640, 360), canvas->Pixel(20, 360));
+  const uint32_t bar = 0x0F121F;
+  for (int y : {20, 360, 700}) {
+    EXPECT_NE(canvas->Pixel(20, y), bar) << y;
+    EXPECT_NE(canvas->Pixel(1260, y), bar) << y;
+  }
 }
 
 TEST_F(RenderTest, ProblemTextIsDrawnWhereItsLabelIs) {

@@ -4,7 +4,9 @@
 
 #include "interface/ScriptHost.h"
 #include "interface/ScriptRunner.h"
+#include "interface/Layout.h"
 #include "platform/Button.h"
+#include "platform/Layouts.h"
 #include "play/Lives.h"
 #include "play/PlayControls.h"
 #include "play/Problem.h"
@@ -177,6 +179,43 @@ TEST_F(ScriptTest, PressLabelFindsTheButtonByTheTextUnderIt) {
   EXPECT_EQ(h.Text("ProblemText").find("= 2"), std::string::npos) << h.Text("ProblemText") << " was " << before;
 }
 
+TEST_F(ScriptTest, PressesDoNotReachKeysUnderThePauseMenu) {
+  LoadGame();
+  ASSERT_EQ(Run("press IntroPanel\nuntil-shown KeyC 5\nwait 1.5\npress PauseButton\n"), 0) << err.str();
+  const std::string before = h.Text("ProblemText");
+  for (const char* script : {"press Key4", "press-label 4"}) {
+    err.str("");
+    EXPECT_EQ(Run(script), 1) << script;
+    EXPECT_NE(err.str().find("a tap could not reach"), std::string::npos) << script << ": " << err.str();
+    EXPECT_EQ(h.Text("ProblemText"), before) << script << " typed through the menu";
+  }
+  // The menu's own buttons are on top and take the press.
+  EXPECT_EQ(Run("press ResumeButton\nwait 0.5\npress Key4\n"), 0) << err.str();
+  EXPECT_NE(h.Text("ProblemText"), before);
+}
+
+TEST_F(ScriptTest, ScrollMovesAListAndStopsAtItsEnds) {
+  Object* view = h.engine.Create("List");
+  view->rect.Place(0, 0, 0, 0, 1000, 1000);
+  view->Add<ScrollView>();
+  Object* content = h.engine.Create("Content", view);
+  content->rect.anchorMin = {0, 1};
+  content->rect.anchorMax = {1, 1};
+  content->rect.pivot = {0.5f, 1};
+  content->rect.sizeDelta = {0, 3000};
+  auto top = [&] { return Layout::RectOf(h.engine, *content).y + 3000; };
+  ASSERT_FLOAT_EQ(top(), 1000);
+  EXPECT_EQ(Run("scroll List 500\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(top(), 1500);  // on down the list: the content moves up
+  EXPECT_EQ(Run("scroll List -200\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(top(), 1300);
+  EXPECT_EQ(Run("scroll List 99999\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(top(), 3000);  // the bottom of the list, no further
+  err.str("");
+  EXPECT_EQ(Run("scroll Content 10\n"), 1);
+  EXPECT_NE(err.str().find("does not scroll"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptTest, AHoldThatEndsWhatIsHeldGoesOn) {
   // As a player row unlinked by holding it: gone before the finger lifts.
   Object* row = h.engine.Create("Doomed");
@@ -223,6 +262,36 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
     EXPECT_FALSE(Parse(c.script, &why)) << c.script;
     EXPECT_NE(why.find(c.said), std::string::npos) << c.script << ": " << why;
   }
+}
+
+TEST(ScriptParse, HugeCountsAndWaitsAreRefusedAndAByteOrderMarkIsSkipped) {
+  struct Case {
+    const char* script;
+    const char* said;  // empty: it parses
+  } cases[] = {
+      {"frames 99999999999999999999", "at most"},
+      {"wait 1e308", "at most"},
+      {"hold Key1 1e308", "at most"},
+      {"wait 86400", ""},
+      {"frames 5184000", ""},
+      {"until-shown Far 1e308", ""},  // a long deadline is only a deadline
+      {"\xEF\xBB\xBFwait 1\nframes 2", ""},
+      {"scroll List down", "needs NAME and a number"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto parsed = Parse(c.script, &why);
+    if (*c.said) {
+      EXPECT_FALSE(parsed) << c.script;
+      EXPECT_NE(why.find(c.said), std::string::npos) << c.script << ": " << why;
+    } else {
+      EXPECT_TRUE(parsed) << c.script << ": " << why;
+    }
+  }
+  std::string why;
+  auto bom = Parse("\xEF\xBB\xBFwait 1\n", &why);
+  ASSERT_TRUE(bom) << why;
+  EXPECT_EQ(bom->front().verb, "wait");
 }
 
 TEST(ScriptParse, TextKeepsItsSpacesAndQuotesMayHoldNothing) {
