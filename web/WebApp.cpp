@@ -127,7 +127,7 @@ bool WebApp::Screenshot(const std::string& name, std::string* error) {
     if (error) *error = "a screenshot goes into a script's output";
     return false;
   }
-  canvas_.Paint(presenter_.Snapshot(canvas_, engine_.clock().realTime()));
+  canvas_.Paint(presenter_.Snapshot(canvas_, engine_.clock().realTime()), true);
   char* url = js_screenshot();
   *scriptOut_ << "screenshot " << name << " " << (url ? url : "") << "\n";
   std::free(url);

@@ -10,6 +10,7 @@ namespace brontix {
 // clang-format off
 EM_JS(double, js_aspect, (const char* name), { return BrontixPage.aspect(UTF8ToString(name)); });
 EM_JS(int, js_width, (), { return BrontixPage.width(); });
+EM_JS(int, js_changed, (), { return BrontixPage.takeChanged() ? 1 : 0; });
 EM_JS(int, js_height, (), { return BrontixPage.height(); });
 EM_JS(void, js_begin, (float r, float g, float b), { BrontixPage.beginFrame(r, g, b); });
 EM_JS(void, js_end, (), { BrontixPage.endFrame(); });
@@ -57,7 +58,12 @@ int WebCanvas::BackdropOf(const DrawFrame& frame) {
   return found;
 }
 
-void WebCanvas::Paint(const DrawFrame& frame) {
+void WebCanvas::Paint(const DrawFrame& frame, bool always) {
+  // Most frames of a quiet screen are the same as the last: the page keeps what it shows.
+  bool changed = js_changed() != 0;
+  if (!always && !changed && painted_ && frame == shown_) return;
+  shown_ = frame;
+  painted_ = true;
   view_ = CanvasView::Fit(js_width(), js_height(), frame.canvas);
   js_begin(frame.clear.r, frame.clear.g, frame.clear.b);
   PixelRect f = view_.Frame();

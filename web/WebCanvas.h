@@ -16,7 +16,9 @@ class WebCanvas : public PictureSizes {
   // Width over height of a picture once the browser has decoded it; 1 until then.
   float Aspect(const std::string& name) override;
 
-  void Paint(const DrawFrame& frame);
+  // Draws the frame, unless it is the one on show and nothing came in (a picture, a font, a
+  // new window size) that would draw it otherwise; `always` draws it anyway (screenshots).
+  void Paint(const DrawFrame& frame, bool always = false);
   // Where the last frame's canvas sat in the window, for pointer hits.
   const CanvasView& view() const { return view_; }
   // The index of the last of the leading commands that cover the whole canvas; -1 for none.
@@ -26,6 +28,8 @@ class WebCanvas : public PictureSizes {
   void PaintBackdrop(const DrawCommand& c);
   void PaintCommand(const DrawCommand& c);
   CanvasView view_;
+  DrawFrame shown_;
+  bool painted_ = false;
 };
 
 }  // namespace brontix

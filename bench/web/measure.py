@@ -9,7 +9,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
 import brontix_web as bw  # noqa: E402
 
-SERVER, GAME, SITE, BIN = sys.argv[1:5]
+SERVER, GAME, SITE, BIN = (os.path.abspath(a) for a in sys.argv[1:5])
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 TO_PLAY = open(os.path.join(ROOT, "tests", "web", "offline-play.script")).read().replace("screenshot play.png\n", "")
 SECONDS = 10
@@ -96,12 +96,13 @@ def web(server):
 
         def sample():
             m = {x["name"]: x["value"] for x in d.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
-            return time.perf_counter(), m["TaskDuration"], d.execute_script("return BrontixPage.frames()")
+            return (time.perf_counter(), m["TaskDuration"], d.execute_script("return window.brontixFrames"),
+                    d.execute_script("return BrontixPage.frames()"))
         a = sample()
         time.sleep(SECONDS)
         b = sample()
         wall = b[0] - a[0]
-        return size, first, (b[2] - a[2]) / wall, 100 * (b[1] - a[1]) / wall
+        return size, first, (b[2] - a[2]) / wall, (b[3] - a[3]) / wall, 100 * (b[1] - a[1]) / wall
     finally:
         bw.close_browser(d)
 
@@ -110,7 +111,7 @@ def main():
     server = bw.Server(SERVER, SITE)
     tmp = tempfile.mkdtemp(prefix="brontix-bench-")
     try:
-        size, first, fps, cpu = web(server)
+        size, first, fps, painted, cpu = web(server)
         dsize = desktop_download()
         dstart, dfps, dcpu = desktop_play(tmp)
     finally:
@@ -120,6 +121,7 @@ def main():
     print("%-42s %14s %14s" % ("download, compressed as served (kB)", fmt(size / 1024, "%.0f"), fmt(dsize / 1024, "%.0f")))
     print("%-42s %14s %14s" % ("navigation / start to first frame (ms)", fmt(first, "%.0f"), fmt(dstart * 1000, "%.0f")))
     print("%-42s %14s %14s" % ("frames a second, play screen", fmt(fps, "%.1f"), fmt(dfps, "%.1f")))
+    print("%-42s %14s %14s" % ("  of which drawn (the rest unchanged)", fmt(painted, "%.1f"), fmt(dfps, "%.1f")))
     print("%-42s %14s %14s" % ("CPU of one core, play screen (%)", fmt(cpu, "%.1f"), fmt(dcpu, "%.1f")))
     print("(web: headless Chromium, software drawing, page main thread only; desktop: a window under Xvfb)")
 

@@ -20,6 +20,7 @@ window.BrontixPage = (function () {
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
+      changed = true;
     }
   }
 
@@ -28,6 +29,7 @@ window.BrontixPage = (function () {
   const pictures = new Map();  // name -> {img, ready, failed}
   const tinted = new Map();    // key -> {canvas, used}
   let frameNo = 0;
+  let changed = true;  // something came in that the frame on show does not have yet
 
   function picture(name) {
     let p = pictures.get(name);
@@ -40,7 +42,7 @@ window.BrontixPage = (function () {
       console.warn('Picture not found: ' + name);
       return p;
     }
-    p.img.onload = () => { p.ready = true; };
+    p.img.onload = () => { p.ready = true; changed = true; };
     p.img.onerror = () => { p.failed = true; console.warn('Picture does not read: ' + file); };
     p.img.src = file;
     return p;
@@ -195,8 +197,16 @@ window.BrontixPage = (function () {
 
   // ---- Frames ----
 
-  function beginFrame(r, g, b) {
+  // True once after a picture or font arrived or the window changed size.
+  function takeChanged() {
     resize();
+    const c = changed;
+    changed = false;
+    return c;
+  }
+  if (document.fonts) document.fonts.addEventListener('loadingdone', () => { changed = true; });
+
+  function beginFrame(r, g, b) {
     frameNo++;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -403,7 +413,7 @@ window.BrontixPage = (function () {
 
   return {
     fonts: fontFamily,
-    resize, aspect, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
+    resize, takeChanged, aspect, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
     httpStart, httpState, httpBody, httpError, httpDrop, load, store, unlockAudio, play, tune,
     stopVoice, pauseAll, listen, wantText, screenshot,
     frames: () => frameNo,

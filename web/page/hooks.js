@@ -11,7 +11,9 @@ Module.brontixReady = function () {
     key: idle(function (key, shift) { return Module.ccall('brontix_key', 'number', ['string', 'number'], [key, shift ? 1 : 0]) !== 0; }),
     text: idle(function (t) { Module.ccall('brontix_text', null, ['string'], [t]); }),
   });
+  window.brontixFrames = 0;  // animation frames the game has had, for the benchmark
   const frame = function (now) {
+    window.brontixFrames++;
     if (!scripting) Module._brontix_frame(now);
     requestAnimationFrame(frame);
   };
