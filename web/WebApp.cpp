@@ -90,7 +90,7 @@ void WebApp::Step() {
 void WebApp::Draw() {
   canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
   // The on-screen keyboard only while a text input has the focus.
-  bool want = presenter_.input().focused() != nullptr;
+  bool want = wantsText();
   if (want != textWanted_) {
     textWanted_ = want;
     js_want_text(want);
@@ -142,6 +142,7 @@ void WebApp::PointerDown(float x, float y) { presenter_.PointerDown(canvas_.view
 void WebApp::PointerUp(float x, float y) { presenter_.PointerUp(canvas_.view().ToDesign(x, y)); }
 void WebApp::Wheel(float x, float y, int notches) { presenter_.Wheel(canvas_.view().ToDesign(x, y), notches); }
 void WebApp::Text(const std::string& utf8) { presenter_.TypeText(utf8); }
+bool WebApp::wantsText() { return presenter_.input().focused() != nullptr; }
 
 bool WebApp::Key(const std::string& key, bool shift) {
   auto press = [&](KeyName name, int digit = 0) {

@@ -34,6 +34,8 @@ class WebApp : public ScriptHost {
   // A key by the browser's KeyboardEvent.key; true when the game knows it.
   bool Key(const std::string& key, bool shift);
   void Text(const std::string& utf8);
+  // Whether a text input has the focus (the on-screen keyboard should show).
+  bool wantsText();
 
   // Runs a script to its end (the page goes on between frames); its exit code, with what it
   // said in scriptOutput().

@@ -35,7 +35,12 @@ std::string Location(int part) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void brontix_pointer_down(float x, float y) { app->PointerDown(x, y); }
-EMSCRIPTEN_KEEPALIVE void brontix_pointer_up(float x, float y) { app->PointerUp(x, y); }
+// True when the tap focused a text input: the page shows the on-screen keyboard while it
+// still handles the tap, which is when phones allow it.
+EMSCRIPTEN_KEEPALIVE int brontix_pointer_up(float x, float y) {
+  app->PointerUp(x, y);
+  return app->wantsText();
+}
 EMSCRIPTEN_KEEPALIVE void brontix_wheel(float x, float y, int notches) { app->Wheel(x, y, notches); }
 EMSCRIPTEN_KEEPALIVE int brontix_key(const char* key, int shift) { return app->Key(key, shift != 0); }
 EMSCRIPTEN_KEEPALIVE void brontix_text(const char* utf8) { app->Text(utf8); }

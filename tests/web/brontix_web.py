@@ -68,14 +68,18 @@ def browser(width=1280, height=720):
     o.add_argument("--user-data-dir=" + profile)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
-    # The window's outer size includes nothing in headless mode, but make the inner size exact.
-    d.set_window_size(width, height)
-    inner = d.execute_script("return [window.innerWidth, window.innerHeight]")
-    if inner != [width, height]:
-        d.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+    resize(d, width, height)
     d.set_script_timeout(600)
     d.brontix_profile = profile
     return d
+
+
+def resize(driver, width, height):
+    """Makes the page's own area exactly width x height CSS pixels."""
+    driver.set_window_size(width, height)
+    inner = driver.execute_script("return [window.innerWidth, window.innerHeight]")
+    if inner != [width, height]:
+        driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
 
 
 def close_browser(driver):

@@ -77,6 +77,7 @@ class LooksAlike(unittest.TestCase):
         shutil.rmtree(cls.dir, ignore_errors=True)
 
     def browser_shot(self, fault=None):
+        bw.resize(self.driver, W, H)
         bw.open_game(self.driver, self.server.url + "/?hold&seed=" + SEED)
         if fault:
             self.driver.execute_script(fault)
@@ -104,6 +105,39 @@ class LooksAlike(unittest.TestCase):
             with open(os.path.join(tempfile.gettempdir(), "brontix-web-play.png"), "wb") as f:
                 f.write(shot)
         self.assertTrue(self.alike(r), "the browser's play screen differs from the desktop's: %s" % r)
+
+    def test_tall_and_wide_windows_show_the_backdrop_not_bars(self):
+        # The share of each strip beyond the design canvas that is the page's dark clear colour.
+        bars = """
+const [url, done] = arguments;
+const i = new Image();
+i.onload = () => {
+  const c = document.createElement('canvas'); c.width = i.width; c.height = i.height;
+  const g = c.getContext('2d'); g.drawImage(i, 0, 0);
+  const d = g.getImageData(0, 0, i.width, i.height).data;
+  const k = Math.min(i.width / 2732, i.height / 2048);
+  const fw = 2732 * k, fh = 2048 * k, x0 = (i.width - fw) / 2, y0 = (i.height - fh) / 2;
+  let outside = 0, dark = 0;
+  for (let y = 0; y < i.height; y++) for (let x = 0; x < i.width; x++) {
+    if (x >= x0 - 1 && x < x0 + fw + 1 && y >= y0 - 1 && y < y0 + fh + 1) continue;
+    outside++;
+    const p = 4 * (y * i.width + x);
+    if (d[p] < 40 && d[p + 1] < 40 && d[p + 2] < 60) dark++;
+  }
+  done({w: i.width, h: i.height, outside: outside, dark: dark});
+};
+i.src = url;
+"""
+        for w, h in [(540, 960), (1600, 600)]:
+            with self.subTest(window="%dx%d" % (w, h)):
+                bw.resize(self.driver, w, h)
+                bw.open_game(self.driver, self.server.url + "/")
+                code, out = bw.run_script(self.driver, "until-scene SplashScreen 20\nwait 0.5\nscreenshot s\n")
+                self.assertEqual(code, 0, out)
+                r = self.driver.execute_async_script(bars, data_url(bw.screenshots(out)["s"]))
+                self.assertEqual((r["w"], r["h"]), (w, h), "the canvas follows the window")
+                self.assertGreater(r["outside"], 0.2 * w * h)
+                self.assertLess(r["dark"], 0.01 * r["outside"], "bars beyond the canvas: %s" % r)
 
     def test_the_comparison_catches_a_missing_layer_a_wrong_font_and_a_wrong_tint(self):
         for name, fault in FAULTS.items():

@@ -12,6 +12,9 @@ import unittest
 import urllib.parse
 import urllib.request
 
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
 import brontix_web as bw
 
 SERVER, SITE, SCRIPT = sys.argv[1:4]
@@ -73,6 +76,41 @@ class Road(unittest.TestCase):
 
         # Quitting the level with the last tap left the game on the main menu.
         code, out = bw.run_script(self.driver, "expect-scene MainMenu\nexpect NameText SAMRANNOSAURUS REX\n")
+        self.assertEqual(code, 0, out)
+
+
+class Input(unittest.TestCase):
+    """Real pointer and key events of the page reach the game through the same actions as the
+    desktop's: a click on the splash goes on, typed keys reach the focused name field."""
+
+    def setUp(self):
+        self.server = bw.Server(SERVER, SITE, ["--country-code", "NZ", "--country", "New Zealand"])
+        self.addCleanup(self.server.close)
+        self.driver = bw.browser()
+        self.addCleanup(bw.close_browser, self.driver)
+
+    def click(self, x, y):
+        """A mouse click at a point of the canvas, in CSS pixels from its upper-left corner."""
+        canvas = self.driver.find_element(By.ID, "game")
+        ActionChains(self.driver).move_to_element_with_offset(canvas, 0, 0).perform()
+        size = canvas.size
+        ActionChains(self.driver).move_to_element_with_offset(
+            canvas, x - size["width"] / 2, y - size["height"] / 2).click().perform()
+
+    def test_a_click_and_the_keyboard_reach_the_game(self):
+        bw.open_game(self.driver, self.server.url + "/?hold&seed=5")
+        code, out = bw.run_script(self.driver, "network off\nuntil-scene SplashScreen 20\nwait 0.5\n")
+        self.assertEqual(code, 0, out)
+        self.click(640, 360)
+        # Nothing pressed the splash but the click: with no network, the wait for it follows.
+        code, out = bw.run_script(self.driver, "until-shown OfflineButton 30\n")
+        self.assertEqual(code, 0, out)
+        code, out = bw.run_script(self.driver, "press OfflineButton\nuntil-scene Offline 30\nwait 4\n"
+                                  "expect ProblemText \"11 x 2 = __\"\n")
+        self.assertEqual(code, 0, out)
+        # The number keys are the keypad's digits, as on the desktop.
+        ActionChains(self.driver).send_keys("2").perform()
+        code, out = bw.run_script(self.driver, "frames 2\nexpect ProblemText \"11 x 2 = 2_\"\n")
         self.assertEqual(code, 0, out)
 
 

@@ -378,7 +378,7 @@ window.BrontixPage = (function () {
     canvas.addEventListener('pointerup', (e) => {
       if (e.button !== 0) return;
       const [x, y] = toPixels(e);
-      handlers.up(x, y);
+      if (handlers.up(x, y)) wantText(true);
       e.preventDefault();
     });
     canvas.addEventListener('wheel', (e) => {
