@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace brontix {
 
@@ -145,10 +147,21 @@ void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst) {
   if (a == 0) return;
   SDL_SetTextureColorMod(p->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetTextureAlphaMod(p->texture, a);
-  SDL_Rect src{static_cast<int>(std::lround(p->w * c.source.x)), static_cast<int>(std::lround(p->h * c.source.y)),
-               std::max(1, static_cast<int>(std::lround(p->w * c.source.w))),
-               std::max(1, static_cast<int>(std::lround(p->h * c.source.h)))};
+  Rect part = c.source;
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  if (c.beyondCanvas && c.angle == 0) {
+    // A copy in the margins lies mostly outside the window; a mirrored copy is flipped through
+    // a scratch picture as large as its source, so only the part on show is copied.
+    float x0 = std::max(d.x, 0.0f), x1 = std::min(d.x + d.w, static_cast<float>(view_.windowW));
+    if (x1 <= x0) return;
+    float u0 = (x0 - d.x) / d.w, u1 = (x1 - d.x) / d.w;
+    if (c.flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+    part = {c.source.x + c.source.w * u0, c.source.y, c.source.w * (u1 - u0), c.source.h};
+    d = {x0, d.y, x1 - x0, d.h};
+  }
+  SDL_Rect src{static_cast<int>(std::lround(p->w * part.x)), static_cast<int>(std::lround(p->h * part.y)),
+               std::max(1, static_cast<int>(std::lround(p->w * part.w))),
+               std::max(1, static_cast<int>(std::lround(p->h * part.h)))};
   int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
   if (c.angle != 0 || flip) {
     SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -1,5 +1,5 @@
 #pragma once
-// The animation controllers the scenes name, played by the front end: each gives an object a
+// The animation controllers the scenes name, played by the interface: each gives an object a
 // pose (offset, scale, opacity) from the seconds since its animator was switched on or given
 // that controller. Unknown names leave the object as it is.
 //

@@ -1,7 +1,7 @@
 #pragma once
 // The shown object tree flattened in draw order, each object with its rectangle on the design
 // canvas after animations and transforms, its opacity, and whether taps may reach it. The
-// renderer draws it front to back; the pointer searches it back to front.
+// command builder draws it front to back; taps search it back to front.
 //
 // Transforms: an object's transform.position (x, y) is in world units and moves its rectangle
 // by kDesignPerWorldUnit design units each; transform.scale scales it about its centre (a

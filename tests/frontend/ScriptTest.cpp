@@ -211,6 +211,12 @@ TEST_F(ScriptTest, ScrollMovesAListAndStopsAtItsEnds) {
   EXPECT_FLOAT_EQ(top(), 1300);
   EXPECT_EQ(Run("scroll List 99999\n"), 0) << err.str();
   EXPECT_FLOAT_EQ(top(), 3000);  // the bottom of the list, no further
+  // A mouse wheel turned up over the list brings it back up, a step a notch.
+  Render();
+  presenter.Wheel({500, 500}, 2);
+  EXPECT_FLOAT_EQ(top(), 3000 - 2 * Presenter::kWheelStep);
+  presenter.Wheel({1500, 500}, 2);  // beside it: nothing scrolls
+  EXPECT_FLOAT_EQ(top(), 3000 - 2 * Presenter::kWheelStep);
   err.str("");
   EXPECT_EQ(Run("scroll Content 10\n"), 1);
   EXPECT_NE(err.str().find("does not scroll"), std::string::npos) << err.str();

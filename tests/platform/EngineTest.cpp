@@ -152,6 +152,19 @@ TEST(Tree, SetAsLastSiblingMovesToTheEnd) {
   EXPECT_EQ(a->SiblingIndex(), 1);
 }
 
+TEST(Tree, FindSkipsARootDestroyedEarlierInTheFrame) {
+  Engine e;
+  Object* old = e.Create("Panel");
+  e.Create("Title", old);
+  e.Destroy(old);  // still in the tree until the frame ends
+  EXPECT_EQ(e.Find("Panel"), nullptr);
+  EXPECT_EQ(e.Find("Title"), nullptr);
+  Object* fresh = e.Create("Panel");
+  EXPECT_EQ(e.Find("Panel"), fresh);
+  e.Step();
+  EXPECT_EQ(e.Find("Panel"), fresh);
+}
+
 TEST(Tree, ButtonPressRunsHandlersOnlyWhenShownAndPressable) {
   Engine e;
   Object* o = e.Create("Go");
