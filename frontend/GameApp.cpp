@@ -102,7 +102,8 @@ void GameApp::Boot() {
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
-  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(CurlHttpClient::Options{.caFile = settings_.caFile}), *device_));
+  engine_.SetHttp(std::make_unique<SwitchableHttp>(
+      std::make_unique<CurlHttpClient>(CurlHttpClient::Options{.caFile = game_.CaFile()}), *device_));
   engine_.SetDevice(std::move(device));
 
   game_.AddActions(presenter_.actions());

@@ -21,6 +21,8 @@ class GameDefinition {
   virtual bool Configure(const std::vector<std::string>& flags, std::string* error) = 0;
   // The device the game runs on (its lasting identity), when none is fixed by a flag.
   virtual std::unique_ptr<Device> MakeDevice(Log& log) = 0;
+  // The certificate authorities https:// replies are checked against; empty: the system's.
+  virtual std::string CaFile() const { return ""; }
   // Registers the scenes, loads the first one and steps the first frame.
   virtual void Start(Engine& e) = 0;
   // Declares the actions of the game's keys.

@@ -15,6 +15,7 @@ class BrontixGame : public GameDefinition {
 
   bool Configure(const std::vector<std::string>& flags, std::string* error) override;
   std::unique_ptr<Device> MakeDevice(Log& log) override;
+  std::string CaFile() const override { return settings_.caFile; }
   void Start(Engine& e) override;
   void AddActions(Actions& actions) override;
   void AddScriptVerbs(ScriptRunner& runner) override;
