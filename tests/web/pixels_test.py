@@ -15,7 +15,7 @@ import unittest
 
 import brontix_web as bw
 
-SERVER, GAME, SITE, SCRIPT = sys.argv[1:5]
+SERVER, GAME, SITE, SCRIPT = (os.path.abspath(a) for a in sys.argv[1:5])
 W, H = 1366, 1024  # half the design canvas: no bars in either
 SEED = "5"
 
