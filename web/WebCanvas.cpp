@@ -30,32 +30,9 @@ EM_JS(void, js_text, (const char* text, const char* font, int bold, float px, in
 });
 // clang-format on
 
-namespace {
-
-bool CoversCanvas(const DrawCommand& c, Vec2 canvas) {
-  if (c.kind != DrawCommand::Kind::Rect && c.kind != DrawCommand::Kind::Picture) return false;
-  if (c.opacity * c.color.a < 0.99f) return false;
-  if (c.kind == DrawCommand::Kind::Picture && (c.angle != 0 || c.source.w < 0.999f || c.source.h < 0.999f))
-    return false;
-  constexpr float kSlack = 1;
-  return c.rect.x <= kSlack && c.rect.y <= kSlack && c.rect.x + c.rect.w >= canvas.x - kSlack &&
-         c.rect.y + c.rect.h >= canvas.y - kSlack;
-}
-
-}  // namespace
-
 float WebCanvas::Aspect(const std::string& name) {
   double a = js_aspect(name.c_str());
   return a > 0 ? static_cast<float>(a) : 1.0f;
-}
-
-int WebCanvas::BackdropOf(const DrawFrame& frame) {
-  int found = -1;
-  for (size_t i = 0; i < frame.commands.size(); ++i) {
-    if (!CoversCanvas(frame.commands[i], frame.canvas)) break;
-    found = static_cast<int>(i);
-  }
-  return found;
 }
 
 void WebCanvas::Paint(const DrawFrame& frame, bool always) {
@@ -66,37 +43,43 @@ void WebCanvas::Paint(const DrawFrame& frame, bool always) {
   painted_ = true;
   view_ = CanvasView::Fit(js_width(), js_height(), frame.canvas);
   js_begin(frame.clear.r, frame.clear.g, frame.clear.b);
-  PixelRect f = view_.Frame();
-  bool bars = f.x > 0.5f || f.y > 0.5f || f.x + f.w < view_.windowW - 0.5f || f.y + f.h < view_.windowH - 0.5f;
-  if (int back = BackdropOf(frame); bars && back >= 0) PaintBackdrop(frame.commands[back]);
   // Whole pixels, as the desktop clips: a clip edge inside a pixel would show a seam.
-  js_push_clip(std::floor(f.x), std::floor(f.y), std::ceil(f.w), std::ceil(f.h));
+  PixelRect f = view_.Frame();
+  const float fx = std::floor(f.x), fy = std::floor(f.y), fw = std::ceil(f.w), fh = std::ceil(f.h);
+  // The canvas's clip is lifted for what reaches beyond it, outside any clip of its own.
+  bool canvasClip = false;
   int depth = 0;
   for (const DrawCommand& c : frame.commands) {
+    bool beyond = c.beyondCanvas && depth == 0 && c.kind != DrawCommand::Kind::ClipPop;
+    if (depth == 0 && beyond == canvasClip) {
+      if (canvasClip) js_pop_clip();
+      else js_push_clip(fx, fy, fw, fh);
+      canvasClip = !canvasClip;
+    }
     if (c.kind == DrawCommand::Kind::ClipPush) {
       ++depth;
     } else if (c.kind == DrawCommand::Kind::ClipPop) {
       if (depth == 0) continue;  // an unmatched pop must not undo the canvas's own clip
       --depth;
     }
-    PaintCommand(c);
+    if (beyond && c.kind == DrawCommand::Kind::Rect) FillMargins(c);
+    else PaintCommand(c);
   }
   for (; depth > 0; --depth) js_pop_clip();
-  js_pop_clip();
+  if (canvasClip) js_pop_clip();
   js_end();
 }
 
-void WebCanvas::PaintBackdrop(const DrawCommand& c) {
-  // The canvas grown about the window's centre until it covers the window, aspect kept.
+void WebCanvas::FillMargins(const DrawCommand& c) {
+  // The window's pixels the canvas does not cover, rounded as the desktop rounds them.
   PixelRect f = view_.Frame();
-  float k = std::max(view_.windowW / std::max(1.0f, f.w), view_.windowH / std::max(1.0f, f.h));
-  float w = f.w * k, h = f.h * k;
-  float x = (view_.windowW - w) / 2, y = (view_.windowH - h) / 2;
-  if (c.kind == DrawCommand::Kind::Rect) {
-    js_rect(0, 0, view_.windowW, view_.windowH, c.color.r, c.color.g, c.color.b, 1, 0);
-  } else {
-    js_picture(c.name.c_str(), x, y, w, h, 0, 0, 1, 1, c.color.r, c.color.g, c.color.b, 1, c.flipX, c.flipY, 0);
-  }
+  float x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
+  float x1 = x0 + static_cast<int>(f.w), y1 = y0 + static_cast<int>(f.h);
+  float w = view_.windowW, h = view_.windowH;
+  const PixelRect parts[4] = {{0, 0, x0, h}, {x1, 0, w - x1, h}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, h - y1}};
+  float a = c.color.a * c.opacity;
+  for (const PixelRect& p : parts)
+    if (p.w > 0 && p.h > 0) js_rect(p.x, p.y, p.w, p.h, c.color.r, c.color.g, c.color.b, a, 0);
 }
 
 void WebCanvas::PaintCommand(const DrawCommand& c) {

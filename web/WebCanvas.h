@@ -1,9 +1,9 @@
 #pragma once
 // Draws a frame's plain draw commands on the page's <canvas> (2D context): rectangles,
 // rounded rectangles, pictures decoded and tinted by the browser, text in the web fonts and
-// nested clips. Where the window is wider or taller than the design canvas, the frame's
-// backdrop (the leading commands that cover the whole canvas) is stretched to fill it, so a
-// portrait phone or a wide monitor shows the scene's own background, not bars.
+// nested clips, all inside the design canvas but what is drawn beyond it: where the window is
+// wider or taller than the canvas the scene's backdrop reaches into the margins, so a
+// portrait phone or a wide monitor shows the scene, not bars.
 #include <string>
 
 #include "interface/CanvasView.h"
@@ -21,11 +21,9 @@ class WebCanvas : public PictureSizes {
   void Paint(const DrawFrame& frame, bool always = false);
   // Where the last frame's canvas sat in the window, for pointer hits.
   const CanvasView& view() const { return view_; }
-  // The index of the last of the leading commands that cover the whole canvas; -1 for none.
-  static int BackdropOf(const DrawFrame& frame);
 
  private:
-  void PaintBackdrop(const DrawCommand& c);
+  void FillMargins(const DrawCommand& c);
   void PaintCommand(const DrawCommand& c);
   CanvasView view_;
   DrawFrame shown_;

@@ -392,7 +392,9 @@ window.BrontixPage = (function () {
     window.addEventListener('keydown', (e) => {
       unlockAudio();
       if (e.ctrlKey || e.metaKey || e.altKey) return;
-      if (handlers.key(e.key, e.shiftKey)) e.preventDefault();
+      // While a text field has the keyboard, its keys also type (digits in a secret code).
+      const typingHere = document.activeElement === document.getElementById('typing');
+      if (handlers.key(e.key, e.shiftKey) && (!typingHere || e.key === 'Tab')) e.preventDefault();
     });
     // Typed text comes through a hidden input, so that phones show their keyboard.
     const typing = document.getElementById('typing');
