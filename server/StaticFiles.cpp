@@ -102,10 +102,11 @@ void StaticFiles::Install(httplib::Server& server) const {
     }
     const std::string type = TypeFor(*file);
     const std::string accepts = req.get_header_value("Accept-Encoding");
-    // The program and its data (types the library does not compress itself) may have a
-    // compressed twin from the build.
+    // The program, its data and the fonts (types the library does not compress itself) may
+    // have a compressed twin from the build.
     const std::string ext = Extension(*file);
-    if ((ext == "wasm" || ext == "data") && accepts.find("gzip") != std::string::npos &&
+    const bool twinned = ext == "wasm" || ext == "data" || ext == "ttf" || ext == "otf";
+    if (twinned && accepts.find("gzip") != std::string::npos &&
         std::filesystem::is_regular_file(*file + ".gz", ec)) {
       if (auto body = ReadAll(*file + ".gz")) {
         res.set_header("Content-Encoding", "gzip");

@@ -1,8 +1,8 @@
 #pragma once
 // The web version's files, served at "/" beside the API when the server is given a folder:
 // GET only, a type for each extension, and only plain relative paths inside that folder
-// (no "..", no hidden or absolute names, no odd characters). A file with a ".gz" twin is sent
-// compressed to a browser that accepts gzip.
+// (no "..", no hidden or absolute names, no odd characters). The program, its data and fonts
+// with a ".gz" twin go compressed to a browser that accepts gzip.
 #include <optional>
 #include <string>
 

@@ -12,15 +12,6 @@ endforeach()
 foreach(f brontix.js brontix.wasm brontix.data)
   copy(${BUILD}/${f} ${SITE}/${f})
 endforeach()
-# The program and its packed files go compressed to browsers that take gzip.
-foreach(f brontix.wasm brontix.data)
-  if(NOT EXISTS ${SITE}/${f}.gz OR ${SITE}/${f} IS_NEWER_THAN ${SITE}/${f}.gz)
-    execute_process(COMMAND gzip -9 -n -k -f ${SITE}/${f} RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "gzip ${f} failed")
-    endif()
-  endif()
-endforeach()
 
 file(MAKE_DIRECTORY ${SITE}/fonts)
 copy(/usr/share/fonts/truetype/andika/Andika-Regular.ttf ${SITE}/fonts/Andika-Regular.ttf)
@@ -28,6 +19,20 @@ copy(/usr/share/fonts/truetype/andika/Andika-Bold.ttf ${SITE}/fonts/Andika-Bold.
 foreach(f OpenDyslexic-Regular.otf OpenDyslexic-Bold.otf)
   if(EXISTS /usr/share/fonts/opentype/opendyslexic/${f})
     copy(/usr/share/fonts/opentype/opendyslexic/${f} ${SITE}/fonts/${f})
+  endif()
+endforeach()
+
+# The program, its packed files and the fonts go compressed to browsers that take gzip.
+foreach(f brontix.wasm brontix.data fonts/Andika-Regular.ttf fonts/Andika-Bold.ttf
+          fonts/OpenDyslexic-Regular.otf fonts/OpenDyslexic-Bold.otf)
+  if(NOT EXISTS ${SITE}/${f})
+    continue()
+  endif()
+  if(NOT EXISTS ${SITE}/${f}.gz OR ${SITE}/${f} IS_NEWER_THAN ${SITE}/${f}.gz)
+    execute_process(COMMAND gzip -9 -n -k -f ${SITE}/${f} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip ${f} failed")
+    endif()
   endif()
 endforeach()
 

@@ -154,6 +154,17 @@ TEST_F(StaticFilesTest, AnUnchangedFileIsNotSentTwiceAndTheProgramGoesCompressed
   EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
   EXPECT_EQ(packed->body, "GZIPPED");
   EXPECT_EQ(packed->get_header_value("Content-Type"), "application/wasm");
+
+  Write(site_ + "/fonts/Andika-Regular.ttf.gz", "GZIPPED FONT");
+  auto font = Get("/fonts/Andika-Regular.ttf", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->get_header_value("Content-Encoding"), "gzip");
+  EXPECT_EQ(font->get_header_value("Content-Type"), "font/ttf");
+  EXPECT_EQ(font->body, "GZIPPED FONT");
+  // A browser that takes no gzip gets the plain file.
+  auto plainFont = Get("/fonts/Andika-Regular.ttf");
+  ASSERT_TRUE(plainFont);
+  EXPECT_EQ(plainFont->body, "font");
 }
 
 TEST_F(ServerTest, WithoutAWebRootNoFileIsServed) {
