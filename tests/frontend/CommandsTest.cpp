@@ -1,5 +1,6 @@
 // What a front end is given to draw: plain commands in canvas units, nothing of the game.
 #include "interface/CommandBuilder.h"
+#include "interface/FrameChanges.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
@@ -114,6 +115,28 @@ TEST_F(CommandsTest, AScrollViewClipsWhatIsInsideIt) {
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Rect, Kind::ClipPush, Kind::Rect, Kind::ClipPop, Kind::Rect}));
   EXPECT_FLOAT_EQ(f.commands[1].rect.w, 800);
   EXPECT_FLOAT_EQ(f.commands[1].rect.h, 600);
+}
+
+TEST_F(CommandsTest, TwoFramesGiveTheRegionsThatChanged) {
+  Object* a = h.engine.Create("A");
+  a->rect.Place(0, 0, 100, 100, 400, 300);
+  a->Add<Image>();
+  Object* b = h.engine.Create("B");
+  b->rect.Place(0, 0, 2000, 1500, 400, 300);
+  b->Add<Image>();
+  FrameChanges first(presenter.Frame(sizes, 0));
+  EXPECT_FALSE(FrameChanges(presenter.Frame(sizes, 0)).Since(first).any);  // a still screen
+  b->Get<Image>()->color = Color{1, 0, 0, 1};
+  FrameChanges::Change c = FrameChanges(presenter.Frame(sizes, 0)).Since(first);
+  ASSERT_TRUE(c.any);
+  EXPECT_FALSE(c.all);
+  ASSERT_EQ(c.regions.size(), 1u);
+  EXPECT_TRUE(c.regions[0].Contains({2200, 1650}));
+  EXPECT_FALSE(c.regions[0].Contains({300, 250}));  // A did not change
+  // B moved under A: what covers what changed, so all of it.
+  FrameChanges before(presenter.Frame(sizes, 0));
+  a->SetAsLastSibling();
+  EXPECT_TRUE(FrameChanges(presenter.Frame(sizes, 0)).Since(before).all);
 }
 
 }  // namespace
