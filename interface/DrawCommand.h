@@ -58,8 +58,6 @@ struct DrawCommand {
   Align align = Align::Center;
   bool wrap = false;
   bool caret = false;
-
-  friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 // What a front end is asked to draw in one frame: the canvas size and the commands in order.
@@ -68,9 +66,6 @@ struct DrawFrame {
   // The colour the window is cleared to; the canvas's own backdrop is a command.
   Color clear{0.06f, 0.07f, 0.12f, 1};
   std::vector<DrawCommand> commands;
-
-  // Two frames that would look the same (a front end may skip drawing the second).
-  friend bool operator==(const DrawFrame&, const DrawFrame&) = default;
 };
 
 // What the command builder asks of a front end about its pictures.

@@ -38,8 +38,9 @@ float WebCanvas::Aspect(const std::string& name) {
 void WebCanvas::Paint(const DrawFrame& frame, bool always) {
   // Most frames of a quiet screen are the same as the last: the page keeps what it shows.
   bool changed = js_changed() != 0;
-  if (!always && !changed && painted_ && frame == shown_) return;
-  shown_ = frame;
+  FrameChanges now(frame);
+  if (!always && !changed && painted_ && !now.Since(shown_).any) return;
+  shown_ = std::move(now);
   painted_ = true;
   view_ = CanvasView::Fit(js_width(), js_height(), frame.canvas);
   js_begin(frame.clear.r, frame.clear.g, frame.clear.b);

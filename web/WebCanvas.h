@@ -8,6 +8,7 @@
 
 #include "interface/CanvasView.h"
 #include "interface/DrawCommand.h"
+#include "interface/FrameChanges.h"
 
 namespace brontix {
 
@@ -26,7 +27,7 @@ class WebCanvas : public PictureSizes {
   void FillMargins(const DrawCommand& c);
   void PaintCommand(const DrawCommand& c);
   CanvasView view_;
-  DrawFrame shown_;
+  FrameChanges shown_;
   bool painted_ = false;
 };
 
