@@ -2,10 +2,12 @@
 the page the real server serves with --web-root (its own temporary database, a free port),
 makes a player, chooses it, opens Levels and the first official level, plays a streak and
 on to game over, taps to quit, and is back on the main menu with the server's score. The
-server then holds exactly the answers given.
+server then holds exactly the answers given. Reloaded, the same tablet finds its player,
+likes a level shared through the server and plays it.
 
 usage: road_test.py SERVER_BIN SITE_DIR SCRIPT"""
 import json
+import os
 import re
 import sys
 import unittest
@@ -77,6 +79,25 @@ class Road(unittest.TestCase):
         # Quitting the level with the last tap left the game on the main menu.
         code, out = bw.run_script(self.driver, "expect-scene MainMenu\nexpect NameText SAMRANNOSAURUS REX\n")
         self.assertEqual(code, 0, out)
+
+        # ---- A level shared through the server: the page reloaded on the same tablet finds
+        # the player again, finds the level, likes it once and plays it ----
+        made = post(self.server, "/addlevel", id=player, timestables="3,4", problemtime="10", problemtypes="1",
+                    lives="3", levelname="Dino Dash", leveldescription="Threes and fours, made by the test",
+                    theme="4", calc="3", keys="2", playername="SAMRANNOSAURUS REX", timestamp="1766448000")
+        self.driver.refresh()
+        bw.open_game(self.driver, self.server.url + "/?hold&seed=11")
+        with open(os.path.join(os.path.dirname(SCRIPT), "second.script")) as f:
+            code, out = bw.run_script(self.driver, f.read())
+        self.assertEqual(code, 0, "the second script did not play through; it said:\n%s" % out[-4000:])
+        again = int(re.search(r"(\d+) wrong answers until TapText", out).group(1))
+        level = post(self.server, "/level", id=made["levelid"])
+        # Liked under the public id the server gave the player, never the secret code.
+        self.assertEqual(level["likeslist"], [profile["publicid"]], "one like, sent once")
+        self.assertEqual(level["playcount"], 1)
+        after = post(self.server, "/stats", id=player)
+        self.assertEqual(total(after["corrects"]), 5 + 3)
+        self.assertEqual(total(after["incorrects"]), wrong + again)
 
 
 class Input(unittest.TestCase):
