@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -28,6 +30,18 @@ namespace brontix {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Set by SIGTERM or SIGINT and read once a frame: the one thing a signal handler may touch.
+volatile std::sig_atomic_t stopSignalled = 0;
+void OnStopSignal(int) { stopSignalled = 1; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 constexpr int kMaxStepsPerDraw = 4;  // after a stall the game slows down rather than racing
 
 std::string SceneKey(const Engine& e) {
@@ -102,8 +116,11 @@ void GameApp::Boot() {
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
-  engine_.SetHttp(std::make_unique<SwitchableHttp>(
-      std::make_unique<CurlHttpClient>(CurlHttpClient::Options{.caFile = game_.CaFile()}), *device_));
+  const GameDefinition::Network net = game_.NetworkSettings();
+  CurlHttpClient::Options http;
+  http.caFile = net.caFile;
+  http.totalTimeoutMs = static_cast<long>(net.requestTimeoutSeconds * 1000);
+  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(http), *device_));
   engine_.SetDevice(std::move(device));
 
   game_.AddActions(presenter_.actions());
@@ -150,6 +167,13 @@ void GameApp::Draw() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   tree_->Draw(presenter_.Frame(*tree_, engine_.clock().realTime()), w, h);
   SDL_RenderPresent(renderer_);
+  if (tree_->texts().noFont() && !noFontSaid_) {
+    // No text can be drawn, so the window's title carries the news.
+    noFontSaid_ = true;
+    const char* why = "no font could be opened: install fonts-sil-andika (or any font fontconfig knows)";
+    SDL_SetWindowTitle(window_, (std::string("Brontix: ") + why).c_str());
+    std::cerr << "brontix: " << why << "\n";
+  }
   // The on-screen keyboard and text events only while an input has the focus.
   bool want = presenter_.input().focused() != nullptr;
   if (want != textInputOn_) {
@@ -171,9 +195,17 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_MOUSEBUTTONDOWN:  // touches arrive as the left button too
       if (ev.button.button == SDL_BUTTON_LEFT) presenter_.PointerDown(design(ev.button.x, ev.button.y));
+      FeedPointer(ev);
       break;
     case SDL_MOUSEBUTTONUP:
       if (ev.button.button == SDL_BUTTON_LEFT) presenter_.PointerUp(design(ev.button.x, ev.button.y));
+      FeedPointer(ev);
+      break;
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      FeedPointer(ev);
       break;
     case SDL_MOUSEWHEEL: {
       int x = 0, y = 0;
@@ -210,7 +242,48 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
   }
 }
 
+void GameApp::FeedPointer(const SDL_Event& ev) {
+  PointerState& p = engine_.pointer;
+  auto place = [&p](long id, Vec2 at, bool down) {
+    auto it = std::find_if(p.touches.begin(), p.touches.end(), [id](const Touch& t) { return t.id == id; });
+    if (!down) {
+      if (it != p.touches.end()) p.touches.erase(it);
+    } else if (it == p.touches.end()) {
+      p.touches.push_back({id, at});
+    } else {
+      it->position = at;
+    }
+  };
+  constexpr long kMouse = -1;
+  switch (ev.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_RIGHT) p.secondaryPressed = true;
+      if (ev.button.button != SDL_BUTTON_LEFT) break;
+      p.primaryPressed = true;
+      // A finger already counts as itself; only a real mouse is a touch of its own.
+      if (ev.button.which != SDL_TOUCH_MOUSEID) place(kMouse, {float(ev.button.x), float(ev.button.y)}, true);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) place(kMouse, {}, false);
+      break;
+    case SDL_MOUSEMOTION:
+      if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+        place(kMouse, {float(ev.motion.x), float(ev.motion.y)}, true);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int w = 1, h = 1;
+      if (window_) SDL_GetWindowSize(window_, &w, &h);
+      place(static_cast<long>(ev.tfinger.fingerId), {ev.tfinger.x * w, ev.tfinger.y * h}, ev.type != SDL_FINGERUP);
+      break;
+    }
+    default: break;
+  }
+}
+
 void GameApp::PumpEvents() {
+  if (stopSignalled) quit_ = true;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     if (window_) HandleEvent(ev);
@@ -294,6 +367,7 @@ int GameApp::Run() {
     if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
     if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
+    if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
     std::string why;
     if (!game_.Configure(args, &why)) {
       std::cerr << "brontix: " << why << "\n";
@@ -302,6 +376,9 @@ int GameApp::Run() {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Our own handlers: a stop is seen at the next frame whether or not SDL's events are pumped.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchStopSignals();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::cerr << "brontix: SDL does not start: " << SDL_GetError() << "\n";
     return 2;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -79,6 +80,7 @@ void TreeRenderer::Command(const DrawCommand& c) {
     case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
     case Kind::Picture: DrawPicture(c, r); break;
     case Kind::Text: DrawText(c, r); break;
+    case Kind::Mosaic: DrawMosaic(c); break;
     default: break;
   }
   if (beyond) ApplyClip();
@@ -170,6 +172,91 @@ void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst) {
   }
 }
 
+void TreeRenderer::DrawMosaic(const DrawCommand& c) {
+  const PixelRect frame = view_.ToPixels(c.rect);
+  // A mosaic of what is drawn so far: one sample per square cell, drawn back large.
+  const float cell = c.size * view_.scale;
+  if (!(cell >= 1.5f)) return;  // cells under a pixel or two: the view is clear
+  SDL_Rect area{static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.w),
+                static_cast<int>(frame.h)};
+  if (area.w <= 0 || area.h <= 0) return;
+  std::vector<Uint32> pixels(static_cast<size_t>(area.w) * area.h);
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) != 0) return;
+  const int nx = std::max(1, static_cast<int>(std::ceil(area.w / cell)));
+  const int ny = std::max(1, static_cast<int>(std::ceil(area.h / cell)));
+  std::vector<Uint32> cells(static_cast<size_t>(nx) * ny);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int x = std::min(area.w - 1, static_cast<int>((i + 0.5f) * cell));
+      const int y = std::min(area.h - 1, static_cast<int>((j + 0.5f) * cell));
+      cells[static_cast<size_t>(j) * nx + i] = pixels[static_cast<size_t>(y) * area.w + x] | 0xFF000000u;
+    }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, nx, ny);
+  if (!t) return;
+  SDL_UpdateTexture(t, nullptr, cells.data(), nx * 4);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  SDL_FRect d{frame.x, frame.y, nx * cell, ny * cell};
+  SDL_RenderCopyF(renderer_, t, nullptr, &d);
+  SDL_DestroyTexture(t);
+}
+
+namespace {
+
+// Splits at spaces and line breaks.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\n') {
+      if (!word.empty()) out.push_back(word), word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+// The text less its last character (whole UTF-8 sequences) and any spaces left at its end.
+std::string DropLastCharacter(std::string s) {
+  if (s.empty()) return s;
+  size_t cut = s.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  s.resize(cut);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const std::string& font, bool bold,
+                                                   float px, int wrapPx, const PixelRect& r) {
+  const auto key = std::make_tuple(text, font, bold, static_cast<int>(px * 4), wrapPx, static_cast<int>(r.w),
+                                   static_cast<int>(r.h));
+  if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+  if (fitted_.size() > 4000) fitted_.clear();
+  // A word is never broken: the text shrinks until its longest word and all its lines fit,
+  // but not below a readable floor; past that it is cut short with an ellipsis.
+  const float floor = std::min(px, std::max(px * 0.6f, 14.0f));
+  auto fits = [&](const std::string& s, float size) {
+    float longest = 0;
+    for (const std::string& w : wrapPx ? Words(s) : std::vector<std::string>{s})
+      longest = std::max(longest, texts_.LineWidth(w, font, bold, size));
+    if (longest > r.w + 0.5f) return false;
+    if (!wrapPx) return true;
+    const TextCache::Text* t = texts_.Get(s, font, bold, size, wrapPx, 1);
+    return !t || t->h * size / t->px <= r.h * 1.15f;
+  };
+  Fitted out{text, px};
+  while (out.px > floor && !fits(text, out.px)) out.px = std::max(floor, out.px * 0.92f);
+  if (!fits(text, out.px)) {
+    std::string cut = text;
+    while (!cut.empty() && !fits(cut + "\u2026", out.px)) cut = DropLastCharacter(cut);
+    out.text = cut + "\u2026";
+  }
+  return fitted_.emplace(key, std::move(out)).first->second;
+}
+
 void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
   Uint8 a = Byte(c.color.a * c.opacity);
   if (a == 0) return;
@@ -178,7 +265,11 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
   float caretX = r.x + (align == 1 ? r.w / 2 : align == 2 ? r.w : 0);
   if (!c.text.empty() && px >= 2) {
     int wrapPx = c.wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-    if (const TextCache::Text* t = texts_.Get(c.text, c.name, c.bold, px, wrapPx, align)) {
+    // What is being typed is shown as it is, caret and all.
+    const Fitted typed{c.text, px};
+    const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r);
+    px = fitted.px;
+    if (const TextCache::Text* t = texts_.Get(fitted.text, c.name, c.bold, px, wrapPx, align)) {
       // Drawn at the asked size; shrunk further when it would overflow its box.
       float k = px / t->px;
       float w = t->w * k, h = t->h * k;

@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/Media.h"
 #include "platform/Object.h"
+#include "platform/Surface.h"
 #include "platform/TextInput.h"
 
 namespace brontix {
@@ -75,18 +76,7 @@ struct Emitter {
 
   void Picture(const std::string& name, Rect r, const Color& tint, float opacity, bool keepAspect,
                float fill, const ShownItem& item) {
-    if (keepAspect) {
-      float aspect = sizes.Aspect(name);
-      if (r.w / r.h > aspect) {
-        float w = r.h * aspect;
-        r.x += (r.w - w) / 2;
-        r.w = w;
-      } else {
-        float h = r.w / aspect;
-        r.y += (r.h - h) / 2;
-        r.h = h;
-      }
-    }
+    if (keepAspect) Fit(name, r);
     fill = std::clamp(fill, 0.0f, 1.0f);
     DrawCommand d{.kind = Kind::Picture, .rect = {r.x, r.y, r.w * fill, r.h}, .color = tint,
                   .opacity = opacity};
@@ -111,11 +101,61 @@ struct Emitter {
     frame.commands.push_back(std::move(d));
   }
 
+  // A camera's veil over the whole canvas.
+  void Veil(const Object& o) {
+    const SurfaceRenderer* surface = o.Get<SurfaceRenderer>();
+    if (!surface || !surface->material) return;
+    const Material& m = *surface->material;
+    const Rect canvas{0, 0, frame.canvas.x, frame.canvas.y};
+    if (m.name == CommandBuilder::kBlackVeil) {
+      frame.commands.push_back({.kind = Kind::Rect, .rect = canvas, .color = {0, 0, 0, 1}, .opacity = m.color.a});
+    } else if (m.name == CommandBuilder::kMosaicVeil) {
+      DrawCommand d{.kind = Kind::Mosaic, .rect = canvas};
+      d.size = m.Vector("_CellSize")[0] * frame.canvas.x;
+      frame.commands.push_back(std::move(d));
+    }
+  }
+
+  // One piece of a shattered picture, moved out by its offset.
+  void Piece(const ShownItem& item, const Image& img) {
+    Rect whole = item.rect;
+    if (img.preserveAspect) Fit(img.picture, whole);
+    const Rect& s = item.source;  // lower-left origin
+    DrawCommand d{.kind = Kind::Picture,
+                  .rect = {whole.x + (s.x + item.pieceOffset.x) * whole.w, whole.y + (s.y + item.pieceOffset.y) * whole.h,
+                           s.w * whole.w, s.h * whole.h},
+                  .color = img.color,
+                  .opacity = item.alpha};
+    d.name = img.picture;
+    d.source = {s.x, 1 - s.y - s.h, s.w, s.h};
+    d.angle = item.angle;
+    frame.commands.push_back(std::move(d));
+  }
+
+  void Fit(const std::string& name, Rect& r) {
+    float aspect = sizes.Aspect(name);
+    if (r.w / r.h > aspect) {
+      float w = r.h * aspect;
+      r.x += (r.w - w) / 2;
+      r.w = w;
+    } else {
+      float h = r.w / aspect;
+      r.y += (r.h - h) / 2;
+      r.h = h;
+    }
+  }
+
   void Item(const ShownItem& item, double now) {
     const Object& o = *item.object;
     const Rect& r = item.rect;
+    if (item.veil) return Veil(o);
     if (r.w <= 0 || r.h <= 0) return;
     size_t first = frame.commands.size();
+    if (item.piece) {
+      if (const Image* img = o.Get<Image>(); img && !img->picture.empty()) Piece(item, *img);
+      Own(first, item);
+      return;
+    }
     if (const Image* img = o.Get<Image>()) {
       if (img->picture.empty()) {
         Rect part = r;
@@ -137,9 +177,14 @@ struct Emitter {
            label->wrap, label->color, item.alpha, r, false);
     }
     if (input) Input(item, input, label, now);
+    Own(first, item);
+  }
+
+  // The commands from `first` on draw the item's object.
+  void Own(size_t first, const ShownItem& item) {
     for (size_t i = first; i < frame.commands.size(); ++i) {
-      frame.commands[i].owner = reinterpret_cast<std::uintptr_t>(&o);
-      frame.commands[i].atRest = item.scale == 1 && item.angle == 0;
+      frame.commands[i].owner = reinterpret_cast<std::uintptr_t>(item.object);
+      frame.commands[i].atRest = item.scale == 1 && item.angle == 0 && !item.piece;
     }
   }
 

@@ -15,6 +15,9 @@ namespace brontix {
 
 class CommandBuilder {
  public:
+  // The camera veils drawn, by material name.
+  static constexpr const char* kMosaicVeil = "Pixelation_Fader";
+  static constexpr const char* kBlackVeil = "BlackFade";
   static constexpr Color kBackdrop{0.93f, 0.95f, 0.98f, 1};
   static constexpr Color kInputInk{0.1f, 0.1f, 0.15f, 1};
   static constexpr float kInputPad = 40;  // canvas units between an input's edge and its text

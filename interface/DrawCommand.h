@@ -21,6 +21,8 @@ struct DrawCommand {
     Text,         // `text` fitted into `rect` (the wrap box): shrunk, never grown, to fit
     ClipPush,     // limit what follows to `rect`
     ClipPop,      // end the innermost clip
+    Mosaic,       // what is drawn so far inside `rect`, drawn again as square cells of `size`
+                  // canvas units, one sample each (a camera's pixelation veil)
   };
   enum class Align { Left, Center, Right };
 

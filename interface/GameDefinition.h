@@ -17,12 +17,18 @@ class GameDefinition {
  public:
   virtual ~GameDefinition() = default;
   // Reads the game's settings: the flags given (as "--name value" pairs, which win), then the
-  // environment and the settings file. False and *error when they cannot be read.
+  // environment and the settings file. False and *error when they cannot be read; lines it
+  // skipped are said on standard error.
   virtual bool Configure(const std::vector<std::string>& flags, std::string* error) = 0;
   // The device the game runs on (its lasting identity), when none is fixed by a flag.
   virtual std::unique_ptr<Device> MakeDevice(Log& log) = 0;
-  // The certificate authorities https:// replies are checked against; empty: the system's.
-  virtual std::string CaFile() const { return ""; }
+  // How requests go out: the certificate authorities https:// replies are checked against
+  // (empty: the system's) and the time limit of a whole request (0: none).
+  struct Network {
+    std::string caFile;
+    double requestTimeoutSeconds = 0;
+  };
+  virtual Network NetworkSettings() const { return {}; }
   // Registers the scenes, loads the first one and steps the first frame.
   virtual void Start(Engine& e) = 0;
   // Declares the actions of the game's keys.

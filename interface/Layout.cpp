@@ -13,14 +13,41 @@ Rect Layout::RectOf(const Engine& e, const Object& o) { return RectOf(o, UiState
 Rect Layout::RectOf(const Object& o, Vec2 canvas) {
   const Object* p = o.parent();
   Rect pr = p ? RectOf(*p, canvas) : Rect{0, 0, canvas.x, canvas.y};
+  int index = 0;
+  const ListLayout* l = p ? p->Get<ListLayout>() : nullptr;
+  float along = l ? l->padding : 0;
+  if (p && (p->Get<GridLayout>() || l)) {
+    for (auto& c : p->children()) {
+      if (c.get() == &o) break;
+      if (c->activeSelf() && !c->destroyed()) {
+        ++index;
+        if (l) along += (l->horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l->spacing;
+      }
+    }
+  }
+  return LayoutChild(o, p, pr, index, along);
+}
+
+std::vector<Rect> Layout::ChildRects(const Object& p, const Rect& pr) {
+  std::vector<Rect> out;
+  out.reserve(p.children().size());
+  const ListLayout* l = p.Get<ListLayout>();
+  int index = 0;
+  float along = l ? l->padding : 0;
+  for (auto& c : p.children()) {
+    out.push_back(LayoutChild(*c, &p, pr, index, along));
+    if (c->activeSelf() && !c->destroyed()) {
+      ++index;
+      if (l) along += (l->horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l->spacing;
+    }
+  }
+  return out;
+}
+
+Rect Layout::LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore) {
   Rect r;
   if (p && p->Get<GridLayout>()) {
     const GridLayout& g = *p->Get<GridLayout>();
-    int index = 0;
-    for (auto& c : p->children()) {
-      if (c.get() == &o) break;
-      if (c->activeSelf() && !c->destroyed()) ++index;
-    }
     int cols = std::max(1, g.columns);
     int col = index % cols, row = index / cols;
     float x = pr.x + g.padLeft + col * (g.cellSize.x + g.spacing.x);
@@ -28,12 +55,7 @@ Rect Layout::RectOf(const Object& o, Vec2 canvas) {
     r = {x, top - g.cellSize.y, g.cellSize.x, g.cellSize.y};
   } else if (p && p->Get<ListLayout>()) {
     const ListLayout& l = *p->Get<ListLayout>();
-    float along = l.padding;
-    for (auto& c : p->children()) {
-      if (c.get() == &o) break;
-      if (c->activeSelf() && !c->destroyed())
-        along += (l.horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l.spacing;
-    }
+    const float along = alongBefore;  // padding included
     Vec2 size = o.rect.sizeDelta;
     if (l.horizontal) {
       float y = l.centerCross ? pr.y + (pr.h - size.y) / 2 : pr.y + pr.h - size.y;

@@ -115,7 +115,7 @@ std::optional<std::vector<Command>> ScriptRunner::Parse(const std::string& sourc
       if (auto hash = rest.find(" #"); hash != std::string::npos) rest = Trim(rest.substr(0, hash));
     }
     std::vector<std::string> w = Words(rest);
-    const std::string day = std::to_string(static_cast<long>(kMaxSeconds));
+    const std::string most = std::to_string(static_cast<long long>(kMaxSeconds));
     switch (shape) {
       case Shape::None:
         if (!w.empty()) return fail(c.verb + " takes nothing");
@@ -127,14 +127,14 @@ std::optional<std::vector<Command>> ScriptRunner::Parse(const std::string& sourc
       case Shape::Seconds: {
         auto s = w.size() == 1 ? Number(w[0]) : std::nullopt;
         if (!s) return fail(c.verb + " needs a number of seconds");
-        if (*s > kMaxSeconds) return fail(c.verb + " takes at most " + day + " seconds");
+        if (*s > kMaxSeconds) return fail(c.verb + " takes at most " + most + " seconds");
         c.args = w;
         break;
       }
       case Shape::Count: {
         auto n = w.size() == 1 ? Number(w[0]) : std::nullopt;
         if (!n || *n != std::floor(*n)) return fail(c.verb + " needs a whole number");
-        if (*n > kMaxSeconds * 60) return fail(c.verb + " takes at most " + day + " seconds of frames");
+        if (*n > kMaxSeconds * 60) return fail(c.verb + " takes at most " + most + " seconds of frames");
         c.args = w;
         break;
       }
@@ -168,7 +168,7 @@ std::optional<std::vector<Command>> ScriptRunner::Parse(const std::string& sourc
     }
     // Hold lasts as long as a wait, so it has the same bound.
     if (shape == Shape::NameSeconds && c.verb == "hold" && *Number(w[1]) > kMaxSeconds)
-      return fail(c.verb + " takes at most " + day + " seconds");
+      return fail(c.verb + " takes at most " + most + " seconds");
     out.push_back(std::move(c));
   }
   return out;

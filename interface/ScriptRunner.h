@@ -25,8 +25,9 @@ class ScriptHost;
 
 class ScriptRunner {
  public:
-  // Waits and frame counts longer than a day of play are refused as mistakes.
-  static constexpr double kMaxSeconds = 24 * 60 * 60;
+  // Waits and frame counts beyond what a frame counter holds well (about 300 years of play)
+  // are refused as mistakes rather than overflowing.
+  static constexpr double kMaxSeconds = 1e10;
   // Frames a press waits for what covers its button to go (5 s).
   static constexpr int kCoverWait = 300;
 

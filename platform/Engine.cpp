@@ -178,6 +178,12 @@ std::vector<std::string> Engine::LoadedScenes() const {
   return out;
 }
 
+std::string Engine::NextMainScene() const {
+  for (auto it = sceneOps_.rbegin(); it != sceneOps_.rend(); ++it)
+    if (it->kind == SceneOp::Replace) return it->scene;
+  return MainScene();
+}
+
 std::string Engine::MainScene() const { return loadedScenes_.empty() ? "" : loadedScenes_.front().name; }
 
 void Engine::EndScene(const std::string& name, int instance) {
@@ -200,6 +206,7 @@ void Engine::Build(const std::string& scene) {
   building_ = scene;
   buildingInstance_ = instance;
   it->second(*this);
+  if (sceneBuilt) sceneBuilt(*this, scene);
   building_.clear();
   buildingInstance_ = 0;
 }
@@ -277,6 +284,16 @@ void Engine::Step() {
   for (auto& b : snapshot)
     if (!b->ended_ && b->runner_) b->runner_->Tick();
   FlushDestroyed();
+  pointer.EndFrame();
+}
+
+std::shared_ptr<Material> Engine::LoadMaterial(const std::string& name) {
+  auto& m = materials_[name];
+  if (!m) {
+    m = std::make_shared<Material>();
+    m->name = name;
+  }
+  return m;
 }
 
 void Engine::StepSeconds(double seconds) {

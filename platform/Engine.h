@@ -26,7 +26,9 @@
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Pointer.h"
 #include "platform/Random.h"
+#include "platform/Surface.h"
 
 namespace brontix {
 
@@ -83,6 +85,9 @@ class Engine {
 
   // ---- Scenes ----
   void RegisterScene(std::string name, SceneBuilder builder);
+  // Runs after every scene's builder, while its objects are still the ones being built: a
+  // finishing touch the same for every scene.
+  std::function<void(Engine&, const std::string& scene)> sceneBuilt;
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
   // Replaces every scene (kept objects stay) between frames.
   std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
@@ -95,6 +100,8 @@ class Engine {
   std::vector<std::string> LoadedScenes() const;
   // The first loaded scene (the main one), or empty.
   std::string MainScene() const;
+  // The main scene once the queued loads are applied: the last one asked to replace all.
+  std::string NextMainScene() const;
 
   // ---- Frames ----
   void Step();
@@ -140,6 +147,12 @@ class Engine {
     return it == attached_.end() ? nullptr : static_cast<const T*>(it->second.get());
   }
 
+  // ---- Input and looks ----
+  // Fingers and buttons, set by the front end before each frame.
+  PointerState pointer;
+  // A material by name, made once per engine and shared by every surface given it.
+  std::shared_ptr<Material> LoadMaterial(const std::string& name);
+
  private:
   friend class Object;
   struct SceneOp {
@@ -148,6 +161,7 @@ class Engine {
     std::shared_ptr<SceneLoad> load;
   };
   void Register(const std::shared_ptr<Behaviour>& b);
+  Rect LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore) const;
   void ApplySceneOps();
   void Build(const std::string& scene);
   void EndObject(Object& o);
@@ -164,6 +178,7 @@ class Engine {
   std::unique_ptr<HttpClient> http_;
   std::map<std::string, SceneBuilder> builders_;
   std::map<std::type_index, std::shared_ptr<void>> attached_;
+  std::map<std::string, std::shared_ptr<Material>> materials_;
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<std::weak_ptr<Behaviour>> behaviours_;
   std::vector<SceneOp> sceneOps_;

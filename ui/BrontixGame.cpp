@@ -1,6 +1,7 @@
 #include "ui/BrontixGame.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #include "core/FirstScene.h"
 #include "core/GameManager.h"
@@ -16,11 +17,13 @@ bool BrontixGame::Configure(const std::vector<std::string>& flags, std::string* 
   auto loaded = Settings::Load(flags, [](const char* name) { return std::getenv(name); }, error);
   if (!loaded) return false;
   settings_ = *loaded;
+  for (const auto& w : settings_.warnings) std::cerr << "brontix: " << w << "\n";
   return true;
 }
 
 std::unique_ptr<Device> BrontixGame::MakeDevice(Log& log) {
   auto stored = std::make_unique<StoredDevice>(settings_.configDir, log);
+  deviceKept_ = stored->kept();
   // The local server answers over loopback, which is a network in its own right.
   stored->loopbackCounts = Settings::IsLoopbackUrl(settings_.serverUrl);
   return stored;
@@ -31,7 +34,10 @@ void BrontixGame::Start(Engine& e) {
   e.LoadScene(kFirstScene);
   e.Step();
   // The game state exists now; no request goes out before the splash is tapped.
-  if (GameManager* gm = GameManager::Instance(e)) settings_.ApplyTo(*gm, e.log());
+  if (GameManager* gm = GameManager::Instance(e)) {
+    settings_.ApplyTo(*gm, e.log());
+    if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
+  }
 }
 
 void BrontixGame::AddActions(Actions& actions) {

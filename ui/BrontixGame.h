@@ -15,7 +15,7 @@ class BrontixGame : public GameDefinition {
 
   bool Configure(const std::vector<std::string>& flags, std::string* error) override;
   std::unique_ptr<Device> MakeDevice(Log& log) override;
-  std::string CaFile() const override { return settings_.caFile; }
+  Network NetworkSettings() const override { return {settings_.caFile, settings_.requestTimeoutSeconds}; }
   void Start(Engine& e) override;
   void AddActions(Actions& actions) override;
   void AddScriptVerbs(ScriptRunner& runner) override;
@@ -24,6 +24,7 @@ class BrontixGame : public GameDefinition {
 
  private:
   Settings settings_;
+  bool deviceKept_ = true;  // the config folder keeps the device id
 };
 
 }  // namespace brontix
