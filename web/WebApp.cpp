@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <optional>
@@ -141,6 +142,23 @@ void WebApp::SetNetwork(bool on) {
 void WebApp::PointerDown(float x, float y) { presenter_.PointerDown(canvas_.view().ToDesign(x, y)); }
 void WebApp::PointerUp(float x, float y) { presenter_.PointerUp(canvas_.view().ToDesign(x, y)); }
 void WebApp::Wheel(float x, float y, int notches) { presenter_.Wheel(canvas_.view().ToDesign(x, y), notches); }
+void WebApp::Finger(long id, float x, float y, int phase, int button) {
+  PointerState& p = engine_.pointer;
+  if (phase == 0) {
+    if (button == 2) p.secondaryPressed = true;
+    if (button != 0) return;
+    p.primaryPressed = true;
+  }
+  auto it = std::find_if(p.touches.begin(), p.touches.end(), [id](const brontix::Touch& t) { return t.id == id; });
+  if (phase == 2) {
+    if (it != p.touches.end() && (button == 0 || id != -1)) p.touches.erase(it);
+  } else if (it == p.touches.end()) {
+    p.touches.push_back({id, {x, y}});
+  } else {
+    it->position = {x, y};
+  }
+}
+
 void WebApp::Text(const std::string& utf8) { presenter_.TypeText(utf8); }
 bool WebApp::wantsText() { return presenter_.input().focused() != nullptr; }
 

@@ -31,6 +31,9 @@ class WebApp : public ScriptHost {
   void PointerDown(float x, float y);
   void PointerUp(float x, float y);
   void Wheel(float x, float y, int notches);
+  // A finger or the held mouse button (id -1), in CSS pixels from the canvas's corner, for
+  // what follows drags: phase 0 down, 1 moved, 2 up; `button` as the browser numbers it.
+  void Finger(long id, float x, float y, int phase, int button);
   // A key by the browser's KeyboardEvent.key; true when the game knows it.
   bool Key(const std::string& key, bool shift);
   void Text(const std::string& utf8);

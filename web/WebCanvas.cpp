@@ -19,6 +19,7 @@ EM_JS(void, js_rect, (float x, float y, float w, float h, float r, float g, floa
 });
 EM_JS(void, js_push_clip, (float x, float y, float w, float h), { BrontixPage.pushClip(x, y, w, h); });
 EM_JS(void, js_pop_clip, (), { BrontixPage.popClip(); });
+EM_JS(void, js_mosaic, (float x, float y, float w, float h, float cell), { BrontixPage.mosaic(x, y, w, h, cell); });
 EM_JS(void, js_picture, (const char* name, float x, float y, float w, float h, float sx, float sy, float sw,
                          float sh, float r, float g, float b, float a, int flipX, int flipY, float angle), {
   BrontixPage.drawPicture(UTF8ToString(name), x, y, w, h, sx, sy, sw, sh, r, g, b, a, flipX, flipY, angle);
@@ -106,6 +107,9 @@ void WebCanvas::PaintCommand(const DrawCommand& c) {
       break;
     case DrawCommand::Kind::ClipPop:
       js_pop_clip();
+      break;
+    case DrawCommand::Kind::Mosaic:
+      js_mosaic(r.x, r.y, r.w, r.h, c.size * view_.scale);
       break;
   }
 }

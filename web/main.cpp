@@ -41,6 +41,9 @@ EMSCRIPTEN_KEEPALIVE int brontix_pointer_up(float x, float y) {
   app->PointerUp(x, y);
   return app->wantsText();
 }
+EMSCRIPTEN_KEEPALIVE void brontix_touch(int id, float x, float y, int phase, int button) {
+  app->Finger(id, x, y, phase, button);
+}
 EMSCRIPTEN_KEEPALIVE void brontix_wheel(float x, float y, int notches) { app->Wheel(x, y, notches); }
 EMSCRIPTEN_KEEPALIVE int brontix_key(const char* key, int shift) { return app->Key(key, shift != 0); }
 EMSCRIPTEN_KEEPALIVE void brontix_text(const char* utf8) { app->Text(utf8); }

@@ -93,7 +93,7 @@ class LooksAlike(unittest.TestCase):
 
     @staticmethod
     def alike(r):
-        # Measured: alike, worst 57, mean 1.1, 208 blocks over 24 (glyph edges and caret
+        # Measured: alike, worst 77, mean 1.3, 297 blocks over 24 (glyph edges and caret
         # phases); a missing key layer, serif text or untinted pictures give means of 4 to 12,
         # 900 to 3600 such blocks, or a block of 200.
         return r["worst"] < 100 and r["mean"] < 2.5 and r["bad"] < 500

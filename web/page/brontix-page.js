@@ -134,6 +134,32 @@ window.BrontixPage = (function () {
 
   function popClip() { ctx.restore(); }
 
+  // What is drawn so far in the area, again as square cells of one sample each.
+  const cells = document.createElement('canvas');
+  function mosaic(x, y, w, h, cell) {
+    if (!(cell >= 1.5)) return;  // cells under a pixel or two: the view is clear
+    x = Math.floor(x); y = Math.floor(y); w = Math.floor(w); h = Math.floor(h);
+    if (w <= 0 || h <= 0) return;
+    const seen = ctx.getImageData(x, y, w, h).data;
+    const nx = Math.max(1, Math.ceil(w / cell)), ny = Math.max(1, Math.ceil(h / cell));
+    cells.width = nx;
+    cells.height = ny;
+    const g = cells.getContext('2d');
+    const out = g.createImageData(nx, ny);
+    for (let j = 0; j < ny; j++) for (let i = 0; i < nx; i++) {
+      const sx = Math.min(w - 1, Math.floor((i + 0.5) * cell)), sy = Math.min(h - 1, Math.floor((j + 0.5) * cell));
+      const from = 4 * (sy * w + sx), to = 4 * (j * nx + i);
+      out.data[to] = seen[from]; out.data[to + 1] = seen[from + 1]; out.data[to + 2] = seen[from + 2];
+      out.data[to + 3] = 255;
+    }
+    g.putImageData(out, 0, 0);
+    ctx.save();
+    ctx.imageSmoothingEnabled = false;
+    ctx.globalAlpha = 1;
+    ctx.drawImage(cells, x, y, nx * cell, ny * cell);
+    ctx.restore();
+  }
+
   // ---- Text ----
 
   function fontOf(font, bold, px) {
@@ -160,11 +186,48 @@ window.BrontixPage = (function () {
     return out;
   }
 
-  // Drawn at the asked size, shrunk further when it would overflow its box; returns the x
-  // just after the (last) line, for the caret.
+  function lineHeight() {
+    const m = ctx.measureText('Hg');
+    return [m.fontBoundingBoxAscent || 0, (m.fontBoundingBoxAscent || 0) + (m.fontBoundingBoxDescent || 0)];
+  }
+
+  // A word is never broken: the text shrinks until its longest word and all its lines fit,
+  // but not below a readable floor; past that it is cut short with an ellipsis (as the
+  // desktop fits it). [text, size].
+  const fitted = new Map();
+  function fitText(text, font, bold, px, wrapPx, w, h) {
+    const key = [text, font, bold, Math.round(px * 4), wrapPx, Math.floor(w), Math.floor(h)].join('|');
+    let f = fitted.get(key);
+    if (f) return f;
+    if (fitted.size > 4000) fitted.clear();
+    const floor = Math.min(px, Math.max(px * 0.6, 14));
+    const fits = (t, size) => {
+      ctx.font = fontOf(font, bold, size);
+      let longest = 0;
+      for (const word of wrapPx ? t.split(/\s+/) : [t]) longest = Math.max(longest, ctx.measureText(word).width);
+      if (longest > w + 0.5) return false;
+      if (!wrapPx) return true;
+      return lines(t, wrapPx).length * lineHeight()[1] <= h * 1.15;
+    };
+    let size = px;
+    while (size > floor && !fits(text, size)) size = Math.max(floor, size * 0.92);
+    let shown = text;
+    if (!fits(text, size)) {
+      let cut = Array.from(text);
+      while (cut.length && !fits(cut.join('') + '\u2026', size)) cut.pop();
+      shown = cut.join('') + '\u2026';
+    }
+    f = [shown, size];
+    fitted.set(key, f);
+    return f;
+  }
+
+  // Fitted as above (what is being typed is shown as it is), then shrunk further when it
+  // would still overflow its box; returns the x just after the (last) line, for the caret.
   function drawText(text, font, bold, px, align, wrap, x, y, w, h, r, g, b, a, caret, caretW) {
     let endX = align === 0 ? x : align === 2 ? x + w : x + w / 2;
     if (text && a > 0 && px >= 2) {
+      if (!caret) [text, px] = fitText(text, font, bold, px, wrap ? Math.max(1, Math.floor(w)) : 0, w, h);
       ctx.font = fontOf(font, bold, px);
       const ls = lines(text, wrap ? Math.max(1, w) : 0);
       const m = ctx.measureText('Hg');
@@ -367,20 +430,31 @@ window.BrontixPage = (function () {
       const b = canvas.getBoundingClientRect();
       return [(e.clientX - b.left) * canvas.width / b.width, (e.clientY - b.top) * canvas.height / b.height];
     };
+    // Every finger and the mouse's held button, in CSS pixels from the canvas's corner, for
+    // what follows a drag; presses go by the primary one alone.
+    const touch = (e, phase) => {
+      const b = canvas.getBoundingClientRect();
+      const id = e.pointerType === 'mouse' ? -1 : e.pointerId;
+      handlers.touch(id, e.clientX - b.left, e.clientY - b.top, phase, e.button);
+    };
     canvas.addEventListener('pointerdown', (e) => {
       unlockAudio();
+      touch(e, 0);
       if (e.button !== 0) return;
       canvas.setPointerCapture(e.pointerId);
       const [x, y] = toPixels(e);
       handlers.down(x, y);
       e.preventDefault();
     });
+    canvas.addEventListener('pointermove', (e) => { if (e.buttons & 1) touch(e, 1); });
     canvas.addEventListener('pointerup', (e) => {
+      touch(e, 2);
       if (e.button !== 0) return;
       const [x, y] = toPixels(e);
       if (handlers.up(x, y)) wantText(true);
       e.preventDefault();
     });
+    canvas.addEventListener('pointercancel', (e) => touch(e, 2));
     canvas.addEventListener('wheel', (e) => {
       const [x, y] = toPixels(e);
       // A notch is about 100 pixels of scroll; up scrolls the list up, as on the desktop.
@@ -415,7 +489,7 @@ window.BrontixPage = (function () {
 
   return {
     fonts: fontFamily,
-    resize, takeChanged, aspect, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
+    resize, takeChanged, aspect, mosaic, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
     httpStart, httpState, httpBody, httpError, httpDrop, load, store, unlockAudio, play, tune,
     stopVoice, pauseAll, listen, wantText, screenshot,
     frames: () => frameNo,

@@ -8,6 +8,7 @@ Module.brontixReady = function () {
     down: idle(function (x, y) { Module._brontix_pointer_down(x, y); }),
     up: idle(function (x, y) { return Module._brontix_pointer_up(x, y) !== 0; }),
     wheel: idle(function (x, y, notches) { Module._brontix_wheel(x, y, notches); }),
+    touch: idle(function (id, x, y, phase, button) { Module._brontix_touch(id, x, y, phase, button); }),
     key: idle(function (key, shift) { return Module.ccall('brontix_key', 'number', ['string', 'number'], [key, shift ? 1 : 0]) !== 0; }),
     text: idle(function (t) { Module.ccall('brontix_text', null, ['string'], [t]); }),
   });
