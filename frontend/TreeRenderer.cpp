@@ -7,6 +7,9 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
+
+#include "interface/FrameChanges.h"
 
 namespace brontix {
 
@@ -18,72 +21,83 @@ int AlignCode(DrawCommand::Align a) {
   return a == DrawCommand::Align::Left ? 0 : a == DrawCommand::Align::Right ? 2 : 1;
 }
 
+SDL_Rect Whole(const PixelRect& c) {
+  return SDL_Rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                  static_cast<int>(std::ceil(c.x + c.w) - std::floor(c.x)),
+                  static_cast<int>(std::ceil(c.y + c.h) - std::floor(c.y))};
+}
+
 }  // namespace
 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log)
     : renderer_(renderer), pictures_(renderer, assetRoot, log), texts_(renderer, log) {}
 
-TreeRenderer::Clip TreeRenderer::PixelClip(const Rect& design) const {
-  PixelRect c = view_.ToPixels(design);
-  return {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-          static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-}
-
-void TreeRenderer::ApplyClip() {
-  const Clip& c = clips_.back();
-  SDL_Rect r{c.x, c.y, c.w, c.h};
-  SDL_RenderSetClipRect(renderer_, &r);
-}
-
-void TreeRenderer::Draw(const DrawFrame& frame, int w, int h) {
+void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions) {
   view_ = CanvasView::Fit(w, h, frame.canvas);
+  stretchedMoving_ = false;
+  if (pictureSizes_.size() > 4096) pictureSizes_.clear();  // objects come and go
+  if (regions) {
+    for (const PixelRect& r : *regions) DrawRegion(frame, r);
+  } else {
+    DrawRegion(frame, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Byte(frame.clear.r), Byte(frame.clear.g), Byte(frame.clear.b), 255);
-  SDL_RenderClear(renderer_);
-  clips_.assign(1, PixelClip({0, 0, frame.canvas.x, frame.canvas.y}));
-  ApplyClip();
-  for (const DrawCommand& c : frame.commands) Command(c);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  pictures_.EndFrame();
-  texts_.EndFrame();
+  pictures_.EndFrame(regions == nullptr);
+  texts_.EndFrame(regions == nullptr);
 }
 
-void TreeRenderer::Command(const DrawCommand& c) {
-  using Kind = DrawCommand::Kind;
-  if (c.kind == Kind::ClipPush) {
-    Clip inner = PixelClip(c.rect);
-    SDL_Rect a{inner.x, inner.y, inner.w, inner.h}, b{clips_.back().x, clips_.back().y,
-                                                      clips_.back().w, clips_.back().h};
-    SDL_Rect both{0, 0, 0, 0};
-    if (!SDL_IntersectRect(&a, &b, &both)) both = {0, 0, 0, 0};
-    clips_.push_back({both.x, both.y, both.w, both.h});
-    ApplyClip();
-    return;
+void TreeRenderer::ApplyClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
+
+void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
+  region_ = Whole(area);
+  if (region_.w <= 0 || region_.h <= 0) return;
+  ApplyClip(region_);
+  FillRect({area.x, area.y, area.w, area.h}, frame.clear, 1, 0);
+  SDL_Rect canvasClip = Whole(view_.Frame());
+  if (!SDL_IntersectRect(&canvasClip, &region_, &canvasClip)) canvasClip = {0, 0, 0, 0};
+  clips_.assign(1, canvasClip);
+  ApplyClip(canvasClip);
+  std::uintptr_t owner = 0;
+  int slot = 0;
+  for (const DrawCommand& c : frame.commands) {
+    using Kind = DrawCommand::Kind;
+    if (c.kind == Kind::ClipPush) {
+      SDL_Rect inner = Whole(view_.ToPixels(c.rect)), both{0, 0, 0, 0};
+      if (!SDL_IntersectRect(&inner, &clips_.back(), &both)) both = {0, 0, 0, 0};
+      clips_.push_back(both);
+      ApplyClip(both);
+      continue;
+    }
+    if (c.kind == Kind::ClipPop) {
+      if (clips_.size() > 1) clips_.pop_back();
+      ApplyClip(clips_.back());
+      continue;
+    }
+    if (c.owner != owner || !c.owner) {
+      owner = c.owner;
+      slot = 0;
+    }
+    // A backdrop reaches into the window's margins; inside a scroll view it stays clipped.
+    const bool beyond = c.beyondCanvas && clips_.size() == 1;
+    const SDL_Rect& clip = beyond ? region_ : clips_.back();
+    if (clip.w <= 0 || clip.h <= 0) continue;  // clipped away entirely
+    SDL_Rect reach = Whole(view_.ToPixels(FrameChanges::Reach(c)));
+    if (c.kind != Kind::Mosaic && !beyond && !SDL_HasIntersection(&reach, &clip)) continue;
+    if (beyond) ApplyClip(region_);
+    PixelRect r = view_.ToPixels(c.rect);
+    switch (c.kind) {
+      case Kind::Rect:
+        if (beyond) FillMargins(c.color, c.opacity);
+        else FillRect(r, c.color, c.opacity, 0);
+        break;
+      case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
+      case Kind::Picture: DrawPicture(c, r, slot++); break;
+      case Kind::Text: DrawText(c, r); break;
+      case Kind::Mosaic: DrawMosaic(c); break;
+      default: break;
+    }
+    if (beyond) ApplyClip(clips_.back());
   }
-  if (c.kind == Kind::ClipPop) {
-    if (clips_.size() > 1) clips_.pop_back();
-    ApplyClip();
-    return;
-  }
-  if (clips_.back().w <= 0 || clips_.back().h <= 0) return;  // clipped away entirely
-  // A backdrop reaches into the window's margins; inside a scroll view it stays clipped.
-  bool beyond = c.beyondCanvas && clips_.size() == 1;
-  if (beyond) SDL_RenderSetClipRect(renderer_, nullptr);
-  PixelRect r = view_.ToPixels(c.rect);
-  if (beyond && c.kind == Kind::Rect) {
-    FillMargins(c.color, c.opacity);
-    ApplyClip();
-    return;
-  }
-  switch (c.kind) {
-    case Kind::Rect: FillRect(r, c.color, c.opacity, 0); break;
-    case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
-    case Kind::Picture: DrawPicture(c, r); break;
-    case Kind::Text: DrawText(c, r); break;
-    case Kind::Mosaic: DrawMosaic(c); break;
-    default: break;
-  }
-  if (beyond) ApplyClip();
 }
 
 void TreeRenderer::FillMargins(const Color& c, float alpha) {
@@ -104,67 +118,94 @@ void TreeRenderer::FillMargins(const Color& c, float alpha) {
 void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, float radius) {
   Uint8 a = Byte(c.a * alpha);
   if (a == 0 || r.w <= 0 || r.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  radius = std::min({radius, r.w / 2, r.h / 2});
-  if (radius < 1) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(renderer_, &f);
+  // Whole pixels, so that the pieces below meet without gaps or overlaps.
+  int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
+  int rad = static_cast<int>(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
+  if (rad < 1) {
+    SDL_Rect f{x0, y0, w, h};
+    SDL_RenderFillRect(renderer_, &f);
     return;
   }
-  // A fan of triangles from the centre round the four rounded corners.
-  constexpr int kSteps = 10;
+  // Three plain rectangles (filled fast), and a small fan of triangles in each corner: a fan
+  // over the whole rectangle makes the software rasteriser test its area many times over.
+  SDL_Rect parts[3] = {{x0 + rad, y0, w - 2 * rad, h}, {x0, y0 + rad, rad, h - 2 * rad}, {x1 - rad, y0 + rad, rad, h - 2 * rad}};
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
+  constexpr int kSteps = 8;
   SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), a};
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
-  v.push_back({{r.x + r.w / 2, r.y + r.h / 2}, col, {0, 0}});
-  const float cx[4] = {r.x + r.w - radius, r.x + radius, r.x + radius, r.x + r.w - radius};
-  const float cy[4] = {r.y + radius, r.y + radius, r.y + r.h - radius, r.y + r.h - radius};
+  // Screen y grows down: corner 0 is the upper right, then anticlockwise.
+  const int cx[4] = {x1 - rad, x0 + rad, x0 + rad, x1 - rad};
+  const int cy[4] = {y0 + rad, y0 + rad, y1 - rad, y1 - rad};
   for (int corner = 0; corner < 4; ++corner) {
+    int centre = static_cast<int>(v.size());
+    v.push_back({{static_cast<float>(cx[corner]), static_cast<float>(cy[corner])}, col, {0, 0}});
     for (int s = 0; s <= kSteps; ++s) {
       double ang = (corner * 90.0 + 90.0 * s / kSteps) * 3.14159265358979 / 180.0;
-      // Screen y grows down: corner 0 is the upper right.
-      v.push_back({{cx[corner] + radius * static_cast<float>(std::cos(ang)),
-                    cy[corner] - radius * static_cast<float>(std::sin(ang))},
+      v.push_back({{cx[corner] + rad * static_cast<float>(std::cos(ang)), cy[corner] - rad * static_cast<float>(std::sin(ang))},
                    col, {0, 0}});
+      if (s > 0) idx.insert(idx.end(), {centre, centre + s, centre + s + 1});
     }
-  }
-  int n = static_cast<int>(v.size()) - 1;
-  for (int i = 1; i <= n; ++i) {
-    idx.push_back(0);
-    idx.push_back(i);
-    idx.push_back(i == n ? 1 : i + 1);
   }
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
 
-void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst) {
+void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst, int slot) {
   if (dst.w <= 0 || dst.h <= 0) return;
-  // Rasterised for the whole picture; the source part is cut from it.
-  float fullW = dst.w / std::max(c.source.w, 1e-6f), fullH = dst.h / std::max(c.source.h, 1e-6f);
-  const PictureCache::Picture* p = pictures_.Get(c.name, fullW, fullH);
-  if (!p) return;
   Uint8 a = Byte(c.color.a * c.opacity);
   if (a == 0) return;
-  SDL_SetTextureColorMod(p->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+  // The whole picture's size: the command may draw only a part of it.
+  const float fullW = dst.w / std::max(c.source.w, 1e-6f), fullH = dst.h / std::max(c.source.h, 1e-6f);
+  // A picture holding its size lands on whole pixels and is rasterised for exactly them; one
+  // being scaled, turned or resized from frame to frame (a pulse, a turning model, a piece)
+  // is stretched from a stepped raster instead, so that it does not rasterise every frame.
+  int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+  int w = static_cast<int>(std::lround(fullW)), h = static_cast<int>(std::lround(fullH));
+  const bool part = c.source.x != 0 || c.source.y != 0 || c.source.h != 1;
+  bool still = c.atRest && c.angle == 0 && !part && !c.beyondCanvas;
+  Size& last = pictureSizes_[{c.owner, slot}];
+  if (still && last.w && (last.w != w || last.h != h)) {
+    still = false;
+    stretchedMoving_ = true;
+  }
+  last = {w, h};
+  const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
+  const PictureCache::Picture* p = pictures_.Get(c.name, still ? w : static_cast<int>(std::ceil(fullW)),
+                                                 still ? h : static_cast<int>(std::ceil(fullH)), still, rgb);
+  if (!p) return;
+  if (p->tinted) SDL_SetTextureColorMod(p->texture, 255, 255, 255);
+  else SDL_SetTextureColorMod(p->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetTextureAlphaMod(p->texture, a);
-  Rect part = c.source;
+  SDL_SetTextureBlendMode(p->texture, p->opaque && a == 255 && !part ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  Rect s = c.source;
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   if (c.beyondCanvas && c.angle == 0) {
     // A copy in the margins lies mostly outside the window; a mirrored copy is flipped through
     // a scratch picture as large as its source, so only the part on show is copied.
-    float x0 = std::max(d.x, 0.0f), x1 = std::min(d.x + d.w, static_cast<float>(view_.windowW));
-    if (x1 <= x0) return;
-    float u0 = (x0 - d.x) / d.w, u1 = (x1 - d.x) / d.w;
+    float x0f = std::max(d.x, 0.0f), x1f = std::min(d.x + d.w, static_cast<float>(view_.windowW));
+    if (x1f <= x0f) return;
+    float u0 = (x0f - d.x) / d.w, u1 = (x1f - d.x) / d.w;
     if (c.flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
-    part = {c.source.x + c.source.w * u0, c.source.y, c.source.w * (u1 - u0), c.source.h};
-    d = {x0, d.y, x1 - x0, d.h};
+    s = {c.source.x + c.source.w * u0, c.source.y, c.source.w * (u1 - u0), c.source.h};
+    d = {x0f, d.y, x1f - x0f, d.h};
   }
-  SDL_Rect src{static_cast<int>(std::lround(p->w * part.x)), static_cast<int>(std::lround(p->h * part.y)),
-               std::max(1, static_cast<int>(std::lround(p->w * part.w))),
-               std::max(1, static_cast<int>(std::lround(p->h * part.h)))};
+  SDL_Rect src{static_cast<int>(std::lround(p->w * s.x)), static_cast<int>(std::lround(p->h * s.y)),
+               std::max(1, static_cast<int>(std::lround(p->w * s.w))),
+               std::max(1, static_cast<int>(std::lround(p->h * s.h)))};
   int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (still && p->w == w && p->h == h) {
+    SDL_Rect di{x0, y0, src.w, h};
+    if (flip) SDL_RenderCopyEx(renderer_, p->texture, &src, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopy(renderer_, p->texture, &src, &di);
+    return;
+  }
   if (c.angle != 0 || flip) {
     SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
@@ -269,7 +310,9 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
     const Fitted typed{c.text, px};
     const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r);
     px = fitted.px;
-    if (const TextCache::Text* t = texts_.Get(fitted.text, c.name, c.bold, px, wrapPx, align)) {
+    const bool still = c.atRest;
+    const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
+    if (const TextCache::Text* t = texts_.Get(fitted.text, c.name, c.bold, px, wrapPx, align, still, rgb)) {
       // Drawn at the asked size; shrunk further when it would overflow its box.
       float k = px / t->px;
       float w = t->w * k, h = t->h * k;
@@ -278,10 +321,17 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
       h *= fit;
       float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
       float y = r.y + (r.h - h) / 2;
-      SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+      if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+      else SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
       SDL_SetTextureAlphaMod(t->texture, a);
-      SDL_FRect d{x, y, w, h};
-      SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+      if (still && fit == 1) {
+        // Rendered for this size: copied 1:1 at whole pixels.
+        SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+        SDL_RenderCopy(renderer_, t->texture, nullptr, &d);
+      } else {
+        SDL_FRect d{x, y, w, h};
+        SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+      }
       caretX = x + w;
     }
   }

@@ -1,12 +1,17 @@
 #pragma once
 // Draws a frame of draw commands with one SDL renderer: plain and rounded rectangles,
 // pictures tinted by their colour (colour times picture, as a sprite is), text fitted into its
-// box with an optional caret, and nested clips, all faded by their opacity. The canvas is
-// fitted into the target (see CanvasView) and nothing is drawn outside it.
+// box with an optional caret, mosaics of what is drawn, and nested clips, all faded by their
+// opacity. The canvas is fitted into the target (see CanvasView); only a backdrop draws
+// outside it. Opaque fills and pictures are copied without blending; still pictures and text
+// are copied 1:1 at whole pixels.
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include <SDL2/SDL_rect.h>
 
 #include "frontend/PictureCache.h"
 #include "frontend/TextCache.h"
@@ -23,10 +28,16 @@ class TreeRenderer : public PictureSizes {
  public:
   TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log);
 
-  // Clears the target of w x h pixels and draws the frame.
-  void Draw(const DrawFrame& frame, int w, int h);
+  // Clears the target of w x h pixels and draws the frame. With regions (pixels), only they
+  // are cleared and drawn again; the rest of the target stays.
+  void Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions = nullptr);
   const CanvasView& view() const { return view_; }
   float Aspect(const std::string& name) override { return pictures_.Aspect(name); }
+  // The pixel format of the target (an SDL_PixelFormatEnum), for pictures copied straight in.
+  void SetTargetFormat(uint32_t format) { pictures_.SetTargetFormat(format); }
+  // Whether the last Draw stretched a picture whose size is changing; once it holds still,
+  // one more drawing puts it at its exact size.
+  bool stretchedMoving() const { return stretchedMoving_; }
   const TextCache& texts() const { return texts_; }
 
   // A label's text and pixel size once fitted into its rectangle (kept: the fitting measures).
@@ -40,25 +51,27 @@ class TreeRenderer : public PictureSizes {
                         const PixelRect& r);
 
  private:
-  struct Clip {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
-  void Command(const DrawCommand& c);
+  void DrawRegion(const DrawFrame& frame, const PixelRect& area);
+  void ApplyClip(const SDL_Rect& r);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   // Everything of the target outside the canvas.
   void FillMargins(const Color& c, float alpha);
-  void DrawPicture(const DrawCommand& c, const PixelRect& dst);
+  void DrawPicture(const DrawCommand& c, const PixelRect& dst, int slot);
   void DrawText(const DrawCommand& c, const PixelRect& r);
   void DrawMosaic(const DrawCommand& c);
-  Clip PixelClip(const Rect& design) const;
-  void ApplyClip();
 
+  struct Size {
+    int w = 0, h = 0;
+  };
   SDL_Renderer* renderer_;
+  std::map<std::pair<std::uintptr_t, int>, Size> pictureSizes_;  // by object and picture, as last drawn
+  bool stretchedMoving_ = false;
   std::map<std::tuple<std::string, std::string, bool, int, int, int, int>, Fitted> fitted_;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;
-  std::vector<Clip> clips_;  // the canvas's own first
+  SDL_Rect region_{0, 0, 0, 0};
+  std::vector<SDL_Rect> clips_;  // the canvas's own (within the region) first
 };
 
 }  // namespace brontix

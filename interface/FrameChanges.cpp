@@ -81,7 +81,10 @@ FrameChanges::FrameChanges(const DrawFrame& frame) {
       open = nullptr;
       continue;
     }
-    if (c.opacity * c.color.a <= 0.002f) continue;  // drawn as nothing
+    if (c.kind == DrawCommand::Kind::Mosaic ||
+        (c.kind == DrawCommand::Kind::Picture && (c.source.y != 0 || c.source.h != 1)))
+      wholeOnChange_ = true;
+    if (c.opacity * c.color.a <= 0.002f && c.kind != DrawCommand::Kind::Mosaic) continue;  // drawn as nothing
     std::uintptr_t key = c.owner ? c.owner : kUnowned | unowned;
     if (!open || open->key != key) {
       if (!c.owner) ++unowned;
@@ -103,6 +106,10 @@ FrameChanges::Change FrameChanges::Since(const FrameChanges& before) const {
   Change c;
   if (entries_ == before.entries_) return c;
   c.any = true;
+  if (wholeOnChange_ || before.wholeOnChange_) {
+    c.all = true;
+    return c;
+  }
   std::unordered_map<std::uintptr_t, size_t> was;
   was.reserve(before.entries_.size());
   for (size_t i = 0; i < before.entries_.size(); ++i) was.emplace(before.entries_[i].key, i);

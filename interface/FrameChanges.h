@@ -39,6 +39,9 @@ class FrameChanges {
 
  private:
   std::vector<Entry> entries_;
+  // Pieces of a shattered picture fly out of their object's rectangle, and a mosaic samples
+  // everything under it: a frame with either is drawn whole when anything changes.
+  bool wholeOnChange_ = false;
 };
 
 }  // namespace brontix

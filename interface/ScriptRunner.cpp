@@ -368,6 +368,10 @@ void ScriptRunner::AddOwnVerbs() {
     std::string why;
     return r.host().Screenshot(c.args[0], &why) || r.Fail(c, why);
   });
+  AddVerb("print", Shape::Text, [](ScriptRunner& r, const Command& c) {
+    r.out() << c.args[0] << std::endl;  // at once: something outside may be waiting for it
+    return true;
+  });
   AddVerb("dump", Shape::None, [](ScriptRunner& r, const Command&) {
     Dump(r.engine(), r.out());
     return true;

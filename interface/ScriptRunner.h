@@ -5,7 +5,7 @@
 //   wait SECONDS | frames N | until-scene NAME SECONDS | until-shown NAME SECONDS
 //   press NAME | press-label TEXT | hold NAME SECONDS | type NAME TEXT | scroll NAME DY
 //   network on|off | expect NAME TEXT | expect-shown NAME | expect-hidden NAME
-//   expect-scene NAME | screenshot FILE | dump
+//   expect-scene NAME | screenshot FILE | dump | print TEXT
 // and those a game adds with AddVerb (the rules of its play). Every press, type and scroll is
 // followed by one frame, as a real tap would be. A press reaches only a button a tap could
 // reach: it waits a moment for a loading overlay or a toast to go, and refuses a button

@@ -48,8 +48,7 @@ void CalcKey::SetDelete() {
 
 void CalcKey::Click() {
   if (!KeyActive) return;
-  Object* text = engine().Find("ProblemText");
-  Problem* problem = text ? text->Get<Problem>() : nullptr;
+  Problem* problem = ProblemRef.get();
   if (!problem) return;
   if (KeyValue == kDelete) {
     problem->Clear();

@@ -283,6 +283,7 @@ TEST(ScriptParse, HugeCountsAndWaitsAreRefusedAndAByteOrderMarkIsSkipped) {
       {"until-shown Far 1e308", ""},  // a long deadline is only a deadline
       {"\xEF\xBB\xBFwait 1\nframes 2", ""},
       {"scroll List down", "needs NAME and a number"},
+      {"print now playing", ""},
   };
   for (const Case& c : cases) {
     std::string why;
