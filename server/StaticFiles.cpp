@@ -1,6 +1,6 @@
 #include "server/StaticFiles.h"
 
-#include <httplib.h>
+#include "server/HttpServer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,52 +76,51 @@ std::string StaticFiles::CacheFor(const std::string& file) {
   return "public, max-age=3600";
 }
 
-void StaticFiles::Install(httplib::Server& server) const {
-  server.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+void StaticFiles::Install(HttpServer& server) const {
+  server.SetFallbackGet([this](const HttpRequest& req, HttpResponse& res) {
     const auto file = Resolve(req.path);
     if (!file) {
       res.status = 400;
-      res.set_content("refused path", "text/plain");
+      res.SetContent("refused path", "text/plain");
       return;
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*file, ec)) {
       res.status = 404;
-      res.set_content("not found", "text/plain");
+      res.SetContent("not found", "text/plain");
       return;
     }
     const auto size = std::filesystem::file_size(*file, ec);
     const auto stamp = std::filesystem::last_write_time(*file, ec).time_since_epoch().count();
     const std::string etag = "\"" + std::to_string(size) + "-" + std::to_string(stamp) + "\"";
-    res.set_header("Cache-Control", CacheFor(*file));
-    res.set_header("ETag", etag);
-    res.set_header("X-Content-Type-Options", "nosniff");
-    if (req.get_header_value("If-None-Match") == etag) {
+    res.SetHeader("Cache-Control", CacheFor(*file));
+    res.SetHeader("ETag", etag);
+    res.SetHeader("X-Content-Type-Options", "nosniff");
+    if (req.Header("if-none-match") == etag) {
       res.status = 304;
+      res.SetContent("", TypeFor(*file));
       return;
     }
     const std::string type = TypeFor(*file);
-    const std::string accepts = req.get_header_value("Accept-Encoding");
-    // The program, its data and the fonts (types the library does not compress itself) may
-    // have a compressed twin from the build.
+    // The program, its data and the fonts may have a compressed twin from the build.
     const std::string ext = Extension(*file);
     const bool twinned = ext == "wasm" || ext == "data" || ext == "ttf" || ext == "otf";
-    if (twinned && accepts.find("gzip") != std::string::npos &&
+    if (twinned && req.Header("accept-encoding").find("gzip") != std::string::npos &&
         std::filesystem::is_regular_file(*file + ".gz", ec)) {
       if (auto body = ReadAll(*file + ".gz")) {
-        res.set_header("Content-Encoding", "gzip");
-        res.set_header("Vary", "Accept-Encoding");
-        res.set_content(std::move(*body), type);
+        res.SetHeader("Content-Encoding", "gzip");
+        res.SetHeader("Vary", "Accept-Encoding");
+        res.SetContent(std::move(*body), type);
         return;
       }
     }
     auto body = ReadAll(*file);
     if (!body) {
       res.status = 404;
-      res.set_content("not found", "text/plain");
+      res.SetContent("not found", "text/plain");
       return;
     }
-    res.set_content(std::move(*body), type);
+    res.SetContent(std::move(*body), type);
   });
 }
 

@@ -6,11 +6,9 @@
 #include <optional>
 #include <string>
 
-namespace httplib {
-class Server;
-}
-
 namespace brontix::server {
+
+class HttpServer;
 
 class StaticFiles {
  public:
@@ -24,8 +22,8 @@ class StaticFiles {
   // How long a browser may keep a file without asking again.
   static std::string CacheFor(const std::string& file);
 
-  // Adds the GET handler; install it after every other route.
-  void Install(httplib::Server& server) const;
+  // Answers the GET requests no route of the server takes.
+  void Install(HttpServer& server) const;
 
  private:
   std::string root_;

@@ -70,9 +70,8 @@ class StaticFilesTest : public ServerTest {
     Write(site_ + "/fonts/Andika-Regular.ttf", "font");
     Write(site_ + "/data.bin", "bytes");
     Write(dir_.File("outside.txt"), "SECRET OUTSIDE THE SITE");
-    ServerProcess::Options options;
-    options.args = {"--web-root", site_};
-    Start(options);
+    ServerTest::SetUp();
+    StartWith({"--web-root", site_});
   }
   httplib::Result Get(const std::string& path, httplib::Headers headers = {}) {
     httplib::Client c("127.0.0.1", server_->Port());
