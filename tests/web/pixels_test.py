@@ -93,10 +93,10 @@ class LooksAlike(unittest.TestCase):
 
     @staticmethod
     def alike(r):
-        # Measured: alike, worst 77, mean 1.3, 297 blocks over 24 (glyph edges and caret
-        # phases); a missing key layer, serif text or untinted pictures give means of 4 to 12,
-        # 900 to 3600 such blocks, or a block of 200.
-        return r["worst"] < 100 and r["mean"] < 2.5 and r["bad"] < 500
+        # Measured: alike, worst 77 to 110 (a glyph edge), mean 1.3, about 300 blocks over 24;
+        # a missing key layer, serif text or untinted pictures give means of 4.5 to 13 and
+        # 1000 to 3800 such blocks, and serif text blocks of 190 and more.
+        return r["worst"] < 160 and r["mean"] < 2.5 and r["bad"] < 600
 
     def test_the_browser_draws_the_play_screen_as_the_desktop_does(self):
         shot = self.browser_shot()
