@@ -96,7 +96,9 @@ class WindowTest : public ::testing::Test {
   // Starts the game in its own folder (never the source tree) with a script.
   void Start(const std::string& script, std::vector<std::string> extra = {}, std::vector<std::string> moreEnv = {}) {
     std::ofstream(dir_ + "/run.script") << script;
-    std::vector<std::string> args = {BRONTIX_GAME_BIN, "--offline", "--device-id", "window-test", "--seed", "3",
+    // BRONTIX_GAME: another copy of the game, such as one unpacked from its package.
+    const char* game = std::getenv("BRONTIX_GAME");
+    std::vector<std::string> args = {game && *game ? game : BRONTIX_GAME_BIN, "--offline", "--device-id", "window-test", "--seed", "3",
                                      "--window", std::to_string(kW) + "x" + std::to_string(kH),
                                      "--script", dir_ + "/run.script"};
     args.insert(args.end(), extra.begin(), extra.end());
