@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "play/Problem.h"
+#include "play/TablesCheck.h"
 
 namespace brontix {
 
@@ -46,11 +47,24 @@ void CalcKey::SetDelete() {
   }
 }
 
+void CalcKey::SetGo() {
+  KeyActive = true;
+  KeyValue = kGo;
+  if (Label* l = KeyLabel(owner())) l->text = "GO";
+}
+
 void CalcKey::Click() {
   if (!KeyActive) return;
   Object* text = engine().Find("ProblemText");
   Problem* problem = text ? text->Get<Problem>() : nullptr;
-  if (!problem) return;
+  if (!problem) {
+    if (auto* check = engine().FindComponent<TablesCheck>()) {
+      if (KeyValue == kGo) check->Go();
+      else if (KeyValue == kDelete) check->Clear();
+      else check->AcceptKeyPress(KeyValue);
+    }
+    return;
+  }
   if (KeyValue == kDelete) {
     problem->Clear();
   } else {

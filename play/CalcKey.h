@@ -1,6 +1,6 @@
 #pragma once
 // One key of the keypad: shows the level's key skin and its label, and passes presses on to
-// the problem once the keypad has revealed it.
+// the problem (or the tables check) once the keypad has revealed it.
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
 
@@ -9,6 +9,7 @@ namespace brontix {
 class CalcKey : public Copyable<CalcKey, Behaviour> {
  public:
   static constexpr int kDelete = 12;
+  static constexpr int kGo = 13;  // hands the answer in (the tables check)
 
   // ---- Design ----
   Color CColor{0.85f, 0.2f, 0.2f, 1};  // the "C" of the delete key
@@ -20,6 +21,7 @@ class CalcKey : public Copyable<CalcKey, Behaviour> {
   void Start() override;
   void SetKey(int a);
   void SetDelete();
+  void SetGo();
   void SetActive() { KeyActive = true; }
   void Click();
 

@@ -142,6 +142,18 @@ std::string Replies::SaveData(const SaveResult& r) {
                    {"stats", StatsJson(r.stats)}});
 }
 
+std::string Replies::CheckHistory(const std::vector<CheckRecord>& checks) {
+  json list = json::array();
+  for (const CheckRecord& c : checks) {
+    json questions = json::array();
+    for (const CheckAnswer& a : c.answers)
+      questions.push_back(json{{"n1", a.n1}, {"n2", a.n2}, {"answer", a.answer}, {"ms", a.ms}, {"right", a.Right()}});
+    list.push_back(json{{"checkid", c.checkId}, {"timestamp", c.timestamp}, {"score", c.score},
+                        {"questions", questions}});
+  }
+  return Dump(json{{"checks", list}});
+}
+
 std::string Replies::Geo(const std::string& countryCode, const std::string& country) {
   return Dump(json{{"countryCode", countryCode}, {"country", country}});
 }

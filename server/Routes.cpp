@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "server/BadInput.h"
+#include "server/CheckForm.h"
 #include "server/FormReader.h"
 #include "server/Levelling.h"
 #include "server/Replies.h"
@@ -131,6 +132,8 @@ void Routes::Install(httplib::Server& server) {
       {"/friendsleaderboard", &Routes::FriendsLeaderboard},
       {"/followedby", &Routes::FollowedBy},
       {"/newsfeed", &Routes::NewsFeed},
+      {"/checkresult", &Routes::CheckResult},
+      {"/checkhistory", &Routes::CheckHistory},
   };
   for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
     return (this->*fn)(r);
@@ -353,6 +356,19 @@ std::string Routes::NewsFeed(const httplib::Request& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
+}
+
+std::string Routes::CheckResult(const httplib::Request& r) {
+  const CheckInput in = CheckForm::Read(r);
+  // A result sent again (its reply was lost) is answered as the first time.
+  if (store_.SaveCheck(in) == CheckSaved::UnknownPlayer) throw BadInput("unknown player '" + in.playerId + "'");
+  return kOk;
+}
+
+std::string Routes::CheckHistory(const httplib::Request& r) {
+  FormReader f(r);
+  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  return Replies::CheckHistory(store_.CheckHistory(p.id, kCheckHistorySize));
 }
 
 }  // namespace brontix::server

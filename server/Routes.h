@@ -25,6 +25,7 @@ class Routes {
   static constexpr int kPageSize = 10;
   static constexpr int kLeaderboardSize = 25;
   static constexpr int kFeedSize = 50;
+  static constexpr int kCheckHistorySize = 20;
 
   Routes(Store& store, const Settings& settings, const WordFilter& filter);
 
@@ -57,6 +58,8 @@ class Routes {
   std::string FriendsLeaderboard(const httplib::Request& r);
   std::string FollowedBy(const httplib::Request& r);
   std::string NewsFeed(const httplib::Request& r);
+  std::string CheckResult(const httplib::Request& r);
+  std::string CheckHistory(const httplib::Request& r);
 
   Store& store_;
   const Settings& settings_;

@@ -98,6 +98,20 @@ CREATE TABLE news(
 );
 CREATE INDEX news_by_actor ON news(actor, seq);
 )SQL",
+    // 2: tables check results; answers, times and questions as comma lists in question order.
+    R"SQL(
+CREATE TABLE checks(
+  seq INTEGER PRIMARY KEY,
+  playerid TEXT NOT NULL REFERENCES players(id),
+  checkid TEXT NOT NULL,
+  timestamp INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  questions TEXT NOT NULL,
+  answers TEXT NOT NULL,
+  times TEXT NOT NULL,
+  UNIQUE(playerid, checkid)
+);
+)SQL",
 };
 static_assert(std::size(kMigrations) == SqliteStore::kSchemaVersion);
 
@@ -562,6 +576,128 @@ std::vector<NewsEvent> SqliteStore::NewsFor(const std::string& id, int limit) {
     e.score = q.Int(4);
     e.timestamp = q.Int64(5);
     out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace brontix::server
+
+namespace brontix::server {
+namespace {
+
+// Questions as "n1xn2", answers and times as they came, each joined by commas.
+struct CheckColumns {
+  std::string questions, answers, times;
+};
+
+CheckColumns EncodeCheck(const std::vector<CheckAnswer>& answers) {
+  CheckColumns c;
+  for (size_t i = 0; i < answers.size(); ++i) {
+    const char* sep = i ? "," : "";
+    c.questions += sep + std::to_string(answers[i].n1) + "x" + std::to_string(answers[i].n2);
+    c.answers += sep + answers[i].answer;
+    c.times += sep + std::to_string(answers[i].ms);
+  }
+  return c;
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (char ch : text) {
+    if (ch == ',') out.emplace_back();
+    else out.back().push_back(ch);
+  }
+  return out;
+}
+
+std::vector<CheckAnswer> DecodeCheck(const CheckColumns& c) {
+  const auto q = SplitCommas(c.questions), a = SplitCommas(c.answers), t = SplitCommas(c.times);
+  std::vector<CheckAnswer> out;
+  for (size_t i = 0; i < q.size() && i < a.size() && i < t.size(); ++i) {
+    CheckAnswer x;
+    x.n1 = std::atoi(q[i].c_str());
+    const size_t cross = q[i].find('x');
+    x.n2 = cross == std::string::npos ? 0 : std::atoi(q[i].c_str() + cross + 1);
+    x.answer = a[i];
+    x.ms = std::atoi(t[i].c_str());
+    out.push_back(x);
+  }
+  return out;
+}
+
+}  // namespace
+
+CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (!PlayerExists(*c, in.playerId)) return CheckSaved::UnknownPlayer;
+  int score = 0;
+  for (const CheckAnswer& a : in.answers) score += a.Right() ? 1 : 0;
+  const CheckColumns cols = EncodeCheck(in.answers);
+  c->Prepare(
+       "INSERT OR IGNORE INTO checks(playerid, checkid, timestamp, score, questions, answers, times) "
+       "VALUES(?, ?, ?, ?, ?, ?, ?)")
+      .Bind(1, in.playerId)
+      .Bind(2, in.checkId)
+      .Bind(3, in.timestamp)
+      .Bind(4, score)
+      .Bind(5, cols.questions)
+      .Bind(6, cols.answers)
+      .Bind(7, cols.times)
+      .Run();
+  if (c->Changes() == 0) return CheckSaved::AlreadyKept;
+
+  // Counted as a level's answers are: the fact n2 of table n1; a question left with nothing
+  // typed is no answer, as a level's time-out is none.
+  PlayStats s;
+  {
+    auto q = c->Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
+    q.Bind(1, in.playerId);
+    if (q.Step()) {
+      s.corrects = DecodeGrid(q.Text(0));
+      s.incorrects = DecodeGrid(q.Text(1));
+      s.correcttimes = DecodeGrid(q.Text(2));
+    }
+  }
+  PlayStats add;
+  for (const CheckAnswer& a : in.answers) {
+    if (a.answer.empty()) continue;
+    const size_t k = static_cast<size_t>((a.n2 - 1) * 12 + (a.n1 - 1));
+    if (a.Right()) {
+      add.corrects[k] += 1;
+      add.correcttimes[k] += (a.ms + 5) / 10;
+    } else {
+      add.incorrects[k] += 1;
+    }
+  }
+  AddInto(s.corrects, add.corrects);
+  AddInto(s.incorrects, add.incorrects);
+  AddInto(s.correcttimes, add.correcttimes);
+  c->Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
+      .Bind(1, in.playerId)
+      .Bind(2, EncodeGrid(s.corrects))
+      .Bind(3, EncodeGrid(s.incorrects))
+      .Bind(4, EncodeGrid(s.correcttimes))
+      .Run();
+  t.Commit();
+  return CheckSaved::Kept;
+}
+
+std::vector<CheckRecord> SqliteStore::CheckHistory(const std::string& id, int limit) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  auto q = c->Prepare(
+      "SELECT checkid, timestamp, score, questions, answers, times FROM "
+      "(SELECT * FROM checks WHERE playerid = ? ORDER BY seq DESC LIMIT ?) ORDER BY seq");
+  q.Bind(1, id).Bind(2, limit);
+  std::vector<CheckRecord> out;
+  while (q.Step()) {
+    CheckRecord r;
+    r.checkId = q.Text(0);
+    r.timestamp = q.Int64(1);
+    r.score = q.Int(2);
+    r.answers = DecodeCheck({q.Text(3), q.Text(4), q.Text(5)});
+    out.push_back(std::move(r));
   }
   return out;
 }
