@@ -107,7 +107,7 @@ bool InputRouter::KeyDown(Key key, const std::vector<DrawItem>& items, int digit
     case Key::Digit: target = KeypadKey(engine_, std::to_string(digit)); break;
     case Key::Backspace: target = KeypadKey(engine_, "C"); break;
     case Key::Escape: target = engine_.Find("PauseButton"); break;
-    case Key::Enter: return false;
+    case Key::Enter: target = KeypadKey(engine_, "GO"); break;  // the tables check's go key
   }
   // Under the pause menu or the game-over panel the keypad takes no answers, as it takes no taps.
   if (!Reachable(target, items)) return false;

@@ -219,8 +219,47 @@ int ScriptRunner::Run(const std::vector<Command>& commands) {
   return 0;
 }
 
+std::optional<std::string> ScriptRunner::CheckAnswerFor(const std::string& text, bool wrong) {
+  // "6 × 7 = ": the tables check's question, its answer box beside it.
+  std::vector<std::string> t = Words(text);
+  long a = 0, b = 0;
+  auto num = [](const std::string& s, long* v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *v);
+    return ec == std::errc() && end == s.data() + s.size();
+  };
+  if (t.size() != 4 || t[1] != "\xC3\x97" || t[3] != "=" || !num(t[0], &a) || !num(t[2], &b)) return std::nullopt;
+  return std::to_string(a * b + (wrong ? 1 : 0));
+}
+
+bool ScriptRunner::AnswerCheck(const Command& c, bool wrong) {
+  Engine& e = host_.engine();
+  Object* text = Shown(e, "ProblemText");
+  // Between questions the pause is on show: wait (up to 5 s of frames) for the next one.
+  for (int i = 0; i < 300 && !(text && CheckAnswerFor(LabelTextOf(*text), wrong)); ++i) {
+    Frames(1);
+    text = Shown(e, "ProblemText");
+  }
+  if (!text) return Fail(c, "no question on show");
+  const std::string shown = LabelTextOf(*text);
+  auto answer = CheckAnswerFor(shown, wrong);
+  if (!answer) return Fail(c, "no check question on show: \"" + shown + "\"");
+  Object* box = Shown(e, "CheckAnswer");
+  if (box && !LabelTextOf(*box).empty()) {
+    if (!InputRouter::PressKeypadKey(e, "C")) return Fail(c, "the delete key is not pressable");
+    Frames(1);
+  }
+  for (char d : *answer + "G") {
+    const std::string key = d == 'G' ? "GO" : std::string(1, d);
+    if (!InputRouter::PressKeypadKey(e, key))
+      return Fail(c, "keypad key " + key + " is not pressable (question \"" + shown + "\")");
+    Frames(1);
+  }
+  return true;
+}
+
 bool ScriptRunner::Answer(const Command& c, bool wrong) {
   Engine& e = host_.engine();
+  if (e.IsSceneLoaded("TablesCheck")) return AnswerCheck(c, wrong);
   Object* text = Shown(e, "ProblemText");
   if (!text) return Fail(c, "no problem on show");
   // An answer just given is on show for a moment: wait (up to 5 s of frames) for the next.

@@ -37,12 +37,16 @@ class ScriptRunner {
   // The answer typed by `solve` (or `solve wrong`) for the problem text on show, as digits;
   // nothing when the text is no problem with open slots.
   static std::optional<std::string> AnswerFor(const std::string& problemText, bool wrong);
+  // The same for a tables check question "6 × 7 = " (its answer box is apart).
+  static std::optional<std::string> CheckAnswerFor(const std::string& questionText, bool wrong);
 
  private:
   bool Do(const Command& c);
   bool Fail(const Command& c, const std::string& why);
   // Types the right (or a wrong) answer to the next open problem, clearing digits typed.
   bool Answer(const Command& c, bool wrong);
+  // The tables check: the digits, then the go key.
+  bool AnswerCheck(const Command& c, bool wrong);
   void Frames(long n);
   ScriptHost& host_;
   std::ostream& out_;

@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "profiles/SceneKit.h"
+#include "ui/AccessSettings.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsScreen.h"
 #include "ui/UiScenes.h"
@@ -36,7 +37,7 @@ void BuildSettingsScreen(Engine& e) {
   root->Get<Image>()->cornerRadius = 0;
   root->Add<SettingsScreen>();
   Object* card = MakePanel(e, "SettingsCard", root, palette::kSand, "art/ui/panel", true);
-  card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1500);
+  card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1940);
   MakeText(e, "SettingsTitle", card, "Settings", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
@@ -50,6 +51,16 @@ void BuildSettingsScreen(Engine& e) {
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
   mute->rect.Place(1, 1, -300, -1040, 220, 220);
   mute->Add<SettingsButton>();
+
+  // Help in the tables check, each for this player on this device.
+  Object* help = MakeText(e, "AccessLabel", card, "Tables check help", 90, palette::kInk, true);
+  help->rect.Place(0, 1, 100, -1320, 1000, 130);
+  help->Get<Label>()->align = TextAlign::Left;
+  card->Add<AccessSettings>();
+  for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
+    const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1470.0f - static_cast<float>(i / 3) * 220;
+    MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 60)->rect.Place(0, 1, x, y, 580, 190);
+  }
 }
 
 }  // namespace brontix
