@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "frontend/Animations.h"
+#include "frontend/DrawList.h"
 #include "frontend/InputRouter.h"
 #include "frontend/ScriptHost.h"
 #include "platform/Button.h"
@@ -30,8 +32,22 @@ const std::map<std::string, Shape>& Verbs() {
       {"expect", Shape::NameText},      {"expect-shown", Shape::Name},
       {"expect-hidden", Shape::Name},   {"expect-scene", Shape::Name},
       {"solve-wrong-until", Shape::NameNumber},
-      {"screenshot", Shape::Text},      {"dump", Shape::None}};
+      {"screenshot", Shape::Text},      {"dump", Shape::None},
+      {"key", Shape::Name}};
   return verbs;
+}
+
+struct KeyPress {
+  InputRouter::Key key;
+  int digit;
+};
+
+std::optional<KeyPress> KeyFor(const std::string& name) {
+  if (name == "Enter") return KeyPress{InputRouter::Key::Enter, 0};
+  if (name == "Backspace") return KeyPress{InputRouter::Key::Backspace, 0};
+  if (name == "Escape") return KeyPress{InputRouter::Key::Escape, 0};
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return KeyPress{InputRouter::Key::Digit, name[0] - '0'};
+  return std::nullopt;
 }
 
 std::string Trim(const std::string& s) {
@@ -114,6 +130,7 @@ std::optional<std::vector<ScriptRunner::Command>> ScriptRunner::Parse(const std:
         break;
       case Shape::Name:
         if (w.size() != 1) return fail(c.verb + " needs one NAME");
+        if (c.verb == "key" && !KeyFor(w[0])) return fail("key takes Enter, Backspace, Escape or a digit");
         c.args = w;
         break;
       case Shape::Number:
@@ -317,6 +334,14 @@ bool ScriptRunner::Do(const Command& c) {
     Button* b = o->Get<Button>();
     if (!b) return Fail(c, a[0] + " has no button");
     if (!b->Press()) return Fail(c, a[0] + " is not pressable");
+    Frames(1);
+  } else if (c.verb == "key") {
+    // As the keyboard would: it reaches only what a tap on the screen drawn now could.
+    const KeyPress k = *KeyFor(a[0]);
+    Animations anims;
+    InputRouter router(e);
+    if (!router.KeyDown(k.key, DrawList::Build(e, anims, e.clock().realTime()), k.digit))
+      return Fail(c, "the key " + a[0] + " reached nothing");
     Frames(1);
   } else if (c.verb == "press-label") {
     Object* o = ButtonShowing(e, a[0]);

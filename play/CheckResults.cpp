@@ -126,7 +126,7 @@ void CheckResults::DrawChart(const std::vector<CheckRecord>& checks) {
     const CheckRecord& c = checks[k];
     if (Object* bar = e.Find("HistoryBar" + n))
       bar->rect.sizeDelta.y = std::max(8.0f, kBarHeight * static_cast<float>(std::clamp(c.score, 0, 25)) / 25.0f);
-    SetText(e, "HistoryDate" + n, LocalDateText(c.timestamp, "dd/MM"));
+    SetText(e, "HistoryDate" + n, LocalDateText(c.timestamp, "dd MMM"));
     SetText(e, "HistoryScore" + n, std::to_string(c.score));
   }
 }

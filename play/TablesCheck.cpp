@@ -70,7 +70,8 @@ void TablesCheck::Start() {
   Bind(e, "LeaveYes", [this] { Leave(); });
   Bind(e, "LeaveNo", [this] { Stay(); });
   ApplyLook();
-  for (const char* hidden : {"ReadyPanel", "PausePanel", "LeavePanel", "CheckResults", "NextButton"})
+  for (const char* hidden : {"QuestionPanel", "PracticeBadge", "ReadyPanel", "PausePanel", "LeavePanel",
+                             "CheckResults", "NextButton"})
     Show(e, hidden, false);
   SetText(e, "ProblemText", "");
   SetText(e, "CheckAnswer", "");

@@ -111,8 +111,11 @@ void BuildResults(Engine& e) {
     row->Get<Image>()->cornerRadius = 30;
     row->rect.Place(0, 1, 70.0f + static_cast<float>(i % 5) * 310, -370.0f - static_cast<float>(i / 5) * 190, 290,
                     170);
-    Text(e, "ResultQ" + n, row, "", 54, true)->rect.Place(0.5f, 1, 0, -10, 280, 90);
-    Text(e, "ResultMark" + n, row, "", 42)->rect.Place(0.5f, 0, 0, 10, 280, 70);
+    // One line each, shrunk to fit rather than wrapped: "12 × 12 = 144" is the longest.
+    Text(e, "ResultQ" + n, row, "", 54, true)->rect.Place(0.5f, 1, 0, -10, 270, 90);
+    Text(e, "ResultMark" + n, row, "", 42)->rect.Place(0.5f, 0, 0, 10, 270, 70);
+    e.Find("ResultQ" + n)->Get<Label>()->wrap = false;
+    e.Find("ResultMark" + n)->Get<Label>()->wrap = false;
   }
   Object* chart = Panel(e, "HistoryChart", page, kWhite);
   chart->rect.Place(1, 1, -60, -370, 1060, 930);
@@ -124,7 +127,7 @@ void BuildResults(Engine& e) {
     bar->Get<Image>()->cornerRadius = 8;
     bar->rect.Place(0, 0, x, 130, 38, 8);
     Text(e, "HistoryScore" + n, chart, "", 28, true)->rect.Place(0, 1, x - 6, -170, 50, 50);
-    Text(e, "HistoryDate" + n, chart, "", 19)->rect.Place(0, 0, x - 6, 60, 50, 50);
+    Text(e, "HistoryDate" + n, chart, "", 24)->rect.Place(0, 0, x - 6, 30, 50, 90);
   }
   Object* next = Text(e, "PractiseNext", page, "", 62);
   next->rect.Place(0, 0, 70, 320, 2590, 200);

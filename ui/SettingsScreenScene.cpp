@@ -59,7 +59,9 @@ void BuildSettingsScreen(Engine& e) {
   card->Add<AccessSettings>();
   for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
     const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1470.0f - static_cast<float>(i / 3) * 220;
-    MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 60)->rect.Place(0, 1, x, y, 580, 190);
+    Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 60);
+    b->rect.Place(0, 1, x, y, 580, 190);
+    b->FindChild("Caption")->Get<Label>()->wrap = false;
   }
 }
 
