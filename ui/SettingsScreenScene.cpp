@@ -52,15 +52,19 @@ void BuildSettingsScreen(Engine& e) {
   mute->rect.Place(1, 1, -300, -1040, 220, 220);
   mute->Add<SettingsButton>();
 
+  MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 80)->rect.Place(0, 0, 100, 70, 900, 200);
+
   // Help in the tables check, each for this player on this device.
   Object* help = MakeText(e, "AccessLabel", card, "Tables check help", 90, palette::kInk, true);
   help->rect.Place(0, 1, 100, -1320, 1000, 130);
   help->Get<Label>()->align = TextAlign::Left;
   card->Add<AccessSettings>();
   for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
-    const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1470.0f - static_cast<float>(i / 3) * 220;
+    // Three in a row, then two beside the class button at the foot of the card.
+    const bool top = i < 3;
+    const float x = top ? 100.0f + static_cast<float>(i) * 610 : 1050.0f + static_cast<float>(i - 3) * 470;
     Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 60);
-    b->rect.Place(0, 1, x, y, 580, 190);
+    b->rect.Place(0, 1, x, top ? -1470.0f : -1690.0f, top ? 580.0f : 440.0f, 190);
     b->FindChild("Caption")->Get<Label>()->wrap = false;
   }
 }
