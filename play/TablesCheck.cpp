@@ -98,8 +98,11 @@ void TablesCheck::ApplyLook() {
         l->fontSize = static_cast<int>(l->fontSize * 1.4f);
         l->color = ink;
       }
+  for (const char* dark : {"QuestionPanel", "PausePanel"})
+    if (Object* o = e.Find(dark))
+      if (auto* img = o->Get<Image>()) img->color = {0.06f, 0.06f, 0.06f, 1};
   if (Object* box = e.Find("AnswerBox"))
-    if (auto* img = box->Get<Image>()) img->color = {0.1f, 0.1f, 0.1f, 1};
+    if (auto* img = box->Get<Image>()) img->color = {0.2f, 0.2f, 0.2f, 1};
   if (Object* panel = e.Find("CalculatorPanel"))
     if (auto* img = panel->Get<Image>()) img->color = {0, 0, 0, 1};
 }

@@ -59,6 +59,7 @@ void BuildQuestion(Engine& e) {
   Object* pause = Panel(e, "PausePanel", nullptr, Color{1, 1, 1, 0.9f});
   pause->rect.Place(0, 0, 90, 560, 1400, 720);
   Text(e, "PauseText", pause, "", 120, true)->rect.Place(0.5f, 1, 0, -150, 1300, 220);
+  e.Find("PauseText")->Get<Label>()->wrap = false;
   TextButton(e, "NextButton", pause, "Next", kLeaf)->rect.Place(0.5f, 0, 0, 90, 520, 220);
 
   Text(e, "PracticeBadge", nullptr, "Practice", 120, true, kSky)->rect.Place(0, 1, 400, -90, 900, 200);

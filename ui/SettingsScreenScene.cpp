@@ -62,9 +62,9 @@ void BuildSettingsScreen(Engine& e) {
   for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
     // Three in a row, then two beside the class button at the foot of the card.
     const bool top = i < 3;
-    const float x = top ? 100.0f + static_cast<float>(i) * 610 : 1050.0f + static_cast<float>(i - 3) * 470;
+    const float x = top ? 100.0f + static_cast<float>(i) * 610 : 1030.0f + static_cast<float>(i - 3) * 440;
     Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 60);
-    b->rect.Place(0, 1, x, top ? -1470.0f : -1690.0f, top ? 580.0f : 440.0f, 190);
+    b->rect.Place(0, 1, x, top ? -1470.0f : -1690.0f, top ? 580.0f : 410.0f, 190);
     b->FindChild("Caption")->Get<Label>()->wrap = false;
   }
 }
