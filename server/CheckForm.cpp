@@ -6,19 +6,11 @@
 #include <climits>
 
 #include "server/BadInput.h"
+#include "server/CheckLists.h"
 #include "server/FormReader.h"
 
 namespace brontix::server {
 namespace {
-
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> out(1);
-  for (char c : text) {
-    if (c == ',') out.emplace_back();
-    else out.back().push_back(c);
-  }
-  return out;
-}
 
 bool AllDigits(const std::string& s) {
   for (char c : s)
@@ -46,8 +38,8 @@ CheckInput CheckForm::Read(const httplib::Request& r) {
   in.timestamp = f.Int64("timestamp", 0, INT64_MAX);
   Need(f.Text("practice") == "0", "practice questions are not kept: field 'practice' must be 0");
 
-  const auto questions = Split(f.NonEmptyText("questions"));
-  const auto answers = Split(f.Text("answers"));
+  const auto questions = CheckLists::Split(f.NonEmptyText("questions"));
+  const auto answers = CheckLists::Split(f.Text("answers"));
   const std::vector<int> times = f.IntList("times", 0, kMaxMillis);
   const std::string count = std::to_string(kQuestions);
   Need(questions.size() == kQuestions, "not " + count + " questions in field 'questions'");

@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "server/CheckLists.h"
 #include "server/IdGenerator.h"
 
 namespace brontix::server {
@@ -139,6 +140,30 @@ Grid DecodeGrid(const std::string& text) {
 // Sums stay within the int the game reads.
 void AddInto(Grid& total, const Grid& add) {
   for (size_t i = 0; i < total.size(); ++i) total[i] = std::min<std::int64_t>(total[i] + add[i], INT_MAX);
+}
+
+// Adds the grids to the player's statistics (made on first use) and returns the new totals.
+PlayStats AddToStats(SqliteConnection& c, const std::string& playerId, const PlayStats& add) {
+  PlayStats s;
+  {
+    auto q = c.Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
+    q.Bind(1, playerId);
+    if (q.Step()) {
+      s.corrects = DecodeGrid(q.Text(0));
+      s.incorrects = DecodeGrid(q.Text(1));
+      s.correcttimes = DecodeGrid(q.Text(2));
+    }
+  }
+  AddInto(s.corrects, add.corrects);
+  AddInto(s.incorrects, add.incorrects);
+  AddInto(s.correcttimes, add.correcttimes);
+  c.Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
+      .Bind(1, playerId)
+      .Bind(2, EncodeGrid(s.corrects))
+      .Bind(3, EncodeGrid(s.incorrects))
+      .Bind(4, EncodeGrid(s.correcttimes))
+      .Run();
+  return s;
 }
 
 std::string EncodeTables(const std::vector<int>& t) {
@@ -441,24 +466,7 @@ std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t no
   SaveResult r;
   r.score = in.score;
   r.rpglevel = in.rpglevel;
-  {
-    auto q = c->Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
-    q.Bind(1, in.playerId);
-    if (q.Step()) {
-      r.stats.corrects = DecodeGrid(q.Text(0));
-      r.stats.incorrects = DecodeGrid(q.Text(1));
-      r.stats.correcttimes = DecodeGrid(q.Text(2));
-    }
-  }
-  AddInto(r.stats.corrects, in.grids.corrects);
-  AddInto(r.stats.incorrects, in.grids.incorrects);
-  AddInto(r.stats.correcttimes, in.grids.correcttimes);
-  c->Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
-      .Bind(1, in.playerId)
-      .Bind(2, EncodeGrid(r.stats.corrects))
-      .Bind(3, EncodeGrid(r.stats.incorrects))
-      .Bind(4, EncodeGrid(r.stats.correcttimes))
-      .Run();
+  r.stats = AddToStats(*c, in.playerId, in.grids);
 
   if (auto level = LoadLevel(*c, in.levelid); level && level->userid != IdGenerator::kOfficialCreatorId) {
     c->Prepare("UPDATE levels SET playcount = MIN(playcount + 1, 2147483647) WHERE id = ?")
@@ -583,49 +591,6 @@ std::vector<NewsEvent> SqliteStore::NewsFor(const std::string& id, int limit) {
 }  // namespace brontix::server
 
 namespace brontix::server {
-namespace {
-
-// Questions as "n1xn2", answers and times as they came, each joined by commas.
-struct CheckColumns {
-  std::string questions, answers, times;
-};
-
-CheckColumns EncodeCheck(const std::vector<CheckAnswer>& answers) {
-  CheckColumns c;
-  for (size_t i = 0; i < answers.size(); ++i) {
-    const char* sep = i ? "," : "";
-    c.questions += sep + std::to_string(answers[i].n1) + "x" + std::to_string(answers[i].n2);
-    c.answers += sep + answers[i].answer;
-    c.times += sep + std::to_string(answers[i].ms);
-  }
-  return c;
-}
-
-std::vector<std::string> SplitCommas(const std::string& text) {
-  std::vector<std::string> out(1);
-  for (char ch : text) {
-    if (ch == ',') out.emplace_back();
-    else out.back().push_back(ch);
-  }
-  return out;
-}
-
-std::vector<CheckAnswer> DecodeCheck(const CheckColumns& c) {
-  const auto q = SplitCommas(c.questions), a = SplitCommas(c.answers), t = SplitCommas(c.times);
-  std::vector<CheckAnswer> out;
-  for (size_t i = 0; i < q.size() && i < a.size() && i < t.size(); ++i) {
-    CheckAnswer x;
-    x.n1 = std::atoi(q[i].c_str());
-    const size_t cross = q[i].find('x');
-    x.n2 = cross == std::string::npos ? 0 : std::atoi(q[i].c_str() + cross + 1);
-    x.answer = a[i];
-    x.ms = std::atoi(t[i].c_str());
-    out.push_back(x);
-  }
-  return out;
-}
-
-}  // namespace
 
 CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
   auto c = pool_.Writer();
@@ -633,7 +598,7 @@ CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
   if (!PlayerExists(*c, in.playerId)) return CheckSaved::UnknownPlayer;
   int score = 0;
   for (const CheckAnswer& a : in.answers) score += a.Right() ? 1 : 0;
-  const CheckColumns cols = EncodeCheck(in.answers);
+  const CheckLists cols = CheckLists::Of(in.answers);
   c->Prepare(
        "INSERT OR IGNORE INTO checks(playerid, checkid, timestamp, score, questions, answers, times) "
        "VALUES(?, ?, ?, ?, ?, ?, ?)")
@@ -649,16 +614,6 @@ CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
 
   // Counted as a level's answers are: the fact n2 of table n1; a question left with nothing
   // typed is no answer, as a level's time-out is none.
-  PlayStats s;
-  {
-    auto q = c->Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
-    q.Bind(1, in.playerId);
-    if (q.Step()) {
-      s.corrects = DecodeGrid(q.Text(0));
-      s.incorrects = DecodeGrid(q.Text(1));
-      s.correcttimes = DecodeGrid(q.Text(2));
-    }
-  }
   PlayStats add;
   for (const CheckAnswer& a : in.answers) {
     if (a.answer.empty()) continue;
@@ -670,15 +625,7 @@ CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
       add.incorrects[k] += 1;
     }
   }
-  AddInto(s.corrects, add.corrects);
-  AddInto(s.incorrects, add.incorrects);
-  AddInto(s.correcttimes, add.correcttimes);
-  c->Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
-      .Bind(1, in.playerId)
-      .Bind(2, EncodeGrid(s.corrects))
-      .Bind(3, EncodeGrid(s.incorrects))
-      .Bind(4, EncodeGrid(s.correcttimes))
-      .Run();
+  AddToStats(*c, in.playerId, add);
   t.Commit();
   return CheckSaved::Kept;
 }
@@ -696,7 +643,7 @@ std::vector<CheckRecord> SqliteStore::CheckHistory(const std::string& id, int li
     r.checkId = q.Text(0);
     r.timestamp = q.Int64(1);
     r.score = q.Int(2);
-    r.answers = DecodeCheck({q.Text(3), q.Text(4), q.Text(5)});
+    r.answers = CheckLists{q.Text(3), q.Text(4), q.Text(5)}.Answers();
     out.push_back(std::move(r));
   }
   return out;
