@@ -165,6 +165,7 @@ std::shared_ptr<Object> KeyTemplate(Engine& e) {
 void BuildSounds(Engine& e) {
   BuildRoarAndMusic(e);
   e.Create("VoiceOver")->Add<SoundSource>()->clip = "voice/topscore";
+  e.Create("TimeAlert")->Add<SoundSource>()->clip = "sounds/tick";
 }
 
 void BuildPauseButton(Engine& e) {
