@@ -156,7 +156,8 @@ Routine CheckOutbox::Send() {
       Remove(*p.record.checkid);
     } else if (transfer->httpError && transfer->status == 400) {
       // The server will never take it (an unknown player, say): keeping it would block the rest.
-      e.log().Write("CheckOutbox: the server refused a result: " + Log::Shorten(transfer->body));
+      // Not the reply itself: it may name the secret code.
+      e.log().Write("CheckOutbox: the server refused a result (400); dropped");
       Remove(*p.record.checkid);
     } else {
       e.log().Write("CheckOutbox: not sent (" + transfer->error + "); trying again");

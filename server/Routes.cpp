@@ -365,7 +365,7 @@ std::string Routes::NewsFeed(const httplib::Request& r) {
 std::string Routes::CheckResult(const httplib::Request& r) {
   const CheckInput in = CheckForm::Read(r);
   // A result sent again (its reply was lost) is answered as the first time.
-  if (store_.SaveCheck(in) == CheckSaved::UnknownPlayer) throw BadInput("unknown player '" + in.playerId + "'");
+  if (store_.SaveCheck(in) == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
   return kOk;
 }
 
