@@ -193,6 +193,8 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
       {"dump now", "takes nothing"},
       {"screenshot", "needs text"},
       {"expect", "needs NAME TEXT"},
+      {"key Space", "Enter, Backspace, Escape or a digit"},
+      {"key 12", "Enter, Backspace, Escape or a digit"},
   };
   for (const Case& c : cases) {
     std::string why;
