@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LevelBounds.h"
 #include "core/RecordReader.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
@@ -58,6 +59,7 @@ void GameManager::Start() {
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
   UserName = name;
   UserID = id;
+  PublicID.reset();  // until this player's profile comes
 }
 
 void GameManager::SetProfile(const Profile& a) {
@@ -72,11 +74,12 @@ void GameManager::SetProfile(const Profile& a) {
   RPGLevel = a.rpglevel;
   School = a.school;
   CountryCode = a.countrycode;
+  PublicID = a.publicid;
 }
 
 void GameManager::SetLevelParams(const Level& a) {
   LevelScore = 0;
-  CurrentLevel = a;
+  CurrentLevel = LevelBounds::Bounded(a);
   Corrects = Grid{};
   Incorrects = Grid{};
   CorrectTimes = Grid{};
@@ -105,7 +108,7 @@ void GameManager::UpdatePerformance(bool Correct, float QTime, int A, int B) {
 bool GameManager::Likeable() const {
   if (CurrentLevel.userid == std::optional<std::string>(kOfficialCreator)) return false;
   const auto& likes = CurrentLevel.likeslist;
-  return !UserID || std::find(likes.begin(), likes.end(), *UserID) == likes.end();
+  return !PublicID || std::find(likes.begin(), likes.end(), *PublicID) == likes.end();
 }
 
 void GameManager::PopulateLevels(const Levels& a, const std::string& who) {

@@ -68,6 +68,7 @@ std::string Replies::Levels(const std::vector<LevelData>& levels) { return Dump(
 std::string Replies::Profile(const Player& p, const std::vector<std::string>& friends,
                              const std::vector<std::string>& followedby, const std::vector<LevelData>& levels) {
   json j{{"name", p.look.name},
+         {"publicid", p.publicid},
          {"dinotype", p.look.dinotype},
          {"dinocolor", p.look.dinocolor},
          {"age", p.look.age},
@@ -83,11 +84,11 @@ std::string Replies::Profile(const Player& p, const std::vector<std::string>& fr
 }
 
 std::string Replies::Friend(const Player& p, const std::vector<LevelData>& levels) {
+  // Another child sees this: no secret code, age or school.
   json j{{"name", p.look.name},
-         {"id", p.id},
+         {"id", p.publicid},
          {"dinotype", p.look.dinotype},
          {"dinocolor", p.look.dinocolor},
-         {"age", p.look.age},
          {"score", p.score},
          {"timePlayed", Seconds(p.playMillis)},
          {"countrycode", p.look.countrycode},
@@ -142,7 +143,8 @@ std::string Replies::SaveData(const SaveResult& r) {
                    {"stats", StatsJson(r.stats)}});
 }
 
-std::string Replies::CheckHistory(const std::vector<CheckRecord>& checks) {
+namespace {
+json ChecksJson(const std::vector<CheckRecord>& checks) {
   json list = json::array();
   for (const CheckRecord& c : checks) {
     json questions = json::array();
@@ -151,7 +153,44 @@ std::string Replies::CheckHistory(const std::vector<CheckRecord>& checks) {
     list.push_back(json{{"checkid", c.checkId}, {"timestamp", c.timestamp}, {"score", c.score},
                         {"questions", questions}});
   }
-  return Dump(json{{"checks", list}});
+  return list;
+}
+}  // namespace
+
+std::string Replies::CheckHistory(const std::vector<CheckRecord>& checks) {
+  return Dump(json{{"checks", ChecksJson(checks)}});
+}
+
+std::string Replies::Export(const PlayerRecord& r) {
+  const Player& p = r.player;
+  json events = json::array();
+  for (const auto& e : r.news)
+    events.push_back(json{{"type", e.type == NewsType::TopScore ? "TOPSCORE" : "NEWLEVEL"},
+                          {"levelid", e.levelid},
+                          {"text", NewsText(e)},
+                          {"timestamp", e.timestamp}});
+  json j{{"secretcode", p.id},
+         {"publicid", p.publicid},
+         {"name", p.look.name},
+         {"age", p.look.age},
+         {"dinotype", p.look.dinotype},
+         {"dinocolor", p.look.dinocolor},
+         {"countrycode", p.look.countrycode},
+         {"country", p.look.country},
+         {"school", p.school ? json(*p.school) : json(nullptr)},
+         {"score", p.score},
+         {"rpglevel", p.rpglevel},
+         {"timePlayed", Seconds(p.playMillis)},
+         {"lastseen", p.seen},
+         {"devices", r.devices},
+         {"stats", r.stats ? StatsJson(*r.stats) : json(nullptr)},
+         {"levels", LevelsArray(r.levels)},
+         {"following", r.following},
+         {"followedby", r.followers},
+         {"liked", r.liked},
+         {"news", events},
+         {"checks", ChecksJson(r.checks)}};
+  return j.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Replies::Geo(const std::string& countryCode, const std::string& country) {

@@ -8,6 +8,7 @@
 #include "platform/Label.h"
 #include "profiles/SceneKit.h"
 #include "ui/AccessSettings.h"
+#include "ui/DeletePlayerButton.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsScreen.h"
 #include "ui/UiScenes.h"
@@ -46,25 +47,32 @@ void BuildSettingsScreen(Engine& e) {
   Switch(e, card, "Tricky questions", "Ask more of the sums you find hard", "AdaptiveOn", "AdaptiveOff", -690);
 
   Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
-  sound->rect.Place(0, 1, 100, -1080, 1000, 130);
+  sound->rect.Place(0, 1, 100, -1010, 1000, 130);
   sound->Get<Label>()->align = TextAlign::Left;
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
-  mute->rect.Place(1, 1, -300, -1040, 220, 220);
+  mute->rect.Place(1, 1, -300, -970, 220, 220);
   mute->Add<SettingsButton>();
 
+  // Held, not tapped: deleting is for good.
+  Object* del = e.Create("DeletePlayerButton", card);
+  del->rect.Place(1, 0, -100, 70, 900, 200);
+  del->Add<Image>("art/ui/button", palette::kLeaf);
+  del->Add<PointerEvents>();
+  MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 46, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
+  auto* hold = del->Add<DeletePlayerButton>();
+  hold->GreenToRed.keys = {{palette::kLeaf, 0}, {palette::kSun, 0.5f}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
   MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 80)->rect.Place(0, 0, 100, 70, 900, 200);
 
   // Help in the tables check, each for this player on this device.
   Object* help = MakeText(e, "AccessLabel", card, "Tables check help", 90, palette::kInk, true);
-  help->rect.Place(0, 1, 100, -1320, 1000, 130);
+  help->rect.Place(0, 1, 100, -1240, 1000, 110);
   help->Get<Label>()->align = TextAlign::Left;
   card->Add<AccessSettings>();
   for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
-    // Three in a row, then two beside the class button at the foot of the card.
-    const bool top = i < 3;
-    const float x = top ? 100.0f + static_cast<float>(i) * 610 : 1030.0f + static_cast<float>(i - 3) * 440;
-    Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 60);
-    b->rect.Place(0, 1, x, top ? -1470.0f : -1690.0f, top ? 580.0f : 410.0f, 190);
+    // Three in a row, then two, above the class and delete buttons at the foot of the card.
+    const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1350.0f - static_cast<float>(i / 3) * 150;
+    Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 56);
+    b->rect.Place(0, 1, x, y, 580, 140);
     b->FindChild("Caption")->Get<Label>()->wrap = false;
   }
 }

@@ -161,6 +161,22 @@ TEST_F(CheckResultTest, BadResultsAreRefusedAndChangeNothing) {
   EXPECT_EQ(History(id).checks.at(0).checkid, "x'); DROP TABLE checks;--");
 }
 
+TEST_F(CheckResultTest, OnlyTheSecretCodeActsAndGuessesAreThrottled) {
+  const std::string id = NewPlayer("SAM");
+  const std::string shown = PublicId(id);
+  Stop(SIGTERM);
+  StartWith({"--guess-limit", "3"});
+  EXPECT_EQ(Post("/checkhistory", {{"id", shown}}).status, 400) << "a public id acts as nobody";
+  EXPECT_EQ(Post("/checkresult", CheckForm(shown, "c1", Form25{})).status, 400);
+  EXPECT_EQ(Post("/checkhistory", {{"id", "NOSUCHID"}}).status, 400);
+  // Three misses: now even the right code waits.
+  EXPECT_EQ(Post("/checkresult", CheckForm(id, "c2", Form25{})).status, 429);
+  EXPECT_EQ(Post("/checkhistory", {{"id", id}}).status, 429);
+  Stop(SIGTERM);
+  Start();
+  EXPECT_TRUE(History(id).checks.empty());
+}
+
 TEST_F(CheckResultTest, TheRoutesAskForTheKey) {
   const std::string id = NewPlayer("SAM");
   Api wrong(server_->Port(), "WRONGKEY00");
