@@ -9,7 +9,6 @@
 
 namespace brontix {
 
-Ref<GameManager> GameManager::recorded_;
 
 GameManager::GameManager() {
   // Defaults point at the local brontix-server; the game's settings replace them at start.
@@ -29,11 +28,9 @@ GameManager::GameManager() {
 }
 
 GameManager* GameManager::Instance(Engine& engine) {
-  GameManager* gm = recorded_.get();
-  // A record from another engine (an earlier test, say) does not count.
-  if (gm && !gm->ended() && &gm->engine() == &engine) return gm;
-  gm = engine.FindComponent<GameManager>();
-  recorded_ = gm ? gm->owner().GetRef<GameManager>() : Ref<GameManager>();
+  if (auto* gm = dynamic_cast<GameManager*>(engine.gameState.get()); gm && !gm->ended()) return gm;
+  GameManager* gm = engine.FindComponent<GameManager>();
+  engine.gameState = gm ? Ref<Component>(gm->owner().GetRef<GameManager>()) : Ref<Component>();
   return gm;
 }
 

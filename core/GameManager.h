@@ -135,9 +135,6 @@ class GameManager : public Behaviour {
   Routine StateUpload(std::string nextTarget);
 
   std::string Translate(const std::string& a) const { return a; }
-
- private:
-  static Ref<GameManager> recorded_;
 };
 
 }  // namespace brontix

@@ -181,6 +181,14 @@ TEST_F(GameState, InstanceFindsTheOneGameStateOfItsEngine) {
   EXPECT_EQ(GameManager::Instance(h.engine), &gm);
 }
 
+TEST_F(GameState, AGameStateThatWasDestroyedIsNotFoundAgain) {
+  ASSERT_EQ(GameManager::Instance(h.engine), &gm);
+  h.engine.Destroy(&gm.owner());
+  h.Frames(1);
+  EXPECT_EQ(GameManager::Instance(h.engine), nullptr);
+  EXPECT_FALSE(h.engine.gameState);
+}
+
 TEST_F(GameState, CheckNetworkFollowsTheDevice) {
   h.device.online = false;
   gm.CheckNetwork();
