@@ -33,7 +33,7 @@ const std::map<std::string, Shape>& Verbs() {
       {"expect-hidden", Shape::Name},   {"expect-scene", Shape::Name},
       {"solve-wrong-until", Shape::NameNumber},
       {"screenshot", Shape::Text},      {"dump", Shape::None},
-      {"key", Shape::Name}};
+      {"key", Shape::Name},             {"print", Shape::Text}};
   return verbs;
 }
 
@@ -416,6 +416,8 @@ bool ScriptRunner::Do(const Command& c) {
     if (!host_.Screenshot(a[0], &why)) return Fail(c, why);
   } else if (c.verb == "dump") {
     Dump(e, out_);
+  } else if (c.verb == "print") {
+    out_ << a[0] << std::endl;  // at once: something outside may be waiting for it
   }
   return true;
 }

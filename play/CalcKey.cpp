@@ -55,16 +55,14 @@ void CalcKey::SetGo() {
 
 void CalcKey::Click() {
   if (!KeyActive) return;
-  Object* text = engine().Find("ProblemText");
-  Problem* problem = text ? text->Get<Problem>() : nullptr;
-  if (!problem) {
-    if (auto* check = engine().FindComponent<TablesCheck>()) {
-      if (KeyValue == kGo) check->Go();
-      else if (KeyValue == kDelete) check->Clear();
-      else check->AcceptKeyPress(KeyValue);
-    }
+  if (TablesCheck* check = CheckRef.get()) {
+    if (KeyValue == kGo) check->Go();
+    else if (KeyValue == kDelete) check->Clear();
+    else check->AcceptKeyPress(KeyValue);
     return;
   }
+  Problem* problem = ProblemRef.get();
+  if (!problem) return;
   if (KeyValue == kDelete) {
     problem->Clear();
   } else {

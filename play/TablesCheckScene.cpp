@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
+#include "play/Calculator.h"
 #include "play/CheckResults.h"
 #include "play/GameScene.h"
 #include "play/TablesCheck.h"
@@ -144,13 +145,14 @@ void BuildTablesCheckScene(Engine& e) {
   background->Add<Image>("", kSand)->raycastTarget = false;
 
   BuildQuestion(e);
-  BuildKeypad(e, "art/calc/calc0_keypad");
+  Object* keypad = BuildKeypad(e, "art/calc/calc0_keypad");
   BuildExit(e);
   BuildReady(e);
   BuildResults(e);
   e.Create("CheckTick")->Add<SoundSource>();
   e.Create("CheckVoice")->Add<SoundSource>();
-  e.Create("TablesCheck")->Add<TablesCheck>();
+  auto* check = e.Create("TablesCheck")->Add<TablesCheck>();
+  keypad->Get<Calculator>()->CheckRef = check->owner().GetRef<TablesCheck>();
 }
 
 }  // namespace brontix
