@@ -17,6 +17,8 @@ class CheckTimingTest : public CheckFixture {
 
 TEST_F(CheckTimingTest, AQuestionIsOnShowForSixSecondsThenThePauseForThree) {
   Open();
+  EXPECT_EQ(h.Text("KeyBlank"), "GO") << "the keypad's empty cell is the go key here";
+  EXPECT_EQ(h.Find("KeyBlank")->Get<Image>()->color.a, 1);
   EXPECT_TRUE(h.Shown("PracticeBadge"));
   EXPECT_EQ(h.Text("ProblemText"), TablesCheck::QuestionText(check().form.practice[0]));
   h.Frames(359);
