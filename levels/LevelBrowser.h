@@ -16,7 +16,7 @@ class LevelBrowser : public Behaviour {
 
   void Start() override;
 
-  void SelectButton();
+  void SelectButton(Object* pressed);
   void Next();
   void Close();
   void BackgroundRefresh();

@@ -1,7 +1,5 @@
 #include "server/CheckForm.h"
 
-#include <httplib.h>
-
 #include <cctype>
 #include <climits>
 
@@ -29,7 +27,7 @@ void Need(bool ok, const std::string& why) {
 
 }  // namespace
 
-CheckInput CheckForm::Read(const httplib::Request& r) {
+CheckInput CheckForm::Read(const HttpRequest& r) {
   FormReader f(r);
   CheckInput in;
   in.playerId = f.NonEmptyText("id");

@@ -2,11 +2,9 @@
 
 #include <string>
 
+#include "server/HttpRequest.h"
 #include "server/Store.h"
 
-namespace httplib {
-struct Request;
-}
 
 namespace brontix::server {
 
@@ -23,7 +21,7 @@ class CheckForm {
   static constexpr size_t kMaxAnswerDigits = 3;
   static constexpr size_t kMaxCheckId = 64;
 
-  static CheckInput Read(const httplib::Request& request);
+  static CheckInput Read(const HttpRequest& request);
 };
 
 }  // namespace brontix::server

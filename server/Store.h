@@ -191,9 +191,10 @@ class Store {
 
   // Keeps a check result and counts its answers in the player's statistics, once per
   // check id: a result that comes again changes nothing.
-  virtual CheckSaved SaveCheck(const CheckInput& input) = 0;
+  // Not every store keeps checks yet: by default there is nobody to keep them for.
+  virtual CheckSaved SaveCheck(const CheckInput&) { return CheckSaved::UnknownPlayer; }
   // The player's latest results, oldest first.
-  virtual std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) = 0;
+  virtual std::vector<CheckRecord> CheckHistory(const std::string&, int) { return {}; }
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;

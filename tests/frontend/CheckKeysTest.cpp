@@ -33,17 +33,17 @@ class CheckKeysTest : public FrontFixture {
 TEST_F(CheckKeysTest, DigitsAndEnterAnswerEvenWithTheKeypadHidden) {
   for (bool hidden : {false, true}) {
     Open(hidden);
-    InputRouter input(h.engine);
+    InputRouter& input = presenter.input();
     const int first = check().index;
-    input.KeyDown(InputRouter::Key::Enter, items);
+    input.KeyDown({KeyName::Enter}, items);
     EXPECT_EQ(check().phase, TablesCheck::Phase::Asking) << "nothing typed: Enter hands nothing in";
-    EXPECT_TRUE(input.KeyDown(InputRouter::Key::Digit, items, 4)) << hidden;
-    EXPECT_TRUE(input.KeyDown(InputRouter::Key::Digit, items, 2)) << hidden;
+    EXPECT_TRUE(input.KeyDown({KeyName::Digit, 4}, items)) << hidden;
+    EXPECT_TRUE(input.KeyDown({KeyName::Digit, 2}, items)) << hidden;
     EXPECT_EQ(h.Text("CheckAnswer"), "42");
-    EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
+    EXPECT_TRUE(input.KeyDown({KeyName::Backspace}, items));
     EXPECT_EQ(h.Text("CheckAnswer"), "");
-    EXPECT_TRUE(input.KeyDown(InputRouter::Key::Digit, items, 7));
-    EXPECT_TRUE(input.KeyDown(InputRouter::Key::Enter, items));
+    EXPECT_TRUE(input.KeyDown({KeyName::Digit, 7}, items));
+    EXPECT_TRUE(input.KeyDown({KeyName::Enter}, items));
     EXPECT_EQ(check().phase, TablesCheck::Phase::Pause) << hidden;
     EXPECT_EQ(check().index, first + 1);
   }
@@ -54,9 +54,9 @@ TEST_F(CheckKeysTest, KeysDoNotReachTheCheckUnderTheLeaveDialog) {
   ASSERT_TRUE(h.Press("CheckExitButton"));
   h.Frames(1);
   Render();
-  InputRouter input(h.engine);
-  EXPECT_FALSE(input.KeyDown(InputRouter::Key::Digit, items, 4));
-  EXPECT_FALSE(input.KeyDown(InputRouter::Key::Enter, items));
+  InputRouter& input = presenter.input();
+  EXPECT_FALSE(input.KeyDown({KeyName::Digit, 4}, items));
+  EXPECT_FALSE(input.KeyDown({KeyName::Enter}, items));
   EXPECT_EQ(h.Text("CheckAnswer"), "");
 }
 
