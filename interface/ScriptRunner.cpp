@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/TextInput.h"
+#include "platform/Trim.h"
 
 namespace brontix {
 
@@ -20,13 +21,6 @@ namespace {
 
 using Command = ScriptRunner::Command;
 using Shape = ScriptRunner::Shape;
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
 
 // "quoted text" keeps its spaces and may be empty; bare text is taken as it stands.
 std::string Unquote(const std::string& s) {
