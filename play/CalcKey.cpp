@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "play/Problem.h"
+#include "play/TablesCheck.h"
 
 namespace brontix {
 
@@ -46,8 +47,20 @@ void CalcKey::SetDelete() {
   }
 }
 
+void CalcKey::SetGo() {
+  KeyActive = true;
+  KeyValue = kGo;
+  if (Label* l = KeyLabel(owner())) l->text = "GO";
+}
+
 void CalcKey::Click() {
   if (!KeyActive) return;
+  if (TablesCheck* check = CheckRef.get()) {
+    if (KeyValue == kGo) check->Go();
+    else if (KeyValue == kDelete) check->Clear();
+    else check->AcceptKeyPress(KeyValue);
+    return;
+  }
   Problem* problem = ProblemRef.get();
   if (!problem) return;
   if (KeyValue == kDelete) {

@@ -11,6 +11,7 @@ namespace brontix {
 
 class Problem;
 class SoundSource;
+class TablesCheck;
 
 class Calculator : public Behaviour {
  public:
@@ -25,6 +26,7 @@ class Calculator : public Behaviour {
 
   // ---- Wiring, handed over by the scene's builder ----
   Ref<Problem> ProblemRef;              // asked for the first problem; the keys type into it
+  Ref<TablesCheck> CheckRef;            // the tables check, which asks its own questions
   Ref<SoundSource> MusicRef;            // "GameMusic"
 
   // ---- State ----

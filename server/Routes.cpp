@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "server/BadInput.h"
+#include "server/CheckForm.h"
 #include "server/FormReader.h"
 #include "server/LevelLimits.h"
 #include "server/ScoreBound.h"
@@ -125,6 +126,8 @@ void Routes::Install(HttpServer& server) {
       {"/friendsleaderboard", W::Read, &Routes::FriendsLeaderboard},
       {"/followedby", W::Read, &Routes::FollowedBy},
       {"/newsfeed", W::Read, &Routes::NewsFeed},
+      {"/checkresult", W::Write, &Routes::CheckResult},
+      {"/checkhistory", W::Read, &Routes::CheckHistory},
       {"/deleteplayer", W::Write, &Routes::DeletePlayer},
   };
   for (const auto& e : kRoutes) Post(server, e.path, e.work, [this, fn = e.fn](const HttpRequest& r) {
@@ -367,6 +370,20 @@ std::string Routes::FollowedBy(const HttpRequest& r) {
 std::string Routes::NewsFeed(const HttpRequest& r) {
   const Player p = Me(r);
   return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
+}
+
+std::string Routes::CheckResult(const HttpRequest& r) {
+  const Player p = Me(r);
+  CheckInput in = CheckForm::Read(r);
+  in.playerId = p.id;
+  // A result sent again (its reply was lost) is answered as the first time.
+  if (store_.SaveCheck(in) == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
+  return kOk;
+}
+
+std::string Routes::CheckHistory(const HttpRequest& r) {
+  const Player p = Me(r);
+  return Replies::CheckHistory(store_.CheckHistory(p.id, kCheckHistorySize));
 }
 
 }  // namespace brontix::server

@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "server/CheckLists.h"
 #include "server/IdGenerator.h"
 #include "server/StoreText.h"
 #include "server/Levelling.h"
@@ -109,6 +110,20 @@ UPDATE players SET seen = created;
 CREATE INDEX players_by_seen ON players(seen);
 CREATE INDEX levels_by_topid ON levels(topid);
 CREATE INDEX likes_by_player ON likes(playerid);
+)SQL",
+    // 3: tables check results; answers, times and questions as comma lists in question order.
+    R"SQL(
+CREATE TABLE checks(
+  seq INTEGER PRIMARY KEY,
+  playerid TEXT NOT NULL REFERENCES players(id),
+  checkid TEXT NOT NULL,
+  timestamp INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  questions TEXT NOT NULL,
+  answers TEXT NOT NULL,
+  times TEXT NOT NULL,
+  UNIQUE(playerid, checkid)
+);
 )SQL",
 };
 static_assert(std::size(kMigrations) == SqliteStore::kSchemaVersion);
@@ -259,6 +274,39 @@ std::optional<PlayStats> LoadStats(SqliteConnection& c, const std::string& id) {
   return s;
 }
 
+// The player's latest checks, oldest first; a limit of -1 takes them all.
+std::vector<CheckRecord> LoadChecks(SqliteConnection& c, const std::string& id, int limit) {
+  auto q = c.Prepare(
+      "SELECT checkid, timestamp, score, questions, answers, times FROM "
+      "(SELECT * FROM checks WHERE playerid = ? ORDER BY seq DESC LIMIT ?) ORDER BY seq");
+  q.Bind(1, id).Bind(2, limit);
+  std::vector<CheckRecord> out;
+  while (q.Step()) {
+    CheckRecord r;
+    r.checkId = q.Text(0);
+    r.timestamp = q.Int64(1);
+    r.score = q.Int(2);
+    r.answers = CheckLists{q.Text(3), q.Text(4), q.Text(5)}.Answers();
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// Adds the grids to the player's statistics (made on first use) and returns the new totals.
+PlayStats AddToStats(SqliteConnection& c, const std::string& playerId, const PlayStats& add) {
+  PlayStats s = LoadStats(c, playerId).value_or(PlayStats{});
+  StoreText::AddInto(s.corrects, add.corrects);
+  StoreText::AddInto(s.incorrects, add.incorrects);
+  StoreText::AddInto(s.correcttimes, add.correcttimes);
+  c.Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
+      .Bind(1, playerId)
+      .Bind(2, StoreText::EncodeGrid(s.corrects))
+      .Bind(3, StoreText::EncodeGrid(s.incorrects))
+      .Bind(4, StoreText::EncodeGrid(s.correcttimes))
+      .Run();
+  return s;
+}
+
 void RemovePlayer(SqliteConnection& c, const std::string& id) {
   // Likes on their levels and news about them go with the levels.
   c.Prepare("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)").Bind(1, id).Run();
@@ -281,6 +329,7 @@ void RemovePlayer(SqliteConnection& c, const std::string& id) {
   c.Prepare("DELETE FROM news WHERE actor = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM follows WHERE follower = ?1 OR followee = ?1").Bind(1, id).Run();
   c.Prepare("DELETE FROM stats WHERE playerid = ?").Bind(1, id).Run();
+  c.Prepare("DELETE FROM checks WHERE playerid = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM devices WHERE playerid = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM players WHERE id = ?").Bind(1, id).Run();
 }
@@ -410,6 +459,7 @@ std::optional<PlayerRecord> SqliteStore::Export(const std::string& id) {
     r.devices = LoadIds(q);
   }
   r.stats = LoadStats(*c, id);
+  r.checks = LoadChecks(*c, id, -1);
   {
     auto q = c->Prepare(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq");
     q.Bind(1, id);
@@ -725,6 +775,52 @@ std::vector<NewsEvent> SqliteStore::NewsFor(const std::string& id, int limit) {
     out.push_back(std::move(e));
   }
   return out;
+}
+
+}  // namespace brontix::server
+
+namespace brontix::server {
+
+CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, in.playerId)) return CheckSaved::UnknownPlayer;
+    int score = 0;
+    for (const CheckAnswer& a : in.answers) score += a.Right() ? 1 : 0;
+    const CheckLists cols = CheckLists::Of(in.answers);
+    c.Prepare(
+         "INSERT OR IGNORE INTO checks(playerid, checkid, timestamp, score, questions, answers, times) "
+         "VALUES(?, ?, ?, ?, ?, ?, ?)")
+        .Bind(1, in.playerId)
+        .Bind(2, in.checkId)
+        .Bind(3, in.timestamp)
+        .Bind(4, score)
+        .Bind(5, cols.questions)
+        .Bind(6, cols.answers)
+        .Bind(7, cols.times)
+        .Run();
+    if (c.Changes() == 0) return CheckSaved::AlreadyKept;
+
+    // Counted as a level's answers are: the fact n2 of table n1; a question left with nothing
+    // typed is no answer, as a level's time-out is none.
+    PlayStats add;
+    for (const CheckAnswer& a : in.answers) {
+      if (a.answer.empty()) continue;
+      const size_t k = static_cast<size_t>((a.n2 - 1) * 12 + (a.n1 - 1));
+      if (a.Right()) {
+        add.corrects[k] += 1;
+        add.correcttimes[k] += (a.ms + 5) / 10;
+      } else {
+        add.incorrects[k] += 1;
+      }
+    }
+    AddToStats(c, in.playerId, add);
+    return CheckSaved::Kept;
+  });
+}
+
+std::vector<CheckRecord> SqliteStore::CheckHistory(const std::string& id, int limit) {
+  auto c = pool_.Reader();
+  return LoadChecks(*c, id, limit);
 }
 
 }  // namespace brontix::server
