@@ -2,10 +2,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <iostream>
 
+#include "core/facts/FactBookJson.h"
+#include "server/AnswerList.h"
 #include "server/BadInput.h"
 #include "server/FormReader.h"
 #include "server/Levelling.h"
@@ -131,6 +134,9 @@ void Routes::Install(httplib::Server& server) {
       {"/friendsleaderboard", &Routes::FriendsLeaderboard},
       {"/followedby", &Routes::FollowedBy},
       {"/newsfeed", &Routes::NewsFeed},
+      {"/answers", &Routes::Answers},
+      {"/facts", &Routes::Facts},
+      {"/setfluency", &Routes::SetFluency},
   };
   for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
     return (this->*fn)(r);
@@ -353,6 +359,39 @@ std::string Routes::NewsFeed(const httplib::Request& r) {
   FormReader f(r);
   const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
   return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
+}
+
+std::string Routes::Answers(const httplib::Request& r) {
+  FormReader f(r);
+  AnswerBatch b;
+  b.playerId = f.NonEmptyText("id");
+  b.batchId = f.NonEmptyText("batch");
+  if (b.batchId.size() > 64) throw BadInput("batch id longer than 64 in field 'batch'");
+  // Answers kept on a device while offline count on the day they were given, but never in the
+  // future and never more than a month back.
+  const std::int64_t now = Now();
+  b.at = std::clamp<std::int64_t>(f.Int64("timestamp", 0, INT64_MAX), now - 30 * facts::FactBook::kDay, now);
+  b.answers = AnswerList::Parse(f.Text("answers"));
+  auto book = store_.RecordAnswers(b);
+  if (!book) throw BadInput("unknown player '" + b.playerId + "'");
+  return facts::FactBookJson::Write(*book);
+}
+
+std::string Routes::Facts(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string id = f.NonEmptyText("id");
+  auto book = store_.Facts(id);
+  if (!book) throw BadInput("unknown player '" + id + "'");
+  return facts::FactBookJson::Write(*book);
+}
+
+std::string Routes::SetFluency(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string id = f.NonEmptyText("id");
+  const int seconds = f.Int("seconds", 0, facts::FactBook::kMaxFluencySeconds);
+  if (!facts::FactBook::ValidFluencySeconds(seconds)) throw BadInput("fluency time must be 0 or 2 to 10 seconds");
+  if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player '" + id + "'");
+  return kOk;
 }
 
 }  // namespace brontix::server

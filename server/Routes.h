@@ -57,6 +57,9 @@ class Routes {
   std::string FriendsLeaderboard(const httplib::Request& r);
   std::string FollowedBy(const httplib::Request& r);
   std::string NewsFeed(const httplib::Request& r);
+  std::string Answers(const httplib::Request& r);
+  std::string Facts(const httplib::Request& r);
+  std::string SetFluency(const httplib::Request& r);
 
   Store& store_;
   const Settings& settings_;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "server/FactTable.h"
 #include "server/IdGenerator.h"
 
 namespace brontix::server {
@@ -97,6 +98,18 @@ CREATE TABLE news(
   timestamp INTEGER NOT NULL
 );
 CREATE INDEX news_by_actor ON news(actor, seq);
+)SQL",
+    // 2: fact states, one book per player, and the answer batches already counted.
+    R"SQL(
+CREATE TABLE factbooks(
+  playerid TEXT PRIMARY KEY REFERENCES players(id),
+  book TEXT NOT NULL
+);
+CREATE TABLE answerbatches(
+  playerid TEXT NOT NULL REFERENCES players(id),
+  batchid TEXT NOT NULL,
+  PRIMARY KEY(playerid, batchid)
+);
 )SQL",
 };
 static_assert(std::size(kMigrations) == SqliteStore::kSchemaVersion);
@@ -446,6 +459,12 @@ std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t no
       .Bind(4, EncodeGrid(r.stats.correcttimes))
       .Run();
 
+  {
+    facts::FactBook book = FactTable::Load(*c, in.playerId);
+    FactTable::ApplyPlay(book, in.grids, now);
+    FactTable::Keep(*c, in.playerId, book);
+  }
+
   if (auto level = LoadLevel(*c, in.levelid); level && level->userid != IdGenerator::kOfficialCreatorId) {
     c->Prepare("UPDATE levels SET playcount = MIN(playcount + 1, 2147483647) WHERE id = ?")
         .Bind(1, in.levelid)
@@ -564,6 +583,40 @@ std::vector<NewsEvent> SqliteStore::NewsFor(const std::string& id, int limit) {
     out.push_back(std::move(e));
   }
   return out;
+}
+
+std::optional<facts::FactBook> SqliteStore::RecordAnswers(const AnswerBatch& batch) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (!PlayerExists(*c, batch.playerId)) return std::nullopt;
+  facts::FactBook book = FactTable::Load(*c, batch.playerId);
+  c->Prepare("INSERT OR IGNORE INTO answerbatches(playerid, batchid) VALUES(?, ?)")
+      .Bind(1, batch.playerId)
+      .Bind(2, batch.batchId)
+      .Run();
+  if (c->Changes() == 0) return book;  // counted the first time it came
+  for (const AnswerIn& a : batch.answers) book.Record(a.fact, {batch.at, a.ms, a.right});
+  FactTable::Keep(*c, batch.playerId, book);
+  t.Commit();
+  return book;
+}
+
+std::optional<facts::FactBook> SqliteStore::Facts(const std::string& id) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  if (!PlayerExists(*c, id)) return std::nullopt;
+  return FactTable::Load(*c, id);
+}
+
+bool SqliteStore::SetFluency(const std::string& id, int seconds) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (!PlayerExists(*c, id)) return false;
+  facts::FactBook book = FactTable::Load(*c, id);
+  book.fluencyMs = seconds * 1000;
+  FactTable::Keep(*c, id, book);
+  t.Commit();
+  return true;
 }
 
 }  // namespace brontix::server

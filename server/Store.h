@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/facts/FactBook.h"
+
 namespace brontix::server {
 
 // What the routes need from storage, in the server's own terms. Kept narrow and
@@ -107,6 +109,22 @@ enum class LevelOrder { PlayCount, LikesCount, Timestamp };
 
 enum class FollowResult { Done, UnknownPlayer, Self };
 
+// One answer to a fact m x t in one of its forms, as the game sends it.
+struct AnswerIn {
+  int fact = 0;  // FactBook index
+  int form = 1;
+  int ms = 0;
+  bool right = false;
+};
+
+// A batch of answers; its id makes a retried batch count once.
+struct AnswerBatch {
+  std::string playerId;
+  std::string batchId;
+  std::int64_t at = 0;  // when the answers were given
+  std::vector<AnswerIn> answers;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -142,6 +160,13 @@ class Store {
   virtual std::vector<LeaderRow> Following(const std::string& id) = 0;
   virtual std::vector<LeaderRow> Followers(const std::string& id) = 0;
   virtual std::vector<LeaderRow> TopPlayers(int count) = 0;
+
+  // The player's fact states; nothing when the player is unknown. A batch whose id was seen
+  // before for the player changes nothing.
+  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch) = 0;
+  virtual std::optional<facts::FactBook> Facts(const std::string& id) = 0;
+  // 0 (no limit) or 2..10 seconds; false when the player is unknown.
+  virtual bool SetFluency(const std::string& id, int seconds) = 0;
 
   // Events by the players id follows, newest first.
   virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;
