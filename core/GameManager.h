@@ -39,6 +39,7 @@ class GameManager : public Behaviour {
   std::string ServerURL2;
   std::string apiKey;
   std::string GeoHost;                               // host of the geolocation service
+  std::string ConfigDir;                             // the user's config folder; empty when none
   bool IsConnected = false;
   std::vector<std::shared_ptr<Object>> Dinosaurs;    // one model template per dinosaur type (design)
   std::vector<std::string> UISounds;                 // design

@@ -142,6 +142,7 @@ void Settings::ApplyTo(GameManager& gm, Log& log) const {
   gm.ServerURL = serverUrl;
   gm.apiKey = apiKey;
   gm.GeoHost = geoHost;
+  gm.ConfigDir = configDir;
   log.Write("Server: " + serverUrl + ", geolocation host: " + geoHost);
 }
 

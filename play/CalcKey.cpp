@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "play/PracticeProblem.h"
 #include "play/Problem.h"
 
 namespace brontix {
@@ -49,6 +50,14 @@ void CalcKey::SetDelete() {
 void CalcKey::Click() {
   if (!KeyActive) return;
   Object* text = engine().Find("ProblemText");
+  if (auto* practice = text ? text->Get<PracticeProblem>() : nullptr) {
+    if (KeyValue == kDelete) {
+      practice->Clear();
+    } else {
+      practice->AcceptKeyPress(KeyValue);
+    }
+    return;
+  }
   Problem* problem = text ? text->Get<Problem>() : nullptr;
   if (!problem) return;
   if (KeyValue == kDelete) {

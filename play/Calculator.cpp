@@ -56,7 +56,10 @@ void Calculator::FixGrid() {
 Routine Calculator::InitialiseKeypad() {
   Engine& e = engine();
   e.log().Write("Got Here");
-  if (Keys.empty() || !Keys[0]) co_return;
+  if (Keys.empty() || !Keys[0]) {
+    ready_ = true;
+    co_return;
+  }
   Color reveal{};
   if (auto* img = Keys[0]->Get<Image>()) reveal = img->color;
   reveal.a = 1;
@@ -77,6 +80,7 @@ Routine Calculator::InitialiseKeypad() {
     co_await WaitSeconds(kRevealSeconds);
   }
 
+  ready_ = true;
   if (Object* text = e.Find("ProblemText"))
     if (auto* problem = text->Get<Problem>()) problem->InitialiseProblem();
 

@@ -31,9 +31,12 @@ class Calculator : public Behaviour {
   Routine InitialiseKeypad();
 
   bool initialised() const { return initialised_; }
+  // Every key is revealed.
+  bool ready() const { return ready_; }
 
  private:
   bool initialised_ = false;
+  bool ready_ = false;
 };
 
 }  // namespace brontix

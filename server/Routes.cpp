@@ -8,7 +8,6 @@
 #include <iostream>
 
 #include "core/facts/FactBookJson.h"
-#include "server/AnswerList.h"
 #include "server/BadInput.h"
 #include "server/FormReader.h"
 #include "server/Levelling.h"
@@ -371,7 +370,10 @@ std::string Routes::Answers(const httplib::Request& r) {
   // future and never more than a month back.
   const std::int64_t now = Now();
   b.at = std::clamp<std::int64_t>(f.Int64("timestamp", 0, INT64_MAX), now - 30 * facts::FactBook::kDay, now);
-  b.answers = AnswerList::Parse(f.Text("answers"));
+  std::string why;
+  auto answers = facts::AnswerText::Parse(f.Text("answers"), &why);
+  if (!answers) throw BadInput(why + " in field 'answers'");
+  b.answers = std::move(*answers);
   auto book = store_.RecordAnswers(b);
   if (!book) throw BadInput("unknown player '" + b.playerId + "'");
   return facts::FactBookJson::Write(*book);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/facts/AnswerText.h"
 #include "core/facts/FactBook.h"
 
 namespace brontix::server {
@@ -110,12 +111,7 @@ enum class LevelOrder { PlayCount, LikesCount, Timestamp };
 enum class FollowResult { Done, UnknownPlayer, Self };
 
 // One answer to a fact m x t in one of its forms, as the game sends it.
-struct AnswerIn {
-  int fact = 0;  // FactBook index
-  int form = 1;
-  int ms = 0;
-  bool right = false;
-};
+using AnswerIn = facts::GivenAnswer;
 
 // A batch of answers; its id makes a retried batch count once.
 struct AnswerBatch {

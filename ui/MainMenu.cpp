@@ -82,6 +82,7 @@ void MainMenu::BindButtons() {
   bind("NewsFeedButton", [this] { News(); });
   bind("SettingsButton", [this] { Settings(); });
   bind("LogoutButton", [this] { Logout(); });
+  bind("PracticeButton", [this] { Open("Practice", "Practice", false); });
   // Quick play has no button of its own in the game's list; ours is the big one.
   bind("PlayButton", [this] { Play(); });
 }
