@@ -160,6 +160,7 @@ Routine FactCache::SyncRoutine() {
   GameManager* gm = GameManager::Instance(e);
   if (!gm || player_.empty()) co_return;
   const std::string player = player_;
+  bool fetched = false;
   for (;;) {
     // Nothing else may be asking the network about it, so look again now and then.
     while (!gm->IsConnected) {
@@ -171,6 +172,8 @@ Routine FactCache::SyncRoutine() {
     form.Add("id", player);
     std::string path = "/facts";
     const bool sending = !pending_.empty();
+    // Every answer reply carries the states; the states alone are fetched when nothing waits.
+    if (!sending && fetched) co_return;
     if (sending) {
       path = "/answers";
       const Batch& b = pending_.front();
@@ -198,7 +201,7 @@ Routine FactCache::SyncRoutine() {
     }
     if (sending) pending_.erase(pending_.begin());
     Adopt(*book);
-    if (!sending) co_return;
+    fetched = true;
   }
 }
 

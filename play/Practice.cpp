@@ -40,6 +40,8 @@ void Practice::Start() {
   Engine& e = engine();
   if (Object* s = e.Find("PracticeSummary")) s->SetActive(false);
   if (Object* l = e.Find("LearnedText")) l->SetActive(false);
+  // The question panel comes with the first question.
+  if (Object* panel = e.Find("ProblemPanel")) panel->SetActive(false);
   Bind(e, "PracticeStop", [this] { Finish(); });
   Bind(e, "SummaryDone", [this] { Done(); });
   if (PracticeProblem* p = Problem()) p->onJudged = [this](bool right, int ms) { StartRoutine(AfterAnswer(right, ms)); };
@@ -88,6 +90,7 @@ void Practice::Next() {
     SetText(engine(), "PracticeCountText",
             std::to_string(session_->asked() + 1) + " / " + std::to_string(session_->questions().size()));
     p->Ask(*q);
+    if (Object* panel = engine().Find("ProblemPanel")) panel->SetActive(true);
   } else {
     Finish();
   }
