@@ -1,5 +1,7 @@
 #include "frontend/GameApp.h"
 
+#include "frontend/AssetLocator.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -15,6 +17,7 @@
 #include "core/FirstScene.h"
 #include "core/GameManager.h"
 #include "core/StoredDevice.h"
+#include "frontend/AssetLocator.h"
 #include "frontend/AudioPlayer.h"
 #include "frontend/OffscreenCanvas.h"
 #include "frontend/ScriptRunner.h"
@@ -55,11 +58,8 @@ GameApp::~GameApp() {
 
 std::string GameApp::AssetRoot(const std::string& flag) {
   if (!flag.empty()) return flag;
-  std::error_code ec;
-#ifdef BRONTIX_SOURCE_ASSETS
-  if (std::filesystem::is_directory(BRONTIX_SOURCE_ASSETS, ec)) return BRONTIX_SOURCE_ASSETS;
-#endif
-  return "assets";
+  const std::string found = AssetLocator::Find(AssetLocator::ProgramPath());
+  return found.empty() ? "assets" : found;
 }
 
 double GameApp::RealSeconds() {
@@ -94,6 +94,7 @@ void GameApp::Boot() {
   assetRoot_ = AssetRoot(options_.assets);
   engine_.assetRoot = assetRoot_;
   engine_.log().echo = std::getenv("BRONTIX_LOG") != nullptr;
+  engine_.log().Write("Assets from " + assetRoot_);
   uint32_t seed = options_.seed ? *options_.seed : static_cast<uint32_t>(std::time(nullptr));
   engine_.SetRandom(std::make_unique<SeededRandom>(seed));
   std::unique_ptr<Device> inner;

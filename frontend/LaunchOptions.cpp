@@ -82,7 +82,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
 std::string LaunchOptions::Usage() {
   return "usage: brontix [--server URL] [--api-key KEY] [--geo-host HOST] [--device-id ID]\n"
          "               [--offline] [--seed N] [--window WxH] [--fullscreen] [--headless]\n"
-         "               [--realtime] [--script FILE] [--screenshot-dir DIR] [--assets DIR]\n";
+         "               [--realtime] [--script FILE] [--screenshot-dir DIR] [--assets DIR]\n"
+         "       brontix --version\n";
 }
 
 }  // namespace brontix

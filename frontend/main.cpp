@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "BrontixVersion.h"
 #include "frontend/GameApp.h"
 #include "frontend/LaunchOptions.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "brontix " << BRONTIX_VERSION << "\n";
+    return 0;
+  }
   std::string why;
   auto options = brontix::LaunchOptions::Parse(args, &why);
   if (!options) {

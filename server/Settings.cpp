@@ -118,6 +118,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 std::string Settings::Usage() {
   return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "       brontix-server --version\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
 }

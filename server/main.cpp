@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "BrontixVersion.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/SqliteStore.h"
@@ -18,6 +19,10 @@
 using namespace brontix::server;
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "brontix-server " << BRONTIX_VERSION << "\n";
+    return 0;
+  }
   std::string error;
   auto settings = Settings::Load(std::vector<std::string>(argv + 1, argv + argc), &std::getenv, &error);
   if (!settings) {
