@@ -71,6 +71,7 @@ void FactCache::Ensure() {
   pending_.clear();
   open_ = {};
   Load();
+  ++version_;
 }
 
 facts::FactBook& FactCache::Book() {
@@ -124,6 +125,7 @@ facts::FactBook::Outcome FactCache::Answer(int fact, facts::Form form, int ms, b
   }
   open_.answers.push_back({fact, static_cast<int>(form), ms, right});
   const auto outcome = book_.Record(fact, {now, ms, right});
+  ++version_;
   if (open_.answers.size() >= kBatchSize) {
     pending_.push_back(std::move(open_));
     open_ = {};
@@ -152,6 +154,7 @@ void FactCache::Adopt(const facts::FactBook& server) {
   for (const Batch& b : pending_)
     for (const auto& a : b.answers) book_.Record(a.fact, {b.at, a.ms, a.right});
   for (const auto& a : open_.answers) book_.Record(a.fact, {open_.at, a.ms, a.right});
+  ++version_;
   Keep();
 }
 

@@ -40,6 +40,8 @@ class FactCache : public Behaviour {
   // Sends what waits, then takes the server's states; waits for the network first.
   void Sync();
   bool syncing() const { return sync_.running(); }
+  // Grows whenever the states change, so a screen can tell when to redraw them.
+  unsigned version() const { return version_; }
 
   const std::vector<Batch>& pending() const { return pending_; }
   // The file of a player: named by a hash of the code, so the code is not written in the clear.
@@ -61,6 +63,7 @@ class FactCache : public Behaviour {
   Batch open_;
   RoutineHandle sync_;
   unsigned batchCount_ = 0;
+  unsigned version_ = 0;
 };
 
 }  // namespace brontix

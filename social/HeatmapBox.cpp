@@ -1,6 +1,7 @@
 #include "social/HeatmapBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -81,9 +82,19 @@ Color HeatmapBox::ScaleColor(int entry) const {
   return Colors[static_cast<size_t>(std::clamp(entry, 0, last))];
 }
 
+Color HeatmapBox::TextOn(Color c) {
+  // Relative luminance of the sRGB colour; above the middle grey, dark text reads better.
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  const float l = 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  return l > 0.18f ? kDarkText : kLightText;
+}
+
 void HeatmapBox::Show(const std::string& lower, Color color) {
   SetLabel(owner(), "HMBTextLower", lower);
   if (Image* img = owner().Get<Image>()) img->color = color;
+  for (const char* name : {"HMBText", "HMBTextLower"})
+    if (Object* o = owner().FindDescendant(name))
+      if (Label* l = o->Get<Label>()) l->color = TextOn(color);
 }
 
 }  // namespace brontix

@@ -9,7 +9,8 @@
 namespace brontix {
 namespace {
 
-constexpr Color kBlack{0, 0, 0, 1};
+// Never answered: its own colour, the same in every view.
+constexpr Color kNever = HeatmapBox::kUnanswered;
 constexpr int kNone = -1;
 
 using HeatmapCells = HeatmapFixture;
@@ -49,7 +50,7 @@ TEST_F(HeatmapCells, AccuracyPicksItsShareOfTheScale) {
     const int j = static_cast<int>(i) + 1;
     const Case& c = cases[i];
     EXPECT_EQ(Lower(4, j), c.text) << c.right << " right, " << c.wrong << " wrong";
-    EXPECT_EQ(Tint(4, j), c.entry == kNone ? kBlack : Scale(c.entry)) << c.right << "/" << c.wrong;
+    EXPECT_EQ(Tint(4, j), c.entry == kNone ? kNever : Scale(c.entry)) << c.right << "/" << c.wrong;
   }
 }
 
@@ -79,7 +80,7 @@ TEST_F(HeatmapCells, AverageSpeedIsTheSummedTimeOverTheRightAnswers) {
     const int j = static_cast<int>(i) + 1;
     const Case& c = cases[i];
     EXPECT_EQ(Lower(6, j), c.text) << c.hundredths << " over " << c.right;
-    EXPECT_EQ(Tint(6, j), c.entry == kNone ? kBlack : Scale(c.entry)) << c.hundredths << " over " << c.right;
+    EXPECT_EQ(Tint(6, j), c.entry == kNone ? kNever : Scale(c.entry)) << c.hundredths << " over " << c.right;
   }
 }
 
@@ -90,12 +91,12 @@ TEST_F(HeatmapCells, AFactRightWithoutATimeIsColouredForAccuracyButBlackForSpeed
   h.Press("Container");
   h.Press("Container");
   EXPECT_EQ(Lower(2, 2), "-");
-  EXPECT_EQ(Tint(2, 2), kBlack);
+  EXPECT_EQ(Tint(2, 2), kNever);
 }
 
 TEST_F(HeatmapCells, TapsShowAnswersThenSpeedThenClose) {
   OpenWith(Json(With({{7, 8, 7, 3, 1400}})));
-  EXPECT_EQ(h.Text("HMHeaderText"), "Your Times Tables");
+  EXPECT_EQ(h.Text("HMHeaderText"), "Fluency");
 
   ASSERT_TRUE(h.Press("Container"));
   EXPECT_EQ(h.Text("HMHeaderText"), "Accuracy");
@@ -132,7 +133,7 @@ TEST_F(HeatmapCells, AttemptsAndCorrectAnswersViewsForTheCellsDesign) {
   EXPECT_EQ(Tint(1, 3), Scale(9));
   Box(1, 1).FlipBoxAgain();
   EXPECT_EQ(Lower(1, 1), "-");
-  EXPECT_EQ(Tint(1, 1), kBlack);
+  EXPECT_EQ(Tint(1, 1), kNever);
 }
 
 TEST_F(HeatmapCells, CountsOutsideTheScaleStayOnItsEnds) {
