@@ -25,7 +25,8 @@ const FluencyBoard::KindLook& FluencyBoard::Look(Kind k) {
   return kKinds.back();
 }
 
-std::string FluencyBoard::Figure(const FactState& s) {
+std::string FluencyBoard::Figure(const FactBook& book, int index) {
+  const FactState& s = book.at(index);
   switch (KindOf(s)) {
     case Kind::Fluent:
       return "fluent";
@@ -36,6 +37,8 @@ std::string FluencyBoard::Figure(const FactState& s) {
     case Kind::Slow:
       break;
   }
+  // Fast already, but on one day only so far.
+  if (!s.recent.empty() && s.recent.back().right && book.InTime(s.recent.back().ms)) return "nearly";
   for (auto it = s.recent.rbegin(); it != s.recent.rend(); ++it)
     if (it->right) {
       char text[16];
@@ -73,7 +76,7 @@ void FluencyBoard::Show(const FactBook& book) {
     const FactState& s = book.at(*index);
     if (auto* img = tile->Get<Image>()) img->color = Look(KindOf(s)).color;
     if (Object* lower = tile->FindDescendant("FluencyFigure"))
-      if (auto* l = lower->Get<Label>()) l->text = Figure(s);
+      if (auto* l = lower->Get<Label>()) l->text = Figure(book, *index);
   }
 }
 

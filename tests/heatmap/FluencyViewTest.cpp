@@ -55,7 +55,7 @@ TEST_F(FluencyView, ComesFirstWithEachFactInItsKindAndTheLegendNamingThem) {
   };
   for (const Case& c : {Case{6, 7, FluencyBoard::Kind::Fluent, "fluent"},
                         Case{3, 4, FluencyBoard::Kind::Slow, "4.2s"},
-                        Case{2, 5, FluencyBoard::Kind::Slow, "2.0s"},
+                        Case{2, 5, FluencyBoard::Kind::Slow, "nearly"},
                         Case{8, 7, FluencyBoard::Kind::Practice, "practise"},
                         Case{7, 8, FluencyBoard::Kind::NotMet, "not yet"},
                         Case{12, 12, FluencyBoard::Kind::NotMet, "not yet"}}) {
