@@ -70,6 +70,7 @@ void FactCache::Ensure() {
   book_ = {};
   pending_.clear();
   open_ = {};
+  unsentFluencyMs_.reset();
   Load();
   ++version_;
 }
@@ -151,11 +152,45 @@ void FactCache::Sync() {
 
 void FactCache::Adopt(const facts::FactBook& server) {
   book_ = server;
+  if (unsentFluencyMs_) book_.fluencyMs = *unsentFluencyMs_;
   for (const Batch& b : pending_)
     for (const auto& a : b.answers) book_.Record(a.fact, {b.at, a.ms, a.right});
   for (const auto& a : open_.answers) book_.Record(a.fact, {open_.at, a.ms, a.right});
   ++version_;
   Keep();
+}
+
+void FactCache::SetFluency(int seconds) {
+  Ensure();
+  if (!facts::FactBook::ValidFluencySeconds(seconds)) return;
+  book_.fluencyMs = seconds * 1000;
+  unsentFluencyMs_ = book_.fluencyMs;
+  ++version_;
+  Keep();
+  fluencySend_.Stop();
+  fluencySend_ = StartRoutine(SendFluency());
+}
+
+Routine FactCache::SendFluency() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm || player_.empty() || !unsentFluencyMs_) co_return;
+  const std::string player = player_;
+  const int seconds = *unsentFluencyMs_ / 1000;
+  while (!gm->IsConnected) {
+    co_await WaitSeconds(kNetworkCheckSeconds);
+    gm->CheckNetwork();
+  }
+  Form form = gm->FormWithKey();
+  form.Add("id", player);
+  form.Add("seconds", std::to_string(seconds));
+  auto transfer = e.http().Post(gm->ServerURL + "/setfluency", form);
+  co_await WaitTransfer(transfer);
+  if (transfer->failed()) {
+    e.log().Write("/setfluency failed: " + transfer->error);
+    co_return;
+  }
+  if (player_ == player && unsentFluencyMs_ == seconds * 1000) unsentFluencyMs_.reset();
 }
 
 Routine FactCache::SyncRoutine() {

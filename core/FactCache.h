@@ -6,6 +6,7 @@
 // network is back, each with its own id, so one that is sent again is counted once.
 // A behaviour on the game state's kept object; its sync outlives every scene.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class FactCache : public Behaviour {
   // The file of a player: named by a hash of the code, so the code is not written in the clear.
   static std::string FileFor(const std::string& configDir, const std::string& playerId);
 
+  // The player's fluency time, 0 (no limit) or 2..10 seconds: here at once, on the server
+  // when the network allows.
+  void SetFluency(int seconds);
+
   // The server's states, with the answers still waiting here recorded again on top.
   void Adopt(const facts::FactBook& server);
 
@@ -55,6 +60,7 @@ class FactCache : public Behaviour {
   void Load();
   void Keep() const;
   Routine SyncRoutine();
+  Routine SendFluency();
 
   std::string player_;
   std::string file_;
@@ -62,6 +68,8 @@ class FactCache : public Behaviour {
   std::vector<Batch> pending_;
   Batch open_;
   RoutineHandle sync_;
+  RoutineHandle fluencySend_;
+  std::optional<int> unsentFluencyMs_;
   unsigned batchCount_ = 0;
   unsigned version_ = 0;
 };

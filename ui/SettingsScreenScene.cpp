@@ -1,4 +1,5 @@
-// The settings dialog: two switches with an on and an off side, the sound switch, and close.
+// The settings dialog: two switches with an on and an off side, the answer time, the sound
+// switch, and close.
 #include <string>
 #include <tuple>
 
@@ -7,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "profiles/SceneKit.h"
+#include "ui/FluencySetting.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsScreen.h"
 #include "ui/UiScenes.h"
@@ -36,7 +38,7 @@ void BuildSettingsScreen(Engine& e) {
   root->Get<Image>()->cornerRadius = 0;
   root->Add<SettingsScreen>();
   Object* card = MakePanel(e, "SettingsCard", root, palette::kSand, "art/ui/panel", true);
-  card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1500);
+  card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1880);
   MakeText(e, "SettingsTitle", card, "Settings", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
@@ -44,11 +46,13 @@ void BuildSettingsScreen(Engine& e) {
   Switch(e, card, "Focus mode", "No music and no roars while you play", "FocusOn", "FocusOff", -320);
   Switch(e, card, "Tricky questions", "Ask more of the sums you find hard", "AdaptiveOn", "AdaptiveOff", -690);
 
+  BuildFluencySetting(e, card, -1060);
+
   Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
-  sound->rect.Place(0, 1, 100, -1080, 1000, 130);
+  sound->rect.Place(0, 1, 100, -1450, 1000, 130);
   sound->Get<Label>()->align = TextAlign::Left;
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
-  mute->rect.Place(1, 1, -300, -1040, 220, 220);
+  mute->rect.Place(1, 1, -300, -1410, 220, 220);
   mute->Add<SettingsButton>();
 }
 

@@ -148,12 +148,7 @@ Outcome Run(Chooser& chooser, unsigned seed, int maxSessions) {
 
 std::string Summary(std::vector<int> v, int limit) {
   const size_t reached = static_cast<size_t>(std::count_if(v.begin(), v.end(), [](int x) { return x > 0; }));
-  if (reached < v.size()) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%zu of %zu runs not there within %d sessions", v.size() - reached, v.size(),
-                  limit);
-    if (reached == 0) return text;
-  }
+  if (reached == 0) return "no run got there within " + std::to_string(limit) + " sessions";
   std::vector<int> got;
   for (int x : v)
     if (x > 0) got.push_back(x);
@@ -161,10 +156,14 @@ std::string Summary(std::vector<int> v, int limit) {
   double mean = 0;
   for (int x : got) mean += x;
   mean /= static_cast<double>(got.size());
-  char text[160];
-  std::snprintf(text, sizeof text, "median %4d  mean %7.1f  min %4d  max %4d%s", got[got.size() / 2], mean,
-                got.front(), got.back(), reached < v.size() ? "  (some runs never)" : "");
-  return text;
+  char text[200];
+  std::snprintf(text, sizeof text, "median %4d  mean %7.1f  min %4d  max %4d", got[got.size() / 2], mean, got.front(),
+                got.back());
+  std::string out = text;
+  if (reached < v.size())
+    out += "  (" + std::to_string(v.size() - reached) + " of " + std::to_string(v.size()) + " runs not within " +
+           std::to_string(limit) + ")";
+  return out;
 }
 
 }  // namespace
