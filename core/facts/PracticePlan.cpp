@@ -81,31 +81,41 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   };
   size_t nextKnown = 0;
   std::vector<int> introduced;  // stand in for known facts while too few are known
+  int current = -1;             // the new fact being introduced
   auto askKnown = [&](int n) {
     for (int i = 0; i < n; ++i) {
       if (nextKnown < known.size()) {
         ask(known[nextKnown++], false);
-      } else if (!introduced.empty()) {
-        size_t k = static_cast<size_t>(draw(0, static_cast<int>(introduced.size()) - 1));
-        if (introduced.size() > 1 && !out.empty() && introduced[k] == out.back().fact) k = (k + 1) % introduced.size();
-        ask(introduced[k], false);
+        continue;
       }
+      // Never the fact being introduced, nor the one just asked.
+      std::vector<int> pool;
+      for (int f : introduced)
+        if (f != current && (out.empty() || out.back().fact != f)) pool.push_back(f);
+      if (pool.empty()) return;
+      ask(pool[static_cast<size_t>(draw(0, static_cast<int>(pool.size()) - 1))], false);
     }
   };
 
   askKnown(kKnownBeforeNew);
   for (int f : fresh) {
+    current = f;
     ask(f, true);
     introduced.push_back(f);
     askKnown(2);
     ask(f, true);
     askKnown(kKnownPerNew - 2);
   }
-  // The rest of the time: the reviews not asked yet, then the known facts due soonest.
-  while (static_cast<int>(out.size()) < kQuestions && (nextKnown < known.size() || !introduced.empty())) {
-    const size_t before = out.size();
-    askKnown(1);
-    if (out.size() == before) break;
+  current = -1;
+  // The rest of the time: the reviews not asked yet, then the known facts due soonest, then
+  // round again with the facts just met among them.
+  while (static_cast<int>(out.size()) < kQuestions && nextKnown < known.size()) askKnown(1);
+  std::vector<int> round = known;
+  round.insert(round.end(), introduced.begin(), introduced.end());
+  for (size_t k = 0; static_cast<int>(out.size()) < kQuestions && !round.empty(); ++k) {
+    const int f = round[k % round.size()];
+    if (round.size() > 1 && !out.empty() && out.back().fact == f) continue;
+    ask(f, false);
   }
   return out;
 }
