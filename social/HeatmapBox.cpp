@@ -28,7 +28,7 @@ void HeatmapBox::SetupBox(int num, int denom, std::optional<int> val, int time, 
   timePlayed = AverageSeconds(time, corrects);
   FlipProblems(false);
   if (value) Show(std::to_string(*value) + "%", ScaleColor(std::max(0, *value / 10 - 1)));
-  else Show("-", kUnanswered);
+  else Show(kNeverText, kUnanswered);
 }
 
 void HeatmapBox::FlipProblems(bool isShowingAnswers) {
@@ -58,6 +58,7 @@ int HeatmapBox::SpeedEntry(float t) {
 
 void HeatmapBox::FlipBox() {
   const int entry = SpeedEntry(timePlayed);
+  if (numCorrects == 0 && numIncorrects == 0) return Show(kNeverText, kUnanswered);
   if (entry < 0) return Show("-", kUnanswered);
   char text[32];
   std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(timePlayed));
@@ -66,13 +67,13 @@ void HeatmapBox::FlipBox() {
 
 void HeatmapBox::FlipBoxAgain() {
   const long long a = static_cast<long long>(numCorrects) + numIncorrects;
-  if (a == 0) return Show("-", kUnanswered);
+  if (a == 0) return Show(kNeverText, kUnanswered);
   Show(std::to_string(a), ScaleColor(a < 40 ? static_cast<int>(a / 4) : 9));
 }
 
 void HeatmapBox::FlipBoxFinal() {
   const int c = numCorrects;
-  if (c == 0) return Show("-", kUnanswered);
+  if (c == 0) return Show(numIncorrects == 0 ? kNeverText : "-", kUnanswered);
   Show(std::to_string(c), ScaleColor(c < 30 ? c / 3 : 9));
 }
 

@@ -117,7 +117,7 @@ TEST_F(FluencyView, APlayerWhoOnlyPractisedSeesTheBoardNotTheNoStatisticsPanel) 
   EXPECT_FALSE(h.Find("ErrorPanel")->activeSelf());
   EXPECT_EQ(Colour(6, 7), Of(FluencyBoard::Kind::Fluent));
   ASSERT_TRUE(h.Press("FluencyBoard"));
-  EXPECT_EQ(Lower(6, 7), "-") << "no level played: no accuracy figure";
+  EXPECT_EQ(Lower(6, 7), "not yet") << "no level played: no accuracy figure";
 }
 
 }  // namespace
