@@ -54,7 +54,6 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
                                                  std::vector<Form> forms) {
   if (forms.empty()) forms = {Form::Product, Form::Missing, Form::Division};
   const std::vector<int> due = DueReviews(book, now);
-  const int met = book.MetCount();
 
   // Reviews take the session first; each new fact then costs two questions and its known ones.
   const int reviewSlots = std::min<int>(static_cast<int>(due.size()), kQuestions);
@@ -62,8 +61,8 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   int newCount = std::min(kMaxNew, (kQuestions - kKnownBeforeNew) / perNew);
   if (reviewSlots > kQuestions - kKnownBeforeNew - newCount * perNew)
     newCount = std::max(0, (kQuestions - reviewSlots) / perNew);
-  // A child who knows few facts yet meets the easiest ones, which rehearse each other.
-  if (met >= kKnownPerNew) newCount = std::min(newCount, std::max(1, met / kKnownPerNew));
+  // Until 3 facts are known the easiest new ones rehearse each other; from then on known
+  // facts go round between the new ones.
   const std::vector<int> fresh = ChooseNew(book, newCount);
 
   // Known facts in the order they are wanted: due ones, then those due soonest.
@@ -88,6 +87,13 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
         ask(known[nextKnown++], false);
         continue;
       }
+      if (known.size() >= kKnownPerNew) {
+        // Round again, never the fact just asked.
+        size_t k = nextKnown++ % known.size();
+        if (!out.empty() && out.back().fact == known[k]) k = nextKnown++ % known.size();
+        ask(known[k], false);
+        continue;
+      }
       // Never the fact being introduced, nor the one just asked.
       std::vector<int> pool;
       for (int f : introduced)
@@ -110,6 +116,7 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   // The rest of the time: the reviews not asked yet, then the known facts due soonest, then
   // round again with the facts just met among them.
   while (static_cast<int>(out.size()) < kQuestions && nextKnown < known.size()) askKnown(1);
+  nextKnown = 0;
   std::vector<int> round = known;
   round.insert(round.end(), introduced.begin(), introduced.end());
   for (size_t k = 0; static_cast<int>(out.size()) < kQuestions && !round.empty(); ++k) {
