@@ -112,6 +112,24 @@ TEST(PracticePlan, AFirstSessionMeetsFourEasyDissimilarFacts) {
   ExpectSound(book, kStart, plan);
 }
 
+TEST(PracticePlan, EachNewFactComesWithThreeKnownOnesEvenWhenFewAreKnown) {
+  FactBook book;
+  for (int t : {1, 2, 3, 4}) Place(book, Fact(10, t), 2, kStart + kDay);  // four known, none due
+  const auto plan = PracticePlan::Build(book, kStart, Seeded(7));
+  ExpectSound(book, kStart, plan);
+  std::set<int> seen;
+  int newFacts = 0;
+  for (size_t i = 0; i < plan.size(); ++i) {
+    if (!plan[i].isNew || !seen.insert(plan[i].fact).second) continue;
+    ++newFacts;
+    // From its first showing to its second: known facts only between, and one more after.
+    int known = 0;
+    for (size_t j = i + 1; j < plan.size() && j <= i + 4; ++j) known += book.at(plan[j].fact).met() ? 1 : 0;
+    EXPECT_GE(known, 3) << "new fact " << plan[i].fact << " at question " << i;
+  }
+  EXPECT_EQ(newFacts, 4);
+}
+
 TEST(PracticePlan, FormsAreTheOnesAskedFor) {
   FactBook book;
   const auto plan = PracticePlan::Build(book, kStart, Seeded(4), {Form::Division});
