@@ -44,7 +44,11 @@ class FactCache : public Behaviour {
   // Grows whenever the states change, so a screen can tell when to redraw them.
   unsigned version() const { return version_; }
 
-  const std::vector<Batch>& pending() const { return pending_; }
+  // The batches not yet on the server, the signed-in player's.
+  const std::vector<Batch>& pending() {
+    Ensure();
+    return pending_;
+  }
   // The file of a player: named by a hash of the code, so the code is not written in the clear.
   static std::string FileFor(const std::string& configDir, const std::string& playerId);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FactCache.h"
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -35,6 +36,8 @@ void MainMenu::Start() {
   Invoke([this] { CheckForSchool(); }, 1.0);
   InstDino();
   StartRoutine(Roaring());
+  // Practice answers kept on this device from an earlier, offline run go up from here.
+  if (FactCache* facts = FactCache::Of(engine()); facts && !facts->pending().empty()) facts->Sync();
 }
 
 void MainMenu::Greet() {
