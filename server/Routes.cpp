@@ -12,6 +12,7 @@
 #include "server/FormReader.h"
 #include "server/Levelling.h"
 #include "server/Replies.h"
+#include "server/TeacherPortal.h"
 
 namespace brontix::server {
 namespace {
@@ -140,6 +141,7 @@ void Routes::Install(httplib::Server& server) {
   for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
     return (this->*fn)(r);
   });
+  if (portal_) InstallPortal(server);
 
   // Stands in for the outside geolocation service, so that a player can be made
   // on a machine without the internet. It asks no key, like the real one.
@@ -282,7 +284,9 @@ std::string Routes::Save(const httplib::Request& r) {
     }
   }
   in.rpglevel = Levelling::LevelFor(in.score);
-  auto result = store_.Save(in, Now());
+  const std::int64_t now = Now();
+  auto result = store_.Save(in, now);
+  if (result && portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
   if (!result) throw BadInput("unknown player '" + in.playerId + "'");
   return Replies::SaveData(*result);
 }

@@ -16,6 +16,8 @@ struct Response;
 
 namespace brontix::server {
 
+class TeacherPortal;
+
 // Every path the game posts to, checked and answered over a Store.
 class Routes {
  public:
@@ -28,6 +30,8 @@ class Routes {
 
   Routes(Store& store, const Settings& settings, const WordFilter& filter);
 
+  // The teacher and parent pages and the game's class routes; optional, set before Install.
+  void SetPortal(TeacherPortal* portal) { portal_ = portal; }
   void Install(httplib::Server& server);
 
  private:
@@ -36,6 +40,7 @@ class Routes {
   // Adds the key check and the 400 answer for bad input around a handler.
   void Post(httplib::Server& server, const char* path, Handler handler);
   bool KeyMatches(const std::string& given) const;
+  void InstallPortal(httplib::Server& server);
 
   std::string New(const httplib::Request& r);
   std::string Users(const httplib::Request& r);
@@ -65,6 +70,7 @@ class Routes {
   const Settings& settings_;
   const WordFilter& filter_;
   IdGenerator ids_;
+  TeacherPortal* portal_ = nullptr;
 };
 
 }  // namespace brontix::server

@@ -38,6 +38,12 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.countryCode = value;
   } else if (key == "country") {
     s.country = value;
+  } else if (key == "add-teacher") {
+    s.addTeacher = value;
+  } else if (key == "school") {
+    s.teacherSchool = value;
+  } else if (key == "remove-teacher") {
+    s.removeTeacher = value;
   } else if (key == "threads") {
     if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
   } else {
@@ -108,6 +114,10 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   }
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
+  if (!s.addTeacher.empty() && s.teacherSchool.empty()) {
+    *error = "--add-teacher needs --school \"NAME\"";
+    return std::nullopt;
+  }
   if (s.apiKey.empty()) {
     *error = "the API key must not be empty";
     return std::nullopt;
@@ -118,6 +128,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 std::string Settings::Usage() {
   return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"
+         "       brontix-server --db FILE --remove-teacher EMAIL\n"
          "       brontix-server --version\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";

@@ -22,6 +22,10 @@ struct Settings {
   std::string country = "United Kingdom";
   int threads = 32;
   bool help = false;
+  // One-off commands on the database instead of serving: a teacher account made or removed.
+  std::string addTeacher;     // e-mail
+  std::string teacherSchool;  // with addTeacher
+  std::string removeTeacher;  // e-mail
 
   // Reads flags, then BRONTIX_API_KEY / BRONTIX_SERVER_SETTINGS through getEnv,
   // then the settings file. Returns nothing and sets *error on bad input.

@@ -13,7 +13,9 @@
 #include "BrontixVersion.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
+#include "server/SqliteClassStore.h"
 #include "server/SqliteStore.h"
+#include "server/TeacherPortal.h"
 #include "server/WordFilter.h"
 
 using namespace brontix::server;
@@ -46,6 +48,32 @@ int main(int argc, char** argv) {
     SqliteStore store(settings->db);
     const WordFilter filter = WordFilter::Builtin();
     Routes routes(store, *settings, filter);
+    SqliteClassStore classStore(settings->db);
+    NoLearning learning;
+    TeacherPortal portal(classStore, store, learning, filter, [] {
+      return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    });
+    if (!settings->addTeacher.empty()) {
+      const std::string password = portal.AddTeacher(settings->addTeacher, settings->teacherSchool);
+      if (password.empty()) {
+        std::cerr << "brontix-server: " << settings->addTeacher << " already has an account\n";
+        return 1;
+      }
+      // Shown once, to whoever made the account; only its hash is kept.
+      std::cout << "Teacher " << settings->addTeacher << " added. One-time password: " << password << "\n"
+                << "They sign in at /teacher/ on this server and choose their own password.\n";
+      return 0;
+    }
+    if (!settings->removeTeacher.empty()) {
+      if (!portal.RemoveTeacher(settings->removeTeacher)) {
+        std::cerr << "brontix-server: no teacher account for " << settings->removeTeacher << "\n";
+        return 1;
+      }
+      std::cout << "Teacher " << settings->removeTeacher << " removed, with their classes.\n";
+      return 0;
+    }
+    routes.SetPortal(&portal);
 
     httplib::Server server;
     const int threads = settings->threads;

@@ -27,6 +27,7 @@ void SettingsScreen::Start() {
   bind("FocusOff", [this] { offFocus(); });
   bind("AdaptiveOn", [this] { onAdaptive(); });
   bind("AdaptiveOff", [this] { offAdaptive(); });
+  bind("ClassButton", [&e] { e.LoadSceneOnTop("ClassDialog"); });
   RefreshButtons();
 }
 

@@ -54,6 +54,8 @@ void BuildSettingsScreen(Engine& e) {
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
   mute->rect.Place(1, 1, -300, -1410, 220, 220);
   mute->Add<SettingsButton>();
+
+  MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 80)->rect.Place(0, 0, 100, 70, 900, 200);
 }
 
 }  // namespace brontix

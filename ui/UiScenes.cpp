@@ -9,6 +9,7 @@ namespace brontix {
 void RegisterUiScenes(Engine& engine) {
   engine.RegisterScene("MainMenu", BuildMainMenu);
   engine.RegisterScene("SettingsScreen", BuildSettingsScreen);
+  engine.RegisterScene("ClassDialog", BuildClassDialog);
   // The play screen cannot reach this folder, so its pause button gets its behaviour here.
   engine.RegisterScene(kGameScene, [](Engine& e) {
     BuildGameScene(e);

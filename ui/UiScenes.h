@@ -9,5 +9,6 @@ void RegisterUiScenes(Engine& engine);
 
 void BuildMainMenu(Engine& e);
 void BuildSettingsScreen(Engine& e);
+void BuildClassDialog(Engine& e);
 
 }  // namespace brontix

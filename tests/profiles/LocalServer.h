@@ -21,6 +21,9 @@ class LocalServer {
   bool started() const { return server_->Started(); }
   std::string base() const { return "http://" + host(); }
   std::string host() const { return "127.0.0.1:" + std::to_string(server_->Port()); }
+  int port() const { return server_->Port(); }
+  // The server's database file, for its one-off commands.
+  std::string database() const { return dir_.File("test.db"); }
 
   // Posts a form (the development key first) and waits for the reply text.
   std::string Post(const std::string& path, Form fields);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brontix::server {
+
+// Teachers, their sign-in sessions, their classes and who is in them. Kept apart from the
+// game's Store: the game's routes never need it, and a school without teachers never fills it.
+// Every method is safe to call from many request threads at once.
+
+struct Teacher {
+  std::int64_t id = 0;
+  std::string email;
+  std::string school;
+  std::string passwordHash;  // Argon2id, in libsodium's self-describing text form
+  bool mustChangePassword = true;
+};
+
+struct TeacherSession {
+  std::int64_t teacherId = 0;
+  std::string csrf;
+  std::int64_t expires = 0;
+};
+
+// What a teacher sets for a class; the children's games apply it at sign-in.
+struct ClassArrangements {
+  int fluencySeconds = 3;  // 2..10; 0 = no time limit
+  bool calm = false;
+  bool audio = false;
+  bool nextButton = false;
+};
+
+struct ClassInfo {
+  std::int64_t id = 0;
+  std::int64_t teacherId = 0;
+  std::string name;
+  std::string joinCode;
+  ClassArrangements arrangements;
+};
+
+struct ClassMember {
+  std::int64_t memberId = 0;   // what pages name a child by: never the secret code
+  std::string playerId;        // the secret code; stays on the server
+  std::int64_t joined = 0;
+};
+
+struct PlayActivity {
+  std::int64_t millisSince = 0;  // play time since the asked-for moment
+  std::int64_t lastSeen = 0;     // 0: never played
+};
+
+class ClassStore {
+ public:
+  virtual ~ClassStore() = default;
+
+  // False when the e-mail already has an account.
+  virtual bool AddTeacher(const std::string& email, const std::string& school, const std::string& hash) = 0;
+  virtual std::optional<Teacher> FindTeacher(const std::string& email) = 0;
+  virtual std::optional<Teacher> TeacherById(std::int64_t id) = 0;
+  // Also ends the need to change it.
+  virtual void SetPassword(std::int64_t teacherId, const std::string& hash) = 0;
+  // Deletes the account, its sessions and its classes; false when there is none.
+  virtual bool RemoveTeacher(const std::string& email) = 0;
+
+  // Sessions are kept by a hash of their token, so a copy of the database signs nobody in.
+  virtual void AddSession(const std::string& tokenHash, const TeacherSession& session) = 0;
+  virtual std::optional<TeacherSession> FindSession(const std::string& tokenHash, std::int64_t now) = 0;
+  virtual void EndSession(const std::string& tokenHash) = 0;
+  virtual void EndSessionsOf(std::int64_t teacherId) = 0;
+
+  // Nothing when the join code is taken (the caller draws another).
+  virtual std::optional<ClassInfo> CreateClass(std::int64_t teacherId, const std::string& name,
+                                               const std::string& joinCode) = 0;
+  virtual std::vector<ClassInfo> ClassesOf(std::int64_t teacherId) = 0;
+  virtual std::optional<ClassInfo> FindClass(std::int64_t classId) = 0;
+  virtual std::optional<ClassInfo> ClassByCode(const std::string& joinCode) = 0;
+  // False when the code is taken.
+  virtual bool SetJoinCode(std::int64_t classId, const std::string& joinCode) = 0;
+  virtual void SetArrangements(std::int64_t classId, const ClassArrangements& a) = 0;
+
+  // Joining twice is one membership.
+  virtual void Join(std::int64_t classId, const std::string& playerId, std::int64_t now) = 0;
+  // False when the player was not in the class.
+  virtual bool Leave(std::int64_t classId, const std::string& playerId) = 0;
+  virtual bool RemoveMember(std::int64_t classId, std::int64_t memberId) = 0;
+  virtual std::vector<ClassMember> Members(std::int64_t classId) = 0;
+  virtual std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) = 0;
+
+  // Each answered save, for "play time this week" and "last seen".
+  virtual void RecordPlay(const std::string& playerId, std::int64_t at, std::int64_t millis) = 0;
+  virtual PlayActivity Activity(const std::string& playerId, std::int64_t since) = 0;
+
+  // A deleted player leaves every class and their plays are forgotten.
+  virtual void ForgetPlayer(const std::string& playerId) = 0;
+};
+
+}  // namespace brontix::server

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server/ClassStore.h"
+#include "server/LearningSource.h"
+#include "server/SignInThrottle.h"
+#include "server/Store.h"
+#include "server/WordFilter.h"
+
+namespace brontix::server {
+
+// A request as the portal sees it, whatever HTTP layer carried it.
+struct PortalRequest {
+  std::string method;  // "GET" or "POST"
+  std::string path;
+  std::vector<std::pair<std::string, std::string>> fields;  // query, then form
+  std::string cookie;   // the Cookie header
+  std::string address;  // the client's address, for throttling
+  bool secure = false;  // came over TLS
+
+  std::string Field(const std::string& name) const;
+};
+
+struct PortalReply {
+  int status = 200;
+  std::string contentType = "application/json";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// The teacher and parent pages and the routes behind them, and the game's class routes.
+// Teachers sign in with a password and a session cookie; every change carries the
+// session's CSRF token; a teacher reaches only their own classes; a parent reaches one
+// child's page with that child's secret code.
+class TeacherPortal {
+ public:
+  static constexpr std::int64_t kSessionSeconds = 8 * 3600;
+  static constexpr const char* kCookie = "brontix_teacher";
+
+  TeacherPortal(ClassStore& classes, Store& store, LearningSource& learning, const WordFilter& filter,
+                std::function<std::int64_t()> now);
+
+  // True for the paths this portal answers: the pages under /teacher/ and /parent/.
+  static bool Owns(const std::string& path);
+  PortalReply Handle(const PortalRequest& request);
+
+  // --- the game's routes (the API key already checked); plain words or JSON, as the game's others ---
+  // "/joinclass" id, code: the class joined as JSON, or "FAILURE" for an unknown code.
+  std::string JoinClass(const std::string& playerId, const std::string& code);
+  // "/leaveclass" id, classid: "OK", or "FAILURE" when the child was not in it.
+  std::string LeaveClass(const std::string& playerId, const std::string& classId);
+  // "/myclasses" id: {"classes": [...]} with each class's arrangements.
+  std::string MyClasses(const std::string& playerId);
+
+  // Each answered save, for the class page's play time and last seen.
+  void PlayRecorded(const std::string& playerId, std::int64_t at, std::int64_t millis) {
+    classes_.RecordPlay(playerId, at, millis);
+  }
+
+  // A new teacher account; the one-time password to hand over, or "" when the e-mail exists.
+  std::string AddTeacher(const std::string& email, const std::string& school);
+  bool RemoveTeacher(const std::string& email);
+
+  // Monday 00:00 UTC of the week holding `now`.
+  static std::int64_t WeekStart(std::int64_t now);
+
+ private:
+  struct Signed {
+    Teacher teacher;
+    TeacherSession session;
+    std::string tokenHash;
+  };
+
+  PortalReply Page(const std::string& path) const;
+  PortalReply Api(const PortalRequest& r);
+  PortalReply SignIn(const PortalRequest& r);
+  PortalReply ClassPage(const Signed& s, const PortalRequest& r);
+  PortalReply ClassCsv(const Signed& s, const PortalRequest& r);
+  PortalReply ChildPage(const Signed& s, const PortalRequest& r);
+  PortalReply ParentPage(const PortalRequest& r);
+
+  std::optional<Signed> Session(const PortalRequest& r);
+  // The class when it is this teacher's; nothing otherwise.
+  std::optional<ClassInfo> OwnClass(const Signed& s, const std::string& classId);
+  std::string NewJoinCode();
+  std::string ChildJson(const std::string& playerId, int checkLimit);
+
+  ClassStore& classes_;
+  Store& store_;
+  LearningSource& learning_;
+  const WordFilter& filter_;
+  std::function<std::int64_t()> now_;
+  SignInThrottle emailThrottle_{5, 15 * 60};
+  SignInThrottle addressThrottle_{30, 15 * 60};
+  SignInThrottle parentThrottle_{20, 60};
+};
+
+}  // namespace brontix::server

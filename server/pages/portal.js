@@ -1,0 +1,200 @@
+// The teacher and parent pages: a little script over the server's JSON, nothing from elsewhere.
+"use strict";
+
+const brontix = (() => {
+  let csrf = "";
+
+  async function call(method, path, fields) {
+    const opts = { method, credentials: "same-origin", headers: {} };
+    if (method === "POST") {
+      const body = new URLSearchParams(fields || {});
+      if (csrf) body.set("csrf", csrf);
+      opts.body = body;
+    }
+    let res;
+    try {
+      res = await fetch(path, opts);
+    } catch (e) {
+      throw new Error("Could not reach the server. Check the connection and try again.");
+    }
+    let data = {};
+    try { data = await res.json(); } catch (e) { data = {}; }
+    if (!res.ok) {
+      const err = new Error(data.error || ("The server said " + res.status));
+      err.status = res.status;
+      throw err;
+    }
+    if (data.csrf) csrf = data.csrf;
+    return data;
+  }
+
+  const get = (path) => call("GET", path);
+  const post = (path, fields) => call("POST", path, fields);
+
+  function el(tag, attrs, ...children) {
+    const e = document.createElement(tag);
+    for (const [k, v] of Object.entries(attrs || {})) {
+      if (k === "class") e.className = v;
+      else if (k.startsWith("on")) e.addEventListener(k.slice(2), v);
+      else e.setAttribute(k, v);
+    }
+    for (const c of children) if (c !== null && c !== undefined) e.append(c);
+    return e;
+  }
+
+  function showError(box, err) {
+    box.textContent = err.message;
+    box.hidden = false;
+  }
+
+  function when(seconds) {
+    if (!seconds) return "never";
+    return new Date(seconds * 1000).toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" });
+  }
+
+  function day(seconds) {
+    return new Date(seconds * 1000).toLocaleDateString(undefined, { day: "numeric", month: "short" });
+  }
+
+  function minutes(seconds) {
+    if (seconds > 0 && seconds < 30) return "under a minute";
+    const m = Math.round(seconds / 60);
+    return m === 1 ? "1 minute" : m + " minutes";
+  }
+
+  // Okabe-Ito colours, told apart with red-green colour blindness.
+  const STATES = [
+    { name: "Not met yet", colour: "#d9d9d9", dark: false },
+    { name: "Needs practice", colour: "#d55e00", dark: true },
+    { name: "Right but slow", colour: "#e69f00", dark: false },
+    { name: "Fluent", colour: "#009e73", dark: true },
+  ];
+
+  // A share from 0 to 1 as a shade of blue, light to dark.
+  function shade(share) {
+    const from = [240, 244, 250], to = [0, 90, 160];
+    const c = from.map((f, i) => Math.round(f + (to[i] - f) * share));
+    return { colour: `rgb(${c[0]},${c[1]},${c[2]})`, dark: share > 0.55 };
+  }
+
+  // 144 cells, a x b at (a - 1) * 12 + (b - 1); cell(i) gives {colour, dark, text, title}.
+  function heatmap(cell, caption) {
+    const t = el("table", { class: "heatmap" }, el("caption", { class: "note" }, caption));
+    const head = el("tr", {}, el("th", { scope: "col" }, "×"));
+    for (let b = 1; b <= 12; b++) head.append(el("th", { scope: "col" }, String(b)));
+    t.append(head);
+    for (let a = 1; a <= 12; a++) {
+      const row = el("tr", {}, el("th", { scope: "row" }, String(a)));
+      for (let b = 1; b <= 12; b++) {
+        const c = cell((a - 1) * 12 + (b - 1));
+        const td = el("td", { title: `${a} × ${b}: ${c.title}`, class: c.dark ? "dark" : "" }, c.text || "");
+        td.style.background = c.colour;
+        row.append(td);
+      }
+      t.append(row);
+    }
+    return t;
+  }
+
+  function legend(items) {
+    const ul = el("ul", { class: "legend" });
+    for (const i of items) {
+      const sw = el("span", { "aria-hidden": "true" });
+      sw.style.background = i.colour;
+      ul.append(el("li", {}, sw, i.name));
+    }
+    return ul;
+  }
+
+  // Bars of scores out of 25 with their dates, drawn as SVG.
+  function chart(points, label) {
+    const w = Math.max(320, points.length * 44 + 50), h = 190, ns = "http://www.w3.org/2000/svg";
+    const svg = document.createElementNS(ns, "svg");
+    svg.setAttribute("viewBox", `0 0 ${w} ${h}`);
+    svg.setAttribute("width", "100%");
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", label);
+    const add = (tag, attrs, text) => {
+      const e = document.createElementNS(ns, tag);
+      for (const [k, v] of Object.entries(attrs)) e.setAttribute(k, v);
+      if (text !== undefined) e.textContent = text;
+      svg.append(e);
+    };
+    add("line", { x1: 40, y1: 10, x2: 40, y2: 160, stroke: "#555" });
+    add("line", { x1: 40, y1: 160, x2: w - 5, y2: 160, stroke: "#555" });
+    for (const v of [0, 5, 10, 15, 20, 25]) add("text", { x: 34, y: 164 - v * 6, "text-anchor": "end" }, String(v));
+    points.forEach((p, i) => {
+      const x = 50 + i * 44, bh = p.value * 6;
+      add("rect", { x, y: 160 - bh, width: 30, height: bh, fill: "#0072b2" });
+      add("text", { x: x + 15, y: 155 - bh, "text-anchor": "middle" }, p.value.toFixed(p.value % 1 ? 1 : 0));
+      add("text", { x: x + 15, y: 178, "text-anchor": "middle" }, p.label);
+    });
+    return svg;
+  }
+
+  // A table whose column headers sort it; rows are arrays of {text, sort} cells.
+  function sortable(columns, rows) {
+    const table = el("table");
+    const head = el("tr");
+    const body = el("tbody");
+    let by = 0, dir = 1;
+    function render() {
+      const sorted = rows.slice().sort((x, y) => {
+        const a = x[by].sort, b = y[by].sort;
+        return (a < b ? -1 : a > b ? 1 : 0) * dir;
+      });
+      body.replaceChildren(...sorted.map((r) => el("tr", {}, ...r.map((c) => el("td", {}, c.node || c.text)))));
+      [...head.children].forEach((th, i) =>
+        th.setAttribute("aria-sort", i === by ? (dir > 0 ? "ascending" : "descending") : "none"));
+    }
+    columns.forEach((name, i) => head.append(el("th", { scope: "col" }, el("button", {
+      type: "button", onclick: () => { dir = by === i ? -dir : 1; by = i; render(); } }, name))));
+    table.append(el("thead", {}, head), body);
+    render();
+    return el("div", { class: "table-wrap" }, table);
+  }
+
+  // The child page, shared by the teacher's and the parent's views.
+  function childView(data, into) {
+    into.replaceChildren();
+    into.append(el("section", {}, el("h2", {}, data.name || "This dinosaur"), el("p", {}, "Level " + data.level)));
+    const facts = el("section", {}, el("h2", {}, "The 144 facts"));
+    if (data.facts) {
+      facts.append(heatmap((i) => {
+        const s = STATES[data.facts[i]];
+        return { colour: s.colour, dark: s.dark, title: s.name };
+      }, "Each fact from 1 × 1 to 12 × 12, by how well it is known"), legend(STATES));
+    } else {
+      facts.append(heatmap((i) => {
+        const a = data.accuracy[i];
+        if (a === null) return { colour: "#d9d9d9", text: "", title: "not answered yet" };
+        return { ...shade(a), text: Math.round(a * 100) + "", title: Math.round(a * 100) + "% right" };
+      }, "Share of answers right on each fact (%)"),
+      legend([{ name: "Not answered yet", colour: "#d9d9d9" }, { name: "Few right", colour: shade(0.1).colour },
+              { name: "Most right", colour: shade(0.9).colour }]));
+    }
+    into.append(facts);
+    const due = el("section", {}, el("h2", {}, "Facts due for practice"));
+    due.append(data.due.length ? el("p", {}, data.due.map((f) => `${f.a} × ${f.b}`).join(", "))
+                               : el("p", { class: "note" }, "None due right now."));
+    into.append(due);
+    const checks = el("section", {}, el("h2", {}, "Tables check history"));
+    if (!data.checks.length) checks.append(el("p", { class: "note" }, "No tables check taken yet."));
+    else {
+      checks.append(chart(data.checks.slice().reverse().map((c) => ({ value: c.score, label: day(c.at) })),
+                          "Tables check scores out of 25"));
+      for (const c of data.checks) {
+        const rows = c.questions.map((q) => el("tr", {},
+          el("td", {}, `${q.a} × ${q.b}`), el("td", {}, q.answer === null ? "—" : String(q.answer)),
+          el("td", { class: q.right ? "right" : "wrong" }, q.right ? "right" : "not right"),
+          el("td", {}, (q.millis / 1000).toFixed(1) + " s")));
+        checks.append(el("details", {}, el("summary", {}, `${when(c.at)}: ${c.score} of 25`),
+          el("div", { class: "table-wrap" }, el("table", {}, el("tr", {}, el("th", {}, "Question"),
+            el("th", {}, "Answer"), el("th", {}, ""), el("th", {}, "Time")), ...rows))));
+      }
+    }
+    into.append(checks);
+  }
+
+  return { get, post, el, showError, when, day, minutes, heatmap, legend, chart, sortable, shade, childView, STATES };
+})();

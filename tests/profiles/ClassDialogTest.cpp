@@ -1,0 +1,109 @@
+// The class dialog of the settings against the real server: a teacher's class joined by its
+// code, a wrong code, leaving, and a server that cannot be reached.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <regex>
+
+#include "tests/profiles/ServerGame.h"
+#include "ui/ClassDialog.h"
+
+namespace brontix {
+namespace {
+
+// A teacher account with its password set, and one class; returns its join code.
+std::string MakeClass(LocalServer& server, const std::string& name) {
+  const std::string cmd = std::string(BRONTIX_SERVER_BIN) + " --db " + server.database() +
+                          " --add-teacher t@school.org --school 'Oak Primary' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  if (p) pclose(p);
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(out, m, std::regex("password: (\\S+)"))) << out;
+  httplib::Client c("127.0.0.1", server.port());
+  auto signIn = [&](const std::string& password) {
+    auto r = c.Post("/teacher/api/signin", httplib::Params{{"email", "t@school.org"}, {"password", password}});
+    EXPECT_TRUE(r && r->status == 200);
+    const std::string set = r ? r->get_header_value("Set-Cookie") : "";
+    httplib::Headers h{{"Cookie", set.substr(0, set.find(';'))}};
+    return std::pair{h, r ? nlohmann::json::parse(r->body)["csrf"].get<std::string>() : ""};
+  };
+  auto [h1, csrf1] = signIn(m[1]);
+  c.Post("/teacher/api/password", h1, httplib::Params{{"csrf", csrf1}, {"current", m[1]}, {"new", "a long secret 1"}});
+  auto [h2, csrf2] = signIn("a long secret 1");
+  auto r = c.Post("/teacher/api/classes/new", h2, httplib::Params{{"csrf", csrf2}, {"name", name}});
+  EXPECT_TRUE(r && r->status == 200);
+  return r ? nlohmann::json::parse(r->body)["joincode"].get<std::string>() : "";
+}
+
+class ClassDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(g.server.started());
+    g.h.gm.UserID = g.server.NewPlayer(g.h.device.id, "SAM");
+    g.h.gm.UserName = "SAMREX";
+    g.h.Load("MainMenu");
+    g.h.engine.LoadSceneOnTop("SettingsScreen");
+    g.h.Frames(2);
+  }
+  void Open() {
+    ASSERT_TRUE(g.h.Press("ClassButton"));
+    ASSERT_TRUE(g.Await([&] { return g.h.Shown("ClassDialog"); }));
+  }
+  bool Says(const std::string& text) {
+    return g.Await([&] { return g.h.Text("ClassMessage") == text; });
+  }
+  ServerGame g;
+};
+
+TEST_F(ClassDialogTest, AChildJoinsByCodeSeesTheClassAndLeavesIt) {
+  const std::string code = MakeClass(g.server, "Year 4 Oak");
+  Open();
+  ASSERT_TRUE(Says("Type the code your teacher gave you."));
+  EXPECT_FALSE(g.h.Shown("ClassRow0"));
+  std::string lower = code;
+  for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+  g.h.Type("ClassCodeInput", lower);
+  ASSERT_TRUE(g.h.Press("JoinClassButton"));
+  ASSERT_TRUE(Says("You joined Year 4 Oak!")) << g.h.Text("ClassMessage");
+  EXPECT_TRUE(g.h.Shown("ClassRow0"));
+  EXPECT_EQ(g.h.Text("ClassRow0Name"), "Year 4 Oak");
+
+  Form f;
+  f.Add("id", *g.h.gm.UserID);
+  EXPECT_NE(g.server.Post("/myclasses", f).find("Year 4 Oak"), std::string::npos);
+
+  ASSERT_TRUE(g.h.Press("ClassRow0Leave"));
+  ASSERT_TRUE(Says("You left Year 4 Oak."));
+  EXPECT_FALSE(g.h.Shown("ClassRow0"));
+  EXPECT_EQ(g.server.Post("/myclasses", f).find("Year 4 Oak"), std::string::npos);
+}
+
+TEST_F(ClassDialogTest, AWrongOrShortCodeSaysSoAndJoinsNothing) {
+  MakeClass(g.server, "Year 4 Oak");
+  Open();
+  ASSERT_TRUE(Says("Type the code your teacher gave you."));
+  g.h.Type("ClassCodeInput", "ABC");
+  g.h.Press("JoinClassButton");
+  EXPECT_EQ(g.h.Text("ClassMessage"), "A class code has 6 letters.");
+  g.h.Type("ClassCodeInput", "QQQQQQ");
+  g.h.Press("JoinClassButton");
+  ASSERT_TRUE(Says("No class has that code. Check it with your teacher."));
+  EXPECT_FALSE(g.h.Shown("ClassRow0"));
+}
+
+TEST_F(ClassDialogTest, NoServerIsSaidAndTheDialogStillCloses) {
+  g.h.gm.ServerURL = "http://127.0.0.1:1";  // nothing listens there
+  Open();
+  ASSERT_TRUE(Says("Could not reach the server. Try again in a moment."));
+  ASSERT_TRUE(g.h.Press("CloseClassButton"));
+  ASSERT_TRUE(g.Await([&] { return !g.h.Shown("ClassDialog"); }));
+  EXPECT_TRUE(g.h.Shown("SettingsScreen"));
+}
+
+}  // namespace
+}  // namespace brontix

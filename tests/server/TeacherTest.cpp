@@ -1,0 +1,342 @@
+// The teacher and parent pages' routes against the real server: accounts, sessions, CSRF,
+// who may see which class, joining from the game, and the figures on the class page.
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <regex>
+
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+using nlohmann::json;
+
+// Runs a one-off server command on the test's database and returns what it printed.
+std::string RunServer(const std::string& args, int* status) {
+  const std::string cmd = std::string(BRONTIX_SERVER_BIN) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[256];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  const int rc = p ? pclose(p) : -1;
+  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+// A browser of one teacher: keeps the session cookie and the CSRF token.
+class Browser {
+ public:
+  explicit Browser(int port) : client_("127.0.0.1", port) {}
+
+  httplib::Result Get(const std::string& path) { return client_.Get(path, Headers()); }
+
+  httplib::Result Post(const std::string& path, httplib::Params form, bool withCsrf = true) {
+    if (withCsrf && !csrf_.empty()) form.emplace("csrf", csrf_);
+    auto r = client_.Post(path, Headers(), form);
+    Remember(r);
+    return r;
+  }
+
+  json PostJson(const std::string& path, httplib::Params form, int expect = 200) {
+    auto r = Post(path, std::move(form));
+    EXPECT_TRUE(r) << path;
+    if (!r) return json{};
+    EXPECT_EQ(r->status, expect) << path << ": " << r->body;
+    return json::parse(r->body, nullptr, false);
+  }
+
+  json GetJson(const std::string& path, int expect = 200) {
+    auto r = Get(path);
+    EXPECT_TRUE(r) << path;
+    if (!r) return json{};
+    EXPECT_EQ(r->status, expect) << path << ": " << r->body;
+    return json::parse(r->body, nullptr, false);
+  }
+
+  bool SignIn(const std::string& email, const std::string& password) {
+    auto r = Post("/teacher/api/signin", {{"email", email}, {"password", password}}, false);
+    return r && r->status == 200;
+  }
+
+  std::string cookie;
+  std::string csrf_;
+
+ private:
+  httplib::Headers Headers() const {
+    httplib::Headers h;
+    if (!cookie.empty()) h.emplace("Cookie", cookie);
+    return h;
+  }
+  void Remember(const httplib::Result& r) {
+    if (!r) return;
+    const std::string set = r->get_header_value("Set-Cookie");
+    if (!set.empty()) cookie = set.substr(0, set.find(';'));
+    const json j = json::parse(r->body, nullptr, false);
+    if (j.is_object() && j.contains("csrf")) csrf_ = j["csrf"].get<std::string>();
+  }
+  httplib::Client client_;
+};
+
+class TeacherTest : public ServerTest {
+ protected:
+  // A teacher account with its own password chosen, signed in.
+  std::unique_ptr<Browser> Teacher(const std::string& email, const std::string& school = "Oak Primary") {
+    int status = 0;
+    const std::string out = RunServer("--db " + dir_.File("brontix.db") + " --add-teacher " + email +
+                                          " --school '" + school + "'", &status);
+    EXPECT_EQ(status, 0) << out;
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(out, m, std::regex("password: (\\S+)"))) << out;
+    const std::string once = m[1];
+    auto b = std::make_unique<Browser>(server_->Port());
+    EXPECT_TRUE(b->SignIn(email, once));
+    b->PostJson("/teacher/api/password", {{"current", once}, {"new", "a long secret 1"}});
+    EXPECT_TRUE(b->SignIn(email, "a long secret 1"));
+    return b;
+  }
+
+  json NewClass(Browser& b, const std::string& name) {
+    return b.PostJson("/teacher/api/classes/new", {{"name", name}});
+  }
+};
+
+TEST_F(TeacherTest, TheOneTimePasswordOnlyLetsTheTeacherChooseTheirOwn) {
+  int status = 0;
+  const std::string out =
+      RunServer("--db " + dir_.File("brontix.db") + " --add-teacher Ms.Oak@School.org --school 'Oak Primary'", &status);
+  ASSERT_EQ(status, 0) << out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(out, m, std::regex("password: (\\S+)")));
+  Browser b(server_->Port());
+  ASSERT_TRUE(b.SignIn("ms.oak@school.org", m[1]));  // e-mails are not case-sensitive
+  EXPECT_TRUE(b.GetJson("/teacher/api/me")["mustChangePassword"].get<bool>());
+  EXPECT_EQ(b.GetJson("/teacher/api/classes", 403)["error"], "Set your own password first");
+  b.PostJson("/teacher/api/password", {{"current", m[1]}, {"new", "short"}}, 400);
+  b.PostJson("/teacher/api/password", {{"current", m[1]}, {"new", "a long secret 1"}});
+  // Changing the password signs everyone out, this page too.
+  b.GetJson("/teacher/api/me", 401);
+  EXPECT_FALSE(b.SignIn("ms.oak@school.org", m[1]));
+  ASSERT_TRUE(b.SignIn("ms.oak@school.org", "a long secret 1"));
+  EXPECT_FALSE(b.GetJson("/teacher/api/me")["mustChangePassword"].get<bool>());
+  // The same account again is refused.
+  RunServer("--db " + dir_.File("brontix.db") + " --add-teacher ms.oak@school.org --school X", &status);
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(TeacherTest, TheSessionCookieIsHttpOnlyStrictAndExpires) {
+  auto t = Teacher("oak@school.org");
+  auto r = t->Post("/teacher/api/signin", {{"email", "oak@school.org"}, {"password", "a long secret 1"}}, false);
+  ASSERT_TRUE(r);
+  const std::string set = r->get_header_value("Set-Cookie");
+  EXPECT_NE(set.find("HttpOnly"), std::string::npos) << set;
+  EXPECT_NE(set.find("SameSite=Strict"), std::string::npos) << set;
+  EXPECT_NE(set.find("Max-Age="), std::string::npos) << set;
+  EXPECT_EQ(set.find("Secure"), std::string::npos) << "plain HTTP: " << set;
+}
+
+TEST_F(TeacherTest, WrongPasswordsAreThrottledEvenWhenTheRightOneFollows) {
+  auto t = Teacher("oak@school.org");
+  Browser b(server_->Port());
+  for (int i = 0; i < 5; ++i) {
+    auto r = b.Post("/teacher/api/signin", {{"email", "oak@school.org"}, {"password", "guess" + std::to_string(i)}}, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 401);
+  }
+  auto r = b.Post("/teacher/api/signin", {{"email", "oak@school.org"}, {"password", "a long secret 1"}}, false);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 429) << r->body;
+  EXPECT_FALSE(r->get_header_value("Retry-After").empty());
+}
+
+TEST_F(TeacherTest, ChangesWithoutTheSessionsCsrfTokenAreRefused) {
+  auto t = Teacher("oak@school.org");
+  struct Case {
+    const char* what;
+    std::string csrf;
+  };
+  for (const Case& c : {Case{"missing", ""}, Case{"wrong", std::string(64, 'a')}, Case{"short", "abc"}}) {
+    httplib::Params form{{"name", "Year 4"}};
+    if (!c.csrf.empty()) form.emplace("csrf", c.csrf);
+    auto r = t->Post("/teacher/api/classes/new", form, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 403) << c.what;
+  }
+  EXPECT_TRUE(t->GetJson("/teacher/api/classes")["classes"].empty());
+  NewClass(*t, "Year 4");
+  EXPECT_EQ(t->GetJson("/teacher/api/classes")["classes"].size(), 1u);
+}
+
+TEST_F(TeacherTest, ATeacherReachesOnlyTheirOwnClasses) {
+  auto oak = Teacher("oak@school.org");
+  auto elm = Teacher("elm@school.org", "Elm Primary");
+  const json c = NewClass(*oak, "Year 4 Oak");
+  const std::string id = std::to_string(c["id"].get<int>());
+  const std::string child = NewPlayer("SAM");
+  Post("/joinclass", {{"id", child}, {"code", c["joincode"]}});
+  const int member = oak->GetJson("/teacher/api/class?classid=" + id)["children"][0]["member"].get<int>();
+
+  EXPECT_TRUE(elm->GetJson("/teacher/api/classes")["classes"].empty());
+  elm->GetJson("/teacher/api/class?classid=" + id, 403);
+  elm->GetJson("/teacher/api/class.csv?classid=" + id, 403);
+  elm->GetJson("/teacher/api/child?classid=" + id + "&member=" + std::to_string(member), 403);
+  elm->PostJson("/teacher/api/classes/code", {{"classid", id}}, 403);
+  elm->PostJson("/teacher/api/classes/arrangements", {{"classid", id}, {"fluencyseconds", "5"}}, 403);
+  elm->PostJson("/teacher/api/classes/remove", {{"classid", id}, {"member", std::to_string(member)}}, 403);
+  // Nor without signing in at all.
+  Browser stranger(server_->Port());
+  stranger.GetJson("/teacher/api/class?classid=" + id, 401);
+  EXPECT_EQ(oak->GetJson("/teacher/api/class?classid=" + id)["children"].size(), 1u);
+}
+
+TEST_F(TeacherTest, ChildrenJoinByCodeAndLeaveOrAreRemoved) {
+  auto t = Teacher("oak@school.org");
+  const json c = NewClass(*t, "Year 4 Oak");
+  const std::string id = std::to_string(c["id"].get<int>());
+  const std::string code = c["joincode"];
+  ASSERT_EQ(code.size(), 6u);
+  const std::string sam = NewPlayer("SAM"), mia = NewPlayer("MIA");
+
+  EXPECT_EQ(Post("/joinclass", {{"id", sam}, {"code", "ZZZZZZ"}}).body, "FAILURE");
+  std::string lower = code;
+  for (char& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
+  const json joined = json::parse(Post("/joinclass", {{"id", sam}, {"code", lower}}).body);
+  EXPECT_EQ(joined["name"], "Year 4 Oak");
+  EXPECT_EQ(joined["fluencyseconds"], 3);
+  Post("/joinclass", {{"id", sam}, {"code", code}});  // twice is once
+  Post("/joinclass", {{"id", mia}, {"code", code}});
+  EXPECT_EQ(Post("/joinclass", {{"id", "NOSUCHID"}, {"code", code}}).status, 400);
+  EXPECT_EQ(t->GetJson("/teacher/api/class?classid=" + id)["children"].size(), 2u);
+
+  // Arrangements reach the game with its classes.
+  t->PostJson("/teacher/api/classes/arrangements",
+              {{"classid", id}, {"fluencyseconds", "0"}, {"calm", "1"}, {"audio", "1"}, {"nextbutton", "1"}});
+  t->PostJson("/teacher/api/classes/arrangements", {{"classid", id}, {"fluencyseconds", "11"}}, 400);
+  const json mine = json::parse(Post("/myclasses", {{"id", sam}}).body);
+  ASSERT_EQ(mine["classes"].size(), 1u);
+  EXPECT_EQ(mine["classes"][0]["fluencyseconds"], 0);
+  EXPECT_TRUE(mine["classes"][0]["calm"].get<bool>());
+  EXPECT_TRUE(mine["classes"][0]["nextbutton"].get<bool>());
+
+  EXPECT_EQ(Post("/leaveclass", {{"id", sam}, {"classid", id}}).body, "OK");
+  EXPECT_EQ(Post("/leaveclass", {{"id", sam}, {"classid", id}}).body, "FAILURE");
+  EXPECT_TRUE(json::parse(Post("/myclasses", {{"id", sam}}).body)["classes"].empty());
+  const json rows = t->GetJson("/teacher/api/class?classid=" + id)["children"];
+  ASSERT_EQ(rows.size(), 1u);
+  t->PostJson("/teacher/api/classes/remove", {{"classid", id}, {"member", std::to_string(rows[0]["member"].get<int>())}});
+  EXPECT_TRUE(t->GetJson("/teacher/api/class?classid=" + id)["children"].empty());
+
+  // A new code shuts out the old one.
+  const std::string fresh = t->PostJson("/teacher/api/classes/code", {{"classid", id}})["joincode"];
+  EXPECT_NE(fresh, code);
+  EXPECT_EQ(Post("/joinclass", {{"id", mia}, {"code", code}}).body, "FAILURE");
+  EXPECT_NE(Post("/joinclass", {{"id", mia}, {"code", fresh}}).body, "FAILURE");
+}
+
+TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
+  auto t = Teacher("oak@school.org");
+  const json c = NewClass(*t, "Year 4 Oak");
+  const std::string id = std::to_string(c["id"].get<int>());
+  const std::string sam = NewPlayer("SAM"), mia = NewPlayer("MIA"), odd = NewPlayer("=1+1");
+  for (const auto& p : {sam, mia, odd}) Post("/joinclass", {{"id", p}, {"code", c["joincode"]}});
+  // 7 x 8: Sam 1 right 3 wrong, Mia 0 right 1 wrong; 6 x 7: 3 right 1 wrong; 2 x 2: 4 right.
+  Grids s{}, m{};
+  s.corrects[6][7] = 1, s.incorrects[6][7] = 3;
+  s.corrects[5][6] = 3, s.incorrects[5][6] = 1;
+  s.corrects[1][1] = 4;
+  m.incorrects[6][7] = 1;
+  Post("/save", SaveForm(sam, 40, "OFFICIAL1", 40, "90", s));
+  Post("/save", SaveForm(sam, 60, "OFFICIAL1", 20, "30.5", {}));
+  Post("/save", SaveForm(mia, 0, "OFFICIAL1", 0, "45", m));
+
+  const json page = t->GetJson("/teacher/api/class?classid=" + id);
+  ASSERT_EQ(page["children"].size(), 3u);
+  std::map<std::string, json> byName;
+  for (const auto& row : page["children"]) byName[row["name"]] = row;
+  EXPECT_EQ(byName["SAMREX"]["weekSeconds"], 120);  // 90 + 30.5, whole seconds
+  EXPECT_EQ(byName["MIAREX"]["weekSeconds"], 45);
+  EXPECT_GT(byName["SAMREX"]["lastSeen"].get<std::int64_t>(), 0);
+  EXPECT_EQ(page["hardest"][0]["a"], 7);
+  EXPECT_EQ(page["hardest"][0]["b"], 8);
+  EXPECT_EQ(page["hardest"][0]["wrong"], 4);
+  EXPECT_EQ(page["hardest"][0]["right"], 1);
+  EXPECT_EQ(page["hardest"][1]["a"], 6);
+  EXPECT_EQ(page["hardest"].size(), 2u);  // 2 x 2 was never wrong
+  const json cells = page["heatmap"]["cells"];
+  EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.2);
+  EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 1.0);
+  EXPECT_TRUE(cells[0].is_null());
+
+  // The CSV holds the same rows, and a name that looks like a formula stays text.
+  auto csv = t->Get("/teacher/api/class.csv?classid=" + id);
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
+  EXPECT_NE(csv->body.find("\r\nSAMREX," + std::to_string(byName["SAMREX"]["level"].get<int>()) + ",2,,,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\nMIAREX,1,0,,,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\n'=1+1REX,1,0,,,\r\n"), std::string::npos) << csv->body;
+}
+
+TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {
+  const std::string sam = NewPlayer("SAM");
+  Grids g{};
+  g.corrects[2][3] = 2;
+  Post("/save", SaveForm(sam, 10, "OFFICIAL1", 10, "20", g));
+  Browser parent(server_->Port());
+  const json child = parent.PostJson("/parent/api/child", {{"code", sam}}, 200);
+  EXPECT_EQ(child["name"], "SAMREX");
+  EXPECT_DOUBLE_EQ(child["accuracy"][2 * 12 + 3].get<double>(), 1.0);
+  EXPECT_FALSE(child.contains("age"));
+  EXPECT_EQ(child.dump().find(sam), std::string::npos) << "the code is not echoed back";
+  parent.PostJson("/parent/api/child", {{"code", "ZZZZZZZZ"}}, 404);
+  // Guessing codes is throttled per address.
+  int refused = 0;
+  for (int i = 0; i < 25; ++i) {
+    auto r = parent.Post("/parent/api/child", {{"code", "QQQQQQQ" + std::string(1, static_cast<char>('A' + i))}});
+    if (r && r->status == 429) ++refused;
+  }
+  EXPECT_GT(refused, 0);
+  auto r = parent.Post("/parent/api/child", {{"code", sam}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 429);
+}
+
+TEST_F(TeacherTest, PagesAreServedWithTheirTypesAndNothingElseIs) {
+  httplib::Client c("127.0.0.1", server_->Port());
+  struct Case {
+    const char* path;
+    int status;
+    const char* type;
+  };
+  for (const Case& k : {Case{"/teacher/", 200, "text/html; charset=utf-8"},
+                        Case{"/teacher/class.html", 200, "text/html; charset=utf-8"},
+                        Case{"/teacher/portal.js", 200, "text/javascript; charset=utf-8"},
+                        Case{"/parent/", 200, "text/html; charset=utf-8"},
+                        Case{"/parent/portal.css", 200, "text/css; charset=utf-8"},
+                        Case{"/teacher/../server.db", 404, nullptr},
+                        Case{"/teacher/nothing.html", 404, nullptr}}) {
+    auto r = c.Get(k.path);
+    ASSERT_TRUE(r) << k.path;
+    EXPECT_EQ(r->status, k.status) << k.path;
+    if (k.type) {
+      EXPECT_EQ(r->get_header_value("Content-Type"), k.type) << k.path;
+      EXPECT_NE(r->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(TeacherTest, RemovingATeacherRemovesTheirClasses) {
+  auto t = Teacher("oak@school.org");
+  const json c = NewClass(*t, "Year 4 Oak");
+  int status = 0;
+  RunServer("--db " + dir_.File("brontix.db") + " --remove-teacher OAK@school.org", &status);
+  EXPECT_EQ(status, 0);
+  t->GetJson("/teacher/api/me", 401);
+  const std::string sam = NewPlayer("SAM");
+  EXPECT_EQ(Post("/joinclass", {{"id", sam}, {"code", c["joincode"]}}).body, "FAILURE");
+  RunServer("--db " + dir_.File("brontix.db") + " --remove-teacher oak@school.org", &status);
+  EXPECT_EQ(status, 1);
+}
+
+}  // namespace
+}  // namespace brontix::test

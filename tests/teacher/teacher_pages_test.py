@@ -1,0 +1,199 @@
+#!/usr/bin/python3
+"""The teacher and parent pages as a teacher and a parent use them, in headless Chromium.
+
+A teacher signs in with the one-time password, chooses their own, makes a class; a scripted
+game makes a dinosaur, joins the class with its code and plays a level; the class page then
+shows the child with the server's figures and heatmap cells, the CSV holds the same rows, and
+a parent sees the child's page from the secret code.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+import urllib.request
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions as ec
+from selenium.webdriver.support.ui import WebDriverWait
+
+SERVER, GAME = sys.argv[1], sys.argv[2]
+HERE = os.path.dirname(os.path.abspath(__file__))
+KEY = "BRONTIXDEV"
+
+
+def start_server(db, log):
+    proc = subprocess.Popen([SERVER, "--port", "0", "--db", db], stdout=log, stderr=subprocess.STDOUT)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        with open(log.name) as f:
+            m = re.search(r"listening on [^ ]*:(\d+) ", f.read())
+        if m:
+            return proc, int(m.group(1))
+        if proc.poll() is not None:
+            break
+        time.sleep(0.05)
+    raise SystemExit("the server did not start: " + open(log.name).read())
+
+
+def post(port, path, fields):
+    body = urllib.parse.urlencode([("apikey", KEY)] + list(fields.items())).encode()
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", body, timeout=10) as r:
+        return r.read().decode()
+
+
+def browser(profile):
+    opts = webdriver.ChromeOptions()
+    opts.binary_location = os.environ.get("BRONTIX_CHROMIUM", "/usr/bin/chromium")
+    for flag in ("--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--window-size=1280,900",
+                 "--user-data-dir=" + profile):
+        opts.add_argument(flag)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        opts.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
+    service = Service(executable_path=os.environ.get("BRONTIX_CHROMEDRIVER", "/usr/bin/chromedriver"))
+    return webdriver.Chrome(options=opts, service=service)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as tmp:
+        db = os.path.join(tmp, "brontix.db")
+        out = subprocess.run([SERVER, "--db", db, "--add-teacher", "oak@school.org", "--school", "Oak Primary"],
+                             capture_output=True, text=True, check=True).stdout
+        once = re.search(r"password: (\S+)", out).group(1)
+        with open(os.path.join(tmp, "server.log"), "w") as log:
+            server, port = start_server(db, log)
+            driver = browser(os.path.join(tmp, "chromium"))
+            try:
+                run(driver, tmp, port, once)
+            finally:
+                driver.quit()
+                server.terminate()
+                server.wait(10)
+    print("teacher pages: all checks passed")
+
+
+def run(driver, tmp, port, once):
+    base = f"http://127.0.0.1:{port}"
+    wait = WebDriverWait(driver, 20)
+
+    def visible(css):
+        return wait.until(ec.visibility_of_element_located((By.CSS_SELECTOR, css)))
+
+    def sign_in(password):
+        form = visible("#signin-form")
+        form.find_element(By.NAME, "email").clear()
+        form.find_element(By.NAME, "email").send_keys("oak@school.org")
+        form.find_element(By.NAME, "password").send_keys(password)
+        form.find_element(By.CSS_SELECTOR, "button").click()
+
+    # The teacher: one-time password, own password, a class.
+    driver.get(base + "/teacher/")
+    sign_in(once)
+    form = visible("#password-form")
+    form.find_element(By.NAME, "current").send_keys(once)
+    form.find_element(By.NAME, "new").send_keys("a long secret 1")
+    form.find_element(By.CSS_SELECTOR, "button").click()
+    sign_in("a long secret 1")
+    form = visible("#new-class")
+    form.find_element(By.NAME, "name").send_keys("Year 4 Oak")
+    form.find_element(By.CSS_SELECTOR, "button").click()
+    code = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#class-list td.code"))[0].text
+    assert re.fullmatch(r"[A-Z]{6}", code), code
+
+    # The child's game joins the class and plays.
+    script = os.path.join(tmp, "child.script")
+    with open(os.path.join(HERE, "child.script")) as f, open(script, "w") as g:
+        g.write(f.read().replace("@CODE@", code))
+    game = subprocess.run([GAME, "--headless", "--server", base, "--geo-host", f"127.0.0.1:{port}",
+                           "--device-id", "class-test-device", "--script", script],
+                          capture_output=True, text=True, timeout=300,
+                          env=dict(os.environ, HOME=os.path.join(tmp, "home"), SDL_AUDIODRIVER="dummy"))
+    assert game.returncode == 0, game.stdout + game.stderr
+    users = json.loads(post(port, "/users", {"uuid": "class-test-device"}))["users"]
+    assert len(users) == 1, users
+    secret, name = users[0]["id"], users[0]["name"]
+    profile = json.loads(post(port, "/user", {"id": secret}))
+    stats = json.loads(post(port, "/stats", {"id": secret}))
+
+    # The class page: the child's row with the server's figures, and the heatmap's cells.
+    driver.find_element(By.LINK_TEXT, "Year 4 Oak").click()
+    rows = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#children tbody tr"))
+    cells = [td.text for td in rows[0].find_elements(By.TAG_NAME, "td")]
+    assert cells[0] == name, cells
+    assert cells[1] == str(profile["rpglevel"]), (cells, profile)
+    minutes = round(profile["timePlayed"] / 60)
+    want = "under a minute" if 0 < profile["timePlayed"] < 30 else f"{minutes} minute" + ("" if minutes == 1 else "s")
+    assert cells[2] == want, (cells, profile["timePlayed"])
+    assert cells[5] != "never", cells
+    answered = []
+    grid = server_grids(stats)
+    heat = driver.find_elements(By.CSS_SELECTOR, "#heatmap td")
+    assert len(heat) == 144, len(heat)
+    for i, td in enumerate(heat):
+        right, wrong = grid[0][i], grid[1][i]
+        want = "" if right + wrong == 0 else str(round(100 * right / (right + wrong)))
+        assert td.text == want, (i, td.text, want)
+        if right + wrong:
+            answered.append(i)
+    assert answered, "the level's answers reached no cell"
+    hardest = driver.find_elements(By.CSS_SELECTOR, "#hardest li")
+    assert any("wrong of" in li.text for li in hardest), [li.text for li in hardest]
+
+    shot(driver, "class")
+
+    # The CSV holds the same row.
+    csv = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "fetch(document.getElementById('csv').href).then(r => r.text()).then(done);")
+    lines = csv.strip().split("\r\n")
+    assert len(lines) == 2, lines
+    fields = lines[1].split(",")
+    assert fields[0] == name and fields[1] == str(profile["rpglevel"]), fields
+
+    # Another browser, a parent, with the secret code.
+    driver.delete_all_cookies()
+    driver.get(base + "/parent/")
+    form = visible("#code-form")
+    form.find_element(By.NAME, "code").send_keys(secret.lower())
+    form.find_element(By.CSS_SELECTOR, "button").click()
+    wait.until(lambda d: d.find_element(By.CSS_SELECTOR, "#child h2").text == name)
+    assert len(driver.find_elements(By.CSS_SELECTOR, "#child .heatmap td")) == 144
+    assert secret not in driver.page_source, "the code is not shown back on the page"
+    shot(driver, "parent")
+    form.find_element(By.NAME, "code").clear()
+    form.find_element(By.NAME, "code").send_keys("ZZZZZZZZ")
+    form.find_element(By.CSS_SELECTOR, "button").click()
+    wait.until(lambda d: "No dinosaur has that secret code" in d.find_element(By.ID, "error").text)
+    # A parent is no teacher.
+    driver.get(base + "/teacher/api/classes")
+    assert "Please sign in" in driver.page_source
+
+
+def shot(driver, name):
+    """BRONTIX_SHOTS=DIR keeps a picture of each page, for looking at them."""
+    folder = os.environ.get("BRONTIX_SHOTS")
+    if folder:
+        driver.set_window_size(1280, 2000)
+        driver.save_screenshot(os.path.join(folder, name + ".png"))
+
+
+def server_grids(stats):
+    """The lifetime grids as 144 (a - 1) * 12 + (b - 1) entries, right and wrong."""
+    def flat(grid):
+        return [v for k in range(12) for v in grid[f"row{k + 1}"]]
+    return flat(stats["corrects"]), flat(stats["incorrects"])
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except (AssertionError, TimeoutException) as e:
+        print("teacher pages test failed:", repr(e), file=sys.stderr)
+        sys.exit(1)
