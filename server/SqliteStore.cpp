@@ -99,11 +99,21 @@ CREATE TABLE news(
 );
 CREATE INDEX news_by_actor ON news(actor, seq);
 )SQL",
-    // 2: fact states, one book per player, and the answer batches already counted.
+    // 2: fact states, a row per fact a player has met, the player's fluency time, and the
+    // answer batches already counted.
     R"SQL(
-CREATE TABLE factbooks(
+CREATE TABLE facts(
+  playerid TEXT NOT NULL REFERENCES players(id),
+  fact INTEGER NOT NULL,
+  box INTEGER NOT NULL,
+  due INTEGER NOT NULL,
+  fastdays TEXT NOT NULL,
+  recent TEXT NOT NULL,
+  PRIMARY KEY(playerid, fact)
+);
+CREATE TABLE fluency(
   playerid TEXT PRIMARY KEY REFERENCES players(id),
-  book TEXT NOT NULL
+  ms INTEGER NOT NULL
 );
 CREATE TABLE answerbatches(
   playerid TEXT NOT NULL REFERENCES players(id),
@@ -459,11 +469,7 @@ std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t no
       .Bind(4, EncodeGrid(r.stats.correcttimes))
       .Run();
 
-  {
-    facts::FactBook book = FactTable::Load(*c, in.playerId);
-    FactTable::ApplyPlay(book, in.grids, now);
-    FactTable::Keep(*c, in.playerId, book);
-  }
+  FactTable::ApplyPlay(*c, in.playerId, in.grids, now);
 
   if (auto level = LoadLevel(*c, in.levelid); level && level->userid != IdGenerator::kOfficialCreatorId) {
     c->Prepare("UPDATE levels SET playcount = MIN(playcount + 1, 2147483647) WHERE id = ?")
@@ -589,14 +595,13 @@ std::optional<facts::FactBook> SqliteStore::RecordAnswers(const AnswerBatch& bat
   auto c = pool_.Writer();
   SqliteTransaction t(*c, true);
   if (!PlayerExists(*c, batch.playerId)) return std::nullopt;
-  facts::FactBook book = FactTable::Load(*c, batch.playerId);
   c->Prepare("INSERT OR IGNORE INTO answerbatches(playerid, batchid) VALUES(?, ?)")
       .Bind(1, batch.playerId)
       .Bind(2, batch.batchId)
       .Run();
-  if (c->Changes() == 0) return book;  // counted the first time it came
-  for (const AnswerIn& a : batch.answers) book.Record(a.fact, {batch.at, a.ms, a.right});
-  FactTable::Keep(*c, batch.playerId, book);
+  if (c->Changes() == 0) return FactTable::Load(*c, batch.playerId);  // counted the first time it came
+  FactTable::ApplyAnswers(*c, batch.playerId, batch.answers, batch.at);
+  facts::FactBook book = FactTable::Load(*c, batch.playerId);
   t.Commit();
   return book;
 }
@@ -612,9 +617,7 @@ bool SqliteStore::SetFluency(const std::string& id, int seconds) {
   auto c = pool_.Writer();
   SqliteTransaction t(*c, true);
   if (!PlayerExists(*c, id)) return false;
-  facts::FactBook book = FactTable::Load(*c, id);
-  book.fluencyMs = seconds * 1000;
-  FactTable::Keep(*c, id, book);
+  FactTable::SetFluencyMs(*c, id, seconds * 1000);
   t.Commit();
   return true;
 }

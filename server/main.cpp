@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "BrontixVersion.h"
+#include "server/FactLearning.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/SqliteClassStore.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     const WordFilter filter = WordFilter::Builtin();
     Routes routes(store, *settings, filter);
     SqliteClassStore classStore(settings->db);
-    NoLearning learning;
+    FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();

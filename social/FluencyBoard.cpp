@@ -13,10 +13,17 @@ using facts::FactBook;
 using facts::FactState;
 
 FluencyBoard::Kind FluencyBoard::KindOf(const FactState& s) {
-  if (!s.met()) return Kind::NotMet;
-  if (s.fluent()) return Kind::Fluent;
-  if (!s.recent.empty() && !s.recent.back().right) return Kind::Practice;
-  return Kind::Slow;
+  switch (s.standing()) {
+    case facts::Standing::Fluent:
+      return Kind::Fluent;
+    case facts::Standing::RightButSlow:
+      return Kind::Slow;
+    case facts::Standing::NeedsPractice:
+      return Kind::Practice;
+    case facts::Standing::NotMet:
+      break;
+  }
+  return Kind::NotMet;
 }
 
 const FluencyBoard::KindLook& FluencyBoard::Look(Kind k) {

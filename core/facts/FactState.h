@@ -8,6 +8,10 @@
 
 namespace brontix::facts {
 
+// Where a fact stands, as the heatmap and the teacher's pages show it: never met; last
+// answered wrong; last answered right but not yet fast on two days; fluent.
+enum class Standing { NotMet, NeedsPractice, RightButSlow, Fluent };
+
 // One answer to a fact, in any of its forms.
 struct FactAnswer {
   std::int64_t at = 0;  // Unix seconds
@@ -31,6 +35,7 @@ struct FactState {
   bool dueAt(std::int64_t now) const { return box > 0 && due <= now; }
   // Answered right at least once among the kept answers.
   bool everRight() const;
+  Standing standing() const;
 };
 
 }  // namespace brontix::facts
