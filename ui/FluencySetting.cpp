@@ -46,12 +46,12 @@ void BuildFluencySetting(Engine& e, Object* card, float top) {
   Object* label = MakeText(e, "FluencyLabel", card, "Answer time", 90, palette::kInk, true);
   label->rect.Place(0, 1, 100, top, 1000, 130);
   label->Get<Label>()->align = TextAlign::Left;
-  Object* note = MakeText(e, "FluencyHint", card, "How fast a right answer shows you know it", 54);
+  Object* note = MakeText(e, "FluencyHint", card, "How quick a right answer should be", 54);
   note->rect.Place(0, 1, 100, top - 130, 1000, 150);
   note->Get<Label>()->align = TextAlign::Left;
-  MakeButton(e, "FluencyLess", card, "-", palette::kSky, 110)->rect.Place(1, 1, -720, top, 200, 200);
-  MakeText(e, "FluencyValue", card, "", 80, palette::kInk, true)->rect.Place(1, 1, -300, top - 40, 400, 130);
-  MakeButton(e, "FluencyMore", card, "+", palette::kSky, 110)->rect.Place(1, 1, -60, top, 200, 200);
+  MakeButton(e, "FluencyLess", card, "-", palette::kSky, 110)->rect.Place(1, 1, -680, top, 200, 200);
+  MakeText(e, "FluencyValue", card, "", 80, palette::kInk, true)->rect.Place(1, 1, -320, top - 35, 340, 130);
+  MakeButton(e, "FluencyMore", card, "+", palette::kSky, 110)->rect.Place(1, 1, -100, top, 200, 200);
   card->Add<FluencySetting>();
 }
 
