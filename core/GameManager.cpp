@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/LevelBounds.h"
 #include "core/RecordReader.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
 
 namespace brontix {
 
-Ref<GameManager> GameManager::recorded_;
 
 GameManager::GameManager() {
   // Defaults point at the local brontix-server; the game's settings replace them at start.
@@ -28,11 +28,9 @@ GameManager::GameManager() {
 }
 
 GameManager* GameManager::Instance(Engine& engine) {
-  GameManager* gm = recorded_.get();
-  // A record from another engine (an earlier test, say) does not count.
-  if (gm && !gm->ended() && &gm->engine() == &engine) return gm;
-  gm = engine.FindComponent<GameManager>();
-  recorded_ = gm ? gm->owner().GetRef<GameManager>() : Ref<GameManager>();
+  if (auto* gm = dynamic_cast<GameManager*>(engine.gameState.get()); gm && !gm->ended()) return gm;
+  GameManager* gm = engine.FindComponent<GameManager>();
+  engine.gameState = gm ? Ref<Component>(gm->owner().GetRef<GameManager>()) : Ref<Component>();
   return gm;
 }
 
@@ -58,6 +56,7 @@ void GameManager::Start() {
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
   UserName = name;
   UserID = id;
+  PublicID.reset();  // until this player's profile comes
 }
 
 void GameManager::SetProfile(const Profile& a) {
@@ -72,11 +71,12 @@ void GameManager::SetProfile(const Profile& a) {
   RPGLevel = a.rpglevel;
   School = a.school;
   CountryCode = a.countrycode;
+  PublicID = a.publicid;
 }
 
 void GameManager::SetLevelParams(const Level& a) {
   LevelScore = 0;
-  CurrentLevel = a;
+  CurrentLevel = LevelBounds::Bounded(a);
   Corrects = Grid{};
   Incorrects = Grid{};
   CorrectTimes = Grid{};
@@ -105,7 +105,7 @@ void GameManager::UpdatePerformance(bool Correct, float QTime, int A, int B) {
 bool GameManager::Likeable() const {
   if (CurrentLevel.userid == std::optional<std::string>(kOfficialCreator)) return false;
   const auto& likes = CurrentLevel.likeslist;
-  return !UserID || std::find(likes.begin(), likes.end(), *UserID) == likes.end();
+  return !PublicID || std::find(likes.begin(), likes.end(), *PublicID) == likes.end();
 }
 
 void GameManager::PopulateLevels(const Levels& a, const std::string& who) {

@@ -54,7 +54,8 @@ class GameManager : public Behaviour {
   std::vector<std::string> CalculatorProblemFonts;
   std::vector<int> CalculatorProblemFontSizes;
   std::optional<std::string> UserName;
-  std::optional<std::string> UserID;
+  std::optional<std::string> UserID;  // the secret code: sent only when acting as the player
+  std::optional<std::string> PublicID;  // how lists, likes and follows name the player
   std::optional<std::string> School;
   int Score = 0;
   int LevelScore = 0;
@@ -134,9 +135,6 @@ class GameManager : public Behaviour {
   Routine StateUpload(std::string nextTarget);
 
   std::string Translate(const std::string& a) const { return a; }
-
- private:
-  static Ref<GameManager> recorded_;
 };
 
 }  // namespace brontix

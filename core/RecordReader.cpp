@@ -101,7 +101,7 @@ template <class F> void Fields(Profile& r, F&& f) {
   f("name", r.name); f("dinotype", r.dinotype); f("dinocolor", r.dinocolor); f("age", r.age);
   f("score", r.score); f("timePlayed", r.timePlayed); f("friends", r.friends);
   f("levels", r.levels); f("followedby", r.followedby); f("rpglevel", r.rpglevel);
-  f("school", r.school); f("countrycode", r.countrycode);
+  f("school", r.school); f("countrycode", r.countrycode); f("publicid", r.publicid);
 }
 template <class F> void Fields(Friend& r, F&& f) {
   f("name", r.name); f("id", r.id); f("dinotype", r.dinotype); f("dinocolor", r.dinocolor);

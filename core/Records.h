@@ -68,6 +68,9 @@ struct Profile {
   int rpglevel = 0;
   std::optional<std::string> school;  // a school, "DECLINED", or absent when never asked
   std::optional<std::string> countrycode;
+  // The player's own public id: how others' lists name them. Only their own
+  // profile carries it; the secret code never appears in those lists.
+  std::optional<std::string> publicid;
   friend bool operator==(const Profile&, const Profile&) = default;
 };
 

@@ -49,6 +49,9 @@ bool Set(Settings& s, const std::string& name, std::string value, const std::str
     if (value.empty() || !Printable(value))
       return *error = from + ": the API key must be non-empty, without spaces", false;
     s.apiKey = value;
+  } else if (name == "ca-file") {
+    if (value.empty() || !std::ifstream(value)) return *error = from + ": cannot read the certificate file '" + value + "'", false;
+    s.caFile = value;
   } else if (name == "geo-host") {
     if (value.empty() || !HostChars(value))
       return *error = from + ": the geolocation host must be a host name with an optional port", false;
@@ -108,7 +111,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
       a = a.substr(0, eq);
       hasValue = true;
     }
-    const bool ours = a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--settings";
+    const bool ours =
+        a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--ca-file" || a == "--settings";
     if (!ours) {
       if (!rest) return *error = "unexpected argument '" + args[i] + "'", std::nullopt;
       rest->push_back(args[i]);
@@ -127,7 +131,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
   if (!namedFile && !s.configDir.empty()) file = s.configDir + "/settings.ini";
   if (!file.empty() && !ReadFile(s, file, namedFile, error)) return std::nullopt;
   const std::pair<const char*, const char*> env[] = {
-      {"BRONTIX_SERVER_URL", "server"}, {"BRONTIX_API_KEY", "api-key"}, {"BRONTIX_GEO_HOST", "geo-host"}};
+      {"BRONTIX_SERVER_URL", "server"}, {"BRONTIX_API_KEY", "api-key"}, {"BRONTIX_GEO_HOST", "geo-host"},
+      {"BRONTIX_CA_FILE", "ca-file"}};
   for (const auto& [var, name] : env)
     if (const char* v = Env(getEnv, var))
       if (!Set(s, name, v, var, error)) return std::nullopt;
@@ -150,6 +155,7 @@ std::string Settings::Usage() {
   return "  --server URL        the game's server (default http://127.0.0.1:1337; env BRONTIX_SERVER_URL)\n"
          "  --api-key KEY       the server's API key (env BRONTIX_API_KEY)\n"
          "  --geo-host HOST     the geolocation service's host[:port] (env BRONTIX_GEO_HOST)\n"
+         "  --ca-file FILE      certificate authorities to trust for an https:// server (env BRONTIX_CA_FILE)\n"
          "  --settings FILE     a settings file of 'name = value' lines (env BRONTIX_SETTINGS;\n"
          "                      default $XDG_CONFIG_HOME/brontix/settings.ini or ~/.config/brontix/settings.ini)\n";
 }

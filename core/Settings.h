@@ -3,10 +3,10 @@
 // flags win over environment variables, which win over the settings file, which wins over
 // the defaults (the local brontix-server).
 //
-//   flags:       --server URL  --api-key KEY  --geo-host HOST[:PORT]  --settings FILE
+//   flags:       --server URL  --api-key KEY  --geo-host HOST[:PORT]  --ca-file FILE  --settings FILE
 //                (also written --server=URL)
-//   environment: BRONTIX_SERVER_URL, BRONTIX_API_KEY, BRONTIX_GEO_HOST, BRONTIX_SETTINGS
-//   file:        "name = value" lines with the flag names (server, api-key, geo-host), "#"
+//   environment: BRONTIX_SERVER_URL, BRONTIX_API_KEY, BRONTIX_GEO_HOST, BRONTIX_CA_FILE, BRONTIX_SETTINGS
+//   file:        "name = value" lines with the flag names (server, api-key, geo-host, ca-file), "#"
 //                comments; by default <config folder>/settings.ini, where the config folder is
 //                $XDG_CONFIG_HOME/brontix or ~/.config/brontix.
 //
@@ -34,6 +34,7 @@ struct Settings {
   std::string serverUrl = kDefaultServer;  // scheme and host, no trailing "/"
   std::string apiKey = kDefaultApiKey;
   std::string geoHost = kDefaultGeoHost;
+  std::string caFile;                      // certificate authorities for https://; empty: the system's
   std::string configDir;                   // the user's config folder; empty when none is known
 
   // Reads every source. Arguments that are not settings are passed back in *rest (in order)

@@ -109,7 +109,7 @@ void GameApp::Boot() {
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
-  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(), *device_));
+  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(CurlHttpClient::Options{.caFile = settings_.caFile}), *device_));
   engine_.SetDevice(std::move(device));
 
   RegisterGameScenes(engine_);
@@ -288,6 +288,7 @@ int GameApp::Run() {
     if (options_.server) args.insert(args.end(), {"--server", *options_.server});
     if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
+    if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
     std::string why;
     auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
     if (!loaded) {

@@ -30,7 +30,7 @@ void LevelModal::Start() {
   GameManager* gm = GameManager::Instance(engine());
   Object& root = owner();
   A = &gm->CurrentLevel;
-  PreviousLikeState = CurrentLikeState = HasLiked(*A, gm->UserID);
+  PreviousLikeState = CurrentLikeState = HasLiked(*A, gm->PublicID);
   Wire(root, "Heart", [this] { Like(); });
   SetText(root, "LikesText", std::to_string(A->likeslist.size()));
   SetText(root, "ModalCreatedText", "Created: " + CreatedDateText(A->timestamp));
@@ -80,7 +80,7 @@ Routine LevelModal::RefreshLike() {
 Routine LevelModal::LikeThis() {
   GameManager* gm = GameManager::Instance(engine());
   const std::string name = A->levelname.value_or("");
-  const std::string me = gm->UserID.value_or("");
+  const std::string me = gm->PublicID.value_or("");
   if (CurrentLikeState) {
     CurrentLikeState = false;
     ColorHeart("NO");

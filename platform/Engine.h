@@ -117,6 +117,9 @@ class Engine {
   HttpClient& http() { return *http_; }
   void SetHttp(std::unique_ptr<HttpClient> h) { http_ = std::move(h); }
   Log& log() { return log_; }
+  // The game's one state object, found once and kept by its engine rather than in a static,
+  // so a second engine (another test) can never read this one's.
+  Ref<Component> gameState;
   // Folder of the game's resources (pictures, sounds, JSON); empty: the working folder.
   std::string assetRoot;
   // The text of a resource file under assetRoot; nothing when it cannot be read.

@@ -1,6 +1,7 @@
 #pragma once
 // A reference that turns null once its object or component is gone (destroyed and flushed).
 #include <memory>
+#include <type_traits>
 
 namespace brontix {
 
@@ -10,6 +11,10 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   explicit Ref(std::weak_ptr<T> p) : p_(std::move(p)) {}
+  // A reference to a derived type is one to its base too.
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : p_(other.weak()) {}
+  std::weak_ptr<T> weak() const { return p_; }
   T* get() const { auto s = p_.lock(); return s.get(); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }

@@ -12,4 +12,10 @@ class BadInput : public std::runtime_error {
   explicit BadInput(const std::string& message) : std::runtime_error(message) {}
 };
 
+// Too many wrong secret codes from one address: answered with HTTP 429.
+class TooManyGuesses : public std::runtime_error {
+ public:
+  TooManyGuesses() : std::runtime_error("too many wrong codes: wait a minute and try again") {}
+};
+
 }  // namespace brontix::server

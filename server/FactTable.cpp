@@ -97,6 +97,12 @@ void FactTable::SetFluencyMs(SqliteConnection& c, const std::string& playerId, i
   c.Prepare("INSERT OR REPLACE INTO fluency(playerid, ms) VALUES(?, ?)").Bind(1, playerId).Bind(2, ms).Run();
 }
 
+void FactTable::Remove(SqliteConnection& c, const std::string& playerId) {
+  for (const char* sql : {"DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
+                          "DELETE FROM answerbatches WHERE playerid = ?"})
+    c.Prepare(sql).Bind(1, playerId).Run();
+}
+
 void FactTable::ApplyAnswers(SqliteConnection& c, const std::string& playerId,
                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   if (answers.empty()) return;

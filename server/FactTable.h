@@ -17,6 +17,8 @@ class FactTable {
   // All 144 states with the fluency time; a player without rows has met nothing, at 3 s.
   static facts::FactBook Load(SqliteConnection& c, const std::string& playerId);
   static void SetFluencyMs(SqliteConnection& c, const std::string& playerId, int ms);
+  // Everything kept about the player's facts, answer batches included.
+  static void Remove(SqliteConnection& c, const std::string& playerId);
   // Records the answers, all given at `at`, on the facts they name.
   static void ApplyAnswers(SqliteConnection& c, const std::string& playerId,
                            const std::vector<facts::GivenAnswer>& answers, std::int64_t at);

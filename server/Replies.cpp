@@ -3,6 +3,8 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "core/facts/FactBookJson.h"
+
 namespace brontix::server {
 namespace {
 
@@ -68,6 +70,7 @@ std::string Replies::Levels(const std::vector<LevelData>& levels) { return Dump(
 std::string Replies::Profile(const Player& p, const std::vector<std::string>& friends,
                              const std::vector<std::string>& followedby, const std::vector<LevelData>& levels) {
   json j{{"name", p.look.name},
+         {"publicid", p.publicid},
          {"dinotype", p.look.dinotype},
          {"dinocolor", p.look.dinocolor},
          {"age", p.look.age},
@@ -83,11 +86,11 @@ std::string Replies::Profile(const Player& p, const std::vector<std::string>& fr
 }
 
 std::string Replies::Friend(const Player& p, const std::vector<LevelData>& levels) {
+  // Another child sees this: no secret code, age or school.
   json j{{"name", p.look.name},
-         {"id", p.id},
+         {"id", p.publicid},
          {"dinotype", p.look.dinotype},
          {"dinocolor", p.look.dinocolor},
-         {"age", p.look.age},
          {"score", p.score},
          {"timePlayed", Seconds(p.playMillis)},
          {"countrycode", p.look.countrycode},
@@ -140,6 +143,38 @@ std::string Replies::SaveData(const SaveResult& r) {
                    {"score", r.score},
                    {"updatedlevel", r.level ? LevelJson(*r.level) : json::object()},
                    {"stats", StatsJson(r.stats)}});
+}
+
+std::string Replies::Export(const PlayerRecord& r) {
+  const Player& p = r.player;
+  json events = json::array();
+  for (const auto& e : r.news)
+    events.push_back(json{{"type", e.type == NewsType::TopScore ? "TOPSCORE" : "NEWLEVEL"},
+                          {"levelid", e.levelid},
+                          {"text", NewsText(e)},
+                          {"timestamp", e.timestamp}});
+  json j{{"secretcode", p.id},
+         {"publicid", p.publicid},
+         {"name", p.look.name},
+         {"age", p.look.age},
+         {"dinotype", p.look.dinotype},
+         {"dinocolor", p.look.dinocolor},
+         {"countrycode", p.look.countrycode},
+         {"country", p.look.country},
+         {"school", p.school ? json(*p.school) : json(nullptr)},
+         {"score", p.score},
+         {"rpglevel", p.rpglevel},
+         {"timePlayed", Seconds(p.playMillis)},
+         {"lastseen", p.seen},
+         {"devices", r.devices},
+         {"stats", r.stats ? StatsJson(*r.stats) : json(nullptr)},
+         {"levels", LevelsArray(r.levels)},
+         {"following", r.following},
+         {"followedby", r.followers},
+         {"liked", r.liked},
+         {"news", events},
+         {"facts", r.facts ? json::parse(facts::FactBookJson::Write(*r.facts)) : json(nullptr)}};
+  return j.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
 std::string Replies::Geo(const std::string& countryCode, const std::string& country) {

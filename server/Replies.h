@@ -21,6 +21,8 @@ class Replies {
   static std::string Stats(const PlayStats& stats);
   // An unknown or official level gives an empty updatedlevel object.
   static std::string SaveData(const SaveResult& result);
+  // Everything held about a player, for a parent's access request.
+  static std::string Export(const PlayerRecord& record);
   static std::string Geo(const std::string& countryCode, const std::string& country);
 
   // The sentence of a news row; the game adds " on " and the date after it.

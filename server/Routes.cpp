@@ -10,7 +10,8 @@
 #include "core/facts/FactBookJson.h"
 #include "server/BadInput.h"
 #include "server/FormReader.h"
-#include "server/Levelling.h"
+#include "server/LevelLimits.h"
+#include "server/ScoreBound.h"
 #include "server/Replies.h"
 #include "server/TeacherPortal.h"
 
@@ -46,16 +47,18 @@ std::string Upper(std::string s) {
   return s;
 }
 
-Player RequirePlayer(Store& store, const std::string& id) {
-  auto p = store.FindPlayer(id);
-  if (!p) throw BadInput("unknown player '" + id + "'");
-  return *p;
-}
-
 }  // namespace
 
 Routes::Routes(Store& store, const Settings& settings, const WordFilter& filter)
-    : store_(store), settings_(settings), filter_(filter) {}
+    : store_(store), settings_(settings), filter_(filter), throttle_(settings.guessLimit), access_(store, throttle_) {}
+
+Player Routes::Me(const httplib::Request& r, const char* field) {
+  FormReader f(r);
+  Player p = access_.Acting(r, f.NonEmptyText(field));
+  const std::int64_t now = Now();
+  if (now - p.seen >= kSeenEverySeconds) store_.Touch(p.id, now);
+  return p;
+}
 
 bool Routes::KeyMatches(const std::string& given) const {
   // Compared in full whatever the first difference, so timing tells nothing.
@@ -78,6 +81,10 @@ void Routes::Post(httplib::Server& server, const char* path, Handler handler) {
       res.set_content(body, json ? "application/json" : "text/plain");
     } catch (const BadInput& e) {
       res.status = 400;
+      res.set_content(e.what(), "text/plain");
+    } catch (const TooManyGuesses& e) {
+      res.status = 429;
+      res.set_header("Retry-After", std::to_string(GuessThrottle::kWindowSeconds));
       res.set_content(e.what(), "text/plain");
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
@@ -137,6 +144,7 @@ void Routes::Install(httplib::Server& server) {
       {"/answers", &Routes::Answers},
       {"/facts", &Routes::Facts},
       {"/setfluency", &Routes::SetFluency},
+      {"/deleteplayer", &Routes::DeletePlayer},
   };
   for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
     return (this->*fn)(r);
@@ -155,6 +163,7 @@ std::string Routes::New(const httplib::Request& r) {
   const std::string uuid = f.NonEmptyText("uuid");
   NewPlayer p;
   p.name = f.NonEmptyText("name");
+  if (LevelLimits::CountChars(p.name) > kMaxNameChars) throw BadInput("too long: field 'name'");
   p.age = f.Int("age", 0, kMaxInt);
   p.dinotype = f.Int("dinotype", 0, kMaxInt);
   p.dinocolor = Upper(f.Text("dinocolor"));
@@ -162,10 +171,11 @@ std::string Routes::New(const httplib::Request& r) {
   p.countrycode = f.Text("countrycode");
   p.country = f.Text("country");
   const std::string typed = f.NonEmptyText("test");
-  if (filter_.IsBlocked(typed)) return kSwear;
+  if (filter_.IsBlocked(typed) || filter_.IsBlocked(p.name)) return kSwear;
   for (;;) {
-    std::string id = ids_.Next();
-    if (store_.CreatePlayer(id, p, uuid)) return id;
+    const std::string id = ids_.Next();
+    const std::string publicid = ids_.Next();
+    if (store_.CreatePlayer(id, publicid, p, uuid)) return id;
   }
 }
 
@@ -175,16 +185,16 @@ std::string Routes::Users(const httplib::Request& r) {
 }
 
 std::string Routes::User(const httplib::Request& r) {
-  FormReader f(r);
-  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  const Player p = Me(r);
   return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), store_.LevelsBy(p.id));
 }
 
 std::string Routes::Remove(const httplib::Request& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
+  const Player p = Me(r);
   // Only the link goes: the player and everything they made stay.
-  store_.UnlinkDevice(uuid, f.NonEmptyText("id"));
+  store_.UnlinkDevice(uuid, p.id);
   return kOk;
 }
 
@@ -192,26 +202,28 @@ std::string Routes::Allocate(const httplib::Request& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   const std::string id = f.Text("id");
-  return store_.LinkDevice(uuid, id) ? kOk : kError;
+  const auto p = access_.TryActing(r, id);
+  return p && store_.LinkDevice(uuid, p->id) ? kOk : kError;
 }
 
 std::string Routes::SetSchool(const httplib::Request& r) {
   FormReader f(r);
-  const std::string id = f.NonEmptyText("id");
   const std::string school = f.NonEmptyText("school");
-  if (!store_.SetSchool(id, school)) throw BadInput("unknown player '" + id + "'");
+  if (!schools_.Allows(school)) throw BadInput("not a school on the list in field 'school'");
+  const Player p = Me(r);
+  store_.SetSchool(p.id, school);
   return kOk;
 }
 
 std::string Routes::AddLevel(const httplib::Request& r) {
   FormReader f(r);
-  const Player creator = RequirePlayer(store_, f.NonEmptyText("id"));
+  const Player creator = Me(r);
   LevelData l;
   l.userid = creator.id;
   l.playername = creator.look.name;  // the stored name, not whatever was posted
   l.timestables = f.IntList("timestables", 1, 12);
   l.problemtime = f.Int("problemtime", 1, kMaxInt);
-  l.problemtypes = f.Int("problemtypes", 1, 4);
+  l.problemtypes = f.Int("problemtypes", 1, kMaxInt);
   l.lives = f.Int("lives", 1, kMaxInt);
   l.levelname = f.NonEmptyText("levelname");
   l.leveldescription = f.Text("leveldescription");
@@ -220,10 +232,14 @@ std::string Routes::AddLevel(const httplib::Request& r) {
   l.keys = f.Int("keys", 0, kMaxInt);
   f.Text("playername");
   l.timestamp = f.Int64("timestamp", 0, INT64_MAX);
+  LevelLimits::Check(l);
   if (filter_.IsBlocked(l.levelname) || filter_.IsBlocked(l.leveldescription)) return kSwear;
   for (;;) {
     l.levelid = ids_.Next();
-    if (store_.CreateLevel(l, Now())) return Replies::Level(l);
+    if (store_.CreateLevel(l, Now())) {
+      l.userid = creator.publicid;  // stored by secret code, shown by public id
+      return Replies::Level(l);
+    }
   }
 }
 
@@ -255,20 +271,22 @@ std::string Routes::Level(const httplib::Request& r) {
 std::string Routes::Like(const httplib::Request& r) {
   FormReader f(r);
   const std::string levelid = f.NonEmptyText("levelid");
-  const std::string playerid = f.NonEmptyText("playerid");
-  if (!store_.ToggleLike(levelid, playerid)) throw BadInput("unknown level or player");
+  const Player p = Me(r, "playerid");
+  if (!store_.ToggleLike(levelid, p.id)) throw BadInput("unknown level");
   return kOk;
 }
 
 std::string Routes::Save(const httplib::Request& r) {
   FormReader f(r);
   SaveInput in;
-  in.playerId = f.NonEmptyText("id");
+  f.NonEmptyText("id");
   f.Text("name");
-  in.score = f.Int("score", INT_MIN, INT_MAX);
+  // The total is the server's to keep: the posted one is read and let go.
+  f.Int("score", INT_MIN, INT_MAX);
   in.levelid = f.Text("levelid");
   f.Text("levelcreator");
-  in.levelscore = f.Int("levelscore", INT_MIN, INT_MAX);
+  // The game never lets a level score fall below 0.
+  in.levelscore = f.Int("levelscore", 0, INT_MAX);
   in.playMillis = static_cast<std::int64_t>(f.Decimal("playtime", 0.0, kMaxPlaySeconds) * 1000.0 + 0.5);
   f.Int64("timestamp", 0, INT64_MAX);
   for (int i = 0; i < 12; ++i) {
@@ -283,24 +301,28 @@ std::string Routes::Save(const httplib::Request& r) {
       in.grids.correcttimes[k] = t[static_cast<size_t>(j)];
     }
   }
-  in.rpglevel = Levelling::LevelFor(in.score);
+  const Player p = Me(r);
+  in.playerId = p.id;
+  const auto level = in.levelid.empty() ? std::nullopt : store_.FindLevel(in.levelid);
+  const int lives = level ? level->lives : LevelLimits::kMaxLives;
+  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives))
+    throw BadInput("the level score is more than the answers can have earned");
   const std::int64_t now = Now();
   auto result = store_.Save(in, now);
-  if (result && portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
-  if (!result) throw BadInput("unknown player '" + in.playerId + "'");
+  if (!result) throw BadInput("unknown player");
+  if (portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
   return Replies::SaveData(*result);
 }
 
 std::string Routes::Stats(const httplib::Request& r) {
-  FormReader f(r);
-  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  const Player p = Me(r);
   auto s = store_.Stats(p.id);
   return s ? Replies::Stats(*s) : kMissing;
 }
 
 std::string Routes::GetFriend(const httplib::Request& r) {
   FormReader f(r);
-  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  const Player p = access_.Named(f.NonEmptyText("id"));
   return Replies::Friend(p, store_.LevelsBy(p.id));
 }
 
@@ -321,25 +343,28 @@ std::string FollowReply(FollowResult result) {
 
 std::string Routes::AddFriend(const httplib::Request& r) {
   FormReader f(r);
-  const std::string id = f.NonEmptyText("id");
   const std::string friendid = f.NonEmptyText("friendid");
-  return FollowReply(store_.Follow(id, friendid));
+  const Player me = Me(r);
+  return FollowReply(store_.Follow(me.id, access_.Named(friendid).id));
 }
 
 std::string Routes::RemoveFriend(const httplib::Request& r) {
   FormReader f(r);
-  const std::string id = f.NonEmptyText("id");
   const std::string friendid = f.NonEmptyText("friendid");
-  return FollowReply(store_.Unfollow(id, friendid));
+  const Player me = Me(r);
+  return FollowReply(store_.Unfollow(me.id, access_.Named(friendid).id));
 }
 
 std::string Routes::AddFriendFromCode(const httplib::Request& r) {
   FormReader f(r);
-  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
-  // The game sends the code as typed; codes are upper case, so a child's
-  // lower-case typing still finds the friend.
   const std::string code = Upper(f.Text("friendid"));
-  return store_.Follow(p.id, code) == FollowResult::Done ? kOk : kFailure;
+  const Player p = Me(r);
+  // The game sends the friend code as typed; codes are upper case, so a
+  // child's lower-case typing still finds the friend. A miss is a guess too.
+  const auto other = store_.FindPlayerByPublicId(code);
+  if (other) return store_.Follow(p.id, other->id) == FollowResult::Done ? kOk : kFailure;
+  access_.Failed(r);
+  return kFailure;
 }
 
 std::string Routes::GlobalLeaderboard(const httplib::Request&) {
@@ -347,27 +372,24 @@ std::string Routes::GlobalLeaderboard(const httplib::Request&) {
 }
 
 std::string Routes::FriendsLeaderboard(const httplib::Request& r) {
-  FormReader f(r);
-  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  const Player p = Me(r);
   return Replies::Leaderboard(store_.Following(p.id));
 }
 
 std::string Routes::FollowedBy(const httplib::Request& r) {
-  FormReader f(r);
-  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  const Player p = Me(r);
   return Replies::Leaderboard(store_.Followers(p.id));
 }
 
 std::string Routes::NewsFeed(const httplib::Request& r) {
-  FormReader f(r);
-  const Player p = RequirePlayer(store_, f.NonEmptyText("id"));
+  const Player p = Me(r);
   return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
 }
 
 std::string Routes::Answers(const httplib::Request& r) {
   FormReader f(r);
   AnswerBatch b;
-  b.playerId = f.NonEmptyText("id");
+  b.playerId = Me(r).id;
   b.batchId = f.NonEmptyText("batch");
   if (b.batchId.size() > 64) throw BadInput("batch id longer than 64 in field 'batch'");
   // Answers kept on a device while offline count on the day they were given, but never in the
@@ -384,8 +406,7 @@ std::string Routes::Answers(const httplib::Request& r) {
 }
 
 std::string Routes::Facts(const httplib::Request& r) {
-  FormReader f(r);
-  const std::string id = f.NonEmptyText("id");
+  const std::string id = Me(r).id;
   auto book = store_.Facts(id);
   if (!book) throw BadInput("unknown player '" + id + "'");
   return facts::FactBookJson::Write(*book);
@@ -393,10 +414,28 @@ std::string Routes::Facts(const httplib::Request& r) {
 
 std::string Routes::SetFluency(const httplib::Request& r) {
   FormReader f(r);
-  const std::string id = f.NonEmptyText("id");
   const int seconds = f.Int("seconds", 0, facts::FactBook::kMaxFluencySeconds);
+  const std::string id = Me(r).id;
   if (!facts::FactBook::ValidFluencySeconds(seconds)) throw BadInput("fluency time must be 0 or 2 to 10 seconds");
   if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player '" + id + "'");
+  return kOk;
+}
+
+}  // namespace brontix::server
+
+namespace brontix::server {
+
+std::string Routes::DeletePlayer(const httplib::Request& r) {
+  FormReader f(r);
+  const std::string uuid = f.NonEmptyText("uuid");
+  const Player p = Me(r);
+  // Only from a device the player is on: a code read over a shoulder is not enough.
+  if (!store_.IsLinked(uuid, p.id)) {
+    access_.Failed(r);
+    throw BadInput("this device is not linked to the player");
+  }
+  store_.DeletePlayer(p.id);
+  if (portal_) portal_->PlayerDeleted(p.id);
   return kOk;
 }
 

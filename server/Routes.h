@@ -3,7 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "server/GuessThrottle.h"
 #include "server/IdGenerator.h"
+#include "server/PlayerAccess.h"
+#include "server/SchoolList.h"
 #include "server/Settings.h"
 #include "server/Store.h"
 #include "server/WordFilter.h"
@@ -27,8 +30,14 @@ class Routes {
   static constexpr int kPageSize = 10;
   static constexpr int kLeaderboardSize = 25;
   static constexpr int kFeedSize = 50;
+  static constexpr size_t kMaxNameChars = 40;
+  // A profile fetch or play marks the player as seen at most this often.
+  static constexpr std::int64_t kSeenEverySeconds = 3600;
 
   Routes(Store& store, const Settings& settings, const WordFilter& filter);
+
+  // For other routes that act as a player: the secret-code look-up with its throttle.
+  PlayerAccess& Access() { return access_; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
   void SetPortal(TeacherPortal* portal) { portal_ = portal; }
@@ -65,11 +74,18 @@ class Routes {
   std::string Answers(const httplib::Request& r);
   std::string Facts(const httplib::Request& r);
   std::string SetFluency(const httplib::Request& r);
+  std::string DeletePlayer(const httplib::Request& r);
+
+  // The acting player of the "id" field; marks them seen now and then.
+  Player Me(const httplib::Request& r, const char* field = "id");
 
   Store& store_;
   const Settings& settings_;
   const WordFilter& filter_;
+  const SchoolList schools_ = SchoolList::Builtin();
   IdGenerator ids_;
+  GuessThrottle throttle_;
+  PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
 };
 

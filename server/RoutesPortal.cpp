@@ -30,18 +30,18 @@ void FromPortal(const PortalReply& reply, httplib::Response& res) {
 
 void Routes::InstallPortal(httplib::Server& server) {
   TeacherPortal& portal = *portal_;
-  Post(server, "/joinclass", [&portal](const httplib::Request& r) {
+  // They act as the child: the secret code, looked up with the guess throttle.
+  Post(server, "/joinclass", [this, &portal](const httplib::Request& r) {
     FormReader f(r);
-    return portal.JoinClass(f.NonEmptyText("id"), f.Text("code"));
+    const std::string code = f.Text("code");
+    return portal.JoinClass(Me(r).id, code);
   });
-  Post(server, "/leaveclass", [&portal](const httplib::Request& r) {
+  Post(server, "/leaveclass", [this, &portal](const httplib::Request& r) {
     FormReader f(r);
-    return portal.LeaveClass(f.NonEmptyText("id"), f.NonEmptyText("classid"));
+    const std::string classid = f.NonEmptyText("classid");
+    return portal.LeaveClass(Me(r).id, classid);
   });
-  Post(server, "/myclasses", [&portal](const httplib::Request& r) {
-    FormReader f(r);
-    return portal.MyClasses(f.NonEmptyText("id"));
-  });
+  Post(server, "/myclasses", [this, &portal](const httplib::Request& r) { return portal.MyClasses(Me(r).id); });
   const auto handle = [&portal](const httplib::Request& req, httplib::Response& res) {
     FromPortal(portal.Handle(ToPortal(req)), res);
   };

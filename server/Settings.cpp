@@ -46,6 +46,18 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.removeTeacher = value;
   } else if (key == "threads") {
     if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
+  } else if (key == "guess-limit") {
+    if (!ParseInt(value, 0, 1000000, &s.guessLimit)) return *error = "guess-limit must be 0..1000000", false;
+  } else if (key == "retention-days") {
+    if (!ParseInt(value, 0, 36500, &s.retentionDays)) return *error = "retention-days must be 0..36500", false;
+  } else if (key == "tls-cert") {
+    s.tlsCert = value;
+  } else if (key == "tls-key") {
+    s.tlsKey = value;
+  } else if (key == "export-player") {
+    s.exportPlayer = value;
+  } else if (key == "delete-player") {
+    s.deletePlayer = value;
   } else {
     *error = "unknown setting '" + key + "'";
     return false;
@@ -114,6 +126,10 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   }
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
+  if (s.tlsCert.empty() != s.tlsKey.empty()) {
+    *error = "--tls-cert and --tls-key go together";
+    return std::nullopt;
+  }
   if (!s.addTeacher.empty() && s.teacherSchool.empty()) {
     *error = "--add-teacher needs --school \"NAME\"";
     return std::nullopt;
@@ -128,6 +144,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 std::string Settings::Usage() {
   return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"
+         "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
          "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"
          "       brontix-server --db FILE --remove-teacher EMAIL\n"
          "       brontix-server --version\n"

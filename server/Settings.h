@@ -21,6 +21,12 @@ struct Settings {
   std::string countryCode = "GB";        // answered by the geolocation stand-in
   std::string country = "United Kingdom";
   int threads = 32;
+  int guessLimit = 20;    // failed secret-code look-ups per address a minute; 0 = no limit
+  int retentionDays = 0;  // players not seen for this long are deleted; 0 = kept for ever
+  std::string tlsCert;    // both set: HTTPS
+  std::string tlsKey;
+  std::string exportPlayer;  // print all held about this secret code, then exit
+  std::string deletePlayer;  // delete this secret code, then exit
   bool help = false;
   // One-off commands on the database instead of serving: a teacher account made or removed.
   std::string addTeacher;     // e-mail

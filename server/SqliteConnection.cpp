@@ -105,6 +105,8 @@ SqliteConnection::Query SqliteConnection::Prepare(const std::string& sql) {
 
 std::int64_t SqliteConnection::Changes() const { return sqlite3_changes64(db_); }
 
+bool SqliteConnection::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
 SqliteTransaction::SqliteTransaction(SqliteConnection& c, bool write) : c_(c) {
   c_.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
 }

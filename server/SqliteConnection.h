@@ -55,6 +55,8 @@ class SqliteConnection {
   // Every value goes through Bind: no text is ever pasted into SQL.
   Query Prepare(const std::string& sql);
   std::int64_t Changes() const;
+  // SQLite opens a file it may not write read-only without a word.
+  bool ReadOnly() const;
 
  private:
   sqlite3* db_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "server/FactTable.h"
 #include "server/IdGenerator.h"
+#include "server/Levelling.h"
 
 namespace brontix::server {
 namespace {
@@ -99,7 +100,17 @@ CREATE TABLE news(
 );
 CREATE INDEX news_by_actor ON news(actor, seq);
 )SQL",
-    // 2: fact states, a row per fact a player has met, the player's fluency time, and the
+    // 2: a public id beside each secret code (filled in by FillPublicIds), and
+    // when each player was last seen.
+    R"SQL(
+ALTER TABLE players ADD COLUMN publicid TEXT;
+ALTER TABLE players ADD COLUMN seen INTEGER NOT NULL DEFAULT 0;
+UPDATE players SET seen = created;
+CREATE INDEX players_by_seen ON players(seen);
+CREATE INDEX levels_by_topid ON levels(topid);
+CREATE INDEX likes_by_player ON likes(playerid);
+)SQL",
+    // 3: fact states, a row per fact a player has met, the player's fluency time, and the
     // answer batches already counted.
     R"SQL(
 CREATE TABLE facts(
@@ -171,9 +182,15 @@ std::vector<int> DecodeTables(const std::string& text) {
   return out;
 }
 
+// Creators and top scorers are stored by secret code and read out by public id.
+// The official creator is no player and keeps its id; a creator who is gone
+// shows as nobody rather than as a code.
 constexpr const char* kLevelColumns =
-    "id, userid, levelname, leveldescription, playername, timestables, problemtypes, problemtime, lives, "
-    "theme, calc, keys, playcount, likescount, timestamp, topname, topscore, topid";
+    "id, CASE WHEN userid = 'XAWLNJIT' THEN userid "
+    "ELSE COALESCE((SELECT publicid FROM players WHERE players.id = levels.userid), '') END, "
+    "levelname, leveldescription, playername, timestables, problemtypes, problemtime, lives, "
+    "theme, calc, keys, playcount, likescount, timestamp, topname, topscore, "
+    "(SELECT publicid FROM players WHERE players.id = levels.topid)";
 
 LevelData ReadLevelRow(const Query& q) {
   LevelData l;
@@ -199,7 +216,8 @@ LevelData ReadLevelRow(const Query& q) {
 }
 
 void FillLikes(SqliteConnection& c, LevelData& l) {
-  auto q = c.Prepare("SELECT playerid FROM likes WHERE levelid = ? ORDER BY seq");
+  auto q = c.Prepare(
+      "SELECT p.publicid FROM likes k JOIN players p ON p.id = k.playerid WHERE k.levelid = ? ORDER BY k.seq");
   q.Bind(1, l.levelid);
   while (q.Step()) l.likeslist.push_back(q.Text(0));
 }
@@ -226,8 +244,119 @@ bool PlayerExists(SqliteConnection& c, const std::string& id) {
   return q.Step();
 }
 
+std::vector<std::string> LoadIds(Query& q) {
+  std::vector<std::string> out;
+  while (q.Step()) out.push_back(q.Text(0));
+  return out;
+}
+
+std::vector<std::string> FolloweePublicIds(SqliteConnection& c, const std::string& id) {
+  auto q = c.Prepare(
+      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq");
+  q.Bind(1, id);
+  return LoadIds(q);
+}
+
+std::vector<std::string> FollowerPublicIds(SqliteConnection& c, const std::string& id) {
+  auto q = c.Prepare(
+      "SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? ORDER BY f.seq");
+  q.Bind(1, id);
+  return LoadIds(q);
+}
+
+// Secret codes and public ids share one namespace.
+bool IdTaken(SqliteConnection& c, const std::string& id) {
+  auto q = c.Prepare("SELECT 1 FROM players WHERE id = ?1 OR publicid = ?1");
+  q.Bind(1, id);
+  return q.Step();
+}
+
+void FillPublicIds(SqliteConnection& c) {
+  // First, so that each look-up below is an index search, not a scan.
+  c.Exec("CREATE UNIQUE INDEX IF NOT EXISTS players_by_publicid ON players(publicid)");
+  std::vector<std::string> missing;
+  {
+    auto q = c.Prepare("SELECT id FROM players WHERE publicid IS NULL");
+    while (q.Step()) missing.push_back(q.Text(0));
+  }
+  IdGenerator ids;
+  for (const auto& id : missing) {
+    std::string pub;
+    do pub = ids.Next();
+    while (IdTaken(c, pub));
+    c.Prepare("UPDATE players SET publicid = ? WHERE id = ?").Bind(1, pub).Bind(2, id).Run();
+  }
+}
+
+constexpr const char* kPlayerColumns =
+    "id, publicid, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, rpglevel, school, seen";
+
+Player ReadPlayerRow(const Query& q) {
+  Player p;
+  p.id = q.Text(0);
+  p.publicid = q.Text(1);
+  p.look.name = q.Text(2);
+  p.look.age = q.Int(3);
+  p.look.dinotype = q.Int(4);
+  p.look.dinocolor = q.Text(5);
+  p.look.countrycode = q.Text(6);
+  p.look.country = q.Text(7);
+  p.score = q.Int(8);
+  p.playMillis = q.Int64(9);
+  p.rpglevel = q.Int(10);
+  p.school = q.OptText(11);
+  p.seen = q.Int64(12);
+  return p;
+}
+
+std::optional<Player> LoadPlayer(SqliteConnection& c, const char* column, const std::string& value) {
+  // The column comes from the two fixed names below, never from a request.
+  auto q = c.Prepare(std::string("SELECT ") + kPlayerColumns + " FROM players WHERE " + column + " = ?");
+  q.Bind(1, value);
+  if (!q.Step()) return std::nullopt;
+  return ReadPlayerRow(q);
+}
+
+std::optional<PlayStats> LoadStats(SqliteConnection& c, const std::string& id) {
+  auto q = c.Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
+  q.Bind(1, id);
+  if (!q.Step()) return std::nullopt;
+  PlayStats s;
+  s.corrects = DecodeGrid(q.Text(0));
+  s.incorrects = DecodeGrid(q.Text(1));
+  s.correcttimes = DecodeGrid(q.Text(2));
+  return s;
+}
+
+void RemovePlayer(SqliteConnection& c, const std::string& id) {
+  // Likes on their levels and news about them go with the levels.
+  c.Prepare("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)").Bind(1, id).Run();
+  c.Prepare("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)").Bind(1, id).Run();
+  c.Prepare("DELETE FROM levels WHERE userid = ?").Bind(1, id).Run();
+  // Their likes elsewhere: the counts follow the lists.
+  std::vector<std::string> liked;
+  {
+    auto q = c.Prepare("SELECT levelid FROM likes WHERE playerid = ?");
+    q.Bind(1, id);
+    liked = LoadIds(q);
+  }
+  c.Prepare("DELETE FROM likes WHERE playerid = ?").Bind(1, id).Run();
+  for (const auto& l : liked)
+    c.Prepare("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1")
+        .Bind(1, l)
+        .Run();
+  // A top score they hold on another level names them: it goes.
+  c.Prepare("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = ?").Bind(1, id).Run();
+  c.Prepare("DELETE FROM news WHERE actor = ?").Bind(1, id).Run();
+  c.Prepare("DELETE FROM follows WHERE follower = ?1 OR followee = ?1").Bind(1, id).Run();
+  c.Prepare("DELETE FROM stats WHERE playerid = ?").Bind(1, id).Run();
+  FactTable::Remove(c, id);
+  c.Prepare("DELETE FROM devices WHERE playerid = ?").Bind(1, id).Run();
+  c.Prepare("DELETE FROM players WHERE id = ?").Bind(1, id).Run();
+}
+
 constexpr const char* kLeaderColumns =
-    "p.id, p.name, p.score, p.countrycode, p.rpglevel, "
+    "p.publicid, p.name, p.score, p.countrycode, p.rpglevel, "
     "(SELECT COUNT(*) FROM follows x WHERE x.followee = p.id), "
     "(SELECT COUNT(*) FROM follows y WHERE y.follower = p.id)";
 
@@ -247,16 +376,12 @@ std::vector<LeaderRow> LoadLeaders(Query& q) {
   return out;
 }
 
-std::vector<std::string> LoadIds(Query& q) {
-  std::vector<std::string> out;
-  while (q.Step()) out.push_back(q.Text(0));
-  return out;
-}
-
 }  // namespace
 
 SqliteStore::SqliteStore(const std::string& path, int readers) : pool_(path, readers, &Setup) {
   auto c = pool_.Writer();
+  // Better refused now than answering "listening" and losing every save.
+  if (c->ReadOnly()) throw std::runtime_error("cannot write the database " + path);
   SqliteTransaction t(*c, true);
   int version = 0;
   {
@@ -267,24 +392,29 @@ SqliteStore::SqliteStore(const std::string& path, int readers) : pool_(path, rea
     throw std::runtime_error("database schema " + std::to_string(version) + " is newer than this server (" +
                              std::to_string(kSchemaVersion) + ")");
   for (int v = version; v < kSchemaVersion; ++v) c->Exec(kMigrations[v]);
-  if (version != kSchemaVersion) c->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  FillPublicIds(*c);
+  // Written every time: it is the write that proves the file and its folder take writes.
+  c->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   t.Commit();
 }
 
-bool SqliteStore::CreatePlayer(const std::string& id, const NewPlayer& p, const std::string& uuid) {
+bool SqliteStore::CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& p,
+                               const std::string& uuid) {
+  if (id == publicid) return false;
   auto c = pool_.Writer();
   SqliteTransaction t(*c, true);
-  if (PlayerExists(*c, id)) return false;
+  if (IdTaken(*c, id) || IdTaken(*c, publicid)) return false;
   c->Prepare(
-       "INSERT INTO players(id, name, age, dinotype, dinocolor, countrycode, country, created) "
-       "VALUES(?, ?, ?, ?, ?, ?, ?, strftime('%s','now'))")
+       "INSERT INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, created, seen) "
+       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, strftime('%s','now'), strftime('%s','now'))")
       .Bind(1, id)
-      .Bind(2, p.name)
-      .Bind(3, p.age)
-      .Bind(4, p.dinotype)
-      .Bind(5, p.dinocolor)
-      .Bind(6, p.countrycode)
-      .Bind(7, p.country)
+      .Bind(2, publicid)
+      .Bind(3, p.name)
+      .Bind(4, p.age)
+      .Bind(5, p.dinotype)
+      .Bind(6, p.dinocolor)
+      .Bind(7, p.countrycode)
+      .Bind(8, p.country)
       .Run();
   c->Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)").Bind(1, uuid).Bind(2, id).Run();
   t.Commit();
@@ -293,24 +423,94 @@ bool SqliteStore::CreatePlayer(const std::string& id, const NewPlayer& p, const 
 
 std::optional<Player> SqliteStore::FindPlayer(const std::string& id) {
   auto c = pool_.Reader();
-  auto q = c->Prepare(
-      "SELECT id, name, age, dinotype, dinocolor, countrycode, country, score, playmillis, rpglevel, school "
-      "FROM players WHERE id = ?");
-  q.Bind(1, id);
-  if (!q.Step()) return std::nullopt;
-  Player p;
-  p.id = q.Text(0);
-  p.look.name = q.Text(1);
-  p.look.age = q.Int(2);
-  p.look.dinotype = q.Int(3);
-  p.look.dinocolor = q.Text(4);
-  p.look.countrycode = q.Text(5);
-  p.look.country = q.Text(6);
-  p.score = q.Int(7);
-  p.playMillis = q.Int64(8);
-  p.rpglevel = q.Int(9);
-  p.school = q.OptText(10);
-  return p;
+  return LoadPlayer(*c, "id", id);
+}
+
+std::optional<Player> SqliteStore::FindPlayerByPublicId(const std::string& publicid) {
+  auto c = pool_.Reader();
+  return LoadPlayer(*c, "publicid", publicid);
+}
+
+void SqliteStore::Touch(const std::string& id, std::int64_t now) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  c->Prepare("UPDATE players SET seen = ? WHERE id = ?").Bind(1, now).Bind(2, id).Run();
+  t.Commit();
+}
+
+bool SqliteStore::DeletePlayer(const std::string& id) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  if (!PlayerExists(*c, id)) return false;
+  RemovePlayer(*c, id);
+  t.Commit();
+  return true;
+}
+
+std::vector<std::string> SqliteStore::DeleteUnseenSince(std::int64_t before) {
+  auto c = pool_.Writer();
+  SqliteTransaction t(*c, true);
+  std::vector<std::string> gone;
+  {
+    auto q = c->Prepare("SELECT id FROM players WHERE seen < ?");
+    q.Bind(1, before);
+    gone = LoadIds(q);
+  }
+  for (const auto& id : gone) RemovePlayer(*c, id);
+  t.Commit();
+  return gone;
+}
+
+std::optional<PlayerRecord> SqliteStore::Export(const std::string& id) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  auto p = LoadPlayer(*c, "id", id);
+  if (!p) return std::nullopt;
+  PlayerRecord r;
+  r.player = *p;
+  {
+    auto q = c->Prepare("SELECT uuid FROM devices WHERE playerid = ? ORDER BY seq");
+    q.Bind(1, id);
+    r.devices = LoadIds(q);
+  }
+  r.stats = LoadStats(*c, id);
+  if (facts::FactBook book = FactTable::Load(*c, id); book.MetCount() > 0) r.facts = book;
+  {
+    auto q = c->Prepare(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq");
+    q.Bind(1, id);
+    r.levels = LoadLevels(*c, q);
+  }
+  r.following = FolloweePublicIds(*c, id);
+  r.followers = FollowerPublicIds(*c, id);
+  {
+    auto q = c->Prepare("SELECT levelid FROM likes WHERE playerid = ? ORDER BY seq");
+    q.Bind(1, id);
+    r.liked = LoadIds(q);
+  }
+  {
+    auto q = c->Prepare(
+        "SELECT n.type, n.levelid, COALESCE(l.levelname, ''), n.score, n.timestamp FROM news n "
+        "LEFT JOIN levels l ON l.id = n.levelid WHERE n.actor = ? ORDER BY n.seq");
+    q.Bind(1, id);
+    while (q.Step()) {
+      NewsEvent e;
+      e.type = q.Text(0) == "TOPSCORE" ? NewsType::TopScore : NewsType::NewLevel;
+      e.levelid = q.Text(1);
+      e.levelname = q.Text(2);
+      e.playername = p->look.name;
+      e.score = q.Int(3);
+      e.timestamp = q.Int64(4);
+      r.news.push_back(std::move(e));
+    }
+  }
+  return r;
+}
+
+bool SqliteStore::IsLinked(const std::string& uuid, const std::string& id) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare("SELECT 1 FROM devices WHERE uuid = ? AND playerid = ?");
+  q.Bind(1, uuid).Bind(2, id);
+  return q.Step();
 }
 
 bool SqliteStore::SetSchool(const std::string& id, const std::string& school) {
@@ -434,31 +634,25 @@ std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t no
   auto c = pool_.Writer();
   SqliteTransaction t(*c, true);
   std::string playerName;
+  std::int64_t held = 0;
   {
-    auto q = c->Prepare("SELECT name FROM players WHERE id = ?");
+    auto q = c->Prepare("SELECT name, score FROM players WHERE id = ?");
     q.Bind(1, in.playerId);
     if (!q.Step()) return std::nullopt;
     playerName = q.Text(0);
+    held = q.Int64(1);
   }
-  c->Prepare("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ? WHERE id = ?")
-      .Bind(1, in.score)
-      .Bind(2, in.rpglevel)
-      .Bind(3, in.playMillis)
-      .Bind(4, in.playerId)
-      .Run();
-
   SaveResult r;
-  r.score = in.score;
-  r.rpglevel = in.rpglevel;
-  {
-    auto q = c->Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
-    q.Bind(1, in.playerId);
-    if (q.Step()) {
-      r.stats.corrects = DecodeGrid(q.Text(0));
-      r.stats.incorrects = DecodeGrid(q.Text(1));
-      r.stats.correcttimes = DecodeGrid(q.Text(2));
-    }
-  }
+  r.score = static_cast<int>(std::clamp<std::int64_t>(held + in.levelscore, 0, INT_MAX));
+  r.rpglevel = Levelling::LevelFor(r.score);
+  c->Prepare("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ?, seen = ? WHERE id = ?")
+      .Bind(1, r.score)
+      .Bind(2, r.rpglevel)
+      .Bind(3, in.playMillis)
+      .Bind(4, now)
+      .Bind(5, in.playerId)
+      .Run();
+  if (auto held = LoadStats(*c, in.playerId)) r.stats = *held;
   AddInto(r.stats.corrects, in.grids.corrects);
   AddInto(r.stats.incorrects, in.grids.incorrects);
   AddInto(r.stats.correcttimes, in.grids.correcttimes);
@@ -498,14 +692,7 @@ std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t no
 
 std::optional<PlayStats> SqliteStore::Stats(const std::string& id) {
   auto c = pool_.Reader();
-  auto q = c->Prepare("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?");
-  q.Bind(1, id);
-  if (!q.Step()) return std::nullopt;
-  PlayStats s;
-  s.corrects = DecodeGrid(q.Text(0));
-  s.incorrects = DecodeGrid(q.Text(1));
-  s.correcttimes = DecodeGrid(q.Text(2));
-  return s;
+  return LoadStats(*c, id);
 }
 
 FollowResult SqliteStore::Follow(const std::string& id, const std::string& friendid) {
@@ -530,16 +717,12 @@ FollowResult SqliteStore::Unfollow(const std::string& id, const std::string& fri
 
 std::vector<std::string> SqliteStore::FollowingIds(const std::string& id) {
   auto c = pool_.Reader();
-  auto q = c->Prepare("SELECT followee FROM follows WHERE follower = ? ORDER BY seq");
-  q.Bind(1, id);
-  return LoadIds(q);
+  return FolloweePublicIds(*c, id);
 }
 
 std::vector<std::string> SqliteStore::FollowerIds(const std::string& id) {
   auto c = pool_.Reader();
-  auto q = c->Prepare("SELECT follower FROM follows WHERE followee = ? ORDER BY seq");
-  q.Bind(1, id);
-  return LoadIds(q);
+  return FollowerPublicIds(*c, id);
 }
 
 std::vector<LeaderRow> SqliteStore::Following(const std::string& id) {
@@ -547,7 +730,7 @@ std::vector<LeaderRow> SqliteStore::Following(const std::string& id) {
   SqliteTransaction t(*c, false);
   auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns +
                       " FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? "
-                      "ORDER BY p.score DESC, p.id");
+                      "ORDER BY p.score DESC, p.publicid");
   q.Bind(1, id);
   return LoadLeaders(q);
 }
@@ -557,7 +740,7 @@ std::vector<LeaderRow> SqliteStore::Followers(const std::string& id) {
   SqliteTransaction t(*c, false);
   auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns +
                       " FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? "
-                      "ORDER BY p.score DESC, p.id");
+                      "ORDER BY p.score DESC, p.publicid");
   q.Bind(1, id);
   return LoadLeaders(q);
 }

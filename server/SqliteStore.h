@@ -12,14 +12,21 @@ namespace brontix::server {
 class SqliteStore final : public Store {
  public:
   // The schema version this build writes; older files are migrated at open.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   // Opens or creates the file and brings its schema up to date; throws on failure.
   explicit SqliteStore(const std::string& path, int readers = 4);
 
-  bool CreatePlayer(const std::string& id, const NewPlayer& player, const std::string& uuid) override;
+  bool CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& player,
+                    const std::string& uuid) override;
   std::optional<Player> FindPlayer(const std::string& id) override;
+  std::optional<Player> FindPlayerByPublicId(const std::string& publicid) override;
   bool SetSchool(const std::string& id, const std::string& school) override;
+  void Touch(const std::string& id, std::int64_t now) override;
+  bool DeletePlayer(const std::string& id) override;
+  std::vector<std::string> DeleteUnseenSince(std::int64_t before) override;
+  std::optional<PlayerRecord> Export(const std::string& id) override;
+  bool IsLinked(const std::string& uuid, const std::string& id) override;
 
   std::vector<std::pair<std::string, std::string>> DevicePlayers(const std::string& uuid) override;
   bool LinkDevice(const std::string& uuid, const std::string& id) override;

@@ -25,12 +25,14 @@ struct NewPlayer {
 };
 
 struct Player {
-  std::string id;
+  std::string id;        // the secret code: the child's login, only ever sent to their own devices
+  std::string publicid;  // what everyone else sees in this player's place
   NewPlayer look;
   int score = 0;
   std::int64_t playMillis = 0;  // kept exact; shown as whole seconds
   int rpglevel = 1;
   std::optional<std::string> school;
+  std::int64_t seen = 0;  // Unix seconds of the last play or profile fetch
 };
 
 struct TopScore {
@@ -70,8 +72,6 @@ struct PlayStats {
 
 struct SaveInput {
   std::string playerId;
-  int score = 0;      // the player's new total
-  int rpglevel = 1;   // following from score
   std::string levelid;
   int levelscore = 0;
   std::int64_t playMillis = 0;
@@ -121,14 +121,41 @@ struct AnswerBatch {
   std::vector<AnswerIn> answers;
 };
 
+// Everything held about one player, for a parent's access request.
+struct PlayerRecord {
+  Player player;
+  std::vector<std::string> devices;
+  std::optional<PlayStats> stats;
+  std::vector<LevelData> levels;
+  std::vector<std::string> following;  // public ids
+  std::vector<std::string> followers;  // public ids
+  std::vector<std::string> liked;      // level ids
+  std::vector<NewsEvent> news;         // their own events
+  std::optional<facts::FactBook> facts;  // the fact states, when any fact was met
+};
+
 class Store {
  public:
   virtual ~Store() = default;
 
-  // False when the id is already taken (the caller draws another).
-  virtual bool CreatePlayer(const std::string& id, const NewPlayer& player, const std::string& uuid) = 0;
+  // Ids are player secret codes unless named public; every id a method hands
+  // back about a player is the public id, except Player::id and DevicePlayers.
+
+  // False when either id is already taken as a secret code or a public id (the
+  // caller draws again): the two kinds share one namespace.
+  virtual bool CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& player,
+                            const std::string& uuid) = 0;
   virtual std::optional<Player> FindPlayer(const std::string& id) = 0;
+  virtual std::optional<Player> FindPlayerByPublicId(const std::string& publicid) = 0;
   virtual bool SetSchool(const std::string& id, const std::string& school) = 0;
+  virtual void Touch(const std::string& id, std::int64_t now) = 0;
+  // Removes the player and all that is theirs; false when unknown.
+  virtual bool DeletePlayer(const std::string& id) = 0;
+  // Deletes every player last seen before the time; returns their secret codes.
+  virtual std::vector<std::string> DeleteUnseenSince(std::int64_t before) = 0;
+  virtual std::optional<PlayerRecord> Export(const std::string& id) = 0;
+  // True when the device is linked to the player.
+  virtual bool IsLinked(const std::string& uuid, const std::string& id) = 0;
 
   // The device links, oldest first.
   virtual std::vector<std::pair<std::string, std::string>> DevicePlayers(const std::string& uuid) = 0;
@@ -144,7 +171,8 @@ class Store {
   // False when the level or player is unknown.
   virtual bool ToggleLike(const std::string& levelid, const std::string& playerid) = 0;
 
-  // One atomic save; nothing when the player is unknown.
+  // One atomic save: adds the level score to the held total and moves the
+  // progression level with it; nothing when the player is unknown.
   virtual std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) = 0;
   // Nothing when the player has never saved a play.
   virtual std::optional<PlayStats> Stats(const std::string& id) = 0;

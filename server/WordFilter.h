@@ -15,7 +15,11 @@ class WordFilter {
   // The list compiled in from server/BlockedWords.txt.
   static WordFilter Builtin();
 
+  // Matches after Normalise, so "5H1T" and full-width letters are caught too.
   bool IsBlocked(std::string_view text) const;
+  // Lower case ASCII, full-width forms folded, digits and symbols read as the
+  // letters they stand for (0 o, 1 i, 3 e, 4 a, 5 s, 7 t, @ a, $ s, ...).
+  static std::string Normalise(std::string_view text);
   size_t Size() const { return words_.size(); }
 
  private:

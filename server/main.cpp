@@ -6,12 +6,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "BrontixVersion.h"
 #include "server/FactLearning.h"
+#include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/SqliteClassStore.h"
@@ -20,6 +25,90 @@
 #include "server/WordFilter.h"
 
 using namespace brontix::server;
+
+namespace {
+
+// Plain HTTP, or HTTPS when a certificate and key are set; nothing when they do not load.
+std::unique_ptr<httplib::Server> MakeServer(const Settings& s) {
+  if (s.tlsCert.empty()) return std::make_unique<httplib::Server>();
+  auto tls = std::make_unique<httplib::SSLServer>(s.tlsCert.c_str(), s.tlsKey.c_str());
+  if (!tls->is_valid()) return nullptr;
+  return tls;
+}
+
+// A parent's access or deletion request, answered from the command line.
+int RunAction(Store& store, ClassStore& classes, const Settings& s) {
+  if (!s.exportPlayer.empty()) {
+    const auto record = store.Export(s.exportPlayer);
+    if (!record) {
+      std::cerr << "brontix-server: no player has that secret code\n";
+      return 1;
+    }
+    // The classes they joined are held too, by the class store.
+    auto all = nlohmann::json::parse(Replies::Export(*record));
+    auto joined = nlohmann::json::array();
+    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer)) joined.push_back({{"classid", c.id}, {"name", c.name}});
+    all["classes"] = joined;
+    all["classplaytime"] = classes.Activity(s.exportPlayer, 0).millisSince / 1000;
+    std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    return 0;
+  }
+  if (!store.DeletePlayer(s.deletePlayer)) {
+    std::cerr << "brontix-server: no player has that secret code\n";
+    return 1;
+  }
+  classes.ForgetPlayer(s.deletePlayer);
+  std::cout << "brontix-server: player deleted" << std::endl;
+  return 0;
+}
+
+// Deletes players not seen for the set number of days, at start and then daily.
+class RetentionSweep {
+ public:
+  // The first sweep is done before the server answers anyone.
+  RetentionSweep(Store& store, ClassStore& classes, int days) : store_(store), classes_(classes), days_(days) {
+    if (days_ <= 0) return;
+    Sweep();
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~RetentionSweep() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Sweep() {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    try {
+      const auto gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
+      for (const auto& id : gone) classes_.ForgetPlayer(id);
+      if (!gone.empty())
+        std::cout << "brontix-server: deleted " << gone.size() << " players not seen for " << days_ << " days" << std::endl;
+    } catch (const std::exception& e) {
+      std::cerr << "brontix-server: retention sweep failed: " << e.what() << std::endl;
+    }
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::hours(24), [this] { return stop_; })) Sweep();
+  }
+
+  Store& store_;
+  ClassStore& classes_;
+  const int days_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--version") {
@@ -46,10 +135,19 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    SqliteStore store(settings->db);
+    std::unique_ptr<SqliteStore> opened;
+    try {
+      opened = std::make_unique<SqliteStore>(settings->db);
+    } catch (const std::exception& e) {
+      std::cerr << "brontix-server: cannot use the database " << settings->db << ": " << e.what() << "\n";
+      return 1;
+    }
+    SqliteStore& store = *opened;
+    SqliteClassStore classStore(settings->db);
+    if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
+      return RunAction(store, classStore, *settings);
     const WordFilter filter = WordFilter::Builtin();
     Routes routes(store, *settings, filter);
-    SqliteClassStore classStore(settings->db);
     FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -76,7 +174,13 @@ int main(int argc, char** argv) {
     }
     routes.SetPortal(&portal);
 
-    httplib::Server server;
+    const auto made = MakeServer(*settings);
+    if (!made) {
+      std::cerr << "brontix-server: cannot load the TLS certificate " << settings->tlsCert << " and key "
+                << settings->tlsKey << "\n";
+      return 1;
+    }
+    httplib::Server& server = *made;
     const int threads = settings->threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     // Idle keep-alive connections hold a worker; let them go soon.
@@ -119,7 +223,10 @@ int main(int argc, char** argv) {
     });
     // The key is never printed; only where it came from.
     std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
-              << " (api key from " << settings->apiKeySource << ")" << std::endl;
+              << " (api key from " << settings->apiKeySource << ")"
+              << (settings->tlsCert.empty() ? "" : " over HTTPS") << std::endl;
+    // Bound already, so early requests wait in the queue until this first sweep is done.
+    RetentionSweep sweep(store, classStore, settings->retentionDays);
     server.listen_after_bind();
     finished = true;
     // Wake the waiter if the server ended by itself.

@@ -1,6 +1,6 @@
 #pragma once
 // The add-by-code dialog ("AddFriend", over the social screen): the child types another
-// player's secret code and starts following them; code entry, then waiting, then success or
+// player's friend code (their public id) and starts following them; code entry, then waiting, then success or
 // failure, closed from any of them.
 #include <string>
 

@@ -34,9 +34,9 @@ void BuildAddFriendScene(Engine& e) {
       ->rect.Place(1, 1, -50, -50, 200, 200);
 
   Object* wrapper = Page(e, "FriendAddWrapper", card);
-  Message(e, "FriendAddText", wrapper, "Type in your friend's secret code to follow them!")
+  Message(e, "FriendAddText", wrapper, "Type in your friend's Friend Code to follow them!")
       ->rect.Place(0.5f, 1, 0, 0, 1600, 360);
-  MakeInput(e, "FriendIDText", wrapper, "SECRET CODE", 16)->rect.Place(0.5f, 0.5f, 0, -40, 1200, 220);
+  MakeInput(e, "FriendIDText", wrapper, "FRIEND CODE", 16)->rect.Place(0.5f, 0.5f, 0, -40, 1200, 220);
   MakeButton(e, "TryButton", wrapper, "FOLLOW", palette::kLeaf, 100)->rect.Place(0.5f, 0, 0, 0, 800, 240);
 
   Object* loading = Page(e, "FriendAddLoading", card);

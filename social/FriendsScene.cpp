@@ -70,7 +70,10 @@ void BuildFriendsScene(Engine& e) {
   for (int i = 0; i < 4; ++i) MakeButton(e, names[i], tabs, captions[i], fills[i], 72)->rect.sizeDelta = {560, 190};
 
   Object* view = MakeScrollList(e, "Leaderboard", root, kRowWidth, 26, 36).view;
-  view->rect.Place(0.5f, 0, 0, 50, 2420, 1480);
+  view->rect.Place(0.5f, 0, 0, 150, 2420, 1380);
+  // The code a child reads out to a friend; the secret code never shows here.
+  MakeText(e, "FriendCodeText", root, "Your Friend Code: ", 72, palette::kInk, true)
+      ->rect.Place(0.5f, 0, 0, 30, 2000, 110);
   view->Add<Image>("", Color{1, 1, 1, 0.8f})->cornerRadius = 70;
 
   e.Create("VoiceOver", root)->Add<SoundSource>();

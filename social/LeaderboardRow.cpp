@@ -19,7 +19,7 @@ void SetLabel(Object& row, const char* name, const std::string& text) {
   if (Label* l = o ? o->Get<Label>() : nullptr) l->text = text;
 }
 
-bool IsMe(const Leader& a, const GameManager& gm) { return a.id && gm.UserID && *a.id == *gm.UserID; }
+bool IsMe(const Leader& a, const GameManager& gm) { return a.id && gm.PublicID && *a.id == *gm.PublicID; }
 }  // namespace
 
 void LeaderboardRow::SetContent(const Leader& a) {

@@ -28,6 +28,9 @@ void Social::Start() {
   Wire(Part("AddFriendButton"), [this] { AddFriend(); });
   Wire(Part("FollowersButton"), [this] { Followers(); });
   Screen = kGlobal;
+  if (Object* o = Part("FriendCodeText"))
+    if (Label* l = o->Get<Label>())
+      if (GameManager* gm = GameManager::Instance(engine())) l->text = "Your Friend Code: " + gm->PublicID.value_or("");
   RefreshRemote();
 }
 

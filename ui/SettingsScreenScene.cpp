@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "profiles/SceneKit.h"
 #include "ui/FluencySetting.h"
+#include "ui/DeletePlayerButton.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsScreen.h"
 #include "ui/UiScenes.h"
@@ -49,12 +50,20 @@ void BuildSettingsScreen(Engine& e) {
   BuildFluencySetting(e, card, -1060);
 
   Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
-  sound->rect.Place(0, 1, 100, -1450, 1000, 130);
+  sound->rect.Place(0, 1, 100, -1390, 1000, 130);
   sound->Get<Label>()->align = TextAlign::Left;
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
-  mute->rect.Place(1, 1, -300, -1410, 220, 220);
+  mute->rect.Place(1, 1, -300, -1350, 220, 220);
   mute->Add<SettingsButton>();
 
+  // Held, not tapped: deleting is for good.
+  Object* del = e.Create("DeletePlayerButton", card);
+  del->rect.Place(1, 0, -100, 70, 900, 200);
+  del->Add<Image>("art/ui/button", palette::kLeaf);
+  del->Add<PointerEvents>();
+  MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 46, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
+  auto* hold = del->Add<DeletePlayerButton>();
+  hold->GreenToRed.keys = {{palette::kLeaf, 0}, {palette::kSun, 0.5f}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
   MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 80)->rect.Place(0, 0, 100, 70, 900, 200);
 }
 

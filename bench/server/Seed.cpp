@@ -39,14 +39,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < players; ++i) {
     const std::string id = ids.Next();
     c.Prepare(
-         "INSERT OR IGNORE INTO players(id, name, age, dinotype, dinocolor, countrycode, country, score, "
-         "playmillis, rpglevel, created) VALUES(?, ?, ?, ?, 'AA5500', 'GB', 'United Kingdom', ?, ?, 1, 0)")
+         "INSERT OR IGNORE INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, score, "
+         "playmillis, rpglevel, created, seen) "
+         "VALUES(?, ?, ?, ?, ?, 'AA5500', 'GB', 'United Kingdom', ?, ?, 1, 0, strftime('%s','now'))")
         .Bind(1, id)
-        .Bind(2, "PLAYER" + std::to_string(i) + "REX")
-        .Bind(3, static_cast<int>(rng() % 4))
-        .Bind(4, static_cast<int>(rng() % 5))
-        .Bind(5, static_cast<int>(rng() % 20000))
-        .Bind(6, static_cast<std::int64_t>(rng() % 3600000))
+        .Bind(2, ids.Next())
+        .Bind(3, "PLAYER" + std::to_string(i) + "REX")
+        .Bind(4, static_cast<int>(rng() % 4))
+        .Bind(5, static_cast<int>(rng() % 5))
+        .Bind(6, static_cast<int>(rng() % 20000))
+        .Bind(7, static_cast<std::int64_t>(rng() % 3600000))
         .Run();
     c.Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)")
         .Bind(1, "device-" + std::to_string(i))

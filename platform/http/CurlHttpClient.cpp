@@ -70,6 +70,7 @@ struct CurlHttpClient::Impl {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, p.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, p->errorBuffer);
     curl_easy_setopt(e, CURLOPT_USERAGENT, "brontix");
+    if (!options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str());
     if (payload) {
       p->payload = *payload;
       // A long form (a level's result) would otherwise wait for "100 Continue" first.

@@ -19,6 +19,8 @@ class CurlHttpClient : public HttpClient {
     long connectTimeoutMs = 10000;
     // Replies larger than this fail rather than filling memory.
     size_t maxReplyBytes = 16 * 1024 * 1024;
+    // Certificate authorities to trust for https:// instead of the system's (a school's own).
+    std::string caFile;
   };
 
   CurlHttpClient();

@@ -62,15 +62,53 @@ TEST_F(GameState, SetLevelParamsDiscardsTheLevelScoreAndGrids) {
   EXPECT_EQ(gm.CurrentLevel.levelname, std::optional<std::string>("Next"));
 }
 
+// Whatever a level claims, play is built from what the editor can make.
+TEST_F(GameState, SetLevelParamsBoundsEveryFieldPlayIsBuiltFrom) {
+  struct Case {
+    int lives, time, types, theme, calc, keys;
+    std::vector<int> tables;
+    int wantLives, wantTime, wantTypes, wantTheme, wantCalc, wantKeys;
+    std::vector<int> wantTables;
+  } cases[] = {
+      {3, 10, 2, 1, 2, 3, {3, 7}, 3, 10, 2, 1, 2, 3, {3, 7}},
+      {2147483647, 2147483647, 99, 99, 99, 99, {0, 3, 3, 13, -1, 12}, 10, 45, 4, 5, 3, 3, {3, 12}},
+      {0, -5, 0, -1, -1, -1, {}, 1, 0, 1, 0, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {-100000, 7, 4, 5, 3, 0, {13}, 1, 7, 4, 5, 3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+  };
+  for (const Case& c : cases) {
+    Level l;
+    l.levelname = "Sums";
+    l.lives = c.lives;
+    l.problemtime = c.time;
+    l.problemtypes = c.types;
+    l.theme = c.theme;
+    l.calc = c.calc;
+    l.keys = c.keys;
+    l.timestables = c.tables;
+    gm.SetLevelParams(l);
+    const Level& got = gm.CurrentLevel;
+    EXPECT_EQ(got.lives, c.wantLives) << c.lives;
+    EXPECT_EQ(got.problemtime, c.wantTime) << c.time;
+    EXPECT_EQ(got.problemtypes, c.wantTypes);
+    EXPECT_EQ(got.theme, c.wantTheme);
+    EXPECT_EQ(got.calc, c.wantCalc);
+    EXPECT_EQ(got.keys, c.wantKeys);
+    EXPECT_EQ(got.timestables, c.wantTables);
+    EXPECT_EQ(got.levelname, "Sums");
+  }
+}
+
 TEST_F(GameState, LikeableOnlyForSharedLevelsNotYetLiked) {
-  gm.UserID = "ABCDEFGH";
+  // Likes list public ids: the secret code in a list is not the player's like.
+  gm.UserID = "SECRETAB";
+  gm.PublicID = "ABCDEFGH";
   Level official;
   official.userid = "XAWLNJIT";
   gm.SetLevelParams(official);
   EXPECT_FALSE(gm.Likeable());
   Level shared;
   shared.userid = "QWERTYUI";
-  shared.likeslist = {"ZZZZZZZZ"};
+  shared.likeslist = {"ZZZZZZZZ", "SECRETAB"};
   gm.SetLevelParams(shared);
   EXPECT_TRUE(gm.Likeable());
   shared.likeslist.push_back("ABCDEFGH");
@@ -141,6 +179,14 @@ TEST_F(GameState, InstanceFindsTheOneGameStateOfItsEngine) {
   Harness other;
   EXPECT_EQ(GameManager::Instance(other.engine), &other.gm);
   EXPECT_EQ(GameManager::Instance(h.engine), &gm);
+}
+
+TEST_F(GameState, AGameStateThatWasDestroyedIsNotFoundAgain) {
+  ASSERT_EQ(GameManager::Instance(h.engine), &gm);
+  h.engine.Destroy(&gm.owner());
+  h.Frames(1);
+  EXPECT_EQ(GameManager::Instance(h.engine), nullptr);
+  EXPECT_FALSE(h.engine.gameState);
 }
 
 TEST_F(GameState, CheckNetworkFollowsTheDevice) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <numeric>
 #include <regex>
 #include <string>
@@ -139,7 +140,9 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   ASSERT_GE(wrongAgain, 3) << "three lives at least";
 
   Level after = Read<Level>(api_.Post("/level", {{"id", levelid}}));
-  EXPECT_EQ(after.likeslist, std::vector<std::string>{id}) << "one like, sent once";
+  // Liked under the public id the server gave the player, never the secret code.
+  EXPECT_EQ(after.likeslist, std::vector<std::string>{profile.publicid.value_or("?")}) << "one like, sent once";
+  EXPECT_EQ(after.userid, profile.publicid);
   EXPECT_EQ(after.playcount, 1);
   EXPECT_EQ(after.topscore.name, "SAMRANNOSAURUS REX");
 
@@ -148,6 +151,51 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   EXPECT_EQ(Sum(total.incorrects), wrong + wrongAgain);
   EXPECT_EQ(Column(total.corrects, 3) + Column(total.corrects, 4), 3);
   EXPECT_EQ(Column(total.incorrects, 3) + Column(total.incorrects, 4), wrongAgain);
+  // Every save the game made was taken: the total is the two level scores the server added.
+  Profile last = Read<Profile>(api_.Post("/user", {{"id", id}}));
+  EXPECT_EQ(ShownScore(second.output), last.score);
+  EXPECT_GE(last.score, profile.score);
+  EXPECT_EQ(last.score - profile.score, after.topscore.score);
+}
+
+// A school's own certificate authority: the server speaks HTTPS with its certificate and the
+// game, told to trust that authority, plays through it.
+TEST(EndToEndTls, TheGamePlaysAgainstAnHttpsServerWithItsCaFile) {
+  TempDir dir;
+  const std::string cert = dir.File("cert.pem"), key = dir.File("key.pem");
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                         "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  ServerProcess server({dir.File("brontix.db"), {"--api-key", kKey, "--tls-cert", cert, "--tls-key", key}, {}});
+  ASSERT_TRUE(server.Started()) << server.FirstLine();
+  Api api(server.Port(), kKey, cert);
+  const std::string device = "tls-device-" + std::to_string(getpid());
+  const Reply made = api.Post("/new", {{"uuid", device}, {"name", "SAMRANNOSAURUS REX"}, {"age", "2"},
+                                       {"dinotype", "0"}, {"dinocolor", "3366CC"}, {"countrycode", "NZ"},
+                                       {"country", "New Zealand"}, {"test", "SAM"}});
+  ASSERT_EQ(made.status, 200) << made.body;
+  const std::string id = made.body;
+  const std::string levelid =
+      Read<Level>(api.Post("/addlevel", {{"id", id}, {"timestables", "3,4"}, {"problemtime", "10"},
+                                         {"problemtypes", "1"}, {"lives", "3"}, {"levelname", "Dino Dash"},
+                                         {"leveldescription", "Threes and fours over HTTPS"}, {"theme", "4"},
+                                         {"calc", "3"}, {"keys", "2"}, {"playername", "SAMRANNOSAURUS REX"},
+                                         {"timestamp", std::to_string(kLevelMade)}}))
+          .levelid.value_or("");
+  ASSERT_FALSE(levelid.empty());
+
+  const std::string base = "https://127.0.0.1:" + std::to_string(server.Port());
+  GameResult run = RunGame({"--server", base, "--api-key", kKey, "--ca-file", cert, "--device-id", device, "--seed",
+                            std::to_string(kSeed), "--headless", "--window", "1280x720", "--script",
+                            std::string(BRONTIX_E2E_DIR) + "/second.script"},
+                           dir.File(""));
+  ASSERT_EQ(run.exitCode, 0) << "second.script did not play through over HTTPS; the game said:\n" << run.output;
+  const Profile p = Read<Profile>(api.Post("/user", {{"id", id}}));
+  const Level after = Read<Level>(api.Post("/level", {{"id", levelid}}));
+  EXPECT_EQ(after.likeslist, std::vector<std::string>{p.publicid.value_or("?")});
+  EXPECT_EQ(after.playcount, 1);
+  EXPECT_EQ(Sum(Read<Stats>(api.Post("/stats", {{"id", id}})).corrects), 3);
 }
 
 }  // namespace

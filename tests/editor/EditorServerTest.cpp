@@ -60,7 +60,9 @@ TEST_F(EditorServer, TheServerStoresTheSharedLevelAndItBecomesCurrent) {
   EXPECT_EQ(stored->problemtime, 30);
   EXPECT_EQ(stored->problemtypes, 1);
   EXPECT_EQ(stored->lives, 3);
-  EXPECT_EQ(stored->userid, code);
+  // Shown to everyone under the creator's public id, not the secret code.
+  EXPECT_EQ(stored->userid, server.PublicId(code));
+  EXPECT_NE(stored->userid, code);
   EXPECT_EQ(stored->timestamp, h.wall.now);
   EXPECT_EQ(h.gm.CurrentLevel.levelname, "Rosa Run");
   ASSERT_FALSE(h.gm.toastQueue.empty());

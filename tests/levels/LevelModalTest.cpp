@@ -110,19 +110,20 @@ INSTANTIATE_TEST_SUITE_P(Zones, EpochDate,
                                            ZoneCase{"JST-9", "01 January 1970"}));
 
 TEST_F(Dialog, OneTapOnALikedLevelUnlikesItAndClosingSendsOneLike) {
-  Level l = Shared("Ferns", {"SOMEONE", kMe});
+  // The secret code in a likes list is nobody's like: only the public id counts.
+  Level l = Shared("Ferns", {"SOMEONE", kMe, kMePublic});
   Open(l);
   EXPECT_EQ(Heart(), Modal().LikedColor);
-  EXPECT_EQ(h.Text("LikesText"), "2");
+  EXPECT_EQ(h.Text("LikesText"), "3");
 
   ASSERT_TRUE(h.Press("Heart"));
   h.Frames(1);
   EXPECT_EQ(Heart(), Modal().UnlikedColor);
-  EXPECT_EQ(h.Text("LikesText"), "1");
+  EXPECT_EQ(h.Text("LikesText"), "2");
   EXPECT_EQ(LastToast(), "You Unliked Ferns");
   EXPECT_EQ(h.gm.toastQueue.back().ToastDelay, 3);
   EXPECT_EQ(h.gm.toastQueue.back().ToastMode, 0);
-  EXPECT_EQ(h.gm.CurrentLevel.likeslist, (std::vector<std::string>{"SOMEONE"}));
+  EXPECT_EQ(h.gm.CurrentLevel.likeslist, (std::vector<std::string>{"SOMEONE", kMe}));
   EXPECT_EQ(Likes(), 0u) << "nothing is sent before closing";
 
   ASSERT_TRUE(h.Press("CancelButton"));
@@ -179,7 +180,7 @@ TEST_P(LikeUnderWay, NeverSendsTwoLikesForOneChange) {
   h.Frames(5);
   ASSERT_EQ(Likes(), 1u);
   EXPECT_EQ(Heart(), Modal().LikedColor) << "a heart tap after closing began changes nothing";
-  EXPECT_EQ(h.gm.CurrentLevel.likeslist, (std::vector<std::string>{kMe}));
+  EXPECT_EQ(h.gm.CurrentLevel.likeslist, (std::vector<std::string>{kMePublic}));
   FakeHttp::Reply(http.To("/like")[0], "OK");
   h.Frames(2);
   EXPECT_EQ(Likes(), 1u);
@@ -216,7 +217,7 @@ TEST_F(Dialog, ALikeShowsInTheListBeneathAndWhenTheRowIsOpenedAgain) {
   ASSERT_TRUE(h.Press("Heart"));
   h.Frames(1);
   EXPECT_EQ(row->FindDescendant("LikesCountText")->Get<Label>()->text, "2");
-  EXPECT_EQ(h.gm.UserLevels.levels[0].likeslist, (std::vector<std::string>{"X", kMe}));
+  EXPECT_EQ(h.gm.UserLevels.levels[0].likeslist, (std::vector<std::string>{"X", kMePublic}));
 
   ASSERT_TRUE(h.Press("CancelButton"));
   h.Frames(1);

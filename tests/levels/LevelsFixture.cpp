@@ -12,6 +12,7 @@ LevelsFixture::LevelsFixture() : http(FakeHttp::Install(h.engine)) {
   RegisterLevelScenes(h.engine);
   for (const char* s : {"Loading", "MainMenu", "Game", "FriendModal"}) h.StubScene(s);
   h.gm.SetUser("REX", std::string(kMe));
+  h.gm.PublicID = kMePublic;
   h.gm.IsConnected = true;
 }
 

@@ -14,7 +14,8 @@ namespace brontix {
 
 class LevelsFixture : public ::testing::Test {
  protected:
-  static constexpr const char* kMe = "REXCODE1";
+  static constexpr const char* kMe = "REXCODE1";      // the secret code, sent when acting
+  static constexpr const char* kMePublic = "REXPUBLC";  // how likes lists name the player
 
   LevelsFixture();
 

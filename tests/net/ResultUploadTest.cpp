@@ -38,6 +38,10 @@ Level OfficialLevel() {
   Level l;
   l.levelid = "OFF1";
   l.userid = GameManager::kOfficialCreator;
+  l.lives = 3;
+  l.problemtime = 10;
+  l.problemtypes = 1;
+  l.timestables = {2};
   return l;
 }
 
@@ -51,6 +55,7 @@ class Upload : public ::testing::Test {
  protected:
   Upload() {
     gm.SetUser("REX RANNOSAURUS REX", "ABCDEFGH");
+    gm.PublicID = "PUBLICID";
     gm.SetLevelParams(SharedLevel());
     gm.RPGLevel = 5;
     gm.Score = 300;
@@ -195,7 +200,7 @@ TEST_F(Upload, ASharedLevelBecomesTheServersCopy) {
 }
 
 TEST_F(Upload, NoLikeOfferWhenTheServersCopyListsThePlayer) {
-  net.server.Reply("/save", Reply(5, 10, R"(["ZZZ","ABCDEFGH"])"));
+  net.server.Reply("/save", Reply(5, 10, R"(["ZZZ","PUBLICID"])"));
   Save();
   EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay Last Level Again? "});
 }

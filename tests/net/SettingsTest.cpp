@@ -100,6 +100,21 @@ TEST(Settings, ConfigFolderFollowsXdgThenHome) {
   EXPECT_EQ(Settings::ConfigDir(env.get()), "/xdg/brontix");
 }
 
+// A school's own certificate authority, from the file, the environment or a flag.
+TEST(Settings, CaFileComesFromEachSourceInTurn) {
+  TempDir dir;
+  for (const char* name : {"file.pem", "env.pem", "flag.pem"}) dir.Write(name, "certificate");
+  dir.Write("settings.ini", "ca-file = " + dir.str() + "/file.pem\n");
+  const std::string settings = dir.str() + "/settings.ini";
+  Env env;
+  EXPECT_EQ(Settings::Load({"--settings", settings}, env.get(), nullptr)->caFile, dir.str() + "/file.pem");
+  env.vars["BRONTIX_CA_FILE"] = dir.str() + "/env.pem";
+  EXPECT_EQ(Settings::Load({"--settings", settings}, env.get(), nullptr)->caFile, dir.str() + "/env.pem");
+  EXPECT_EQ(Settings::Load({"--settings", settings, "--ca-file", dir.str() + "/flag.pem"}, env.get(), nullptr)->caFile,
+            dir.str() + "/flag.pem");
+  EXPECT_EQ(Settings::Load({}, Env{}.get(), nullptr)->caFile, "");
+}
+
 TEST(Settings, BadInputIsRefusedWithAReason) {
   TempDir dir;
   dir.Write("bad.ini", "server = http://ok.example\nthis line has no equals\n");
@@ -123,6 +138,7 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
       {{"--settings", dir.str() + "/bad.ini"}, "bad.ini:2"},
       {{"--settings", dir.str() + "/unknown.ini"}, "unknown setting 'colour'"},
       {{"--fullscreen"}, "unexpected argument"},
+      {{"--ca-file", dir.str() + "/no-such-ca.pem"}, "cannot read the certificate file"},
   };
   Env env;
   for (const Case& c : cases) {

@@ -93,5 +93,19 @@ TEST_F(LivesTest, ExtraLivesStopAtFive) {
   }
 }
 
+// A shared level claiming a hundred thousand lives must not build a hundred thousand icons.
+TEST_F(LivesTest, AHugeLivesCountFromAnySourceBuildsNoMoreThanTheEditorAllows) {
+  for (int claimed : {100000, 2147483647, 0, -5}) {
+    Harness fresh;
+    RegisterPlayScenes(fresh.engine);
+    fresh.gm.SetLevelParams(MakeLevel(claimed, 10));
+    fresh.Load("Game");
+    fresh.Frames(1);
+    const int built = static_cast<int>(fresh.Find("Lives")->children().size());
+    EXPECT_GE(built, 1) << claimed;
+    EXPECT_LE(built, 10) << claimed;
+  }
+}
+
 }  // namespace
 }  // namespace brontix

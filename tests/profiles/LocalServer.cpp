@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/RecordReader.h"
 #include "platform/http/CurlHttpClient.h"
 
 namespace brontix {
@@ -41,6 +42,13 @@ std::string LocalServer::NewPlayer(const std::string& device, const std::string&
       .Add("country", "United Kingdom")
       .Add("test", typed);
   return Post("/new", f);
+}
+
+std::string LocalServer::PublicId(const std::string& code) {
+  Form f;
+  f.Add("id", code);
+  const auto p = ReadRecord<Profile>(Post("/user", f));
+  return p ? p->publicid.value_or("") : "";
 }
 
 }  // namespace brontix

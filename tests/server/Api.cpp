@@ -43,6 +43,12 @@ Reply Api::Post(const std::string& path, const Fields& fields) const {
 }
 
 Reply Api::PostRaw(const std::string& path, const std::string& body) const {
+  if (!caFile_.empty()) {
+    httplib::SSLClient c("127.0.0.1", port_);
+    c.set_ca_cert_path(caFile_.c_str());
+    c.enable_server_certificate_verification(true);
+    return From(c.Post(path.c_str(), body, "application/x-www-form-urlencoded"));
+  }
   httplib::Client c("127.0.0.1", port_);
   return From(c.Post(path.c_str(), body, "application/x-www-form-urlencoded"));
 }

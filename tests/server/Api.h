@@ -16,7 +16,9 @@ struct Reply {
 // Posts forms the way the game does: URL-encoded, "apikey" first.
 class Api {
  public:
-  Api(int port, std::string key) : port_(port), key_(std::move(key)) {}
+  // With a CA file: HTTPS, trusting only the certificates it holds.
+  Api(int port, std::string key, std::string caFile = "")
+      : port_(port), key_(std::move(key)), caFile_(std::move(caFile)) {}
 
   Reply Post(const std::string& path, const Fields& fields) const;
   // Without the key field at all.
@@ -28,6 +30,7 @@ class Api {
  private:
   int port_;
   std::string key_;
+  std::string caFile_;
 };
 
 }  // namespace brontix::test

@@ -66,7 +66,8 @@ struct BadCase {
 TEST_F(GuardTest, BadInputIsA400WithAShortMessageAndChangesNothing) {
   World w{NewPlayer("ANNA"), NewPlayer("BEN"), ""};
   w.level = *AddLevel(w.a).levelid;
-  Post("/addfriend", {{"id", w.b}, {"friendid", w.a}});
+  const std::string pubA = PublicId(w.a), pubB = PublicId(w.b);
+  Post("/addfriend", {{"id", w.b}, {"friendid", pubA}});
   Save(w.a, 100, w.level, 50);
   const std::string before = w.Snapshot(*api_);
 
@@ -75,7 +76,7 @@ TEST_F(GuardTest, BadInputIsA400WithAShortMessageAndChangesNothing) {
                 {"countrycode", "GB"}, {"country", "UK"}, {"test", "EVE"}}},
       {"/users", {{"uuid", "device-1"}}},
       {"/user", {{"id", w.a}}},
-      {"/setschool", {{"id", w.a}, {"school", "Hill School"}}},
+      {"/setschool", {{"id", w.a}, {"school", "Abbey Grange Church of England Academy"}}},
       {"/addlevel", {{"id", w.a}, {"timestables", "3,7"}, {"problemtime", "10"}, {"problemtypes", "1"},
                      {"lives", "3"}, {"levelname", "New"}, {"leveldescription", "d"}, {"theme", "0"}, {"calc", "0"},
                      {"keys", "0"}, {"playername", "A"}, {"timestamp", "1"}}},
@@ -84,8 +85,9 @@ TEST_F(GuardTest, BadInputIsA400WithAShortMessageAndChangesNothing) {
       {"/like", {{"levelid", w.level}, {"playerid", w.b}}},
       {"/save", SaveForm(w.a, 500, w.level, 400, "3.5", {})},
       {"/stats", {{"id", w.a}}},
-      {"/addfriend", {{"id", w.a}, {"friendid", w.b}}},
-      {"/removefriend", {{"id", w.b}, {"friendid", w.a}}},
+      {"/addfriend", {{"id", w.a}, {"friendid", pubB}}},
+      {"/removefriend", {{"id", w.b}, {"friendid", pubA}}},
+      {"/getfriend", {{"id", pubA}}},
       {"/friendsleaderboard", {{"id", w.a}}},
       {"/followedby", {{"id", w.a}}},
       {"/newsfeed", {{"id", w.a}}},
@@ -150,7 +152,35 @@ TEST_F(GuardTest, BadInputIsA400WithAShortMessageAndChangesNothing) {
       {"/save", "correcttimes11", std::nullopt},
       {"/stats", "id", "NOSUCHID"},
       {"/addfriend", "friendid", "NOSUCHID"},
-      {"/addfriend", "friendid", w.a},
+      {"/addfriend", "friendid", pubA},
+      // Each kind of id only where it belongs.
+      {"/addfriend", "friendid", w.b},
+      {"/addfriend", "id", pubA},
+      {"/removefriend", "friendid", w.a},
+      {"/getfriend", "id", w.a},
+      {"/user", "id", pubA},
+      {"/save", "id", pubA},
+      {"/like", "playerid", pubB},
+      {"/setschool", "id", pubA},
+      {"/newsfeed", "id", pubA},
+      // Schools only from the list.
+      {"/setschool", "school", "Hill School"},
+      {"/setschool", "school", "declined"},
+      // Levels only as the editor makes them.
+      {"/addlevel", "lives", "100000"},
+      {"/addlevel", "lives", "4"},
+      {"/addlevel", "problemtime", "7"},
+      {"/addlevel", "problemtypes", "9"},
+      {"/addlevel", "theme", "6"},
+      {"/addlevel", "calc", "4"},
+      {"/addlevel", "keys", "4"},
+      {"/addlevel", "timestables", "3,3"},
+      {"/addlevel", "levelname", std::string(31, 'a')},
+      {"/addlevel", "leveldescription", std::string(121, 'a')},
+      // Scores only as the answers earn them.
+      {"/save", "levelscore", "-1"},
+      {"/save", "levelscore", "2001"},
+      {"/new", "name", std::string(41, 'A')},
       {"/removefriend", "id", "NOSUCHID"},
       {"/friendsleaderboard", "id", "NOSUCHID"},
       {"/followedby", "id", std::nullopt},

@@ -13,7 +13,9 @@ TEST_F(LevelsTest, AddedLevelComesBackAsStored) {
   const Level l = AddLevel(id, "Dino Dash", "3,7");
   ASSERT_TRUE(l.levelid.has_value());
   EXPECT_EQ(l.levelid->size(), 8u);
-  EXPECT_EQ(l.userid, id);
+  // Others see the creator's public id, never the secret code.
+  EXPECT_EQ(l.userid, PublicId(id));
+  EXPECT_NE(l.userid, id);
   EXPECT_EQ(l.playername, "ANNAREX");
   EXPECT_EQ(l.timestables, (std::vector<int>{3, 7}));
   EXPECT_EQ(l.problemtime, 10);
@@ -90,18 +92,19 @@ TEST_F(LevelsTest, LikeFlipsAndTheCountFollowsTheList) {
   const std::string a = NewPlayer("ANNA");
   const std::string b = NewPlayer("BEN");
   const std::string level = *AddLevel(a).levelid;
+  const std::string pa = PublicId(a), pb = PublicId(b);
   auto like = [&](const std::string& who) {
     EXPECT_EQ(Post("/like", {{"levelid", level}, {"playerid", who}}).status, 200);
     return Read<Level>(Post("/level", {{"id", level}}));
   };
   Level l = like(b);
-  EXPECT_EQ(l.likeslist, std::vector<std::string>{b});
+  EXPECT_EQ(l.likeslist, std::vector<std::string>{pb});
   EXPECT_EQ(l.likescount, 1);
   l = like(a);
-  EXPECT_EQ(l.likeslist, (std::vector<std::string>{b, a}));
+  EXPECT_EQ(l.likeslist, (std::vector<std::string>{pb, pa}));
   EXPECT_EQ(l.likescount, 2);
   l = like(b);
-  EXPECT_EQ(l.likeslist, std::vector<std::string>{a});
+  EXPECT_EQ(l.likeslist, std::vector<std::string>{pa});
   EXPECT_EQ(l.likescount, 1);
   l = like(a);
   EXPECT_TRUE(l.likeslist.empty());

@@ -47,10 +47,11 @@ TEST_F(PlayersTest, InjectionTextIsStoredAndShownAsTyped) {
   const auto users = Read<Users>(Post("/users", {{"uuid", "dev'; --"}}));
   ASSERT_EQ(users.users.size(), 1u);
   EXPECT_EQ(users.users[0].name, evil + "REX");
-  EXPECT_EQ(AddLevel(id, evil).levelname, evil);
+  const std::string evilLevel = "x'); DROP TABLE levels;--";
+  EXPECT_EQ(AddLevel(id, evilLevel).levelname, evilLevel);
   const auto levels = Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}}));
   ASSERT_EQ(levels.levels.size(), 1u);
-  EXPECT_EQ(levels.levels[0].levelname, evil);
+  EXPECT_EQ(levels.levels[0].levelname, evilLevel);
 }
 
 TEST_F(PlayersTest, RemoveUnlinksButNeverDeletesAndAllocateLinksAgain) {

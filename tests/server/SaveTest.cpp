@@ -19,7 +19,7 @@ TEST_F(SaveTest, StatsAreMissingUntilTheFirstSave) {
   EXPECT_EQ(r.body, "Missing");
 }
 
-TEST_F(SaveTest, SaveSetsTotalsAndAddsGridsIntoLifetimeStats) {
+TEST_F(SaveTest, SaveAddsTheLevelScoreAndGridsIntoWhatIsHeld) {
   const std::string id = NewPlayer("ANNA");
   Grids g;
   g.corrects[2][6] = 1;       // 3 x 7, right once
@@ -32,7 +32,8 @@ TEST_F(SaveTest, SaveSetsTotalsAndAddsGridsIntoLifetimeStats) {
   EXPECT_EQ(first.stats.correcttimes.row3[6], 234);
   EXPECT_EQ(first.stats.incorrects.row12[11], 2);
 
-  const SaveData second = Save(id, 4100, "OFFICIAL1", 10, g);
+  // The posted total is not believed: the server adds the level score to its own.
+  const SaveData second = Save(id, 999999, "OFFICIAL1", 4040, g);
   EXPECT_EQ(second.score, 4100);
   EXPECT_EQ(second.level, server::Levelling::LevelFor(4100));
   EXPECT_EQ(second.level, 10);
@@ -49,11 +50,12 @@ TEST_F(SaveTest, SaveSetsTotalsAndAddsGridsIntoLifetimeStats) {
 
 TEST_F(SaveTest, OfficialOrUnknownLevelGivesAnEmptyUpdatedLevel) {
   const std::string id = NewPlayer("ANNA");
+  int total = 0;
   for (const char* level : {"OFFICIAL1", "", "XAWLNJIT"}) {
     const Reply r = Post("/save", SaveForm(id, 10, level, 10, "1", {}));
     const auto s = Read<SaveData>(r);
     EXPECT_EQ(s.updatedlevel, Level{}) << level;
-    EXPECT_EQ(s.score, 10);
+    EXPECT_EQ(s.score, total += 10);
   }
 }
 
@@ -67,12 +69,12 @@ TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
   EXPECT_EQ(s.updatedlevel.levelid, level);
   EXPECT_EQ(s.updatedlevel.playcount, 1);
   EXPECT_EQ(s.updatedlevel.topscore.name, "BENREX");
-  EXPECT_EQ(s.updatedlevel.topscore.id, ben);
+  EXPECT_EQ(s.updatedlevel.topscore.id, PublicId(ben));
   EXPECT_EQ(s.updatedlevel.topscore.score, 120);
 
   s = Save(cat, 50, level, 119);  // not better
   EXPECT_EQ(s.updatedlevel.playcount, 2);
-  EXPECT_EQ(s.updatedlevel.topscore.id, ben);
+  EXPECT_EQ(s.updatedlevel.topscore.id, PublicId(ben));
 
   s = Save(cat, 90, level, 121);
   EXPECT_EQ(s.updatedlevel.playcount, 3);
@@ -81,13 +83,43 @@ TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})), s.updatedlevel);
 }
 
-TEST_F(SaveTest, ZeroOrNegativeLevelScoreTakesNoTopScore) {
+TEST_F(SaveTest, ZeroLevelScoreTakesNoTopScore) {
   const std::string maker = NewPlayer("ANNA");
   const std::string level = *AddLevel(maker).levelid;
-  const SaveData s = Save(maker, -40, level, -40);
+  const SaveData s = Save(maker, 0, level, 0);
   EXPECT_FALSE(s.updatedlevel.topscore.name.has_value());
+  EXPECT_EQ(s.updatedlevel.playcount, 1);
   EXPECT_EQ(s.level, 1);
-  EXPECT_EQ(s.score, -40);
+  EXPECT_EQ(s.score, 0);
+}
+
+// The most a play can earn: each right answer its table, the streak bonuses
+// (1800 per 15 in a row), and a 500-point power-up per right answer and per
+// life plus one. One point more is refused and changes nothing.
+TEST_F(SaveTest, ALevelScoreTheAnswersCannotHaveEarnedIsRefused) {
+  const std::string maker = NewPlayer("ANNA");
+  const std::string me = NewPlayer("BEN");
+  const std::string level = *AddLevel(maker).levelid;  // 3 lives
+  struct Case {
+    int right;       // right answers, all on the 7 table
+    int lives;       // of the level played; official levels count as 10
+    const char* id;  // the level
+  };
+  int total = 0;
+  for (const Case c : {Case{0, 3, "shared"}, Case{1, 3, "shared"}, Case{15, 3, "shared"}, Case{16, 10, "OFFICIAL1"}}) {
+    Grids g;
+    g.corrects[1][6] = c.right;
+    const int streak = c.right / 15 * 1800 + (c.right % 15 >= 3 ? 100 : 0);
+    const int best = 7 * c.right + streak + 500 * (c.right + c.lives + 1);
+    const std::string id = std::string(c.id) == "shared" ? level : c.id;
+    const Reply over = Post("/save", SaveForm(me, 0, id, best + 1, "30", g));
+    EXPECT_EQ(over.status, 400) << c.right;
+    EXPECT_EQ(Read<Profile>(Post("/user", {{"id", me}})).score, total);
+    const SaveData ok = Save(me, 0, id, best, g);
+    EXPECT_EQ(ok.score, total += best) << c.right;
+  }
+  // Nothing of the refused saves was counted.
+  EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).playcount, 3);
 }
 
 // 200 saves at once for one player: every grid cell and every second counts.
@@ -103,7 +135,7 @@ TEST_F(SaveTest, ConcurrentSavesLoseNothing) {
       g.corrects[i % 12][(i / 12) % 12] = 1;
       g.incorrects[0][0] = i;
       g.correcttimes[5][5] = 3;
-      status[static_cast<size_t>(i)] = Post("/save", SaveForm(id, i, level, 0, "1.5", g)).status;
+      status[static_cast<size_t>(i)] = Post("/save", SaveForm(id, i, level, 1, "1.5", g)).status;
     });
   for (auto& t : threads) t.join();
   for (int s : status) ASSERT_EQ(s, 200);
@@ -116,7 +148,9 @@ TEST_F(SaveTest, ConcurrentSavesLoseNothing) {
   EXPECT_EQ(stats.corrects.row1[0], 2);  // saves 0 and 144
   EXPECT_EQ(stats.incorrects.row1[0], kSaves * (kSaves - 1) / 2);
   EXPECT_EQ(stats.correcttimes.row6[5], 3 * kSaves);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).timePlayed, 300);
+  const auto p = Read<Profile>(Post("/user", {{"id", id}}));
+  EXPECT_EQ(p.timePlayed, 300);
+  EXPECT_EQ(p.score, kSaves);
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).playcount, kSaves);
 }
 
@@ -124,7 +158,7 @@ TEST_F(SaveTest, AnsweredSaveSurvivesSigkill) {
   const std::string id = NewPlayer("ANNA");
   Grids g;
   g.corrects[6][7] = 5;
-  ASSERT_EQ(Save(id, 777, "OFFICIAL1", 0, g).score, 777);
+  ASSERT_EQ(Save(id, 0, "OFFICIAL1", 777, g).score, 777);
   EXPECT_EQ(Stop(SIGKILL), 128 + SIGKILL);
 
   Start();

@@ -28,6 +28,12 @@ std::string ServerTest::NewPlayer(const std::string& typed, const std::string& u
   return r.body;
 }
 
+std::string ServerTest::PublicId(const std::string& code) const {
+  const auto p = Read<Profile>(Post("/user", {{"id", code}}));
+  EXPECT_TRUE(p.publicid.has_value());
+  return p.publicid.value_or("");
+}
+
 Level ServerTest::AddLevel(const std::string& creator, const std::string& name,
                            const std::string& timestables) const {
   return Read<Level>(Post("/addlevel", {{"id", creator},

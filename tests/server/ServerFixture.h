@@ -42,12 +42,21 @@ class ServerTest : public ::testing::Test {
     api_ = std::make_unique<Api>(server_->Port(), kKey);
   }
   int Stop(int signal) { return server_->Stop(signal); }
+  // The same database, served again with these flags.
+  void StartWith(std::vector<std::string> args, bool withStderr = false) {
+    ServerProcess::Options o;
+    o.args = std::move(args);
+    o.withStderr = withStderr;
+    Start(std::move(o));
+  }
 
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
 
   // Creates a player on the device and returns the new id.
   std::string NewPlayer(const std::string& typed, const std::string& uuid = "device-1",
                         const std::string& ending = "REX") const;
+  // The public id others see for the player of this secret code.
+  std::string PublicId(const std::string& code) const;
   // Creates a level by the player and returns the stored copy.
   Level AddLevel(const std::string& creator, const std::string& name = "Dino Dash",
                  const std::string& timestables = "3,7") const;

@@ -29,6 +29,7 @@ ServerProcess::ServerProcess(Options o) {
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
     dup2(fds[1], STDOUT_FILENO);
+    if (o.withStderr) dup2(fds[1], STDERR_FILENO);
     close(fds[0]);
     close(fds[1]);
     execve(a[0], a.data(), e.data());
@@ -48,6 +49,7 @@ ServerProcess::ServerProcess(Options o) {
     line.append(buf, static_cast<size_t>(n));
   }
   firstLine_ = line.substr(0, line.find('\n'));
+  output_ = line;
   const auto at = line.find("listening on ");
   if (at == std::string::npos) return;
   const auto colon = line.find(':', at);
@@ -60,6 +62,9 @@ int ServerProcess::Stop(int signal) {
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;
+  char buf[4096];
+  ssize_t n = 0;
+  while (out_ >= 0 && (n = read(out_, buf, sizeof buf)) > 0) output_.append(buf, static_cast<size_t>(n));
   if (out_ >= 0) close(out_);
   out_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -14,6 +14,7 @@ class ServerProcess {
     std::string db;
     std::vector<std::string> args;                            // after --port 0 --db FILE
     std::vector<std::pair<std::string, std::string>> env;     // added to a clean environment
+    bool withStderr = false;                                  // stderr into the same pipe
   };
 
   explicit ServerProcess(Options options);
@@ -28,12 +29,15 @@ class ServerProcess {
   const std::string& FirstLine() const { return firstLine_; }
   // Sends the signal and waits; the exit code, or 128 + signal when killed.
   int Stop(int signal);
+  // Everything the process wrote, once it has stopped.
+  const std::string& Output() const { return output_; }
 
  private:
   pid_t pid_ = -1;
   int out_ = -1;
   int port_ = 0;
   std::string firstLine_;
+  std::string output_;
 };
 
 // A temporary folder, removed with everything in it on scope exit.

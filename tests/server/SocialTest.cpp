@@ -15,44 +15,48 @@ std::vector<std::string> LeaderIds(const Leaderboard& b) {
 TEST_F(SocialTest, FollowingIsIdempotentAndShowsOnBothSides) {
   const std::string a = NewPlayer("ANNA");
   const std::string b = NewPlayer("BEN");
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(Post("/addfriend", {{"id", a}, {"friendid", b}}).status, 200);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).friends, std::vector<std::string>{b});
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", b}})).followedby, std::vector<std::string>{a});
+  const std::string pa = PublicId(a), pb = PublicId(b);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Post("/addfriend", {{"id", a}, {"friendid", pb}}).status, 200);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).friends, std::vector<std::string>{pb});
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", b}})).followedby, std::vector<std::string>{pa});
 
   const auto friends = Read<Leaderboard>(Post("/friendsleaderboard", {{"id", a}}));
   ASSERT_EQ(friends.leaderboard.size(), 1u);
-  EXPECT_EQ(friends.leaderboard[0].id, b);
+  EXPECT_EQ(friends.leaderboard[0].id, pb);
   EXPECT_EQ(friends.leaderboard[0].followers, 1);
   EXPECT_EQ(friends.leaderboard[0].following, 0);
   EXPECT_EQ(friends.leaderboard[0].rpglevel, "1");
-  EXPECT_EQ(LeaderIds(Read<Leaderboard>(Post("/followedby", {{"id", b}}))), std::vector<std::string>{a});
+  EXPECT_EQ(LeaderIds(Read<Leaderboard>(Post("/followedby", {{"id", b}}))), std::vector<std::string>{pa});
 
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(Post("/removefriend", {{"id", a}, {"friendid", b}}).status, 200);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Post("/removefriend", {{"id", a}, {"friendid", pb}}).status, 200);
   EXPECT_TRUE(Read<Profile>(Post("/user", {{"id", a}})).friends.empty());
   EXPECT_TRUE(Read<Leaderboard>(Post("/followedby", {{"id", b}})).leaderboard.empty());
 }
 
-TEST_F(SocialTest, FollowByCode) {
+TEST_F(SocialTest, FollowByFriendCode) {
   const std::string a = NewPlayer("ANNA");
   const std::string b = NewPlayer("BEN");
-  EXPECT_EQ(Post("/addfriendfromcode", {{"id", a}, {"friendid", "NOSUCHID"}}).body, "FAILURE");
-  EXPECT_EQ(Post("/addfriendfromcode", {{"id", a}, {"friendid", a}}).body, "FAILURE");
+  const std::string pa = PublicId(a), pb = PublicId(b);
+  // Unknown, one's own, and the other's secret code instead of their friend code.
+  for (const std::string& code : {std::string("NOSUCHID"), pa, b})
+    EXPECT_EQ(Post("/addfriendfromcode", {{"id", a}, {"friendid", code}}).body, "FAILURE") << code;
   EXPECT_TRUE(Read<Profile>(Post("/user", {{"id", a}})).friends.empty());
 
-  std::string lower = b;
+  std::string lower = pb;
   for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
   const Reply r = Post("/addfriendfromcode", {{"id", a}, {"friendid", lower}});
   EXPECT_EQ(r.status, 200);
   EXPECT_NE(r.body, "FAILURE");
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).friends, std::vector<std::string>{b});
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).friends, std::vector<std::string>{pb});
 }
 
 TEST_F(SocialTest, GetFriendGivesThePublicProfileWithCountry) {
   const std::string a = NewPlayer("ANNA");
   const Level l = AddLevel(a);
-  Save(a, 321);
-  const auto f = Read<Friend>(Post("/getfriend", {{"id", a}}));
-  EXPECT_EQ(f.id, a);
+  Save(a, 321, "OFFICIAL1", 321);
+  const std::string pa = PublicId(a);
+  const auto f = Read<Friend>(Post("/getfriend", {{"id", pa}}));
+  EXPECT_EQ(f.id, pa);
   EXPECT_EQ(f.name, "ANNAREX");
   EXPECT_EQ(f.score, 321);
   EXPECT_EQ(f.countrycode, "GB");
@@ -68,12 +72,12 @@ TEST_F(SocialTest, GlobalLeaderboardIsTheTop25ByScore) {
   std::vector<std::string> ids;
   for (int i = 0; i < 30; ++i) {
     ids.push_back(NewPlayer(std::string("P").append(std::to_string(i))));
-    Save(ids.back(), 100 * i);
+    Save(ids.back(), 100 * i, "OFFICIAL1", 100 * i);
   }
   const auto board = Read<Leaderboard>(Post("/globalleaderboard", {}));
   ASSERT_EQ(board.leaderboard.size(), 25u);
   for (size_t k = 0; k < 25; ++k) {
-    EXPECT_EQ(board.leaderboard[k].id, ids[29 - k]);
+    EXPECT_EQ(board.leaderboard[k].id, PublicId(ids[29 - k]));
     EXPECT_EQ(board.leaderboard[k].score, static_cast<int>(100 * (29 - k)));
   }
 }
@@ -82,7 +86,7 @@ TEST_F(SocialTest, NewsFeedShowsFollowedPlayersNewestFirst) {
   const std::string me = NewPlayer("ANNA");
   const std::string ben = NewPlayer("BEN");
   const std::string stranger = NewPlayer("CAT");
-  Post("/addfriend", {{"id", me}, {"friendid", ben}});
+  Post("/addfriend", {{"id", me}, {"friendid", PublicId(ben)}});
   EXPECT_TRUE(Read<Feed>(Post("/newsfeed", {{"id", me}})).news.empty());
 
   const std::string mine = *AddLevel(me, "Mine").levelid;
@@ -107,7 +111,7 @@ TEST_F(SocialTest, NewsFeedShowsFollowedPlayersNewestFirst) {
 TEST_F(SocialTest, NewsFeedHoldsAtMost50) {
   const std::string me = NewPlayer("ANNA");
   const std::string ben = NewPlayer("BEN");
-  Post("/addfriend", {{"id", me}, {"friendid", ben}});
+  Post("/addfriend", {{"id", me}, {"friendid", PublicId(ben)}});
   std::string last;
   for (int i = 0; i < 55; ++i) last = *AddLevel(ben, std::string("L").append(std::to_string(i))).levelid;
   const auto feed = Read<Feed>(Post("/newsfeed", {{"id", me}}));

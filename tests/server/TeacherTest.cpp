@@ -8,6 +8,7 @@
 #include <set>
 #include <regex>
 
+#include "server/SqliteConnection.h"
 #include "tests/server/ServerFixture.h"
 
 namespace brontix::test {
@@ -234,6 +235,33 @@ TEST_F(TeacherTest, ChildrenJoinByCodeAndLeaveOrAreRemoved) {
   EXPECT_NE(fresh, code);
   EXPECT_EQ(Post("/joinclass", {{"id", mia}, {"code", code}}).body, "FAILURE");
   EXPECT_NE(Post("/joinclass", {{"id", mia}, {"code", fresh}}).body, "FAILURE");
+}
+
+// A child deleted for good, from the game or by the command line, leaves every class page.
+TEST_F(TeacherTest, ADeletedChildLeavesTheClass) {
+  auto t = Teacher("elm@school.org");
+  const json c = NewClass(*t, "Year 3 Elm");
+  const std::string id = std::to_string(c["id"].get<int>());
+  const std::string sam = NewPlayer("SAM", "sams-tablet"), mia = NewPlayer("MIA"), kit = NewPlayer("KIT");
+  for (const auto& p : {sam, mia, kit}) Post("/joinclass", {{"id", p}, {"code", c["joincode"]}});
+  Save(sam, 0, "OFFICIAL1", 10);
+  ASSERT_EQ(t->GetJson("/teacher/api/class?classid=" + id)["children"].size(), 3u);
+  ASSERT_EQ(Post("/deleteplayer", {{"uuid", "sams-tablet"}, {"id", sam}}).body, "OK");
+  int status = 0;
+  RunServer("--db " + dir_.File("brontix.db") + " --delete-player " + mia, &status);
+  EXPECT_EQ(status, 0);
+  const json rows = t->GetJson("/teacher/api/class?classid=" + id)["children"];
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["name"], "KITREX");
+  // Not only hidden: nothing of theirs stays in the class tables.
+  server::SqliteConnection db(dir_.File("brontix.db"));
+  for (const std::string& gone : {sam, mia})
+    for (const char* table : {"class_members", "plays"}) {
+      auto q = db.Prepare(std::string("SELECT COUNT(*) FROM ") + table + " WHERE playerid = ?");
+      q.Bind(1, gone);
+      ASSERT_TRUE(q.Step());
+      EXPECT_EQ(q.Int(0), 0) << table;
+    }
 }
 
 TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {

@@ -21,7 +21,7 @@ Object* RowOf(Harness& h, const std::string& name) {
 }
 
 TEST_F(Leaderboard, OpensOnTheGlobalListSortedByScoreWithTheOwnRowMarked) {
-  OpenFriends(Board({Player("A1", "ANKY", 300), Player(kMe, "MEREX", 900, "ZZ"), Player("T1", "TRIKE", 1200, "FR")}));
+  OpenFriends(Board({Player("A1", "ANKY", 300), Player(kMePublic, "MEREX", 900, "ZZ"), Player("T1", "TRIKE", 1200, "FR")}));
   FakeHttp::Request* sent = Last("/globalleaderboard");
   EXPECT_EQ(Fields(*sent), std::vector<std::string>{"apikey"});
   EXPECT_EQ(sent->Field("apikey"), h.gm.apiKey);
@@ -125,7 +125,7 @@ TEST_F(Leaderboard, WaitsForTheNetworkBeforeAsking) {
 }
 
 TEST_F(Leaderboard, TappingAnotherPlayerFetchesThemOnceAndOpensTheirDialog) {
-  OpenFriends(Board({Player("STEGO001", "STEGOSAURUS", 300), Player(kMe, "MEREX", 100)}));
+  OpenFriends(Board({Player("STEGO001", "STEGOSAURUS", 300), Player(kMePublic, "MEREX", 100)}));
   Object* stego = RowOf(h, "STEGOSAURUS");
   stego->Get<Button>()->Press();
   stego->Get<Button>()->Press();
@@ -141,7 +141,7 @@ TEST_F(Leaderboard, TappingAnotherPlayerFetchesThemOnceAndOpensTheirDialog) {
 }
 
 TEST_F(Leaderboard, TheOwnRowOpensNothing) {
-  OpenFriends(Board({Player(kMe, "MEREX", 100)}));
+  OpenFriends(Board({Player(kMePublic, "MEREX", 100)}));
   RowOf(h, "MEREX")->Get<Button>()->Press();
   h.Frames(3);
   EXPECT_EQ(Sent("/getfriend"), 0u);

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "social/LeaderboardRow.h"
 #include "tests/profiles/ServerGame.h"
 
 namespace brontix {
@@ -17,7 +18,9 @@ class RealSocial : public ::testing::Test {
     ASSERT_TRUE(game.server.started());
     other = game.server.NewPlayer("another-device", "STEG");
     me = game.server.NewPlayer(game.h.device.id, "MEE");
+    otherPublic = game.server.PublicId(other);
     h.gm.SetUser("MEERAPTOR", me);
+    h.gm.PublicID = game.server.PublicId(me);
   }
 
   std::vector<std::string> RowNames() const {
@@ -36,7 +39,7 @@ class RealSocial : public ::testing::Test {
   // A level by the other player, and a score on it that takes its top score.
   std::string OtherMakesAndTopsALevel() {
     Form level;
-    level.Add("id", other).Add("timestables", "3,4").Add("problemtime", "9").Add("problemtypes", "1")
+    level.Add("id", other).Add("timestables", "3,4").Add("problemtime", "10").Add("problemtypes", "1")
         .Add("lives", "3").Add("levelname", "Spikes").Add("leveldescription", "Sharp facts").Add("theme", "1")
         .Add("calc", "0").Add("keys", "0").Add("playername", "STEGRAPTOR").Add("timestamp", "1700000000");
     auto made = ReadRecord<Level>(game.server.Post("/addlevel", level));
@@ -44,7 +47,7 @@ class RealSocial : public ::testing::Test {
     const std::string id = made ? made->levelid.value_or("") : "";
     Form save;
     save.Add("id", other).Add("name", "STEGRAPTOR").Add("score", "250").Add("levelid", id)
-        .Add("levelcreator", other).Add("levelscore", "250").Add("playtime", "40").Add("timestamp", "1700000100");
+        .Add("levelcreator", otherPublic).Add("levelscore", "250").Add("playtime", "40").Add("timestamp", "1700000100");
     const std::string zeros = "0,0,0,0,0,0,0,0,0,0,0,0";
     for (int i = 0; i < 12; ++i)
       for (const char* grid : {"corrects", "incorrects", "correcttimes"}) save.Add(grid + std::to_string(i), zeros);
@@ -54,7 +57,7 @@ class RealSocial : public ::testing::Test {
 
   ServerGame game;
   Harness& h = game.h;
-  std::string other, me;
+  std::string other, me, otherPublic;
 };
 
 TEST_F(RealSocial, FollowFromTheLeaderboardThenSeeThemInFollowingAndTheirTopScoreInTheNews) {
@@ -70,7 +73,7 @@ TEST_F(RealSocial, FollowFromTheLeaderboardThenSeeThemInFollowingAndTheirTopScor
   ASSERT_TRUE(h.Press("ModalFriendButton"));
   ASSERT_TRUE(game.Await([&] { return h.Text("ModalFriendText") == "Unfollow"; }));
   EXPECT_TRUE(game.Toasted("You Started Following STEGRAPTOR"));
-  EXPECT_EQ(MyProfile().friends, std::vector<std::string>{other});
+  EXPECT_EQ(MyProfile().friends, std::vector<std::string>{otherPublic});
 
   ASSERT_TRUE(h.Press("CloseButton"));
   ASSERT_TRUE(game.Await([&] { return !h.engine.IsSceneLoaded("FriendModal") && Settled(); }));
@@ -99,12 +102,25 @@ TEST_F(RealSocial, FollowFromTheLeaderboardThenSeeThemInFollowingAndTheirTopScor
   EXPECT_EQ(h.Text("ModalTopScoreText"), "Top Scorer: STEGRAPTOR (250)");
 }
 
-TEST_F(RealSocial, FollowByCodeTypedInLowerCaseAndAnUnknownCodeFails) {
+// The server names the player by public id on the board; the game finds its own row by it.
+TEST_F(RealSocial, TheOwnRowOnTheRealBoardIsTinted) {
+  h.Load("Friends");
+  ASSERT_TRUE(game.Await([&] { return Settled() && Row("MEERAPTOR") && Row("STEGRAPTOR"); }));
+  const Color mine = Row("MEERAPTOR")->Get<LeaderboardRow>()->MeColor;
+  EXPECT_EQ(Row("MEERAPTOR")->Get<Image>()->color, mine);
+  EXPECT_NE(Row("STEGRAPTOR")->Get<Image>()->color, mine);
+}
+
+TEST_F(RealSocial, FollowByFriendCodeTypedInLowerCaseAndAnUnknownCodeFails) {
   h.Load("Friends");
   ASSERT_TRUE(game.Await([&] { return Settled() && !RowNames().empty(); }));
+  // The screen shows the code to read out to a friend: the public id, never the secret code.
+  EXPECT_EQ(h.Text("FriendCodeText"), "Your Friend Code: " + *h.gm.PublicID);
   std::string lower;
-  for (char c : other) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (auto [code, followed] : {std::pair{std::string("NOSUCHDINO"), false}, std::pair{lower, true}}) {
+  for (char c : otherPublic) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // A friend's secret code is no friend code.
+  for (auto [code, followed] : {std::pair{std::string("NOSUCHDINO"), false}, std::pair{other, false},
+                                std::pair{lower, true}}) {
     SCOPED_TRACE(code);
     ASSERT_TRUE(h.Press("AddFriendButton"));
     ASSERT_TRUE(game.Await([&] { return h.Shown("FriendIDText"); }));
@@ -115,7 +131,7 @@ TEST_F(RealSocial, FollowByCodeTypedInLowerCaseAndAnUnknownCodeFails) {
     ASSERT_TRUE(h.Press(followed ? "HomeButton" : "HomeButton2"));
     ASSERT_TRUE(game.Await([&] { return !h.engine.IsSceneLoaded("AddFriend") && Settled(); }));
   }
-  EXPECT_EQ(MyProfile().friends, std::vector<std::string>{other});
+  EXPECT_EQ(MyProfile().friends, std::vector<std::string>{otherPublic});
   ASSERT_TRUE(game.Await([&] { return Row("STEGRAPTOR") &&
                                       Row("STEGRAPTOR")->FindDescendant("PlayerStatsText")->Get<Label>()->text ==
                                           "Level: 1 | Following: 0 | Followers: 1"; }));

@@ -17,6 +17,7 @@ SocialFixture::SocialFixture() : http(FakeHttp::Install(h.engine)) {
   RegisterLevelScenes(h.engine);
   for (const char* s : {"Loading", "MainMenu", "Game"}) h.StubScene(s);
   h.gm.SetUser("MEREX", std::string(kMe));
+  h.gm.PublicID = kMePublic;
   h.gm.IsConnected = true;
   h.gm.Flags = {{"GB", "flags/gb"}, {"FR", "flags/fr"}};
 }

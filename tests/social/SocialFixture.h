@@ -15,7 +15,8 @@ namespace brontix {
 
 class SocialFixture : public ::testing::Test {
  protected:
-  static constexpr const char* kMe = "MECODE01";
+  static constexpr const char* kMe = "MECODE01";      // the secret code, sent when acting
+  static constexpr const char* kMePublic = "MEPUBLIC";  // how lists name the player
 
   SocialFixture();
 

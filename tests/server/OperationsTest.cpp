@@ -1,0 +1,232 @@
+// The server as an operator runs it: older databases, a parent's export and
+// deletion, retention, a file it cannot write, HTTPS and what it logs.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "server/SqliteConnection.h"
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+using OperationsTest = ServerTest;
+
+struct Ran {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+Ran RunServer(const std::string& args, const std::string& prefix = "") {
+  Ran r;
+  FILE* p = popen((prefix + BRONTIX_SERVER_BIN + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// Turns a database of this server back into one of the server before public
+// ids: the columns, indexes and tables of that step and the later ones are taken out again.
+void MakeOld(const std::string& path) {
+  server::SqliteConnection c(path);
+  for (const char* sql : {"DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
+                          "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen", "DROP INDEX levels_by_topid",
+                          "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
+                          "ALTER TABLE players DROP COLUMN seen", "PRAGMA user_version = 1"})
+    c.Exec(sql);
+}
+
+TEST_F(OperationsTest, ADatabaseOfTheServerBeforePublicIdsIsMigratedAndPlaysOn) {
+  const std::string anna = NewPlayer("ANNA");
+  const std::string ben = NewPlayer("BEN");
+  const std::string level = *AddLevel(anna).levelid;
+  Post("/addfriend", {{"id", ben}, {"friendid", PublicId(anna)}});
+  Post("/like", {{"levelid", level}, {"playerid", ben}});
+  Save(ben, 0, level, 120);
+  Stop(SIGTERM);
+  MakeOld(dir_.File("brontix.db"));
+
+  Start();
+  const Profile a = Read<Profile>(Post("/user", {{"id", anna}}));
+  const Profile b = Read<Profile>(Post("/user", {{"id", ben}}));
+  ASSERT_TRUE(a.publicid && b.publicid);
+  EXPECT_EQ(a.publicid->size(), 8u);
+  EXPECT_NE(*a.publicid, anna);
+  EXPECT_NE(*a.publicid, *b.publicid);
+  EXPECT_EQ(a.name, "ANNAREX");
+  EXPECT_EQ(b.score, 120);
+  EXPECT_EQ(b.friends, std::vector<std::string>{*a.publicid});
+  EXPECT_EQ(a.followedby, std::vector<std::string>{*b.publicid});
+  const auto l = Read<Level>(Post("/level", {{"id", level}}));
+  EXPECT_EQ(l.userid, a.publicid);
+  EXPECT_EQ(l.likeslist, std::vector<std::string>{*b.publicid});
+  EXPECT_EQ(l.topscore.id, b.publicid);
+  // And on: a play, a follow back, a new player.
+  EXPECT_EQ(Save(ben, 0, level, 10).score, 130);
+  EXPECT_EQ(Post("/addfriend", {{"id", anna}, {"friendid", *b.publicid}}).status, 200);
+  EXPECT_EQ(NewPlayer("CAT").size(), 8u);
+  // The ids stay put from one start to the next.
+  Stop(SIGTERM);
+  Start();
+  EXPECT_EQ(PublicId(anna), *a.publicid);
+}
+
+TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
+  const std::string anna = NewPlayer("ANNA", "annas-tablet");
+  const std::string ben = NewPlayer("BEN");
+  Post("/setschool", {{"id", anna}, {"school", "DECLINED"}});
+  const std::string level = *AddLevel(anna).levelid;
+  Post("/addfriend", {{"id", anna}, {"friendid", PublicId(ben)}});
+  Post("/like", {{"levelid", level}, {"playerid", anna}});
+  Grids g;
+  g.corrects[2][6] = 4;
+  Save(anna, 0, "OFFICIAL1", 40, g);
+  Stop(SIGTERM);
+
+  const std::string db = "--db " + dir_.File("brontix.db");
+  const Ran out = RunServer(db + " --export-player " + anna);
+  ASSERT_EQ(out.status, 0) << out.out;
+  const auto j = nlohmann::json::parse(out.out);
+  EXPECT_EQ(j.at("secretcode"), anna);
+  EXPECT_EQ(j.at("name"), "ANNAREX");
+  EXPECT_EQ(j.at("age"), 1);
+  EXPECT_EQ(j.at("school"), "DECLINED");
+  EXPECT_EQ(j.at("score"), 40);
+  EXPECT_EQ(j.at("devices"), nlohmann::json::array({"annas-tablet"}));
+  EXPECT_EQ(j.at("levels").size(), 1u);
+  EXPECT_EQ(j.at("following").size(), 1u);
+  EXPECT_EQ(j.at("liked"), nlohmann::json::array({level}));
+  EXPECT_EQ(j.at("stats").at("corrects").at("row3").at(6), 4);
+  EXPECT_EQ(j.at("news").size(), 1u);
+
+  EXPECT_EQ(RunServer(db + " --export-player NOSUCHID").status, 1);
+  EXPECT_EQ(RunServer(db + " --delete-player NOSUCHID").status, 1);
+  EXPECT_EQ(RunServer(db + " --delete-player " + anna).status, 0);
+  EXPECT_EQ(RunServer(db + " --export-player " + anna).status, 1);
+  Start();
+  EXPECT_EQ(Post("/user", {{"id", anna}}).status, 400);
+  EXPECT_EQ(Post("/level", {{"id", level}}).status, 400);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", ben}})).name, "BENREX");
+}
+
+TEST_F(OperationsTest, RetentionDeletesOnlyPlayersNotSeenForThatLong) {
+  const std::string old = NewPlayer("OLD");
+  const std::string fresh = NewPlayer("NEW");
+  Stop(SIGTERM);
+  {
+    server::SqliteConnection c(dir_.File("brontix.db"));
+    c.Prepare("UPDATE players SET seen = strftime('%s','now') - 31 * 86400 WHERE id = ?").Bind(1, old).Run();
+    c.Prepare("UPDATE players SET seen = strftime('%s','now') - 29 * 86400 WHERE id = ?").Bind(1, fresh).Run();
+  }
+  StartWith({"--retention-days", "30"});
+  EXPECT_EQ(Post("/user", {{"id", old}}).status, 400);
+  EXPECT_EQ(Post("/user", {{"id", fresh}}).status, 200);
+  // Fetching the profile marked the player seen again.
+  Stop(SIGTERM);
+  StartWith({"--retention-days", "1"});
+  EXPECT_EQ(Post("/user", {{"id", fresh}}).status, 200);
+}
+
+TEST_F(OperationsTest, ADatabaseTheServerCannotWriteIsRefusedAtStart) {
+  NewPlayer("ANNA");
+  Stop(SIGTERM);
+  const std::string db = dir_.File("brontix.db");
+  // Root writes whatever the modes say, so the server then runs as nobody.
+  const std::string as = geteuid() == 0 ? "runuser -u nobody -- " : "";
+  // The file itself read-only; then the file writable in a folder that is not.
+  for (const mode_t fileMode : {0444, 0666}) {
+    chmod(db.c_str(), fileMode);
+    chmod(dir_.File("").c_str(), 0555);
+    const Ran refused = RunServer("--port 0 --db " + db, as);
+    chmod(dir_.File("").c_str(), 0700);
+    chmod(db.c_str(), 0644);
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_NE(refused.out.find("cannot"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("database"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.out.find("listening"), std::string::npos) << refused.out;
+  }
+}
+
+// A throwaway certificate for 127.0.0.1, made with openssl.
+bool MakeCertificate(const TempDir& dir) {
+  const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                          "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
+                          dir.File("key.pem") + " -out " + dir.File("cert.pem") + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+TEST_F(OperationsTest, HttpsWithACertificateAndKey) {
+  ASSERT_TRUE(MakeCertificate(dir_));
+  Stop(SIGTERM);
+  StartWith({"--tls-cert", dir_.File("cert.pem"), "--tls-key", dir_.File("key.pem")});
+  EXPECT_NE(server_->FirstLine().find("HTTPS"), std::string::npos);
+
+  httplib::SSLClient tls("127.0.0.1", server_->Port());
+  tls.set_ca_cert_path(dir_.File("cert.pem").c_str());
+  tls.enable_server_certificate_verification(true);
+  const auto made = tls.Post("/new",
+                             Api::Encode({{"apikey", kKey}, {"uuid", "d"}, {"name", "ANNAREX"}, {"age", "1"},
+                                          {"dinotype", "0"}, {"dinocolor", "AA5500"}, {"countrycode", "GB"},
+                                          {"country", "UK"}, {"test", "ANNA"}}),
+                             "application/x-www-form-urlencoded");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->status, 200);
+  EXPECT_EQ(made->body.size(), 8u);
+  const auto user = tls.Post("/user", Api::Encode({{"apikey", kKey}, {"id", made->body}}),
+                             "application/x-www-form-urlencoded");
+  ASSERT_TRUE(user);
+  EXPECT_EQ(Read<Profile>(Reply{user->status, user->body}).name, "ANNAREX");
+  // Plain HTTP gets nothing from it.
+  EXPECT_NE(Post("/globalleaderboard", {}).status, 200);
+  // A client that does not trust the certificate is refused the connection.
+  httplib::SSLClient stranger("127.0.0.1", server_->Port());
+  stranger.enable_server_certificate_verification(true);
+  stranger.set_ca_cert_path(dir_.File("key.pem").c_str());
+  EXPECT_FALSE(stranger.Post("/globalleaderboard", "apikey=BRONTIXDEV", "application/x-www-form-urlencoded"));
+}
+
+TEST_F(OperationsTest, MissingCertificateOrKeyStopsTheStart) {
+  Stop(SIGTERM);
+  const std::string db = " --port 0 --db " + dir_.File("brontix.db");
+  EXPECT_EQ(RunServer(db + " --tls-cert " + dir_.File("none.pem") + " --tls-key " + dir_.File("none.pem")).status, 1);
+  EXPECT_EQ(RunServer(db + " --tls-cert " + dir_.File("none.pem")).status, 2);
+}
+
+TEST_F(OperationsTest, TheLogHoldsNoSecretCodeNameSchoolOrDeviceId) {
+  Stop(SIGTERM);
+  StartWith({}, true);
+  const std::string anna = NewPlayer("ANNA", "device-4c1d-annas");
+  const std::string pub = PublicId(anna);
+  Post("/setschool", {{"id", anna}, {"school", "Abbey Grange Church of England Academy"}});
+  const std::string level = *AddLevel(anna).levelid;
+  Save(anna, 0, level, 50);
+  Post("/like", {{"levelid", level}, {"playerid", anna}});
+  Post("/allocate", {{"uuid", "device-other"}, {"id", anna}});
+  Post("/remove", {{"uuid", "device-other"}, {"id", anna}});
+  // Refusals, which are the likeliest to echo what was sent.
+  Post("/user", {{"id", pub}});
+  Post("/getfriend", {{"id", anna}});
+  Post("/setschool", {{"id", anna}, {"school", "Hill School"}});
+  Post("/save", SaveForm(anna, 0, level, 1000000, "1", {}));
+  Post("/deleteplayer", {{"uuid", "device-other"}, {"id", anna}});
+  Post("/deleteplayer", {{"uuid", "device-4c1d-annas"}, {"id", anna}});
+  Stop(SIGTERM);
+  const std::string log = server_->Output();
+  EXPECT_NE(log.find("listening"), std::string::npos);
+  for (const std::string& secret : {anna, pub, std::string("ANNAREX"), std::string("Abbey Grange"),
+                                    std::string("Hill School"), std::string("device-4c1d-annas"),
+                                    std::string("device-other")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in:\n" << log;
+}
+
+}  // namespace
+}  // namespace brontix::test
