@@ -12,6 +12,18 @@ namespace brontix {
 namespace {
 constexpr Color kInk{0.17f, 0.18f, 0.26f, 1};
 constexpr Color kCream{1, 0.96f, 0.84f, 1};
+
+// A button of the Loading overlay, hidden until its time comes.
+void OverlayButton(Engine& e, Object* cover, const std::string& name, const char* caption, float y, Color fill) {
+  Object* button = e.Create(name, cover);
+  button->rect.Place(0.5f, 0.5f, 0, y, 1000, 300);
+  button->Add<Image>("art/ui/button", fill);
+  button->Add<Button>();
+  Object* text = e.Create(name + "Text", button);
+  text->rect.Stretch(20, 20, 20, 20);
+  text->Add<Label>(caption, 96, Color{1, 1, 1, 1})->bold = true;  // as on every other button
+  button->SetActive(false);
+}
 }  // namespace
 
 void BuildSplashScene(Engine& e) {
@@ -50,15 +62,8 @@ void BuildLoadingScene(Engine& e) {
   auto* label = text->Add<Label>("LOADING...", 150, kCream);
   label->bold = true;
 
-  Object* button = e.Create("OfflineButton", cover);
-  button->rect.Place(0.5f, 0.5f, 0, -260, 1000, 300);
-  button->Add<Image>("art/ui/button", Color{0.98f, 0.62f, 0.2f, 1});
-  button->Add<Button>();
-  Object* caption = e.Create("OfflineButtonText", button);
-  caption->rect.Stretch(20, 20, 20, 20);
-  auto* c = caption->Add<Label>("PLAY OFFLINE", 96, kInk);
-  c->bold = true;
-  button->SetActive(false);
+  OverlayButton(e, cover, "OfflineButton", "PLAY OFFLINE", -260, Color{0.98f, 0.62f, 0.2f, 1});
+  OverlayButton(e, cover, "LoadingBackButton", "GO BACK", -620, Color{0.55f, 0.82f, 0.62f, 1});
 }
 
 void RegisterCoreScenes(Engine& engine) {

@@ -51,11 +51,13 @@ void GameManager::Start() {
     ActiveToast = panel->ref();
   }
   e.KeepAcrossLoads(&owner());
+  StartRoutine(UploadPending());
 }
 
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
   UserName = name;
   UserID = id;
+  SchoolAsked = false;
   PublicID.reset();  // until this player's profile comes
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PendingResults.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -57,6 +58,7 @@ class GameManager : public Behaviour {
   std::optional<std::string> UserID;  // the secret code: sent only when acting as the player
   std::optional<std::string> PublicID;  // how lists, likes and follows name the player
   std::optional<std::string> School;
+  bool SchoolAsked = false;                          // the school question came up this sign-in
   int Score = 0;
   int LevelScore = 0;
   float LevelPlayTime = 0;
@@ -133,6 +135,10 @@ class GameManager : public Behaviour {
   // ---- Result upload ----
   void SaveState(const std::string& nextTarget);
   Routine StateUpload(std::string nextTarget);
+  // Results whose save failed, and the routine that sends them once the network is back.
+  PendingResults pendingResults;
+  static constexpr double kPendingRetrySeconds = 5;
+  Routine UploadPending();
 
   std::string Translate(const std::string& a) const { return a; }
 };

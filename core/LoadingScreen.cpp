@@ -17,6 +17,12 @@ void LoadingScreen::Start() {
     if (auto* b = OfflineButton->Get<Button>()) b->AddListener([this] { Click(); });
     OfflineButton->SetActive(false);
   }
+  BackButton = owner().FindDescendant("LoadingBackButton");
+  if (BackButton) {
+    if (auto* b = BackButton->Get<Button>()) b->AddListener([this] { Back(); });
+    BackButton->SetActive(false);
+    StartRoutine(ShowBack());
+  }
   if (LoadingText) LoadingText->text = "LOADING...";
   GameManager* gm = GameManager::Instance(e);
   if (!gm) return;
@@ -42,6 +48,19 @@ Routine LoadingScreen::WaitScreen() {
 Routine LoadingScreen::ShowButton() {
   co_await WaitSeconds(kButtonSeconds);
   if (OfflineButton) OfflineButton->SetActive(true);
+}
+
+Routine LoadingScreen::ShowBack() {
+  co_await WaitSeconds(kBackSeconds);
+  if (BackButton) BackButton->SetActive(true);
+}
+
+void LoadingScreen::Back() {
+  GameManager* gm = GameManager::Instance(engine());
+  const std::string main = engine().MainScene();
+  const bool signedIn = gm && gm->UserID && main != "ProfileSelect" && main != "CreateProfile";
+  engine().log().Write("Loading: going back");
+  engine().LoadScene(signedIn ? "MainMenu" : "SplashScreen");
 }
 
 void LoadingScreen::Click() {

@@ -61,9 +61,20 @@ void ReadValue(const json& v, int64_t& out, const Path& at) {
   out = ReadInteger<int64_t>(v, at, "expected an integer in the signed 64-bit range");
 }
 
+// No text the game shows needs more; a reply holding a megabyte "name" would otherwise stall
+// the text shaper for minutes. Cut at a character boundary, with an ellipsis to show it.
+constexpr size_t kMaxTextBytes = 300;
+
 void ReadValue(const json& v, std::string& out, const Path& at) {
   if (!v.is_string()) Fail(at, "expected a string");
-  out = v.get_ref<const std::string&>();
+  const std::string& text = v.get_ref<const std::string&>();
+  if (text.size() <= kMaxTextBytes) {
+    out = text;
+    return;
+  }
+  size_t cut = kMaxTextBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  out = text.substr(0, cut) + "\u2026";
 }
 
 void ReadValue(const json& v, std::optional<std::string>& out, const Path& at) {

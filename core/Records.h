@@ -211,7 +211,10 @@ struct ToastEvent {
   std::string ToastText;
   int ToastDelay = 0;  // seconds shown
   int ToastMode = 0;   // 0 plain, 1 like button, 2 replay button
-  friend bool operator==(const ToastEvent&, const ToastEvent&) = default;
+  std::string scene;   // the main scene it was queued for; shown on no other ("": any)
+  friend bool operator==(const ToastEvent& a, const ToastEvent& b) {
+    return a.ToastText == b.ToastText && a.ToastDelay == b.ToastDelay && a.ToastMode == b.ToastMode;
+  }
 };
 
 }  // namespace brontix

@@ -1,6 +1,8 @@
 #include "core/ResultUpload.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/RecordReader.h"
 #include "platform/Engine.h"
@@ -88,11 +90,58 @@ Routine GameManager::StateUpload(std::string nextTarget) {
   TimePlayed += static_cast<int>(playtime);
   auto transfer = e.http().Post(ServerURL + "/save", form);
   co_await WaitTransfer(transfer);
-  if (!ResultUpload::Apply(*this, transfer->body, nextTarget)) {
-    // Without this the child would sit under "LOADING..." with no way on while online.
-    if (transfer->failed()) e.log().Write("Save transfer: " + transfer->error);
-    e.UnloadScene("Loading");
-    ShowToast(ResultUpload::kNotSavedToast, 3, 0);
+  if (ResultUpload::Apply(*this, transfer->body, nextTarget)) co_return;
+  if (transfer->failed()) e.log().Write("Save transfer: " + transfer->error);
+  // Nothing is lost and nobody is stranded: the result waits on the device for the server,
+  // and the play is over, so its score and grids must not go out a second time.
+  pendingResults.Add(form, e.log());
+  SetLevelParams(CurrentLevel);
+  e.UnloadScene("Loading");
+  e.LoadScene("MainMenu");
+  ShowToast(ResultUpload::kKeptToast, 4, 0);
+}
+
+bool ResultUpload::ApplyLater(GameManager& gm, const Form& sent, const std::string& reply) {
+  Engine& e = gm.engine();
+  e.log().Write("Kept result reply: " + Log::Shorten(reply));
+  auto data = ReadRecord<SaveData>(reply);
+  if (!data) return false;
+  const std::string* id = sent.Find("id");
+  if (!id || !gm.UserID || *gm.UserID != *id) return true;  // another player is signed in now
+  gm.bufferedStats = data->stats;
+  gm.Score = data->score;
+  if (data->level > gm.RPGLevel) {
+    gm.LevelDelta = data->level - gm.RPGLevel;
+    gm.RPGLevel = data->level;
+  }
+  gm.ShowToast(kSavedLaterToast, 3, 0);
+  return true;
+}
+
+Routine GameManager::UploadPending() {
+  Engine& e = engine();
+  int refusals = 0;
+  for (;;) {
+    co_await WaitSeconds(kPendingRetrySeconds);
+    if (pendingResults.empty() || !CheckNet()) continue;
+    Form form = FormWithKey();
+    for (const auto& field : pendingResults.front().fields) form.Add(field.first, field.second);
+    // The server takes the total as sent: a later play of this player may already have
+    // carried it further, and sending the older figure would take that back.
+    if (const std::string* id = form.Find("id"); id && UserID && *UserID == *id)
+      for (auto& field : form.fields)
+        if (field.first == "score") field.second = std::to_string(std::max(Score, std::atoi(field.second.c_str())));
+    auto transfer = e.http().Post(ServerURL + "/save", form);
+    co_await WaitTransfer(transfer);
+    if (transfer->failed()) continue;  // still away: try again later
+    if (ResultUpload::ApplyLater(*this, form, transfer->body)) {
+      pendingResults.DropFront(e.log());
+      refusals = 0;
+    } else if (++refusals >= ResultUpload::kRefusalsBeforeGivingUp) {
+      e.log().Write("A kept result was refused " + std::to_string(refusals) + " times; giving it up");
+      pendingResults.DropFront(e.log());
+      refusals = 0;
+    }
   }
 }
 

@@ -11,7 +11,11 @@
 namespace brontix {
 
 struct ResultUpload {
-  static constexpr const char* kNotSavedToast = "Your result could not be saved. Please try again.";
+  static constexpr const char* kKeptToast = "We'll save your result when the server is back";
+  static constexpr const char* kSavedLaterToast = "Your last result is saved now";
+  // A kept result the server keeps refusing (it answers, but not with a save reply) is given up
+  // after this many answers, so one bad form does not block the ones behind it for ever.
+  static constexpr int kRefusalsBeforeGivingUp = 3;
 
   // The "/save" form: "apikey", then the 44 fields in order.
   static Form BuildForm(const GameManager& gm, float playtime, int64_t timestamp);
@@ -21,6 +25,8 @@ struct ResultUpload {
   static std::string GridRow(const Grid& grid, int i);
   // Applies a reply: false (and nothing changed) when it does not read as a save reply.
   static bool Apply(GameManager& gm, const std::string& reply, const std::string& nextTarget);
+  // Applies the reply to a kept result sent later: only what still belongs to the player.
+  static bool ApplyLater(GameManager& gm, const Form& sent, const std::string& reply);
 };
 
 }  // namespace brontix

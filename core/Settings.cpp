@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -16,6 +17,18 @@ std::string Trim(const std::string& s) {
   if (b == std::string::npos) return "";
   const auto e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
+}
+
+// A line from a file may hold any bytes: only plain characters reach the terminal, and not
+// too many of them.
+std::string Visible(const std::string& s) {
+  constexpr size_t kMax = 200;
+  std::string out;
+  for (unsigned char c : s) {
+    if (out.size() >= kMax) return out + "...";
+    out += (c < ' ' || c >= 127) ? '?' : static_cast<char>(c);
+  }
+  return out;
 }
 
 bool Printable(const std::string& s) {
@@ -56,6 +69,12 @@ bool Set(Settings& s, const std::string& name, std::string value, const std::str
     if (value.empty() || !HostChars(value))
       return *error = from + ": the geolocation host must be a host name with an optional port", false;
     s.geoHost = value;
+  } else if (name == "request-timeout") {
+    char* end = nullptr;
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end || !(seconds >= 1 && seconds <= 600))
+      return *error = from + ": the request timeout must be a number of seconds from 1 to 600", false;
+    s.requestTimeoutSeconds = seconds;
   } else {
     return *error = from + ": unknown setting '" + name + "'", false;
   }
@@ -74,8 +93,10 @@ bool ReadFile(Settings& s, const std::string& path, bool mustExist, std::string*
     if (line.empty() || line[0] == '#') continue;
     const auto eq = line.find('=');
     const std::string where = path + ":" + std::to_string(number);
-    if (eq == std::string::npos) return *error = where + ": expected name = value", false;
-    if (!Set(s, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), where, error)) return false;
+    std::string why;
+    if (eq == std::string::npos) why = where + ": expected name = value";
+    else if (Set(s, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), where, &why)) continue;
+    s.warnings.push_back(Visible(why) + " (line skipped)");
   }
   return true;
 }
@@ -111,8 +132,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
       a = a.substr(0, eq);
       hasValue = true;
     }
-    const bool ours =
-        a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--ca-file" || a == "--settings";
+    const bool ours = a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--ca-file" ||
+                      a == "--request-timeout" || a == "--settings";
     if (!ours) {
       if (!rest) return *error = "unexpected argument '" + args[i] + "'", std::nullopt;
       rest->push_back(args[i]);
@@ -132,7 +153,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
   if (!file.empty() && !ReadFile(s, file, namedFile, error)) return std::nullopt;
   const std::pair<const char*, const char*> env[] = {
       {"BRONTIX_SERVER_URL", "server"}, {"BRONTIX_API_KEY", "api-key"}, {"BRONTIX_GEO_HOST", "geo-host"},
-      {"BRONTIX_CA_FILE", "ca-file"}};
+      {"BRONTIX_CA_FILE", "ca-file"}, {"BRONTIX_REQUEST_TIMEOUT", "request-timeout"}};
   for (const auto& [var, name] : env)
     if (const char* v = Env(getEnv, var))
       if (!Set(s, name, v, var, error)) return std::nullopt;
@@ -148,6 +169,7 @@ void Settings::ApplyTo(GameManager& gm, Log& log) const {
   gm.apiKey = apiKey;
   gm.GeoHost = geoHost;
   gm.ConfigDir = configDir;
+  gm.pendingResults.SetFolder(configDir, log);
   log.Write("Server: " + serverUrl + ", geolocation host: " + geoHost);
 }
 
@@ -156,6 +178,8 @@ std::string Settings::Usage() {
          "  --api-key KEY       the server's API key (env BRONTIX_API_KEY)\n"
          "  --geo-host HOST     the geolocation service's host[:port] (env BRONTIX_GEO_HOST)\n"
          "  --ca-file FILE      certificate authorities to trust for an https:// server (env BRONTIX_CA_FILE)\n"
+         "  --request-timeout S the longest a request may take, in seconds (default 20;\n"
+         "                      env BRONTIX_REQUEST_TIMEOUT)\n"
          "  --settings FILE     a settings file of 'name = value' lines (env BRONTIX_SETTINGS;\n"
          "                      default $XDG_CONFIG_HOME/brontix/settings.ini or ~/.config/brontix/settings.ini)\n";
 }

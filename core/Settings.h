@@ -3,12 +3,14 @@
 // flags win over environment variables, which win over the settings file, which wins over
 // the defaults (the local brontix-server).
 //
-//   flags:       --server URL  --api-key KEY  --geo-host HOST[:PORT]  --ca-file FILE  --settings FILE
-//                (also written --server=URL)
-//   environment: BRONTIX_SERVER_URL, BRONTIX_API_KEY, BRONTIX_GEO_HOST, BRONTIX_CA_FILE, BRONTIX_SETTINGS
-//   file:        "name = value" lines with the flag names (server, api-key, geo-host, ca-file), "#"
-//                comments; by default <config folder>/settings.ini, where the config folder is
-//                $XDG_CONFIG_HOME/brontix or ~/.config/brontix.
+//   flags:       --server URL  --api-key KEY  --geo-host HOST[:PORT]  --ca-file FILE
+//                --request-timeout SECONDS  --settings FILE (also written --server=URL)
+//   environment: BRONTIX_SERVER_URL, BRONTIX_API_KEY, BRONTIX_GEO_HOST, BRONTIX_CA_FILE,
+//                BRONTIX_REQUEST_TIMEOUT, BRONTIX_SETTINGS
+//   file:        "name = value" lines with the flag names (server, api-key, geo-host, ca-file,
+//                request-timeout), "#" comments; by default <config folder>/settings.ini, where
+//                the config folder is $XDG_CONFIG_HOME/brontix or ~/.config/brontix. A bad line
+//                is reported in `warnings` and skipped; the rest of the file still applies.
 //
 // The front end loads them at launch and applies them once the game state exists (after the
 // first frame; no request is sent before the splash is tapped).
@@ -36,6 +38,10 @@ struct Settings {
   std::string geoHost = kDefaultGeoHost;
   std::string caFile;                      // certificate authorities for https://; empty: the system's
   std::string configDir;                   // the user's config folder; empty when none is known
+  // The longest any request may take, answer included, before it fails like any other.
+  static constexpr double kDefaultRequestTimeout = 20;
+  double requestTimeoutSeconds = kDefaultRequestTimeout;
+  std::vector<std::string> warnings;       // settings-file lines that were skipped, and why
 
   // Reads every source. Arguments that are not settings are passed back in *rest (in order)
   // for the caller; with rest null they are an error. Bad input: nothing, and *error says why.

@@ -46,6 +46,7 @@ bool StoredDevice::IsUuid(const std::string& t) {
 StoredDevice::StoredDevice(const std::string& configDir, Log& log) {
   if (configDir.empty()) {
     id_ = NewUuid();
+    kept_ = false;
     log.Write("Device: no configuration folder; the device id lasts for this run only");
     return;
   }
@@ -72,6 +73,7 @@ StoredDevice::StoredDevice(const std::string& configDir, Log& log) {
   if (!ec) fs::rename(temp, file, ec);
   if (ec) {
     fs::remove(temp, ec);
+    kept_ = false;
     log.Write("Device: cannot keep the device id in " + configDir + "; it lasts for this run only");
   }
 }

@@ -13,12 +13,19 @@ class Log;
 
 class StoredDevice : public Device {
  public:
+  // Said once at launch when the identifier cannot be kept.
+  static constexpr const char* kNotKeptToast =
+      "This computer cannot keep the game's files, so it will not remember its dinosaurs next time. "
+      "Your secret code brings yours back.";
+
   // Reads "<configDir>/device-id", or makes and writes it. Without a usable folder the
   // identifier lasts for this run only, and the log says why.
   StoredDevice(const std::string& configDir, Log& log);
 
   std::string UniqueId() const override { return id_; }
   Reachability reachability() const override;
+  // False when the identifier could not be kept, so the next run will be a new device.
+  bool kept() const { return kept_; }
 
   // A random version-4 UUID, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in lower case.
   static std::string NewUuid();
@@ -29,6 +36,7 @@ class StoredDevice : public Device {
 
  private:
   std::string id_;
+  bool kept_ = true;
 };
 
 }  // namespace brontix

@@ -30,7 +30,8 @@ Routine StopAll(GameManager* gm) {
 }  // namespace
 
 void GameManager::ShowToast(const std::string& text, int seconds, int mode) {
-  toastQueue.push_back(ToastEvent{text, seconds, mode});
+  // For the screen now shown, or the one on its way: a toast that outlives it says nothing.
+  toastQueue.push_back(ToastEvent{text, seconds, mode, engine().NextMainScene()});
 }
 
 void GameManager::StopToast() { StartRoutine(StopAll(this)); }

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "frontend/Animations.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
 #include "platform/Media.h"
+#include "platform/SpriteShatter.h"
+#include "platform/Surface.h"
 
 namespace brontix {
 
@@ -38,11 +41,11 @@ struct Walker {
   Animations& anims;
   double now;
   std::vector<DrawItem>& out;
+  std::vector<DrawItem> veils;  // drawn over everything else
 
-  void Visit(Object& o, const Affine& parent, float alpha, float angle, bool taps,
+  void Visit(Object& o, const Rect& r, const Affine& parent, float alpha, float angle, bool taps,
              const Rect* clip) {
     if (o.destroyed() || !o.activeSelf()) return;
-    Rect r = e.RectOf(o);
     Vec2 c = r.Center();
 
     float kx = o.transform.scale.x, ky = o.transform.scale.y;
@@ -68,6 +71,8 @@ struct Walker {
       move = move + p.offset;
       alpha *= p.alpha;
     }
+    // A button that cannot be pressed must not look as if it could.
+    if (const Button* b = o.Get<Button>(); b && !b->interactable) alpha *= DrawList::kDisabledAlpha;
     if (const CanvasGroup* g = o.Get<CanvasGroup>()) {
       alpha *= g->alpha;
       taps = taps && g->blocksTaps;
@@ -89,14 +94,51 @@ struct Walker {
       item.clipped = true;
       item.clip = *clip;
     }
-    out.push_back(item);
+    if (const auto* surface = o.Get<SurfaceRenderer>(); surface && surface->enabled && surface->material) {
+      DrawItem veil = item;
+      veil.veil = true;
+      veil.takesTaps = false;
+      veils.push_back(veil);
+    }
+    const SpriteShatter* shatter = o.Get<SpriteShatter>();
+    const float spread = shatter ? shatter->Spread(e.clock().realTime()) : 0;
+    if (spread > 0) {
+      // The sprite in pieces; its own text, if any, goes with the first.
+      for (const SpriteShatter::Piece& p : shatter->Pieces()) {
+        DrawItem piece = item;
+        piece.piece = true;
+        piece.source = p.source;
+        piece.pieceOffset = p.offset * spread;
+        piece.angle = item.angle + p.angle * spread;
+        piece.takesTaps = false;
+        out.push_back(piece);
+      }
+    } else {
+      out.push_back(item);
+    }
     Rect inner;
     if (o.Get<ScrollView>()) {
       inner = clip ? Intersect(*clip, item.rect) : item.rect;
       clip = &inner;
     }
-    // Turned children turn about their own centres; good enough for the few that turn.
-    for (auto& child : o.children()) Visit(*child, world, alpha, item.angle, taps, clip);
+    if (o.children().empty()) return;
+    // Laid out in one pass: a list of thousands of rows costs one walk over them, not one per row.
+    const std::vector<Rect> rects = e.ChildRects(o, r);
+    // Rows of a scrolled list that lie wholly outside its view are neither drawn nor walked.
+    const bool rows = clip && (o.Get<ListLayout>() || o.Get<GridLayout>());
+    for (size_t i = 0; i < rects.size(); ++i) {
+      if (rows && Outside(world, rects[i], *clip)) continue;
+      // Turned children turn about their own centres; good enough for the few that turn.
+      Visit(*o.children()[i], rects[i], world, alpha, item.angle, taps, clip);
+    }
+  }
+
+  static bool Outside(const Affine& world, const Rect& r, const Rect& clip) {
+    Vec2 a = world.Apply({r.x, r.y}), b = world.Apply({r.x + r.w, r.y + r.h});
+    // A margin for a row that pulses or shakes a little beyond its rectangle.
+    const float margin = 0.25f * std::fmax(std::fabs(b.y - a.y), std::fabs(b.x - a.x));
+    return std::fmax(a.y, b.y) + margin < clip.y || std::fmin(a.y, b.y) - margin > clip.y + clip.h ||
+           std::fmax(a.x, b.x) + margin < clip.x || std::fmin(a.x, b.x) - margin > clip.x + clip.w;
   }
 };
 
@@ -106,9 +148,10 @@ std::vector<DrawItem> DrawList::Build(const Engine& e, Animations& anims, double
   std::vector<DrawItem> out;
   Walker w{e, anims, now, out};
   for (auto& r : e.roots())
-    if (r->scene() != Engine::kKeptScene) w.Visit(*r, {}, 1, 0, true, nullptr);
+    if (r->scene() != Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
   for (auto& r : e.roots())
-    if (r->scene() == Engine::kKeptScene) w.Visit(*r, {}, 1, 0, true, nullptr);
+    if (r->scene() == Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
+  out.insert(out.end(), w.veils.begin(), w.veils.end());
   anims.Sweep();
   return out;
 }

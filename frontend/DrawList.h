@@ -30,11 +30,20 @@ struct DrawItem {
   float scale = 1;       // size against its layout rectangle (animations, transforms)
   bool clipped = false;  // inside a scroll view: only the part within clip shows and takes taps
   Rect clip;
+  // A piece of a shattered sprite: only this part of its picture (fractions, lower-left
+  // origin), moved by pieceOffset (fractions of the picture's size); rect is the whole sprite's.
+  bool piece = false;
+  Rect source{0, 0, 1, 1};
+  Vec2 pieceOffset;
+  // A camera's veil over the whole view (its surface's material says which).
+  bool veil = false;
 };
 
 class DrawList {
  public:
   static constexpr float kDesignPerWorldUnit = 100;
+  // Opacity of a button that cannot be pressed, and of everything on it.
+  static constexpr float kDisabledAlpha = 0.45f;
 
   // Scenes' top-level objects in order, then the objects kept across loads (the game state's
   // toasts) on top. `now` is the unscaled clock, so that menus animate while the game is paused.

@@ -6,6 +6,8 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -33,6 +35,18 @@ namespace brontix {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Set by SIGTERM or SIGINT and read once a frame: the one thing a signal handler may touch.
+volatile std::sig_atomic_t stopSignalled = 0;
+void OnStopSignal(int) { stopSignalled = 1; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 constexpr int kMaxStepsPerDraw = 4;  // after a stall the game slows down rather than racing
 
 std::string SceneKey(const Engine& e) {
@@ -102,6 +116,7 @@ void GameApp::Boot() {
     inner = std::make_unique<FixedDevice>(*options_.deviceId);
   } else {
     auto stored = std::make_unique<StoredDevice>(settings_.configDir, engine_.log());
+    deviceKept_ = stored->kept();
     // The local server answers over loopback, which is a network in its own right.
     stored->loopbackCounts = Settings::IsLoopbackUrl(settings_.serverUrl);
     inner = std::move(stored);
@@ -109,14 +124,20 @@ void GameApp::Boot() {
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
-  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(CurlHttpClient::Options{.caFile = settings_.caFile}), *device_));
+  CurlHttpClient::Options http;
+  http.caFile = settings_.caFile;
+  http.totalTimeoutMs = static_cast<long>(settings_.requestTimeoutSeconds * 1000);
+  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(http), *device_));
   engine_.SetDevice(std::move(device));
 
   RegisterGameScenes(engine_);
   engine_.LoadScene(kFirstScene);
   engine_.Step();
   // The game state exists now; no request goes out before the splash is tapped.
-  if (GameManager* gm = GameManager::Instance(engine_)) settings_.ApplyTo(*gm, engine_.log());
+  if (GameManager* gm = GameManager::Instance(engine_)) {
+    settings_.ApplyTo(*gm, engine_.log());
+    if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
+  }
   AfterStep();
 }
 
@@ -162,6 +183,13 @@ void GameApp::Draw() {
   drawn_ = DrawList::Build(engine_, animations_, now);
   tree_->Draw(drawn_, w, h, engine_.canvasSize, now);
   SDL_RenderPresent(renderer_);
+  if (tree_->texts().noFont() && !noFontSaid_) {
+    // No text can be drawn, so the window's title carries the news.
+    noFontSaid_ = true;
+    const char* why = "no font could be opened: install fonts-sil-andika (or any font fontconfig knows)";
+    SDL_SetWindowTitle(window_, (std::string("Brontix: ") + why).c_str());
+    std::cerr << "brontix: " << why << "\n";
+  }
   // The on-screen keyboard and text events only while an input has the focus.
   bool want = input_.focused() != nullptr;
   if (want != textInputOn_) {
@@ -183,9 +211,17 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_MOUSEBUTTONDOWN:  // touches arrive as the left button too
       if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerDown(design(ev.button.x, ev.button.y), drawn_);
+      FeedPointer(ev);
       break;
     case SDL_MOUSEBUTTONUP:
       if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerUp(design(ev.button.x, ev.button.y), drawn_);
+      FeedPointer(ev);
+      break;
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      FeedPointer(ev);
       break;
     case SDL_TEXTINPUT: input_.TypeText(ev.text.text); break;
     case SDL_KEYDOWN: {
@@ -206,7 +242,48 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
   }
 }
 
+void GameApp::FeedPointer(const SDL_Event& ev) {
+  PointerState& p = engine_.pointer;
+  auto place = [&p](long id, Vec2 at, bool down) {
+    auto it = std::find_if(p.touches.begin(), p.touches.end(), [id](const Touch& t) { return t.id == id; });
+    if (!down) {
+      if (it != p.touches.end()) p.touches.erase(it);
+    } else if (it == p.touches.end()) {
+      p.touches.push_back({id, at});
+    } else {
+      it->position = at;
+    }
+  };
+  constexpr long kMouse = -1;
+  switch (ev.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_RIGHT) p.secondaryPressed = true;
+      if (ev.button.button != SDL_BUTTON_LEFT) break;
+      p.primaryPressed = true;
+      // A finger already counts as itself; only a real mouse is a touch of its own.
+      if (ev.button.which != SDL_TOUCH_MOUSEID) place(kMouse, {float(ev.button.x), float(ev.button.y)}, true);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) place(kMouse, {}, false);
+      break;
+    case SDL_MOUSEMOTION:
+      if ((ev.motion.state & SDL_BUTTON_LMASK) && ev.motion.which != SDL_TOUCH_MOUSEID)
+        place(kMouse, {float(ev.motion.x), float(ev.motion.y)}, true);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int w = 1, h = 1;
+      if (window_) SDL_GetWindowSize(window_, &w, &h);
+      place(static_cast<long>(ev.tfinger.fingerId), {ev.tfinger.x * w, ev.tfinger.y * h}, ev.type != SDL_FINGERUP);
+      break;
+    }
+    default: break;
+  }
+}
+
 void GameApp::PumpEvents() {
+  if (stopSignalled) quit_ = true;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     if (window_) HandleEvent(ev);
@@ -289,6 +366,7 @@ int GameApp::Run() {
     if (options_.apiKey) args.insert(args.end(), {"--api-key", *options_.apiKey});
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
     if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
+    if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
     std::string why;
     auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
     if (!loaded) {
@@ -296,9 +374,13 @@ int GameApp::Run() {
       return 2;
     }
     settings_ = *loaded;
+    for (const auto& w : settings_.warnings) std::cerr << "brontix: " << w << "\n";
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Our own handlers: a stop is seen at the next frame whether or not SDL's events are pumped.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  CatchStopSignals();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::cerr << "brontix: SDL does not start: " << SDL_GetError() << "\n";
     return 2;

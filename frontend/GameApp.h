@@ -49,6 +49,8 @@ class GameApp : public ScriptHost {
   void Draw();
   void PumpEvents();
   void HandleEvent(const SDL_Event& ev);
+  // Fingers and buttons into the engine's pointer state.
+  void FeedPointer(const SDL_Event& ev);
   void PaceTo(double frameStart);
   int RunInteractive();
 
@@ -69,6 +71,8 @@ class GameApp : public ScriptHost {
   int sceneShots_ = 0;
   bool textInputOn_ = false;
   bool quit_ = false;
+  bool noFontSaid_ = false;
+  bool deviceKept_ = true;
 };
 
 }  // namespace brontix

@@ -28,7 +28,7 @@ bool ParseSeed(const std::string& text, uint32_t* out) {
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args,
                                                   std::string* error) {
   static const std::set<std::string> kWithValue = {
-      "--server", "--api-key", "--geo-host", "--ca-file", "--device-id", "--seed",
+      "--server", "--api-key", "--geo-host", "--ca-file", "--request-timeout", "--device-id", "--seed",
       "--window", "--script",  "--screenshot-dir", "--assets"};
   static const std::set<std::string> kSwitches = {"--offline", "--fullscreen", "--headless",
                                                   "--realtime", "--help", "-h"};
@@ -64,6 +64,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     else if (flag == "--api-key") o.apiKey = v;
     else if (flag == "--geo-host") o.geoHost = v;
     else if (flag == "--ca-file") o.caFile = v;
+    else if (flag == "--request-timeout") o.requestTimeout = v;
     else if (flag == "--device-id") o.deviceId = v;
     else if (flag == "--script") o.script = v;
     else if (flag == "--screenshot-dir") o.screenshotDir = v;
@@ -82,6 +83,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
 
 std::string LaunchOptions::Usage() {
   return "usage: brontix [--server URL] [--api-key KEY] [--geo-host HOST] [--ca-file FILE] [--device-id ID]\n"
+         "               [--request-timeout SECONDS]\n"
          "               [--offline] [--seed N] [--window WxH] [--fullscreen] [--headless]\n"
          "               [--realtime] [--script FILE] [--screenshot-dir DIR] [--assets DIR]\n"
          "       brontix --version\n";

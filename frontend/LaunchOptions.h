@@ -13,6 +13,7 @@ struct LaunchOptions {
   std::optional<std::string> apiKey;
   std::optional<std::string> geoHost;
   std::optional<std::string> caFile;
+  std::optional<std::string> requestTimeout;
   std::optional<std::string> deviceId;
   std::optional<uint32_t> seed;
   bool offline = false;

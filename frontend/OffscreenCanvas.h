@@ -36,6 +36,7 @@ class OffscreenCanvas {
   // The colour at a pixel of the last drawing, as 0xRRGGBB.
   uint32_t Pixel(int x, int y) const;
   const TreeRenderer& renderer() const { return *tree_; }
+  TreeRenderer& renderer() { return *tree_; }
 
  private:
   int w_, h_;

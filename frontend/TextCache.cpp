@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,30 @@ std::string TextCache::FontFile(const std::string& font, bool bold) {
               : "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 }
 
+std::string TextCache::FallbackFontFile(bool bold) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return "";
+  std::string file;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+  if (pattern) {
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    // Only outline fonts in a format SDL_ttf reads.
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      FcChar8* path = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        file = reinterpret_cast<const char*>(path);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return file;
+}
+
 int TextCache::SizeStep(float px) {
   if (!(px > 4)) return 4;
   double step = std::round(std::log(px) / std::log(1.06));
@@ -43,8 +68,24 @@ TTF_Font* TextCache::Font(const std::string& file, int px) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-  if (!f && log_) log_->Write("Font does not open: " + file + ": " + TTF_GetError());
+  // Said once per file, not once per size.
+  if (!f && log_ && !failedFiles_.count(file)) log_->Write("Font does not open: " + file + ": " + TTF_GetError());
+  if (!f) failedFiles_.insert(file);
   fonts_[key] = f;
+  return f;
+}
+
+TTF_Font* TextCache::FontOrFallback(const std::string& file, bool bold, int px) {
+  if (TTF_Font* f = Font(file, px)) return f;
+  // Without the game's own font any font is better than no text at all.
+  const std::string key = std::string("fallback:") + (bold ? "bold" : "regular");
+  auto it = fallbacks_.find(key);
+  if (it == fallbacks_.end()) {
+    it = fallbacks_.emplace(key, fallbackFile(bold)).first;
+    if (log_) log_->Write("Font fallback: " + (it->second.empty() ? "none found" : it->second));
+  }
+  TTF_Font* f = it->second.empty() ? nullptr : Font(it->second, px);
+  if (!f) noFont_ = true;
   return f;
 }
 
@@ -52,11 +93,11 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
                                       float px, int wrapPx, int align) {
   if (text.empty()) return nullptr;
   int size = SizeStep(px);
-  std::string file = FontFile(font, bold);
+  std::string file = fontFile(font, bold);
   Key key{text, file, size, wrapPx, align};
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    TTF_Font* f = Font(file, size);
+    TTF_Font* f = FontOrFallback(file, bold, size);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
@@ -74,6 +115,15 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
   }
   it->second.lastUsed = frame_;
   return &it->second.text;
+}
+
+float TextCache::LineWidth(const std::string& text, const std::string& font, bool bold, float px) {
+  if (text.empty()) return 0;
+  const int size = SizeStep(px);
+  TTF_Font* f = FontOrFallback(fontFile(font, bold), bold, size);
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w) * px / static_cast<float>(size);
 }
 
 void TextCache::EndFrame() {

@@ -3,6 +3,7 @@
 // (colour changes, such as the problem's fade-in, cost no new texture). Kept by text, font,
 // boldness, pixel size (in steps of about 6%) and wrap width; unused ones are let go.
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -32,13 +33,26 @@ class TextCache {
   const Text* Get(const std::string& text, const std::string& font, bool bold, float px,
                   int wrapPx, int align);
   void EndFrame();
+  // The width in pixels of one line of text at px pixels high (no wrapping); 0 without a font.
+  float LineWidth(const std::string& text, const std::string& font, bool bold, float px);
 
   // The font file for a font name ("andika", "opendyslexic"); Andika for any other name.
   static std::string FontFile(const std::string& font, bool bold);
+  // The file fontconfig offers for a rounded sans-serif of that weight; empty when none.
+  static std::string FallbackFontFile(bool bold);
+  // Where the two come from (tests point them at missing files).
+  std::string (*fontFile)(const std::string&, bool) = &FontFile;
+  std::string (*fallbackFile)(bool) = &FallbackFontFile;
+  // Set once neither the font asked for nor the fallback opened: text cannot be drawn.
+  bool noFont() const { return noFont_; }
   static int SizeStep(float px);
 
  private:
   TTF_Font* Font(const std::string& file, int px);
+  TTF_Font* FontOrFallback(const std::string& file, bool bold, int px);
+  bool noFont_ = false;
+  std::map<std::string, std::string> fallbacks_;
+  std::set<std::string> failedFiles_;
   SDL_Renderer* renderer_;
   Log* log_;
   long frame_ = 0;

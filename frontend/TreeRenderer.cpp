@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
 #include "platform/Object.h"
+#include "platform/Surface.h"
 #include "platform/TextInput.h"
 
 namespace brontix {
@@ -57,8 +59,17 @@ void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 c
 
 void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
   const Object& o = *item.object;
+  if (item.veil) {
+    DrawVeil(o);
+    return;
+  }
   PixelRect r = view_.ToPixels(item.rect);
   if (r.w <= 0 || r.h <= 0) return;
+  if (item.piece) {
+    if (const Image* img = o.Get<Image>(); img && !img->picture.empty())
+      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, 1, item);
+    return;
+  }
   if (const Image* img = o.Get<Image>()) {
     if (img->picture.empty()) {
       PixelRect part = r;
@@ -159,6 +170,21 @@ void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, cons
   }
   const PictureCache::Picture* p = pictures_.Get(name, dst.w, dst.h);
   if (!p) return;
+  if (item.piece) {
+    // One piece of the fitted picture, moved out by its offset (pixels grow downwards).
+    const Rect& s = item.source;
+    PixelRect whole = dst;
+    dst = {whole.x + (s.x + item.pieceOffset.x) * whole.w, whole.y + (1 - s.y - s.h - item.pieceOffset.y) * whole.h,
+           s.w * whole.w, s.h * whole.h};
+    SDL_Rect src{static_cast<int>(std::lround(s.x * p->w)), static_cast<int>(std::lround((1 - s.y - s.h) * p->h)),
+                 std::max(1, static_cast<int>(std::lround(s.w * p->w))),
+                 std::max(1, static_cast<int>(std::lround(s.h * p->h)))};
+    SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(p->texture, Byte(tint.a * alpha));
+    SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+    SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -item.angle, nullptr, SDL_FLIP_NONE);
+    return;
+  }
   Uint8 a = Byte(tint.a * alpha);
   if (a == 0) return;
   SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -175,6 +201,99 @@ void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, cons
   }
 }
 
+void TreeRenderer::DrawVeil(const Object& o) {
+  const SurfaceRenderer* surface = o.Get<SurfaceRenderer>();
+  if (!surface || !surface->material) return;
+  const Material& m = *surface->material;
+  const PixelRect frame = view_.Frame();
+  if (m.name == CameraVeil::kBlack) {
+    FillRect(frame, Color{0, 0, 0, 1}, m.color.a, 0);
+    return;
+  }
+  if (m.name != CameraVeil::kMosaic) return;
+  // A mosaic of what is drawn so far: one sample per square cell, drawn back large.
+  const float cell = m.Vector("_CellSize")[0] * frame.w;
+  if (!(cell >= 1.5f)) return;  // cells under a pixel or two: the view is clear
+  SDL_Rect area{static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.w),
+                static_cast<int>(frame.h)};
+  if (area.w <= 0 || area.h <= 0) return;
+  std::vector<Uint32> pixels(static_cast<size_t>(area.w) * area.h);
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4) != 0) return;
+  const int nx = std::max(1, static_cast<int>(std::ceil(area.w / cell)));
+  const int ny = std::max(1, static_cast<int>(std::ceil(area.h / cell)));
+  std::vector<Uint32> cells(static_cast<size_t>(nx) * ny);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int x = std::min(area.w - 1, static_cast<int>((i + 0.5f) * cell));
+      const int y = std::min(area.h - 1, static_cast<int>((j + 0.5f) * cell));
+      cells[static_cast<size_t>(j) * nx + i] = pixels[static_cast<size_t>(y) * area.w + x] | 0xFF000000u;
+    }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, nx, ny);
+  if (!t) return;
+  SDL_UpdateTexture(t, nullptr, cells.data(), nx * 4);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  SDL_FRect d{frame.x, frame.y, nx * cell, ny * cell};
+  SDL_RenderCopyF(renderer_, t, nullptr, &d);
+  SDL_DestroyTexture(t);
+}
+
+namespace {
+
+// Splits at spaces and line breaks.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\n') {
+      if (!word.empty()) out.push_back(word), word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+// The text less its last character (whole UTF-8 sequences) and any spaces left at its end.
+std::string DropLastCharacter(std::string s) {
+  if (s.empty()) return s;
+  size_t cut = s.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  s.resize(cut);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const std::string& font, bool bold,
+                                                   float px, int wrapPx, const PixelRect& r) {
+  const auto key = std::make_tuple(text, font, bold, static_cast<int>(px * 4), wrapPx, static_cast<int>(r.w),
+                                   static_cast<int>(r.h));
+  if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+  if (fitted_.size() > 4000) fitted_.clear();
+  // A word is never broken: the text shrinks until its longest word and all its lines fit,
+  // but not below a readable floor; past that it is cut short with an ellipsis.
+  const float floor = std::min(px, std::max(px * 0.6f, 14.0f));
+  auto fits = [&](const std::string& s, float size) {
+    float longest = 0;
+    for (const std::string& w : wrapPx ? Words(s) : std::vector<std::string>{s})
+      longest = std::max(longest, texts_.LineWidth(w, font, bold, size));
+    if (longest > r.w + 0.5f) return false;
+    if (!wrapPx) return true;
+    const TextCache::Text* t = texts_.Get(s, font, bold, size, wrapPx, 1);
+    return !t || t->h * size / t->px <= r.h * 1.15f;
+  };
+  Fitted out{text, px};
+  while (out.px > floor && !fits(text, out.px)) out.px = std::max(floor, out.px * 0.92f);
+  if (!fits(text, out.px)) {
+    std::string cut = text;
+    while (!cut.empty() && !fits(cut + "\u2026", out.px)) cut = DropLastCharacter(cut);
+    out.text = cut + "\u2026";
+  }
+  return fitted_.emplace(key, std::move(out)).first->second;
+}
+
 void TreeRenderer::DrawText(const std::string& text, const std::string& font, bool bold,
                             int fontSize, int align, bool wrap, const Color& c, float alpha,
                             const PixelRect& r, float scale, float* caretX) {
@@ -184,7 +303,11 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   float px = fontSize * view_.scale * scale;
   if (px < 2) return;
   int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-  const TextCache::Text* t = texts_.Get(text, font, bold, px, wrapPx, align);
+  // What is being typed is shown as it is, caret and all.
+  const Fitted typed{text, px};
+  const Fitted& fitted = caretX ? typed : FitText(text, font, bold, px, wrapPx, r);
+  px = fitted.px;
+  const TextCache::Text* t = texts_.Get(fitted.text, font, bold, px, wrapPx, align);
   if (!t) return;
   // Drawn at the asked size; shrunk further when it would overflow its rectangle.
   float k = px / t->px;

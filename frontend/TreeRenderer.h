@@ -3,7 +3,9 @@
 // their colour (colour times picture, as a sprite is), model parts tinted by their material
 // colour, label text and text inputs with a caret, all faded by their opacity. The canvas is
 // fitted into the target (see CanvasView) and the bars around it are dark.
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frontend/CanvasView.h"
@@ -16,7 +18,14 @@ struct SDL_Renderer;
 namespace brontix {
 
 class Log;
+class Object;
 struct Color;
+
+// The camera veils the renderer knows, by material name.
+struct CameraVeil {
+  static constexpr const char* kMosaic = "Pixelation_Fader";
+  static constexpr const char* kBlack = "BlackFade";
+};
 
 class TreeRenderer {
  public:
@@ -25,9 +34,21 @@ class TreeRenderer {
   // Clears the target of w x h pixels and draws the items; `now` makes the caret blink.
   void Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now);
   const CanvasView& view() const { return view_; }
+  const TextCache& texts() const { return texts_; }
+
+  // A label's text and pixel size once fitted into its rectangle (kept: the fitting measures).
+  // Words are never broken: the text shrinks, to no less than 60% (and 14 px), and past that
+  // ends with an ellipsis. wrapPx 0: one line.
+  struct Fitted {
+    std::string text;
+    float px;
+  };
+  const Fitted& FitText(const std::string& text, const std::string& font, bool bold, float px, int wrapPx,
+                        const PixelRect& r);
 
  private:
   void DrawItemOf(const DrawItem& item, double now);
+  void DrawVeil(const Object& o);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   void DrawPicture(const std::string& name, const PixelRect& r, const Color& tint, float alpha,
                    bool preserveAspect, float fill, const DrawItem& item);
@@ -36,6 +57,7 @@ class TreeRenderer {
                 float scale, float* caretX = nullptr);
 
   SDL_Renderer* renderer_;
+  std::map<std::tuple<std::string, std::string, bool, int, int, int, int>, Fitted> fitted_;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;

@@ -239,6 +239,7 @@ Routine CreateLevel::PushLevel() {
     co_return;
   }
   if (transfer->body == "SWEAR") {
+    e.LoadScene(kMainMenu);  // first: the toast is for the menu
     gm->ShowToast("Unable to create " + LevelName, 3, 0);
   } else {
     std::string why;
@@ -248,9 +249,9 @@ Routine CreateLevel::PushLevel() {
       co_return;
     }
     gm->SetLevelParams(*level);
+    e.LoadScene(kMainMenu);
     gm->ShowToast(LevelName + " has been created! Play Now?", 10, 2);
   }
-  e.LoadScene(kMainMenu);
 }
 
 void CreateLevel::ShareFailed(const std::string& why) {

@@ -143,9 +143,9 @@ void BuildCreateLevelScene(Engine& e) {
   bg->Add<Image>(gm ? gm->GetTheme(0).Background : std::string(), look::kWhite)->raycastTarget = false;
 
   Object* banner = e.Create("EditorBanner", root);
-  banner->rect.Place(0.5f, 1, 0, -40, 1100, 210);
+  banner->rect.Place(0.5f, 1, 0, -40, 1500, 210);
   banner->Add<Image>("", look::kSun)->cornerRadius = 100;
-  look::Text(e, banner, "EditorTitle", "Craftory", 130, 0.5f, 0.5f, 0, 0, 1000, 190, TextAlign::Center, look::kInk,
+  look::Text(e, banner, "EditorTitle", "Craftory: make a level", 110, 0.5f, 0.5f, 0, 0, 1400, 190, TextAlign::Center, look::kInk,
              true);
   look::IconButton(e, root, "ExitLevelEditor", "art/ui/icon_back", look::kCoral, 0, 1, 70, -45, 210);
 

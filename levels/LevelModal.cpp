@@ -35,7 +35,8 @@ void LevelModal::Start() {
   SetText(root, "LikesText", std::to_string(A->likeslist.size()));
   SetText(root, "ModalCreatedText", "Created: " + CreatedDateText(A->timestamp));
   FillLevelDetails(root, *A, *gm);
-  SetText(root, "ModalPlaysText", "Played: " + std::to_string(A->playcount) + " times");
+  SetText(root, "ModalPlaysText",
+          "Played: " + std::to_string(A->playcount) + (A->playcount == 1 ? " time" : " times"));
   if (A->topscore.name)
     SetText(root, "ModalTopScoreText",
             "Top Scorer: " + *A->topscore.name + " (" + std::to_string(A->topscore.score) + ")");

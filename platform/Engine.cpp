@@ -153,14 +153,41 @@ void Engine::FlushDestroyed() {
 Rect Engine::RectOf(const Object& o) const {
   const Object* p = o.parent();
   Rect pr = p ? RectOf(*p) : Rect{0, 0, canvasSize.x, canvasSize.y};
+  int index = 0;
+  const ListLayout* l = p ? p->Get<ListLayout>() : nullptr;
+  float along = l ? l->padding : 0;
+  if (p && (p->Get<GridLayout>() || l)) {
+    for (auto& c : p->children()) {
+      if (c.get() == &o) break;
+      if (c->activeSelf() && !c->destroyed()) {
+        ++index;
+        if (l) along += (l->horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l->spacing;
+      }
+    }
+  }
+  return LayoutChild(o, p, pr, index, along);
+}
+
+std::vector<Rect> Engine::ChildRects(const Object& p, const Rect& pr) const {
+  std::vector<Rect> out;
+  out.reserve(p.children().size());
+  const ListLayout* l = p.Get<ListLayout>();
+  int index = 0;
+  float along = l ? l->padding : 0;
+  for (auto& c : p.children()) {
+    out.push_back(LayoutChild(*c, &p, pr, index, along));
+    if (c->activeSelf() && !c->destroyed()) {
+      ++index;
+      if (l) along += (l->horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l->spacing;
+    }
+  }
+  return out;
+}
+
+Rect Engine::LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore) const {
   Rect r;
   if (p && p->Get<GridLayout>()) {
     const GridLayout& g = *p->Get<GridLayout>();
-    int index = 0;
-    for (auto& c : p->children()) {
-      if (c.get() == &o) break;
-      if (c->activeSelf() && !c->destroyed()) ++index;
-    }
     int cols = std::max(1, g.columns);
     int col = index % cols, row = index / cols;
     float x = pr.x + g.padLeft + col * (g.cellSize.x + g.spacing.x);
@@ -168,12 +195,7 @@ Rect Engine::RectOf(const Object& o) const {
     r = {x, top - g.cellSize.y, g.cellSize.x, g.cellSize.y};
   } else if (p && p->Get<ListLayout>()) {
     const ListLayout& l = *p->Get<ListLayout>();
-    float along = l.padding;
-    for (auto& c : p->children()) {
-      if (c.get() == &o) break;
-      if (c->activeSelf() && !c->destroyed())
-        along += (l.horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l.spacing;
-    }
+    const float along = alongBefore;  // padding included
     Vec2 size = o.rect.sizeDelta;
     if (l.horizontal) {
       float y = l.centerCross ? pr.y + (pr.h - size.y) / 2 : pr.y + pr.h - size.y;
@@ -243,6 +265,12 @@ std::vector<std::string> Engine::LoadedScenes() const {
   return out;
 }
 
+std::string Engine::NextMainScene() const {
+  for (auto it = sceneOps_.rbegin(); it != sceneOps_.rend(); ++it)
+    if (it->kind == SceneOp::Replace) return it->scene;
+  return MainScene();
+}
+
 std::string Engine::MainScene() const { return loadedScenes_.empty() ? "" : loadedScenes_.front().name; }
 
 void Engine::EndScene(const std::string& name, int instance) {
@@ -265,6 +293,7 @@ void Engine::Build(const std::string& scene) {
   building_ = scene;
   buildingInstance_ = instance;
   it->second(*this);
+  if (sceneBuilt) sceneBuilt(*this, scene);
   building_.clear();
   buildingInstance_ = 0;
 }
@@ -342,6 +371,16 @@ void Engine::Step() {
   for (auto& b : snapshot)
     if (!b->ended_ && b->runner_) b->runner_->Tick();
   FlushDestroyed();
+  pointer.EndFrame();
+}
+
+std::shared_ptr<Material> Engine::LoadMaterial(const std::string& name) {
+  auto& m = materials_[name];
+  if (!m) {
+    m = std::make_shared<Material>();
+    m->name = name;
+  }
+  return m;
 }
 
 void Engine::StepSeconds(double seconds) {

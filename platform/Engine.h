@@ -24,7 +24,9 @@
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Pointer.h"
 #include "platform/Random.h"
+#include "platform/Surface.h"
 
 namespace brontix {
 
@@ -80,10 +82,16 @@ class Engine {
   const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
   // The layout rectangle of an object in design units (lower left origin).
   Rect RectOf(const Object& o) const;
+  // The layout rectangles of all of p's children, in order, given p's own: one pass over them,
+  // where RectOf child by child costs a pass over the earlier siblings each.
+  std::vector<Rect> ChildRects(const Object& p, const Rect& pr) const;
   Vec2 canvasSize{2732, 2048};
 
   // ---- Scenes ----
   void RegisterScene(std::string name, SceneBuilder builder);
+  // Runs after every scene's builder, while its objects are still the ones being built: a
+  // finishing touch the same for every scene.
+  std::function<void(Engine&, const std::string& scene)> sceneBuilt;
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
   // Replaces every scene (kept objects stay) between frames.
   std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
@@ -96,6 +104,8 @@ class Engine {
   std::vector<std::string> LoadedScenes() const;
   // The first loaded scene (the main one), or empty.
   std::string MainScene() const;
+  // The main scene once the queued loads are applied: the last one asked to replace all.
+  std::string NextMainScene() const;
 
   // ---- Frames ----
   void Step();
@@ -130,6 +140,10 @@ class Engine {
   Object* pressed = nullptr;
   // All sound paused.
   bool audioPaused = false;
+  // Fingers and buttons, set by the front end before each frame.
+  PointerState pointer;
+  // A material by name, made once per engine and shared by every surface given it.
+  std::shared_ptr<Material> LoadMaterial(const std::string& name);
 
  private:
   friend class Object;
@@ -139,6 +153,7 @@ class Engine {
     std::shared_ptr<SceneLoad> load;
   };
   void Register(const std::shared_ptr<Behaviour>& b);
+  Rect LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore) const;
   void ApplySceneOps();
   void Build(const std::string& scene);
   void EndObject(Object& o);
@@ -154,6 +169,7 @@ class Engine {
   std::unique_ptr<WallClock> wallClock_;
   std::unique_ptr<HttpClient> http_;
   std::map<std::string, SceneBuilder> builders_;
+  std::map<std::string, std::shared_ptr<Material>> materials_;
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<std::weak_ptr<Behaviour>> behaviours_;
   std::vector<SceneOp> sceneOps_;

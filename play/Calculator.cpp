@@ -35,6 +35,9 @@ void Calculator::Start() {
   for (int i = 0; i < nKeys; ++i) {
     Object* key = e.Instantiate(*KeyTemplate, Container);
     key->name = KeyName(i);
+    // The cell keeps the grid's shape, but a faded key there read as a missing one.
+    if (i == kEmptyCell)
+      if (auto* img = key->Get<Image>()) img->color.a = 0;
     Keys.push_back(key->ref());
   }
 }

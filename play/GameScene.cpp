@@ -49,8 +49,12 @@ std::shared_ptr<Object> FeedbackTemplate(Engine& e, const char* name, const char
 
 std::shared_ptr<Object> StreakBannerTemplate(Engine& e) {
   auto t = e.CreateTemplate("StreakBanner");
-  t->rect.Place(0.5f, 0.5f, 0, 0, 1300, 260);
-  AddLabel(t.get(), "", 130, kInk, true);
+  // On a card of its own near the top of the keypad, so it reads over the keys at any size.
+  t->rect.Place(0.5f, 1, 0, -220, 1300, 260);
+  auto* card = t->Add<Image>("", Color{1, 1, 1, 0.94f});
+  card->cornerRadius = 130;
+  card->raycastTarget = false;
+  AddLabel(t.get(), "", 150, kInk, true);
   return t;
 }
 
@@ -202,8 +206,13 @@ void BuildIntroPanel(Engine& e) {
   AddLabel(description, "", 76, kInk);
 
   Object* stats = e.Create("StatsText", slide);
-  stats->rect.Place(0.5f, 0, 0, 110, 1800, 160);
+  stats->rect.Place(0.5f, 0, 0, 150, 1800, 140);
   AddLabel(stats, "", 60, {0.3f, 0.32f, 0.4f, 1});
+
+  // The whole screen is the button: say so.
+  Object* hint = e.Create("TapToStartText", slide);
+  hint->rect.Place(0.5f, 0, 0, 40, 1800, 110);
+  AddLabel(hint, "Tap to start", 70, {0.85f, 0.4f, 0.1f, 1}, true);
 }
 
 void BuildGameOverPanel(Engine& e) {

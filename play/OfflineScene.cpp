@@ -64,12 +64,17 @@ void BuildProblem(Engine& e, const Calc& calc) {
   AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1});
 }
 
+constexpr const char* kPracticeNotice = "Practice: nothing is saved";
+
 void BuildScore(Engine& e) {
   Object* score = e.Create("Score");
   score->rect.Place(0, 1, 80, -700, 900, 260);
   score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  Object* caption = e.Create("ScoreCaption", score);
+  caption->rect.Place(0.5f, 1, 0, -20, 840, 70);
+  AddLabel(caption, "SCORE", 60, kInk);
   Object* text = e.Create("ScoreText", score);
-  text->rect.Stretch(30, 20, 30, 20);
+  text->rect.Stretch(30, 20, 30, 90);
   AddLabel(text, "0", 110, kInk);
   score->Add<Score>();
 }
@@ -79,9 +84,21 @@ void BuildExit(Engine& e) {
   exit->rect.Place(0, 0, 80, 80, 900, 300);
   exit->Add<Image>("art/ui/button", Color{0.98f, 0.62f, 0.2f, 1});
   exit->Add<Button>();
-  Object* text = e.Create("OfflineExitText", exit);
-  text->rect.Stretch(20, 20, 20, 20);
+  Object* caption = e.Create("OfflineExitButtonText", exit);
+  caption->rect.Stretch(20, 20, 20, 20);
+  AddLabel(caption, "EXIT", 110, Color{1, 1, 1, 1}, true);  // the look of every other button
+
+  // The cycling words on a sign of their own, so the button reads as one button, and a line
+  // that says what this is.
+  Object* sign = e.Create("OfflineSign");
+  sign->rect.Place(0, 0, 80, 420, 900, 330);
+  sign->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
+  Object* text = e.Create("OfflineExitText", sign);
+  text->rect.Place(0.5f, 1, 0, -20, 860, 150);
   AddLabel(text, "EXIT", 110, kInk);
+  Object* notice = e.Create("OfflineNotice", sign);
+  notice->rect.Place(0.5f, 0, 0, 20, 860, 140);
+  AddLabel(notice, kPracticeNotice, 56, kInk);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Media.h"
 #include "play/LevelTimer.h"
 
 namespace brontix {
@@ -33,6 +34,8 @@ void PauseMenu::Resume() {
   Engine& e = engine();
   e.UnloadScene(kScene);
   e.clock().SetTimeScale(1);
+  // The music follows the time scale: a slow-down cut short by the pause must not leave it low.
+  if (auto* music = e.Find<SoundSource>("GameMusic")) music->pitch = 1;
   if (Object* o = e.Find("ProgressContainer"))
     if (auto* timer = o->Get<LevelTimer>()) timer->UnPause();
 }

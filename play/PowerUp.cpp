@@ -39,7 +39,13 @@ void PowerUp::SetPowerUp(int index) {
       if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->AddTime();
       break;
     case ExtraLife:
-      if (auto* lives = e.Find<Lives>("Lives")) lives->AddLife();
+      if (auto* lives = e.Find<Lives>("Lives")) {
+        // With every egg already there the reward is nothing: say so rather than promise a life.
+        if (static_cast<int>(lives->LifeArray.size()) >= Lives::kMaxFromPowerUps)
+          if (Object* text = owner().FindChild("PowerUpText"))
+            if (auto* l = text->Get<Label>()) l->text = kLivesFullText;
+        lives->AddLife();
+      }
       break;
     case Bonus:
       if (auto* score = e.Find<Score>("Score")) score->AdjustScore(kBonusPoints);
@@ -56,7 +62,8 @@ std::shared_ptr<Object> PowerUp::MakeTemplate(Engine& e) {
   body->drag = 0.5f;
   Object* text = e.Create("PowerUpText", t.get());
   text->rect.Place(0.5f, 0, 0, -90, 700, 120);
-  auto* l = text->Add<Label>("", 70, Color{1, 1, 1, 1});
+  // Dark ink: white was lost on the light greens it drifts over.
+  auto* l = text->Add<Label>("", 70, Color{0.11f, 0.13f, 0.2f, 1});
   l->bold = true;
   t->Add<PowerUp>();
   return t;

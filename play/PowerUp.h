@@ -23,6 +23,7 @@ class PowerUp : public Copyable<PowerUp, Behaviour> {
   std::array<std::string, 3> PowerUpSprites{"art/ui/powerup_slow", "art/ui/powerup_life",
                                             "art/ui/powerup_points"};
   std::array<std::string, 3> PowerUpDescriptions{"Slow Down!", "Extra Life!", "+500 Points!"};
+  static constexpr const char* kLivesFullText = "Lives full!";
   double Lifetime = 4;  // game seconds before the drifting object is removed
 
   Body2D* RB = nullptr;

@@ -244,7 +244,10 @@ Routine Problem::Feedback(bool right) {
   }
 
   if (effect) {
+    // A cross drawn over the last answer's tick would say both at once.
+    if (Object* old = shownFeedback_.get()) e.Destroy(old);
     Ref<Object> shown = e.Instantiate(*effect)->ref();
+    shownFeedback_ = shown;
     Invoke([shown] {
       if (Object* o = shown.get()) o->engine().Destroy(o);
     }, FeedbackLifetime);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Ref.h"
 #include "platform/Color.h"
 #include "platform/Object.h"
 
@@ -89,6 +90,7 @@ class Problem : public Behaviour {
   std::pair<int, int> Fact() const;
 
  private:
+  Ref<Object> shownFeedback_;  // the tick or cross on show; the next one replaces it
   Label* Text();
   // Draws the table from the level's list; none when the list holds no table 1..12.
   std::optional<int> DrawTable();

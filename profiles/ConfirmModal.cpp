@@ -31,6 +31,8 @@ void ConfirmModal::Start() {
     if (auto* button = b->Get<Button>()) button->AddListener([this] { ExitScreenOne(); });
   if (Object* b = e.Find("ScreenThreeButton"))
     if (auto* button = b->Get<Button>()) button->AddListener([this] { ExitScreenThree(); });
+  if (Object* b = e.Find("CloseConfirmButton"))
+    if (auto* button = b->Get<Button>()) button->AddListener([this] { engine().UnloadScene("ConfirmModal"); });
 }
 
 void ConfirmModal::SetMode(int mode, const std::string&) {
@@ -77,7 +79,7 @@ Routine ConfirmModal::RunData() {
     ShowResult(kNotFound);
     co_return;
   }
-  ShowResult("Dinosaur Sucessfully Added To Device");
+  ShowResult("Dinosaur Successfully Added To Device");
   Success = true;
 }
 

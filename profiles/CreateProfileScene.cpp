@@ -33,7 +33,8 @@ constexpr std::array<Egg, 9> kEggs = {{
     {"Yellow", {1.0f, 0.86f, 0.20f, 1}},
     {"Orange", {1.0f, 0.55f, 0.13f, 1}},
 }};
-constexpr std::array<const char*, 5> kAgeCaptions = {"5 or under", "6 - 7", "8 - 9", "10 - 11", "12 or over"};
+// Short enough for one line each, so all five read at the same size.
+constexpr std::array<const char*, 5> kAgeCaptions = {"up to 5", "6 - 7", "8 - 9", "10 - 11", "12 +"};
 
 void BuildDemoPanel(Engine& e, Object* root) {
   Object* demo = MakePanel(e, "DemoPanel", root, palette::kWhite, "art/ui/panel");

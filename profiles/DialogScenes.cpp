@@ -33,6 +33,8 @@ void BuildConfirmModal(Engine& e) {
   MakeText(e, "HeaderText", one, "", 90, palette::kInk, true)->rect.Place(0.5f, 1, 0, -80, 1800, 300);
   MakeInput(e, "CodeText", one, "SECRET CODE", 16)->rect.Place(0.5f, 0.5f, 0, -20, 1200, 220);
   MakeButton(e, "ScreenOneButton", one, "ADD DINOSAUR", palette::kLeaf, 100)->rect.Place(0.5f, 0, 0, 100, 1000, 240);
+  // As on the follow-by-code dialog: a child who opened this by mistake can close it.
+  MakeIconButton(e, "CloseConfirmButton", one, "art/ui/icon_close", palette::kBerry)->rect.Place(1, 1, -50, -50, 200, 200);
 
   Object* two = e.Create("ScreenTwo", card);
   two->rect.Stretch();

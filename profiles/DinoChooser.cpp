@@ -187,14 +187,25 @@ void DinoChooser::Continue() {
 
 void DinoChooser::Cancel() { engine().LoadScene("ProfileSelect"); }
 
+namespace {
+// Built outside the routine: a capturing lambda made inside a co_await is freed twice by GCC 12.
+WaitUntil WaitTransferAtMost(std::shared_ptr<Transfer> t, const Clock& clock, double seconds) {
+  const double until = clock.time() + seconds;
+  return WaitUntil([t = std::move(t), &clock, until] { return t->done || clock.time() >= until - 1e-9; });
+}
+}  // namespace
+
 Routine DinoChooser::GeoLocate() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   auto t = e.http().Get("http://" + (gm ? gm->GeoHost : std::string()) + "/json/?fields=countryCode,country");
-  co_await WaitTransfer(t);
+  // The country only picks a flag: a slow look-up must not hold the new dinosaur up for long.
+  co_await WaitTransferAtMost(t, e.clock(), kGeoSeconds);
   CountryCode.clear();
   Country.clear();
-  if (t->failed()) {
+  if (!t->done) {
+    e.log().Write("Geolocation took too long, sending no country");
+  } else if (t->failed()) {
     // No country is no reason to keep a child waiting: the flag falls back to the default.
     e.log().Write("Geolocation failed, sending no country: " + t->error);
   } else {
@@ -229,8 +240,8 @@ Routine DinoChooser::Upload() {
   e.log().Write(std::string("New dinosaur: ") + (refused ? "SWEAR" : lost ? "failed " + t->error : "created"));
   const std::string text =
       refused || lost ? "Unable to create " + PlayerName : PlayerName + " has been successfully created";
+  e.LoadScene("ProfileSelect");  // first: the toast is for the list
   if (gm) gm->ShowToast(text, 3, 0);
-  e.LoadScene("ProfileSelect");
 }
 
 }  // namespace brontix

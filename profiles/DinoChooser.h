@@ -48,6 +48,8 @@ class DinoChooser : public Behaviour {
   void SelectAge();
   void Continue();
   void Cancel();
+  // The longest the country look-up may hold the new player up, on the game clock.
+  static constexpr double kGeoSeconds = 5;
   Routine GeoLocate();
   Routine Upload();
 

@@ -2,13 +2,21 @@
 
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "profiles/ServerCalls.h"
 #include "profiles/UserRow.h"
 
 namespace brontix {
 
+void ExistingUsers::Start() {
+  if (Object* again = owner().FindDescendant("UsersTryAgainButton"))
+    if (auto* b = again->Get<Button>()) b->AddListener([this] { Refresh(); });
+  Refresh();
+}
+
 void ExistingUsers::Refresh() {
+  if (Object* failed = owner().FindDescendant("UsersFailed")) failed->SetActive(false);
   StartRoutine(RefreshUsers());
   // The identifier speaks for every player of the device: only a short form is logged.
   engine().log().Write("Device: " + ShortDeviceId(engine().device().UniqueId()));
@@ -31,16 +39,16 @@ Routine ExistingUsers::RefreshUsers() {
   co_await WaitTransfer(t);
   HideLoading(e);
   gm = GameManager::Instance(e);
-  if (gm) gm->ShowToast("Select or create a new Dinosaur, Paleontologist!", 3, 0);
 
   std::string why;
   auto users = t->failed() ? std::nullopt : ReadRecord<Users>(t->body, &why);
   if (!users) {
     // Saying "no players here" would send the child off to make a new one; say what it is.
     e.log().Write("/users failed: " + (t->failed() ? t->error : why));
-    if (gm) gm->ShowToast("Unable to reach the Dinosaur server, please try again", 3, 0);
+    if (Object* failed = owner().FindDescendant("UsersFailed")) failed->SetActive(true);
     co_return;
   }
+  if (gm) gm->ShowToast("Select or create a new Dinosaur, Paleontologist!", 3, 0);
   if (users->users.empty()) {
     if (!e.IsSceneLoaded("UsersOverlay")) e.LoadSceneOnTop("UsersOverlay");
     co_return;

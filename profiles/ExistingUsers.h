@@ -1,5 +1,7 @@
 #pragma once
 // The device's player list: fetches the players linked to this device and shows a row each.
+// When the server cannot be reached it says so, with a button to try again, rather than
+// showing an empty list that invites the child to make the same dinosaur a second time.
 #include <memory>
 
 #include "platform/Behaviour.h"
@@ -9,9 +11,11 @@ namespace brontix {
 
 class ExistingUsers : public Behaviour {
  public:
+  static constexpr const char* kUnreachableText = "The Dinosaur server could not be reached.";
+
   std::shared_ptr<Object> Row;  // the row template (design)
 
-  void Start() override { Refresh(); }
+  void Start() override;
   // Fetches the list again; called when the list starts and after a player was added by code.
   void Refresh();
   Routine RefreshUsers();

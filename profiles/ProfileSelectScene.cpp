@@ -73,6 +73,15 @@ void BuildProfileSelect(Engine& e) {
   hint->rect.Place(0.5f, 0, 0, 30, 2200, 90);
   MakeScrollList(e, "UsersScroll", list, 2200, 30).view->rect.Stretch(60, 130, 60, 60);
 
+  // Shown instead of an empty list when the server could not be reached.
+  Object* failed = MakePanel(e, "UsersFailed", list, Color{1, 1, 1, 0.95f}, "art/ui/panel");
+  failed->rect.Stretch(60, 130, 60, 60);
+  MakeText(e, "UsersFailedText", failed, ExistingUsers::kUnreachableText, 80, palette::kInk, true)
+      ->rect.Place(0.5f, 0.5f, 0, 160, 2000, 300);
+  MakeButton(e, "UsersTryAgainButton", failed, "TRY AGAIN", palette::kSky, 100)
+      ->rect.Place(0.5f, 0.5f, 0, -200, 900, 240);
+  failed->SetActive(false);
+
   Object* add = MakeButton(e, "AddProfileButton", root, "NEW DINOSAUR", palette::kLeaf, 100);
   add->rect.Place(0.5f, 0, -620, 90, 1100, 260);
   add->Add<AddProfileButton>();

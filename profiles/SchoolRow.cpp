@@ -22,7 +22,7 @@ void SchoolRow::Click() {
   Engine& e = engine();
   for (Object* row : e.FindShownWithTag("SchoolRow"))
     if (auto* img = row->Get<Image>()) img->color = Color{};
-  if (auto* img = owner().Get<Image>()) img->color = Color{0, 1, 0, 1};
+  if (auto* img = owner().Get<Image>()) img->color = kChosenColor;
   Object* panel = e.Find("AddSchoolPanel");
   if (auto* dialog = panel ? panel->Get<AddSchool>() : nullptr) dialog->Select(thisSchool.name.value_or(""));
 }

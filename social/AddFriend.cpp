@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/Label.h"
 #include "platform/TextInput.h"
 #include "profiles/ServerCalls.h"
 #include "social/Social.h"
@@ -60,14 +61,27 @@ Routine AddFriend::Add() {
   form.Add("id", gm->UserID.value_or("")).Add("friendid", ID);  // as typed: no change of case
   auto transfer = PostToServer(e, "/addfriendfromcode", form);
   co_await WaitTransfer(transfer);
-  // A reply that never came is no proof of a follow.
   if (transfer->failed()) e.log().Write("/addfriendfromcode failed: " + transfer->error);
-  Finish(!transfer->failed() && transfer->body != "FAILURE");
+  Finish(ReadReply(*transfer));
 }
 
-void AddFriend::Finish(bool followed) {
+AddFriend::Outcome AddFriend::ReadReply(const Transfer& t) {
+  if (t.failed()) return Outcome::Unreachable;
+  if (t.body == "FAILURE") return Outcome::NotFound;
+  // A reply that never came, or a web page from something in the way, is no proof of a follow.
+  const auto first = t.body.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || t.body[first] == '<') return Outcome::Unreachable;
+  return Outcome::Followed;
+}
+
+void AddFriend::Finish(Outcome outcome) {
+  const bool followed = outcome == Outcome::Followed;
   if (followed)
     if (Social* social = engine().Find<Social>("FriendsScreen")) social->RefreshRemote();
+  if (!followed)
+    if (Object* text = owner().FindDescendant("FailureText"))
+      if (auto* label = text->Get<Label>())
+        label->text = outcome == Outcome::NotFound ? kNotFoundText : kUnreachableText;
   Show(Loading, false);
   Show(followed ? Success : Failure, true);
 }

@@ -9,9 +9,17 @@
 namespace brontix {
 
 class Object;
+struct Transfer;
 
 class AddFriend : public Behaviour {
  public:
+  static constexpr const char* kNotFoundText = "We could not find a dinosaur with that code.";
+  static constexpr const char* kUnreachableText = "Could not reach the server. Please try again later.";
+  enum class Outcome { Followed, NotFound, Unreachable };
+  // "FAILURE" alone means no such code; a failed transfer, an empty reply or a web page means
+  // the server was not heard.
+  static Outcome ReadReply(const Transfer& t);
+
   void Start() override;
 
   void Attempt();
@@ -25,7 +33,7 @@ class AddFriend : public Behaviour {
 
  private:
   Routine Add();
-  void Finish(bool followed);
+  void Finish(Outcome outcome);
 
   bool sent_ = false;
   bool closing_ = false;

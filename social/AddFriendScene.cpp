@@ -47,7 +47,7 @@ void BuildAddFriendScene(Engine& e) {
   MakeButton(e, "HomeButton", success, "OK", palette::kSky, 110)->rect.Place(0.5f, 0, 0, 0, 700, 240);
 
   Object* failure = Page(e, "FailurePanel", card);
-  Message(e, "FailureText", failure, "We could not find a dinosaur with that code.");
+  Message(e, "FailureText", failure, AddFriend::kNotFoundText);
   MakeButton(e, "HomeButton2", failure, "OK", palette::kSky, 110)->rect.Place(0.5f, 0, 0, 0, 700, 240);
 
   root->Add<AddFriend>();

@@ -65,18 +65,20 @@ Routine LeaderboardRow::GetProfile() {
   auto transfer = PostToServer(e, "/getfriend", form);
   co_await WaitTransfer(transfer);
 
-  if (transfer->failed()) {
-    e.log().Write("/getfriend failed: " + transfer->error);
-  } else {
+  std::string why = transfer->error;
+  std::optional<Friend> f;
+  if (!transfer->failed()) {
     e.log().Write(Log::Shorten(transfer->body));
-    std::string why;
-    // A reply that is not a player would open an empty dialog, which is no answer at all.
-    if (auto f = ReadRecord<Friend>(transfer->body, &why)) {
-      gm->SetFriend(*f);
-      e.LoadSceneOnTop("FriendModal");
-    } else {
-      e.log().Write("/getfriend unreadable: " + Log::Shorten(why));
-    }
+    f = ReadRecord<Friend>(transfer->body, &why);
+    // A record without the player's id or name would open an empty dialog: no answer at all.
+    if (f && !f->id && !f->name) f.reset(), why = "no player in the reply";
+  }
+  if (f) {
+    gm->SetFriend(*f);
+    e.LoadSceneOnTop("FriendModal");
+  } else {
+    e.log().Write("/getfriend failed: " + Log::Shorten(why));
+    gm->ShowToast(kNotLoadedToast, 3, 0);
   }
   overlay_.Hide(e);
   fetching_ = false;

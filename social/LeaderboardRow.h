@@ -12,6 +12,7 @@ namespace brontix {
 class LeaderboardRow : public Copyable<LeaderboardRow, Behaviour> {
  public:
   static constexpr const char* kTag = "UserRow";
+  static constexpr const char* kNotLoadedToast = "Could not reach the server to show this dinosaur. Please try again.";
 
   void SetContent(const Leader& a);
   void Click();

@@ -65,6 +65,7 @@ Routine NewsItemRow::GetLevel() {
 
   std::string why = transfer->error;
   auto level = transfer->failed() ? std::nullopt : ReadRecord<Level>(transfer->body, &why);
+  if (level && !level->levelid) level.reset(), why = "no level in the reply";
   overlay_.Hide(e);
   fetching_ = false;
   if (!level) {

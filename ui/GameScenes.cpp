@@ -11,7 +11,11 @@
 #include "profiles/ProfileScenes.h"
 #include "social/HeatmapScene.h"
 #include "social/SocialScenes.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Media.h"
 #include "ui/ToastPanel.h"
+#include "ui/UIButton.h"
 #include "ui/UiScenes.h"
 
 namespace brontix {
@@ -31,6 +35,19 @@ void RegisterGameScenes(Engine& engine) {
   RegisterSocialScenes(engine);
   // After the play scenes: it wires the play screen's pause button.
   RegisterUiScenes(engine);
+  engine.sceneBuilt = AddClickSounds;
+}
+
+void AddClickSounds(Engine& engine, const std::string& scene) {
+  for (auto& root : engine.roots()) {
+    if (root->scene() != scene || root->destroyed()) continue;
+    for (Button* b : root->GetInChildren<Button>(true)) {
+      Object& o = b->owner();
+      // Keys and the like that make their own sound keep it.
+      if (o.Get<SoundSource>() || o.Get<UIButton>()) continue;
+      o.Add<UIButton>();
+    }
+  }
 }
 
 }  // namespace brontix

@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Media.h"
 #include "play/Roar.h"
+#include "ui/Rotator.h"
 
 namespace brontix {
 
@@ -102,6 +103,9 @@ void MainMenu::CheckForSchool() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   if (!gm || gm->School || gm->CountryCode != "GB") return;
+  // Once per sign-in: "not now" means not again until the next one, not at every menu.
+  if (gm->SchoolAsked) return;
+  gm->SchoolAsked = true;
   if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", "The school list", true);
 }
 
@@ -116,6 +120,8 @@ void MainMenu::InstDino() {
   // The model's own scale (1.1 to 2) enlarges it; at 2 it fills the stand.
   dino->rect.Place(0.5f, 0.5f, 0, 0, holder->rect.sizeDelta.x / 2, holder->rect.sizeDelta.y / 2);
   gm->ColorDinosaur(dino);
+  // A sideways drag turns the player's dinosaur round on its stand.
+  if (auto* turn = holder->Get<Rotator>()) turn->m_objecttorotate = dino->ref();
 }
 
 Routine MainMenu::Roaring() {

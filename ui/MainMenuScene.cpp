@@ -9,6 +9,7 @@
 #include "play/Roar.h"
 #include "profiles/SceneKit.h"
 #include "ui/MainMenu.h"
+#include "ui/Rotator.h"
 #include "ui/UiScenes.h"
 
 namespace brontix {
@@ -80,6 +81,7 @@ void BuildMainMenu(Engine& e) {
   BuildCard(e, root, gm);
   Object* dino = e.Create("Dinosaur", root);
   dino->rect.Place(0, 0, 200, 20, 1000, 760);
+  dino->Add<Rotator>();
   BuildButtons(e, root);
 
   e.Create("VoiceOver", root)->Add<SoundSource>();

@@ -43,6 +43,10 @@ void Toast::Update() {
   if (!owner().parent() && owner().SiblingIndex() + 1 != static_cast<int>(engine().roots().size()))
     owner().SetAsLastSibling();
   if (!panel_ || !Anim || !Anim->enabled) return;
+  // The screen it spoke to has gone: out of the way at once.
+  if (onShow && !Events().empty() && !Events().front().scene.empty() &&
+      Events().front().scene != engine().MainScene() && Animations.size() > 1 && Anim->controller == Animations[0])
+    SlideOut();
   const bool in = !Animations.empty() && Anim->controller == Animations[0];
   const Vec2 target = in ? shownPosition : hiddenPosition;
   Vec2& at = panel_->rect.anchoredPosition;
@@ -85,6 +89,12 @@ Routine Toast::DisplayToast() {
       continue;
     }
     const ToastEvent shown = Events().front();
+    if (!shown.scene.empty() && shown.scene != engine().MainScene()) {
+      // Its screen has gone: said now, it would answer nothing the child did here.
+      engine().log().Write("Toast dropped (for " + shown.scene + "): " + shown.ToastText);
+      Events().erase(Events().begin());
+      continue;
+    }
     onShow = true;
     if (text_) text_->text = shown.ToastText;
     if (Anim) {

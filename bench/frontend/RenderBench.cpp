@@ -11,7 +11,9 @@
 #include "frontend/Animations.h"
 #include "frontend/DrawList.h"
 #include "frontend/OffscreenCanvas.h"
+#include "platform/Layouts.h"
 #include "tests/harness/Harness.h"
+#include "tests/harness/LongList.h"
 #include "ui/GameScenes.h"
 
 namespace brontix {
@@ -42,6 +44,22 @@ void PlayScreen(benchmark::State& state, bool draw) {
 
 void BM_PlayScreenFrame(benchmark::State& state) { PlayScreen(state, true); }
 void BM_PlayScreenStepOnly(benchmark::State& state) { PlayScreen(state, false); }
+
+// One frame's draw list of a scrolled list of state.range(0) rows (a big leaderboard).
+void BM_LongListDrawList(benchmark::State& state) {
+  Harness h;
+  const int rows = static_cast<int>(state.range(0));
+  RegisterLongList(h.engine, rows);
+  h.Load("LongList");
+  h.Find("LongScroll")->Get<ScrollView>()->position = 0.5f;
+  Animations anims;
+  for (auto _ : state) {
+    auto items = DrawList::Build(h.engine, anims, 0);
+    benchmark::DoNotOptimize(items.data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LongListDrawList)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_PlayScreenFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayScreenStepOnly)->Args({1280, 720})->Unit(benchmark::kMicrosecond);

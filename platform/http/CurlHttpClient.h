@@ -14,9 +14,11 @@ namespace brontix {
 class CurlHttpClient : public HttpClient {
  public:
   struct Options {
-    // Giving up on a server that does not take the connection; there is no limit on the
-    // whole transfer, since a request waits for its reply however long that takes.
+    // Giving up on a server that does not take the connection.
     long connectTimeoutMs = 10000;
+    // Giving up on the whole transfer, reply included (0: no limit); it then fails as a
+    // network error, so a server that takes a request and never answers strands nobody.
+    long totalTimeoutMs = 0;
     // Replies larger than this fail rather than filling memory.
     size_t maxReplyBytes = 16 * 1024 * 1024;
     // Certificate authorities to trust for https:// instead of the system's (a school's own).

@@ -244,5 +244,23 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A reply can hold any length of text; what reaches a label is cut short, never mid-character.
+TEST(RecordReader, LongTextsAreCutAtACharacterBoundary) {
+  std::string huge;
+  for (int i = 0; i < 500000; ++i) huge += "\xC3\xA9";  // "é", two bytes each: 1 MB
+  auto f = ReadRecord<Friend>(R"({"name":")" + huge + R"(","id":"ABCDEFGH"})");
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->name);
+  EXPECT_LE(f->name->size(), 310u);
+  EXPECT_GE(f->name->size(), 200u);
+  const std::string ellipsis = "\xE2\x80\xA6";
+  ASSERT_EQ(f->name->compare(f->name->size() - 3, 3, ellipsis), 0);
+  EXPECT_EQ(f->name->substr(0, f->name->size() - 3), huge.substr(0, f->name->size() - 3));
+  EXPECT_EQ((f->name->size() - 3) % 2, 0u);  // whole characters only
+  EXPECT_EQ(f->id, "ABCDEFGH");
+  auto shortName = ReadRecord<Friend>(R"({"name":"REX"})");
+  EXPECT_EQ(shortName->name, "REX");
+}
+
 }  // namespace
 }  // namespace brontix

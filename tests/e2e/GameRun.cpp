@@ -10,11 +10,12 @@
 
 namespace brontix::test {
 
-GameResult RunGame(const std::vector<std::string>& args, const std::string& dir) {
+int StartGame(const std::vector<std::string>& args, const std::string& dir, const std::string& configHome) {
   const std::string outFile = dir + "/game-output.txt";
   std::vector<std::string> argv = {BRONTIX_GAME_BIN};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> envp = {"PATH=/usr/bin:/bin", "HOME=" + dir, "XDG_CONFIG_HOME=" + dir + "/config",
+  std::vector<std::string> envp = {"PATH=/usr/bin:/bin", "HOME=" + dir,
+                                   "XDG_CONFIG_HOME=" + (configHome.empty() ? dir + "/config" : configHome),
                                    "TZ=UTC"};
   std::vector<char*> a, e;
   for (auto& s : argv) a.push_back(s.data());
@@ -33,15 +34,27 @@ GameResult RunGame(const std::vector<std::string>& args, const std::string& dir)
     execve(a[0], a.data(), e.data());
     _exit(127);
   }
+  return pid;
+}
+
+std::string GameOutput(const std::string& dir) {
+  std::ifstream in(dir + "/game-output.txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+GameResult FinishGame(int pid, const std::string& dir) {
   int status = 0;
   waitpid(pid, &status, 0);
   GameResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::ifstream in(outFile);
-  std::stringstream text;
-  text << in.rdbuf();
-  r.output = text.str();
+  r.output = GameOutput(dir);
   return r;
+}
+
+GameResult RunGame(const std::vector<std::string>& args, const std::string& dir) {
+  return FinishGame(StartGame(args, dir), dir);
 }
 
 }  // namespace brontix::test

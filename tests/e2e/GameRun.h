@@ -14,4 +14,11 @@ struct GameResult {
 // pointing there too, so a run never touches the user's own files.
 GameResult RunGame(const std::vector<std::string>& args, const std::string& dir);
 
+// The same, started and left running; FinishGame waits for its end and reads its output.
+// `configHome` replaces the configuration folder when given.
+int StartGame(const std::vector<std::string>& args, const std::string& dir, const std::string& configHome = "");
+GameResult FinishGame(int pid, const std::string& dir);
+// What the running game has written so far.
+std::string GameOutput(const std::string& dir);
+
 }  // namespace brontix::test

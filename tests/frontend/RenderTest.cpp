@@ -2,9 +2,11 @@
 
 #include "frontend/PictureCache.h"
 #include "frontend/TextCache.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/Log.h"
 #include "platform/Media.h"
 #include "tests/frontend/FrontFixture.h"
 
@@ -167,6 +169,55 @@ TEST_F(RenderTest, FlagsAndMissingPictures) {
   EXPECT_EQ(said, 1);
 }
 
+class LongNames : public FrontFixture {};
+
+// A long name shrinks to fit whole words, within a readable floor, and beyond it ends in an
+// ellipsis; it is never broken inside a word.
+TEST_F(LongNames, ShrinkWithinAFloorThenEndWithAnEllipsis) {
+  TreeRenderer& r = canvas->renderer();
+  const PixelRect card{0, 0, 300, 80};
+  const auto& fits = r.FitText("CHRISTOPHERRANNOSAURUS REX", "andika", true, 30, 300, card);
+  EXPECT_EQ(fits.text, "CHRISTOPHERRANNOSAURUS REX");
+  EXPECT_LT(fits.px, 30.0f);
+  EXPECT_GE(fits.px, 18.0f);
+
+  const auto& cut = r.FitText("CHRISTOPHERRANNOSAURUS REX", "andika", true, 30, 120, PixelRect{0, 0, 120, 80});
+  EXPECT_GE(cut.px, 18.0f);  // no smaller than the floor
+  ASSERT_GE(cut.text.size(), 4u);
+  EXPECT_EQ(cut.text.substr(cut.text.size() - 3), "\u2026");
+  EXPECT_EQ(cut.text.rfind("CHRIS", 0), 0u);
+
+  const auto& shortName = r.FitText("REX", "andika", true, 30, 300, card);
+  EXPECT_EQ(shortName.text, "REX");
+  EXPECT_EQ(shortName.px, 30.0f);
+}
+
+class DisabledLook : public FrontFixture {};
+
+// A button that cannot be pressed is drawn faded, its caption with it; pressable, it is whole.
+TEST_F(DisabledLook, AButtonThatCannotBePressedLooksIt) {
+  h.engine.RegisterScene("Buttons", [](Engine& e) {
+    Object* b = e.Create("GoButton");
+    b->rect.Place(0.5f, 0.5f, 0, 0, 600, 200);
+    b->Add<Image>("", Color{0.3f, 0.7f, 0.3f, 1});
+    b->Add<Button>()->interactable = false;
+    e.Create("GoText", b)->Add<Label>("GO", 80);
+  });
+  h.Load("Buttons");
+  auto alphaOf = [&](const std::string& name) {
+    for (const DrawItem& i : items)
+      if (i.object->name == name) return i.alpha;
+    return -1.0f;
+  };
+  Render();
+  EXPECT_FLOAT_EQ(alphaOf("GoButton"), DrawList::kDisabledAlpha);
+  EXPECT_FLOAT_EQ(alphaOf("GoText"), DrawList::kDisabledAlpha);
+  h.Find("GoButton")->Get<Button>()->interactable = true;
+  Render();
+  EXPECT_FLOAT_EQ(alphaOf("GoButton"), 1.0f);
+  EXPECT_FLOAT_EQ(alphaOf("GoText"), 1.0f);
+}
+
 TEST(PictureSizes, StepsGrowByAboutAnEighthAndStop) {
   EXPECT_EQ(PictureCache::Bucket(0), 1);
   int last = 0;
@@ -182,6 +233,32 @@ TEST(PictureSizes, StepsGrowByAboutAnEighthAndStop) {
   std::set<int> sizes;
   for (float s = 1.0f; s <= 1.08f; s += 0.001f) sizes.insert(PictureCache::Bucket(300 * s));
   EXPECT_LE(sizes.size(), 2u);
+}
+
+// Without the game's own font the text still shows in whatever font fontconfig offers, and
+// only when there is none at all does the cache say it cannot draw text.
+TEST(TextFonts, AMissingFontFallsBackThroughFontconfig) {
+  SDL_Init(0);
+  TTF_Init();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  {
+    Log log;
+    TextCache cache(renderer, &log);
+    cache.fontFile = [](const std::string&, bool) { return std::string("/nonexistent/brontix-font.ttf"); };
+    ASSERT_FALSE(TextCache::FallbackFontFile(false).empty());
+    EXPECT_NE(cache.Get("Hello", "andika", false, 40, 0, 1), nullptr);
+    EXPECT_FALSE(cache.noFont());
+
+    TextCache none(renderer, &log);
+    none.fontFile = cache.fontFile;
+    none.fallbackFile = [](bool) { return std::string(); };
+    EXPECT_EQ(none.Get("Hello", "andika", true, 40, 0, 1), nullptr);
+    EXPECT_TRUE(none.noFont());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(TextFonts, NamesPickTheirFilesAndAndikaOtherwise) {

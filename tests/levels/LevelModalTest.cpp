@@ -47,6 +47,13 @@ class TimeZone {
   std::string old_;
 };
 
+TEST_F(Dialog, OnePlayIsOneTime) {
+  Level l = Shared("Bones", {});
+  l.playcount = 1;
+  Open(l);
+  EXPECT_EQ(h.Text("ModalPlaysText"), "Played: 1 time");
+}
+
 TEST_F(Dialog, ShowsEveryDetailOfASharedLevel) {
   TimeZone utc("UTC0");
   Level l = Shared("Bones", {"A", "B"});

@@ -198,6 +198,21 @@ TEST(CurlHttpClient, AServerThatNeverAnswersLeavesFramesRunning) {
   EXPECT_FALSE(hanging->done);  // dropped unfinished, never reported as an answer
 }
 
+// With a limit on the whole transfer, a server that takes the request and never answers is a
+// network failure like any other, so whoever waits for it can go on.
+TEST(CurlHttpClient, AServerThatNeverAnswersFailsAtTheTimeLimit) {
+  SilentServer silent;
+  CurlHttpClient::Options options;
+  options.totalTimeoutMs = 300;
+  CurlHttpClient client(options);
+  auto hanging = client.Post(silent.base() + "/save", Form().Add("apikey", "k"));
+  Drive(client, {hanging});
+  ASSERT_TRUE(hanging->done);
+  EXPECT_TRUE(hanging->networkError);
+  EXPECT_TRUE(hanging->body.empty());
+  EXPECT_EQ(client.InFlight(), 0u);
+}
+
 // A routine that ends while its request hangs lets go of the transfer: the connection goes
 // with it instead of staying open for the rest of the run. A request posted and forgotten
 // (nobody keeps the transfer) is still delivered.

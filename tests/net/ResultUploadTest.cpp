@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "core/RecordReader.h"
 #include "core/Settings.h"
 #include "platform/Engine.h"
@@ -219,15 +223,19 @@ TEST_F(Upload, AnOfficialLevelIsKeptAndOffersOnlyAReplay) {
   EXPECT_EQ(gm.Corrects, Grid{});
 }
 
-TEST_F(Upload, AReplyThatDoesNotReadChangesNothingAndLetsThePlayerGoOn) {
+// A failed save strands nobody and loses nothing: the result waits on the device, the
+// player is back on the main menu, and the play's score and grids are not sent twice.
+TEST_F(Upload, AReplyThatDoesNotReadIsKeptAndThePlayerGoesBackToTheMenu) {
   struct Case {
     const char* name;
     int status;
     const char* body;
   };
+  size_t kept = 0;
   for (Case c : {Case{"server error", 500, "server fault"}, Case{"not json", 200, "Error"},
                  Case{"empty", 200, ""}, Case{"not an object", 200, "[1,2]"}}) {
     SCOPED_TRACE(c.name);
+    h.Load("Game");
     gm.toastQueue.clear();
     gm.SetLevelParams(SharedLevel());
     gm.UpdatePerformance(true, 1.0f, 2, 2);
@@ -236,29 +244,99 @@ TEST_F(Upload, AReplyThatDoesNotReadChangesNothingAndLetsThePlayerGoOn) {
     gm.LevelDelta = 1;
     gm.Score = 300;
     const Level before = gm.CurrentLevel;
-    const Grid grid = gm.Corrects;
     net.server.Reply("/save", c.body, c.status);
     Save();
+    h.Frames(1);
     EXPECT_EQ(gm.Score, 300);
     EXPECT_EQ(gm.RPGLevel, 5);
     EXPECT_EQ(gm.LevelDelta, 1);
     EXPECT_EQ(gm.CurrentLevel, before);
-    EXPECT_EQ(gm.Corrects, grid);
+    EXPECT_EQ(gm.Corrects, Grid{});
     EXPECT_FALSE(gm.bufferedStats.has_value());
-    EXPECT_EQ(h.Scene(), "Game");
+    EXPECT_EQ(h.Scene(), "MainMenu");
     EXPECT_FALSE(h.engine.IsSceneLoaded("Loading"));
-    EXPECT_EQ(Toasts(), std::vector<std::string>{ResultUpload::kNotSavedToast});
+    EXPECT_EQ(Toasts(), std::vector<std::string>{ResultUpload::kKeptToast});
+    ASSERT_EQ(gm.pendingResults.size(), ++kept);
+    EXPECT_EQ(gm.pendingResults.front().Find("apikey"), nullptr);  // the key is never kept
   }
 }
 
 TEST_F(Upload, AnUnreachableServerIsAFailedSave) {
   gm.ServerURL = "http://127.0.0.1:1";  // nothing listens on port 1
   Save();
+  h.Frames(1);
   EXPECT_EQ(gm.RPGLevel, 5);
-  EXPECT_EQ(h.Scene(), "Game");
+  EXPECT_EQ(h.Scene(), "MainMenu");
   EXPECT_FALSE(h.engine.IsSceneLoaded("Loading"));
-  EXPECT_EQ(Toasts(), std::vector<std::string>{ResultUpload::kNotSavedToast});
+  EXPECT_EQ(Toasts(), std::vector<std::string>{ResultUpload::kKeptToast});
   EXPECT_TRUE(h.engine.log().Contains("Save transfer: "));
+  EXPECT_EQ(gm.pendingResults.size(), 1u);
+}
+
+// A kept result goes out by itself once the network is back, exactly once, with the play time
+// counted once and the newest total, and the player hears that it is saved.
+TEST_F(Upload, AKeptResultIsSentOnceWhenTheNetworkReturns) {
+  gm.TimePlayed = 100;
+  gm.StartPlayTime();
+  h.Seconds(30);
+  net.server.Reply("/save", "", 503);
+  Save();
+  ASSERT_EQ(gm.pendingResults.size(), 1u);
+  EXPECT_EQ(gm.TimePlayed, 130);
+  const std::string playtime = net.Param(net.server.To("/save").at(0), "playtime");
+
+  h.device.online = false;
+  h.Seconds(GameManager::kPendingRetrySeconds * 3);
+  EXPECT_EQ(net.server.To("/save").size(), 1u);  // nothing tried while offline
+
+  gm.Score = 340;  // a later play carried the total further
+  net.server.Reply("/save", Reply(6, 340));
+  h.device.online = true;
+  ASSERT_TRUE(h.Until([&] { return gm.pendingResults.empty(); }, 60 * 20));
+  h.Seconds(GameManager::kPendingRetrySeconds * 3);
+  const auto saves = net.server.To("/save");
+  ASSERT_EQ(saves.size(), 2u);
+  EXPECT_EQ(net.Param(saves[1], "playtime"), playtime);
+  EXPECT_EQ(net.Param(saves[1], "score"), "340");
+  EXPECT_EQ(net.Param(saves[1], "apikey"), gm.apiKey);
+  EXPECT_EQ(gm.TimePlayed, 130);
+  EXPECT_EQ(gm.RPGLevel, 6);
+  EXPECT_EQ(h.Scene(), "MainMenu");  // no scene change from a late save
+  const auto toasts = Toasts();
+  EXPECT_NE(std::find(toasts.begin(), toasts.end(), std::string(ResultUpload::kSavedLaterToast)), toasts.end());
+}
+
+// A kept result survives the game being closed: a later run finds it in the config folder.
+TEST_F(Upload, AKeptResultIsWrittenToTheConfigFolderForALaterRun) {
+  const std::string folder = ::testing::TempDir() + "/brontix-pending-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::remove_all(folder);
+  gm.pendingResults.SetFolder(folder, h.engine.log());
+  net.server.Reply("/save", "", 500);
+  Save();
+  const std::string file = folder + "/" + PendingResults::kFile;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("apikey"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+
+  PendingResults later;
+  later.SetFolder(folder, h.engine.log());
+  ASSERT_EQ(later.size(), 1u);
+  Form sent;
+  const auto saves = net.server.To("/save");
+  for (auto& [name, value] : saves.at(0).params)
+    if (name != "apikey") sent.Add(name, value);
+  for (auto& [name, value] : sent.fields) {
+    ASSERT_NE(later.front().Find(name), nullptr) << name;
+    EXPECT_EQ(*later.front().Find(name), value) << name;
+  }
+  later.DropFront(h.engine.log());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Upload, AnObjectMissingKeysIsAppliedWithEmptyValues) {

@@ -117,8 +117,6 @@ TEST(Settings, CaFileComesFromEachSourceInTurn) {
 
 TEST(Settings, BadInputIsRefusedWithAReason) {
   TempDir dir;
-  dir.Write("bad.ini", "server = http://ok.example\nthis line has no equals\n");
-  dir.Write("unknown.ini", "colour = blue\n");
   struct Case {
     std::vector<std::string> args;
     std::string why;
@@ -135,8 +133,8 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
       {{"--geo-host", "a@b"}, "geolocation host"},
       {{"--server"}, "needs a value"},
       {{"--settings", dir.str() + "/missing.ini"}, "cannot read"},
-      {{"--settings", dir.str() + "/bad.ini"}, "bad.ini:2"},
-      {{"--settings", dir.str() + "/unknown.ini"}, "unknown setting 'colour'"},
+      {{"--request-timeout", "0"}, "request timeout"},
+      {{"--request-timeout", "20s"}, "request timeout"},
       {{"--fullscreen"}, "unexpected argument"},
       {{"--ca-file", dir.str() + "/no-such-ca.pem"}, "cannot read the certificate file"},
   };
@@ -146,6 +144,40 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
     EXPECT_FALSE(Settings::Load(c.args, env.get(), &why)) << c.args[0];
     EXPECT_NE(why.find(c.why), std::string::npos) << c.args[0] << ": " << why;
   }
+}
+
+// A bad line in the file is reported and skipped: the good lines, the environment and the
+// flags still apply, and no raw byte of the file reaches the terminal.
+TEST(Settings, ABadFileLineIsReportedAndSkipped) {
+  TempDir dir;
+  dir.Write("brontix/settings.ini", std::string("server = http://file.example\nthis line has no equals\n"
+                                                "colour = blue\napi-key = has space\n"
+                                                "geo-host = \x1b[31mred\x07\nrequest-timeout = 7.5\n"));
+  Env env;
+  env.vars["XDG_CONFIG_HOME"] = dir.str();
+  env.vars["BRONTIX_API_KEY"] = "ENVKEY";
+  auto s = Settings::Load({"--geo-host", "geo.flag"}, env.get(), nullptr);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->serverUrl, "http://file.example");
+  EXPECT_EQ(s->apiKey, "ENVKEY");
+  EXPECT_EQ(s->geoHost, "geo.flag");
+  EXPECT_EQ(s->requestTimeoutSeconds, 7.5);
+  ASSERT_EQ(s->warnings.size(), 4u);
+  EXPECT_NE(s->warnings[0].find("settings.ini:2: expected name = value"), std::string::npos) << s->warnings[0];
+  EXPECT_NE(s->warnings[1].find("settings.ini:3: unknown setting 'colour'"), std::string::npos) << s->warnings[1];
+  EXPECT_NE(s->warnings[2].find("settings.ini:4"), std::string::npos) << s->warnings[2];
+  for (const auto& w : s->warnings)
+    for (unsigned char c : w) EXPECT_TRUE(c >= ' ' && c < 127) << w;
+}
+
+TEST(Settings, RequestTimeoutDefaultsToTwentySeconds) {
+  Env env;
+  auto s = Settings::Load({}, env.get(), nullptr);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->requestTimeoutSeconds, 20);
+  env.vars["BRONTIX_REQUEST_TIMEOUT"] = "45";
+  EXPECT_EQ(Settings::Load({}, env.get(), nullptr)->requestTimeoutSeconds, 45);
+  EXPECT_EQ(Settings::Load({"--request-timeout=3"}, env.get(), nullptr)->requestTimeoutSeconds, 3);
 }
 
 TEST(Settings, AppliedKeyIsMaskedInTheLog) {

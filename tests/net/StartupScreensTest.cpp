@@ -49,14 +49,39 @@ TEST_F(Screens, TheSplashWaitsForATapThenOpensProfilesAQuarterSecondLater) {
   EXPECT_EQ(h.Scene(), "ProfileSelect");
 }
 
-TEST_F(Screens, TheOverlayWhileOnlineSaysLoadingAndOffersNoWayOut) {
+TEST_F(Screens, TheOverlayWhileOnlineSaysLoadingAndOffersOnlyAWayBack) {
   h.Load("MainMenu");
   h.LoadOnTop("Loading");
   EXPECT_EQ(h.Text("LoadingText"), "LOADING...");
   EXPECT_TRUE(gm.IsConnected);
+  EXPECT_FALSE(h.Shown("LoadingBackButton"));
   h.Seconds(60);
   EXPECT_EQ(h.Text("LoadingText"), "LOADING...");
   EXPECT_FALSE(h.Shown("OfflineButton"));
+  EXPECT_TRUE(h.Shown("LoadingBackButton"));
+}
+
+// A request that hangs keeps nobody under the overlay: a few seconds in, a button leads back
+// to the main menu for a signed-in player and to the splash for anyone else.
+TEST_F(Screens, TheOverlaysWayBackLeadsToTheMenuOrTheSplash) {
+  struct Case {
+    const char* under;
+    bool signedIn;
+    const char* back;
+  };
+  for (Case c : {Case{"MainMenu", true, "MainMenu"}, Case{"Levels", true, "MainMenu"},
+                 Case{"ProfileSelect", true, "SplashScreen"}, Case{"MainMenu", false, "SplashScreen"}}) {
+    SCOPED_TRACE(std::string(c.under) + (c.signedIn ? " signed in" : ""));
+    if (c.signedIn) gm.SetUser("REX", "ABCDEFGH");
+    else gm.SetUser(std::nullopt, std::nullopt);
+    h.Load(c.under);
+    h.LoadOnTop("Loading");
+    ASSERT_TRUE(h.Until([&] { return h.Shown("LoadingBackButton"); }, 60 * 10));
+    ASSERT_TRUE(h.Press("LoadingBackButton"));
+    h.Frames(1);
+    EXPECT_EQ(h.Scene(), c.back);
+    EXPECT_FALSE(h.engine.IsSceneLoaded("Loading"));
+  }
 }
 
 TEST_F(Screens, TheOverlayWhileOfflineWaitsChecksAndOffersOfflinePlay) {
@@ -171,12 +196,18 @@ class OfflinePractice : public Screens {
 
 TEST_F(OfflinePractice, TheExitTextCyclesEveryHalfSecond) {
   EXPECT_EQ(h.Text("OfflineExitText"), "EXIT");
+  // On a sign of its own: the button always says what it does, and the sign what this is.
+  EXPECT_EQ(h.Find("OfflineExitText")->parent()->name, "OfflineSign");
+  EXPECT_EQ(h.Text("OfflineExitButtonText"), "EXIT");
+  EXPECT_EQ(h.Text("OfflineNotice"), "Practice: nothing is saved");
+  EXPECT_EQ(h.Text("ScoreCaption"), "SCORE");
   const char* words[] = {"OFFLINE", "MODE", "EXIT", "OFFLINE"};
   for (const char* w : words) {
     h.Frames(29);
     EXPECT_NE(h.Text("OfflineExitText"), w);
     h.Frames(1);
     EXPECT_EQ(h.Text("OfflineExitText"), w);
+    EXPECT_EQ(h.Text("OfflineExitButtonText"), "EXIT");
   }
 }
 

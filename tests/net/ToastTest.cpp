@@ -106,7 +106,7 @@ TEST_F(Toasts, ALikeTapPostsOnceAndTheNextToastFollowsASecondLater) {
   EXPECT_EQ(h.Find("ActionLike")->Get<Image>()->picture, toast->ButtonSprites[2]);
   h.Press("ActionLike");  // a second tap while it goes: ignored
   h.Press("Panel");
-  h.engine.LoadScene("Game");  // the request belongs to the panel, not to the scene
+  h.engine.LoadScene("MainMenu");  // the request belongs to the panel, not to the scene
   auto shown = Watch(70);
   auto likes = net.server.To("/like");
   ASSERT_EQ(likes.size(), 1u);
@@ -186,13 +186,35 @@ TEST_F(Toasts, ATapBeforeAQueuedToastIsShownDoesNotDropIt) {
 }
 
 TEST_F(Toasts, ThePanelOutlivesSceneLoadsAndIsDrawnOverThem) {
-  gm.ShowToast("over the menu", 3, 0);
   h.Load("Game");
+  gm.ShowToast("over the game", 3, 0);
   h.LoadOnTop("Loading");
   h.Frames(1);
   EXPECT_EQ(h.engine.roots().back().get(), gm.ActiveToast.get());
   Watch(60);
-  EXPECT_EQ(h.Text("ToastText"), "over the menu");
+  EXPECT_EQ(h.Text("ToastText"), "over the game");
+}
+
+// A toast waiting behind others when its screen goes is dropped, not shown on the next one;
+// a toast queued together with the load of the screen it is for is shown there.
+TEST_F(Toasts, AToastForAScreenThatHasGoneIsDropped) {
+  h.StubScene("Levels");
+  gm.ShowToast("first", 3, 0);
+  gm.ShowToast("greeting on the menu", 3, 0);
+  ASSERT_TRUE(h.Until([&] { return h.Text("ToastText") == "first"; }, 120));
+  wasIn_ = true;
+  h.engine.LoadScene("Levels");
+  h.Frames(2);
+  EXPECT_TRUE(Sliding("toast/slide_out"));  // the one on show leaves with its screen
+  gm.ShowToast("for the levels", 3, 0);
+  auto shown = Watch(60 * 10);
+  ASSERT_EQ(shown.size(), 1u) << [&] {
+    std::string all;
+    for (auto& l : h.engine.log().lines()) all += l + "\n";
+    return all;
+  }();
+  EXPECT_EQ(shown[0].text, "for the levels");
+  EXPECT_TRUE(h.engine.log().Contains("Toast dropped (for MainMenu): greeting on the menu"));
 }
 
 }  // namespace

@@ -67,6 +67,23 @@ TEST_F(Answer, KeysWaitWhileAnAnswerIsJudged) {
   EXPECT_EQ(h.random.pendingInts(), 0u);
 }
 
+// A wrong answer right after a right one shows the cross alone, not over the tick.
+TEST_F(Answer, TheNextFeedbackReplacesTheLast) {
+  LoadLevel(MakeLevel(1, {8}));
+  StartPlay(7);
+  NextProblem(3);
+  Type("56");
+  AfterFeedback();
+  ASSERT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+  ASSERT_TRUE(h.Shown("PositiveFeedback"));  // still fading out
+  h.random.Ints(6);                          // the roar of a wrong answer
+  NextProblem(4);
+  Type("11");
+  h.Frames(2);
+  EXPECT_FALSE(h.Shown("PositiveFeedback"));
+  EXPECT_TRUE(h.Shown("NegativeFeedback"));
+}
+
 TEST_F(Answer, KeysBeforeTheFirstProblemDoNothing) {
   LoadLevel(MakeLevel(1, {8}));
   NextProblem(7);

@@ -34,6 +34,7 @@ TEST_F(Keypad, TwelveKeysInAThreeColumnGrid) {
   EXPECT_FLOAT_EQ(c.x, three.x);
   EXPECT_LT(c.y, one.y);
   for (auto* k : {"Key1", "Key0", "KeyC", "KeyBlank"}) EXPECT_FALSE(key(k).KeyActive) << k;
+  EXPECT_EQ(h.Find("KeyBlank")->Get<Image>()->color.a, 0.0f);  // no key drawn there at all
 }
 
 TEST_F(Keypad, TheEmptyCellNeverWorks) {
@@ -96,7 +97,8 @@ TEST_F(Keypad, RevealedKeysTakeTheOpaqueKeyColour) {
   StartPlay(7);
   Color after = h.Find("Key1")->Get<Image>()->color;
   EXPECT_EQ(after, (Color{before.r, before.g, before.b, 1}));
-  EXPECT_EQ(h.Find("KeyBlank")->Get<Image>()->color, before);
+  // The empty cell is not revealed as a key: it stays clear.
+  EXPECT_EQ(h.Find("KeyBlank")->Get<Image>()->color, (Color{before.r, before.g, before.b, 0}));
 }
 
 class Intro : public Keypad {};
@@ -128,6 +130,8 @@ TEST_F(Intro, ShowsTheLevel) {
   EXPECT_EQ(h.Text("LevelDescriptionText"), "Eights and friends");
   EXPECT_EQ(h.Text("StatsText"), "Top Scorer: Tina (340) and Times Played: 4");
   EXPECT_TRUE(h.Find("SlidePanel")->Get<Animator>()->enabled);
+  EXPECT_TRUE(h.Shown("TapToStartText"));
+  EXPECT_EQ(h.Text("TapToStartText"), "Tap to start");
 }
 
 TEST_F(Intro, TapDuringTheFadeInStartsTheKeypadOnce) {

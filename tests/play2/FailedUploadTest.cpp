@@ -1,6 +1,5 @@
-// Leaving a level when the result upload fails: the player is told to try again, so the
-// game-over panel, the pause menu and the recap must take another tap; when it succeeds, a tap
-// before the main menu comes starts nothing more.
+// Leaving a level: when the result upload fails the result is kept and the main menu comes
+// anyway; when it succeeds, a tap before the main menu comes starts nothing more.
 #include "platform/Button.h"
 #include "play/LevelRecap.h"
 #include "play/PauseMenu.h"
@@ -65,26 +64,18 @@ class LeavingTest : public Play2Fixture, public ::testing::WithParamInterface<st
   bool Saved() { return h.engine.log().Contains("Save reply: {}"); }
 };
 
-TEST_P(LeavingTest, AFailedSaveTakesAnotherTap) {
+// A failed save strands nobody: the result is kept for later and the player is on the main
+// menu, whichever way the level was left.
+TEST_P(LeavingTest, AFailedSaveIsKeptAndLeadsToTheMainMenu) {
   ReachLeaving();
   ASSERT_TRUE(Press());
-  ASSERT_TRUE(Press());  // while the first is under way: nothing more
-  h.Frames(5);           // no network: the save fails and the player is asked to try again
+  Press();     // while the first is under way: nothing more
+  h.Frames(5); // no network: the save fails
   EXPECT_EQ(uploads("MainMenu"), 1);
   ASSERT_TRUE(h.engine.log().Contains("could not be saved"));
-  EXPECT_EQ(h.Scene(), GetParam() == "ExitButton" ? "Fixture" : "Game");
-
-  ASSERT_TRUE(Press());
-  h.Frames(5);
-  EXPECT_EQ(uploads("MainMenu"), 2);
-  if (GetParam() == "QuitButton") {
-    // The level is still paused under the menu, and going back to it is open again.
-    EXPECT_EQ(h.engine.clock().timeScale(), 0.0f);
-    EXPECT_TRUE(timer()->isPaused);
-    ASSERT_TRUE(h.Press("ResumeButton"));
-    h.Frames(1);
-    EXPECT_FALSE(h.engine.IsSceneLoaded(PauseMenu::kScene));
-  }
+  EXPECT_EQ(h.Scene(), "MainMenu");
+  EXPECT_EQ(h.gm.pendingResults.size(), 1u);
+  EXPECT_EQ(h.engine.clock().timeScale(), 1.0f);
 }
 
 TEST_P(LeavingTest, ASavedResultTakesNoSecondTapBeforeTheMainMenu) {

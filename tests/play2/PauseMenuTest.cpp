@@ -1,5 +1,7 @@
 // The pause menu over the play screen: everything on the game clock holds until resumed.
 #include "play/PauseMenu.h"
+#include "platform/Media.h"
+#include "play/LevelTimer.h"
 #include "tests/play2/Play2Fixture.h"
 
 namespace brontix {
@@ -14,6 +16,22 @@ class PauseMenuTest : public Play2Fixture {
     h.LoadOnTop(PauseMenu::kScene);
   }
 };
+
+// Resuming puts the time scale back to 1, so the music must leave the slow-down pitch with it.
+TEST_F(PauseMenuTest, ResumingDuringASlowDownRestoresTheMusicPitch) {
+  LoadLevel(SharedLevel("Stego", 900));
+  StartPlay(7);
+  auto* music = h.engine.Find<SoundSource>("GameMusic");
+  ASSERT_NE(music, nullptr);
+  timer()->AddTime();
+  h.Frames(1);
+  ASSERT_EQ(music->pitch, LevelTimer::kSlowPitch);
+  OpenPause();
+  ASSERT_TRUE(h.Press("ResumeButton"));
+  h.Frames(1);
+  EXPECT_EQ(h.engine.clock().timeScale(), 1.0f);
+  EXPECT_EQ(music->pitch, 1.0f);
+}
 
 TEST_F(PauseMenuTest, EveryGameTimeWaitHoldsUntilResumed) {
   LoadLevel(SharedLevel("Stego", 900));

@@ -66,6 +66,23 @@ TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
   }
 }
 
+// With five eggs already, an extra life cannot be given: the caption says so instead.
+TEST_F(PowerUpTest, AnExtraLifeWithEveryEggThereSaysLivesFull) {
+  for (int lives : {4, 5}) {
+    SCOPED_TRACE(lives);
+    Harness fresh;
+    RegisterPlayScenes(fresh.engine);
+    fresh.gm.SetLevelParams(MakeLevel(lives, 10));
+    fresh.Load("Game");
+    auto* l = fresh.Find("Lives")->Get<Lives>();
+    ASSERT_EQ(l->LifeArray.size(), static_cast<size_t>(lives));
+    Object* p = fresh.engine.Instantiate(*PowerUp::MakeTemplate(fresh.engine));
+    p->Get<PowerUp>()->SetPowerUp(PowerUp::ExtraLife);
+    EXPECT_EQ(fresh.Text("PowerUpText"), lives == 5 ? PowerUp::kLivesFullText : "Extra Life!");
+    EXPECT_EQ(l->LifeArray.size(), 5u);
+  }
+}
+
 TEST_F(PowerUpTest, AKindOutsideTheThreeIsRefused) {
   LoadLevel(MakeLevel());
   Object* p = h.engine.Instantiate(*PowerUp::MakeTemplate(h.engine));

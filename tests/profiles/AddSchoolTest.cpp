@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "profiles/AddSchool.h"
+#include "profiles/SchoolRow.h"
 #include "tests/profiles/ServerGame.h"
 
 namespace brontix {
@@ -77,7 +78,7 @@ TEST(AddSchool, PickingARowTurnsItGreenAndEditingDropsTheChoice) {
   auto rows = g.h.Tagged("SchoolRow");
   ASSERT_GE(rows.size(), 2u);
   ASSERT_TRUE(rows[1]->Get<Button>()->Press());
-  EXPECT_EQ(rows[1]->Get<Image>()->color, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(rows[1]->Get<Image>()->color, SchoolRow::kChosenColor);
   EXPECT_EQ(rows[0]->Get<Image>()->color, Color{});
   EXPECT_TRUE(GoPressable(g.h));
   EXPECT_EQ(Dialog(g.h).selectedSchool, rows[1]->FindChild("Text")->Get<Label>()->text.substr(

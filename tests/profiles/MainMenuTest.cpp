@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Media.h"
 #include "tests/harness/Harness.h"
+#include "ui/UIButton.h"
 #include "ui/GameScenes.h"
 #include "play/LevelTimer.h"
 #include "ui/MainMenu.h"
@@ -81,6 +82,19 @@ TEST_F(MainMenuTest, PlayTimeIsWholeSecondsMinutesOrHours) {
   EXPECT_EQ(h.Text("PlayTimeText"), "Play Time: 1h");
 }
 
+// Every button of a screen clicks when pressed, and a key with its own sound keeps it.
+TEST_F(MainMenuTest, ButtonsClick) {
+  h.Load("MainMenu");
+  h.Frames(1);
+  auto* source = h.Find("FriendsButton")->Get<SoundSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip, h.gm.UISounds[1]);
+  const int before = source->plays;
+  ASSERT_TRUE(h.Press("FriendsButton"));
+  EXPECT_EQ(source->plays, before + 1);
+  EXPECT_EQ(h.Find("LogoutButton")->GetInChildren<UIButton>(true).size(), 1u);
+}
+
 TEST_F(MainMenuTest, APlayerInGBWithoutASchoolIsAskedAfterOneSecond) {
   h.gm.CountryCode = "GB";
   h.Load("MainMenu");
@@ -91,6 +105,22 @@ TEST_F(MainMenuTest, APlayerInGBWithoutASchoolIsAskedAfterOneSecond) {
   EXPECT_TRUE(h.Shown("AddSchoolPanel"));
 }
 
+// "Not now" asks again at the next sign-in, not each time the menu comes back.
+TEST_F(MainMenuTest, TheSchoolQuestionComesOncePerSignIn) {
+  h.gm.CountryCode = "GB";
+  h.gm.SetUser("AMYRAPTOR", "ABCDWXYZ");
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Until([&] { return h.engine.IsSceneLoaded("AddSchool"); }, 90));
+  ASSERT_TRUE(h.Press("ASBackButton"));  // NOT NOW
+  h.Frames(1);
+  h.Load("MainMenu");  // back from a game
+  h.Frames(120);
+  EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool"));
+  h.gm.SetUser("AMYRAPTOR", "ABCDWXYZ");  // signed in again
+  h.Load("MainMenu");
+  EXPECT_TRUE(h.Until([&] { return h.engine.IsSceneLoaded("AddSchool"); }, 90));
+}
+
 TEST_F(MainMenuTest, NoSchoolDialogWhenDeclinedChosenOrOutsideGB) {
   const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases = {
       {"GB", "DECLINED"}, {"GB", "Lady Bay Primary School"}, {"FR", std::nullopt}, {std::nullopt, std::nullopt},
@@ -98,6 +128,7 @@ TEST_F(MainMenuTest, NoSchoolDialogWhenDeclinedChosenOrOutsideGB) {
   for (const auto& [country, school] : cases) {
     h.gm.CountryCode = country;
     h.gm.School = school;
+    h.gm.SchoolAsked = false;
     h.Load("MainMenu");
     h.Frames(90);
     EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool")) << country.value_or("-") << " " << school.value_or("-");

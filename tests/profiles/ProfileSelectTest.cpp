@@ -111,7 +111,7 @@ TEST(ProfileSelect, ALowerCaseCodeLinksThePlayerAndTheListShowsIt) {
   g.h.Type("CodeText", Lower(code));
   ASSERT_TRUE(g.h.Press("ScreenOneButton"));
   ASSERT_TRUE(g.Await([&] { return g.h.Shown("ScreenThree"); }));
-  EXPECT_EQ(g.h.Text("FinalText"), "Dinosaur Sucessfully Added To Device");
+  EXPECT_EQ(g.h.Text("FinalText"), "Dinosaur Successfully Added To Device");
   ASSERT_TRUE(g.h.Press("ScreenThreeButton"));
   ASSERT_TRUE(AwaitRows(g, 1));
   EXPECT_FALSE(g.h.engine.IsSceneLoaded("ConfirmModal"));
@@ -128,7 +128,7 @@ TEST(ProfileSelect, AddingASecondPlayerByCodeListsEachPlayerOnce) {
   g.h.Load("ProfileSelect");
   ASSERT_TRUE(AwaitRows(g, 1));
   TypeCode(g, theirs);
-  EXPECT_EQ(g.h.Text("FinalText"), "Dinosaur Sucessfully Added To Device");
+  EXPECT_EQ(g.h.Text("FinalText"), "Dinosaur Successfully Added To Device");
   ASSERT_TRUE(g.h.Press("ScreenThreeButton"));
   ASSERT_TRUE(g.Await([&] { return !g.h.engine.IsSceneLoaded("Loading") && g.h.Tagged("UserRow").size() >= 2; }));
   g.h.Frames(2);

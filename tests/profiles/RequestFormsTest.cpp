@@ -10,6 +10,8 @@
 #include "platform/Media.h"
 #include "platform/Ref.h"
 #include "profiles/BetterButton.h"
+#include "profiles/DinoChooser.h"
+#include "profiles/ExistingUsers.h"
 #include "tests/harness/Harness.h"
 #include "tests/harness/FakeHttp.h"
 #include "ui/GameScenes.h"
@@ -37,6 +39,19 @@ class RequestForms : public ::testing::Test {
     return http.To(path)[0];
   }
 
+  // Goes through the three pages of a new player, age choice 2, to the last press.
+  bool MakePlayer(const std::string& name, int dinoSteps) {
+    h.Load("CreateProfile");
+    for (int i = 0; i < dinoSteps; ++i)
+      if (!h.Press("DinoRight")) return false;
+    if (!h.Press("ContinueButton")) return false;
+    h.Frames(1);
+    h.Type("NameText", name);
+    if (!h.Press("2") || !h.Press("ContinueButton")) return false;
+    h.Frames(1);
+    return h.Press("ContinueButton");
+  }
+
   // The player list, answered with these players.
   void ListPlayers(const std::string& usersJson) {
     h.Load("ProfileSelect");
@@ -50,15 +65,7 @@ class RequestForms : public ::testing::Test {
 };
 
 TEST_F(RequestForms, NewPlayerSendsItsEightFieldsInOrder) {
-  h.Load("CreateProfile");
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(h.Press("DinoRight"));
-  ASSERT_TRUE(h.Press("ContinueButton"));
-  h.Frames(1);
-  h.Type("NameText", "sam");
-  ASSERT_TRUE(h.Press("2"));
-  ASSERT_TRUE(h.Press("ContinueButton"));
-  h.Frames(1);
-  ASSERT_TRUE(h.Press("ContinueButton"));
+  ASSERT_TRUE(MakePlayer("sam", 3));
 
   FakeHttp::Request* geo = Sent("/json/?fields=countryCode,country");
   ASSERT_TRUE(geo);
@@ -83,6 +90,20 @@ TEST_F(RequestForms, NewPlayerSendsItsEightFieldsInOrder) {
   EXPECT_EQ(h.Scene(), "ProfileSelect");
   ASSERT_FALSE(h.gm.toastQueue.empty());
   EXPECT_EQ(h.gm.toastQueue[0].ToastText, "Unable to create SAMMOSASAURUS");
+}
+
+// A country look-up that never answers holds the new player up a few seconds at most: then
+// "/new" goes without a country, and the player is made.
+TEST_F(RequestForms, ASilentCountryLookUpIsGivenUpAndThePlayerStillMade) {
+  ASSERT_TRUE(MakePlayer("amy", 0));
+  ASSERT_TRUE(Sent("/json/?fields=countryCode,country"));
+  ASSERT_TRUE(h.Until([&] { return !http.To("/new").empty(); }, static_cast<int>(60 * (DinoChooser::kGeoSeconds + 1))));
+  FakeHttp::Request* made = http.To("/new")[0];
+  EXPECT_EQ(*made->form.Find("countrycode"), "");
+  EXPECT_EQ(*made->form.Find("country"), "");
+  FakeHttp::Reply(made, "ABCDWXYZ");
+  h.Frames(2);
+  EXPECT_EQ(h.Scene(), "ProfileSelect");
 }
 
 TEST_F(RequestForms, TheListAsksForThisDevicesPlayers) {
@@ -116,6 +137,18 @@ TEST_F(RequestForms, UnlinkSendsTheCodeUpperCasedOnceAndTheRowShrinksAway) {
   EXPECT_EQ(heights.back(), 10);
   for (size_t i = 1; i < heights.size(); ++i) EXPECT_LE(heights[i - 1] - heights[i], 5) << i;
   EXPECT_EQ(http.To("/remove").size(), 1u);
+}
+
+TEST_F(RequestForms, TheSecretCodeDialogCanBeClosedWithoutAsking) {
+  ListPlayers(R"({"users":[{"name":"AMYRAPTOR","id":"ABCDWXYZ"}]})");
+  ASSERT_TRUE(h.Press("AddExistingDinosaurButton"));
+  h.Frames(2);
+  h.Type("CodeText", "qrst");
+  ASSERT_TRUE(h.Press("CloseConfirmButton"));
+  h.Frames(2);
+  EXPECT_FALSE(h.engine.IsSceneLoaded("ConfirmModal"));
+  EXPECT_TRUE(http.To("/allocate").empty());
+  EXPECT_EQ(h.Tagged("UserRow").size(), 1u);
 }
 
 TEST_F(RequestForms, AddByCodeSendsTheDeviceThenTheCodeUpperCased) {
@@ -164,7 +197,18 @@ TEST_F(RequestForms, ALostPlayerListIsNotAnEmptyDevice) {
   h.Frames(2);
   EXPECT_FALSE(h.engine.IsSceneLoaded("UsersOverlay"));
   EXPECT_FALSE(h.engine.IsSceneLoaded("Loading"));
-  EXPECT_EQ(h.gm.toastQueue.back().ToastText.rfind("Unable to reach the Dinosaur server", 0), 0u);
+  EXPECT_TRUE(h.Shown("UsersFailed"));
+  EXPECT_EQ(h.Text("UsersFailedText"), ExistingUsers::kUnreachableText);
+  EXPECT_TRUE(h.Tagged("UserRow").empty());
+
+  // Trying again asks once more and, answered, shows the list in place of the message.
+  ASSERT_TRUE(h.Press("UsersTryAgainButton"));
+  ASSERT_TRUE(h.Until([&] { return http.To("/users").size() == 2; }, 60));
+  EXPECT_FALSE(h.Shown("UsersFailed"));
+  FakeHttp::Reply(http.To("/users")[1], R"({"users":[{"name":"AMYRAPTOR","id":"ABCDWXYZ"}]})");
+  h.Frames(2);
+  EXPECT_FALSE(h.Shown("UsersFailed"));
+  EXPECT_EQ(h.Tagged("UserRow").size(), 1u);
 }
 
 TEST_F(RequestForms, TheSchoolIsKeptAtOnceAndSentOneSecondLater) {

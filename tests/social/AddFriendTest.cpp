@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Button.h"
+#include "social/AddFriend.h"
 #include "tests/social/SocialFixture.h"
 
 namespace brontix {
@@ -46,27 +47,40 @@ TEST_F(AddByCode, SendsTheCodeAsTypedAfterAPause) {
   EXPECT_EQ(sent->Field("friendid"), "stEgo001");
 }
 
-TEST_F(AddByCode, TheReplyPicksThePanel) {
+// Only "FAILURE" means no such code; a server that was not heard is said to be so, and an
+// empty reply or a web page from something in the way is no follow.
+TEST_F(AddByCode, TheReplyPicksThePanelAndItsWords) {
   struct Case {
     const char* name;
-    bool network;
+    int network;  // 0 answered, 1 network failure, 2 HTTP error
     const char* reply;
     bool followed;
+    const char* words;
   };
-  for (const Case& c : {Case{"followed", false, "OK", true}, Case{"refused", false, "FAILURE", false},
-                        Case{"lower case is not the word", false, "failure", true},
-                        Case{"no reply", true, "", false}}) {
+  for (const Case& c : {Case{"followed", 0, "OK", true, ""},
+                        Case{"refused", 0, "FAILURE", false, AddFriend::kNotFoundText},
+                        Case{"lower case is not the word", 0, "failure", true, ""},
+                        Case{"no reply", 1, "", false, AddFriend::kUnreachableText},
+                        Case{"server fault", 2, "FAILURE", false, AddFriend::kUnreachableText},
+                        Case{"empty", 0, "", false, AddFriend::kUnreachableText},
+                        Case{"a web page", 0, "\n<!DOCTYPE html><html>Sign in to the Wi-Fi</html>", false,
+                             AddFriend::kUnreachableText}}) {
     SCOPED_TRACE(c.name);
     Open();
     const size_t lists = Sent("/globalleaderboard");
     FakeHttp::Request* sent = Try("STEGO001");
     ASSERT_NE(sent, nullptr);
-    if (c.network) FakeHttp::Fail(sent);
-    else FakeHttp::Reply(sent, c.reply);
+    if (c.network == 1) {
+      FakeHttp::Fail(sent);
+    } else {
+      FakeHttp::Reply(sent, c.reply);
+      if (c.network == 2) sent->transfer->status = 502, sent->transfer->httpError = true;
+    }
     h.Frames(2);
     EXPECT_FALSE(h.Shown("FriendAddLoading"));
     EXPECT_EQ(h.Shown("SuccessPanel"), c.followed);
     EXPECT_EQ(h.Shown("FailurePanel"), !c.followed);
+    if (!c.followed) EXPECT_EQ(h.Text("FailureText"), c.words);
     // Only a follow changes the list beneath.
     EXPECT_EQ(Sent("/globalleaderboard"), lists + (c.followed ? 1 : 0));
     http.requests.clear();

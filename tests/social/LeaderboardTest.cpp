@@ -148,17 +148,20 @@ TEST_F(Leaderboard, TheOwnRowOpensNothing) {
   EXPECT_FALSE(Loaded("FriendModal"));
 }
 
-TEST_F(Leaderboard, AFailedOrUnreadableProfileOpensNoDialog) {
-  for (bool network : {true, false}) {
-    SCOPED_TRACE(network ? "network" : "unreadable");
+TEST_F(Leaderboard, AFailedUnreadableOrEmptyProfileOpensNoDialogAndSaysSo) {
+  for (const char* reply : {"", "Error", "{}", R"({"score":5})"}) {  // "": no answer at all
+    SCOPED_TRACE(*reply ? reply : "network");
     OpenFriends(Board({Player("STEGO001", "STEGOSAURUS", 300)}));
+    h.gm.toastQueue.clear();
     RowOf(h, "STEGOSAURUS")->Get<Button>()->Press();
     h.Frames(1);
-    if (network) FakeHttp::Fail(Last("/getfriend"));
-    else FakeHttp::Reply(Last("/getfriend"), "Error");
+    if (!*reply) FakeHttp::Fail(Last("/getfriend"));
+    else FakeHttp::Reply(Last("/getfriend"), reply);
     h.Frames(2);
     EXPECT_FALSE(Loaded("FriendModal"));
     EXPECT_FALSE(Loaded("Loading"));
+    ASSERT_FALSE(h.gm.toastQueue.empty());
+    EXPECT_EQ(h.gm.toastQueue.back().ToastText, LeaderboardRow::kNotLoadedToast);
     // And a later tap still works.
     RowOf(h, "STEGOSAURUS")->Get<Button>()->Press();
     h.Frames(1);

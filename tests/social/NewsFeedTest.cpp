@@ -123,17 +123,23 @@ TEST_F(News, ATapFetchesTheLevelOnceAndOpensItsDialog) {
 }
 
 TEST_F(News, ALevelThatCannotBeFetchedOpensNoDialog) {
-  Open(FeedJson({Item("NEWLEVEL", "gone")}));
-  h.gm.CurrentLevel.levelname = "Kept";
-  Rows()[0]->Get<Button>()->Press();
-  h.Seconds(1);
-  h.Frames(1);
-  FakeHttp::Fail(Last("/level"));
-  h.Frames(2);
-  EXPECT_FALSE(Loaded("LevelModal"));
-  EXPECT_FALSE(Loaded("Loading"));
-  EXPECT_EQ(h.gm.CurrentLevel.levelname, "Kept");
-  EXPECT_TRUE(Toasted("Unable to load level"));
+  for (const char* reply : {"", "{}"}) {  // "": no answer at all
+    SCOPED_TRACE(*reply ? reply : "network");
+    Open(FeedJson({Item("NEWLEVEL", "gone")}));
+    h.gm.toastQueue.clear();
+    h.gm.CurrentLevel.levelname = "Kept";
+    Rows()[0]->Get<Button>()->Press();
+    h.Seconds(1);
+    h.Frames(1);
+    if (*reply) FakeHttp::Reply(Last("/level"), reply);
+    else FakeHttp::Fail(Last("/level"));
+    h.Frames(2);
+    EXPECT_FALSE(Loaded("LevelModal"));
+    EXPECT_FALSE(Loaded("Loading"));
+    EXPECT_EQ(h.gm.CurrentLevel.levelname, "Kept");
+    EXPECT_TRUE(Toasted("Unable to load level"));
+    http.requests.clear();
+  }
 }
 
 TEST_F(News, CloseGoesToTheMainMenu) {

@@ -1,0 +1,22 @@
+#include "ui/Circus.h"
+
+#include "platform/Engine.h"
+#include "platform/SpriteShatter.h"
+
+namespace brontix {
+
+void Circus::Update() {
+  auto* effect = owner().Get<SpriteShatter>();
+  const PointerState& p = engine().pointer;
+  if (!shattered && p.primaryPressed) {
+    if (effect) effect->Shatter();
+    shattered = true;
+    return;
+  }
+  if (shattered && p.secondaryPressed) {
+    if (effect) effect->Reset();
+    shattered = false;
+  }
+}
+
+}  // namespace brontix
