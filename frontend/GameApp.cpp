@@ -25,7 +25,9 @@
 #include "frontend/ScriptRunner.h"
 #include "frontend/SwitchableDevice.h"
 #include "frontend/SwitchableHttp.h"
-#include "frontend/TreeRenderer.h"
+#include "frontend/WindowCanvas.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/TextInput.h"
 #include "platform/http/CurlHttpClient.h"
 #include "ui/GameScenes.h"
@@ -62,8 +64,7 @@ GameApp::GameApp(LaunchOptions options) : options_(std::move(options)), input_(e
 GameApp::~GameApp() {
   audio_.reset();
   offscreen_.reset();
-  tree_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  canvas_.reset();
   if (window_) SDL_DestroyWindow(window_);
   TTF_Quit();
   IMG_Quit();
@@ -74,6 +75,11 @@ std::string GameApp::AssetRoot(const std::string& flag) {
   if (!flag.empty()) return flag;
   const std::string found = AssetLocator::Find(AssetLocator::ProgramPath());
   return found.empty() ? "assets" : found;
+}
+
+bool GameApp::HoldsAssets(const std::string& root) {
+  std::error_code ec;
+  return std::filesystem::is_directory(std::filesystem::path(root.empty() ? "." : root) / "art", ec);
 }
 
 double GameApp::RealSeconds() {
@@ -89,26 +95,37 @@ bool GameApp::OpenWindow() {
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Brontix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.windowWidth, options_.windowHeight, flags);
-  if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!renderer_) {
+  if (window_) canvas_ = WindowCanvas::Open(window_, assetRoot_, &engine_.log());
+  if (!canvas_) {
     engine_.log().Write(std::string("No window, drawing off-screen: ") + SDL_GetError());
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  tree_ = std::make_unique<TreeRenderer>(renderer_, assetRoot_, &engine_.log());
   return true;
 }
 
+void GameApp::ShowAssetsMissing() {
+  std::string why = "Asset folder not found: " + (assetRoot_.empty() ? std::string(".") : assetRoot_);
+  engine_.log().Write(why + " (no pictures or sounds; start brontix with --assets FOLDER)");
+  std::cerr << "brontix: " << why << "; start it with --assets FOLDER\n";
+  // On top of every screen for the whole run, over whatever can still be drawn.
+  Object* note = engine_.Create("AssetsMissing");
+  note->rect.Place(0.5f, 1, 0, -20, 2600, 260);
+  note->Add<Image>("", Color{0.55f, 0.07f, 0.07f, 0.92f})->raycastTarget = false;
+  Object* text = engine_.Create("AssetsMissingText", note);
+  text->rect.Stretch(30, 10, 30, 10);
+  auto* l = text->Add<Label>("The game's pictures are missing: no asset folder at " +
+                                 (assetRoot_.empty() ? std::string(".") : assetRoot_) +
+                                 ". Start Brontix with --assets FOLDER.",
+                             64, Color{1, 1, 1, 1});
+  l->bold = true;
+  engine_.KeepAcrossLoads(note);
+}
+
 void GameApp::Boot() {
-  assetRoot_ = AssetRoot(options_.assets);
   engine_.assetRoot = assetRoot_;
-  engine_.log().echo = std::getenv("BRONTIX_LOG") != nullptr;
-  engine_.log().Write("Assets from " + assetRoot_);
   uint32_t seed = options_.seed ? *options_.seed : static_cast<uint32_t>(std::time(nullptr));
   engine_.SetRandom(std::make_unique<SeededRandom>(seed));
   std::unique_ptr<Device> inner;
@@ -138,6 +155,7 @@ void GameApp::Boot() {
     settings_.ApplyTo(*gm, engine_.log());
     if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
   }
+  if (!HoldsAssets(assetRoot_)) ShowAssetsMissing();
   AfterStep();
 }
 
@@ -176,14 +194,12 @@ bool GameApp::Screenshot(const std::string& file, std::string* error) {
 }
 
 void GameApp::Draw() {
-  if (!renderer_) return;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!canvas_) return;
   double now = engine_.clock().realTime();
+  // Built every frame, drawn only when it shows something new; taps hit what is on screen.
   drawn_ = DrawList::Build(engine_, animations_, now);
-  tree_->Draw(drawn_, w, h, engine_.canvasSize, now);
-  SDL_RenderPresent(renderer_);
-  if (tree_->texts().noFont() && !noFontSaid_) {
+  canvas_->Draw(drawn_, engine_.canvasSize, now);
+  if (canvas_->noFont() && !noFontSaid_) {
     // No text can be drawn, so the window's title carries the news.
     noFontSaid_ = true;
     const char* why = "no font could be opened: install fonts-sil-andika (or any font fontconfig knows)";
@@ -204,11 +220,19 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
     // Window coordinates to renderer pixels (they differ on high-density screens).
     int ww = 1, wh = 1, rw = 1, rh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &rw, &rh);
-    return tree_->view().ToDesign(x * static_cast<float>(rw) / ww, y * static_cast<float>(rh) / wh);
+    canvas_->OutputSize(&rw, &rh);
+    return canvas_->view().ToDesign(x * static_cast<float>(rw) / ww, y * static_cast<float>(rh) / wh);
   };
   switch (ev.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      // Uncovered, resized or shown again: what the window holds may be gone.
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+        canvas_->Invalidate();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: canvas_->Invalidate(); break;
     case SDL_MOUSEBUTTONDOWN:  // touches arrive as the left button too
       if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerDown(design(ev.button.x, ev.button.y), drawn_);
       FeedPointer(ev);
@@ -291,49 +315,29 @@ void GameApp::PumpEvents() {
   }
 }
 
-void GameApp::PaceTo(double frameStart) {
-  double left = frameStart + kFrame - RealSeconds();
-  if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-  while (RealSeconds() < frameStart + kFrame) {
-  }
-}
-
 void GameApp::StepFrame() {
-  double start = RealSeconds();
+  // In real time (a window, or --realtime) a script's frame waits for its deadline.
+  if (window_ || options_.realtime || !options_.headless) {
+    if (!pacer_) pacer_ = std::make_unique<FramePacer>(kFrame, RealSeconds());
+    while (pacer_->Due(RealSeconds(), 1) == 0) pacer_->SleepToNext(RealSeconds());
+  }
   PumpEvents();
   engine_.Step();
   AfterStep();
-  if (window_) {
-    Draw();
-    PaceTo(start);
-  } else if (options_.realtime || !options_.headless) {
-    PaceTo(start);
-  }
+  if (window_) Draw();
 }
 
 int GameApp::RunInteractive() {
-  double last = RealSeconds();
-  double owed = 0;
+  FramePacer pacer(kFrame, RealSeconds());
   while (!quit_) {
     PumpEvents();
-    double now = RealSeconds();
-    owed += now - last;
-    last = now;
-    int steps = 0;
-    while (owed >= kFrame && steps < kMaxStepsPerDraw) {
+    int steps = pacer.Due(RealSeconds(), kMaxStepsPerDraw);
+    for (int i = 0; i < steps; ++i) {
       engine_.Step();
       AfterStep();
-      owed -= kFrame;
-      ++steps;
     }
-    if (steps == kMaxStepsPerDraw) owed = 0;
-    if (window_) {
-      Draw();
-    }
-    // Without vsync (or without a window) wait for the next step instead of spinning.
-    double left = kFrame - owed - (RealSeconds() - last);
-    if (left > 0.002 && (!window_ || options_.headless)) SDL_Delay(static_cast<Uint32>(left * 1000));
-    if (options_.headless && !options_.realtime) owed = kFrame;  // as fast as frames go
+    if (steps > 0 && window_) Draw();
+    pacer.SleepToNext(RealSeconds());
   }
   return 0;
 }
@@ -387,8 +391,12 @@ int GameApp::Run() {
   }
   TTF_Init();
   IMG_Init(IMG_INIT_PNG);
+  engine_.log().echo = std::getenv("BRONTIX_LOG") != nullptr;
+  // Known before any renderer exists: the window's pictures come from it.
+  assetRoot_ = AssetRoot(options_.assets);
+  engine_.log().Write("Assets from " + assetRoot_);
   if (!options_.headless && !OpenWindow()) options_.realtime = true;
-  if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(AssetRoot(options_.assets), &engine_.log());
+  if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(assetRoot_, &engine_.log());
   Boot();
   if (script) {
     ScriptRunner runner(*this, std::cout, std::cerr);

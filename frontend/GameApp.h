@@ -7,6 +7,7 @@
 
 #include "frontend/Animations.h"
 #include "frontend/DrawList.h"
+#include "frontend/FramePacer.h"
 #include "frontend/InputRouter.h"
 #include "core/Settings.h"
 #include "frontend/LaunchOptions.h"
@@ -14,7 +15,6 @@
 #include "platform/Engine.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
 union SDL_Event;
 
 namespace brontix {
@@ -22,7 +22,7 @@ namespace brontix {
 class AudioPlayer;
 class OffscreenCanvas;
 class SwitchableDevice;
-class TreeRenderer;
+class WindowCanvas;
 
 class GameApp : public ScriptHost {
  public:
@@ -41,6 +41,8 @@ class GameApp : public ScriptHost {
 
   // The folder pictures and sounds come from: --assets, else this source tree's, else ./assets.
   static std::string AssetRoot(const std::string& flag);
+  // Whether a folder holds the game's assets (its art at least).
+  static bool HoldsAssets(const std::string& root);
 
  private:
   bool OpenWindow();
@@ -49,9 +51,9 @@ class GameApp : public ScriptHost {
   void Draw();
   void PumpEvents();
   void HandleEvent(const SDL_Event& ev);
+  void ShowAssetsMissing();
   // Fingers and buttons into the engine's pointer state.
   void FeedPointer(const SDL_Event& ev);
-  void PaceTo(double frameStart);
   int RunInteractive();
 
   LaunchOptions options_;
@@ -60,8 +62,8 @@ class GameApp : public ScriptHost {
   SwitchableDevice* device_ = nullptr;
   std::string assetRoot_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<TreeRenderer> tree_;
+  std::unique_ptr<WindowCanvas> canvas_;
+  std::unique_ptr<FramePacer> pacer_;  // script frames in real time
   std::unique_ptr<OffscreenCanvas> offscreen_;
   std::unique_ptr<AudioPlayer> audio_;
   Animations animations_;

@@ -30,7 +30,8 @@ const std::map<std::string, Shape>& Verbs() {
       {"expect", Shape::NameText},      {"expect-shown", Shape::Name},
       {"expect-hidden", Shape::Name},   {"expect-scene", Shape::Name},
       {"solve-wrong-until", Shape::NameNumber},
-      {"screenshot", Shape::Text},      {"dump", Shape::None}};
+      {"screenshot", Shape::Text},      {"dump", Shape::None},
+      {"print", Shape::Text}};
   return verbs;
 }
 
@@ -352,6 +353,8 @@ bool ScriptRunner::Do(const Command& c) {
     if (!host_.Screenshot(a[0], &why)) return Fail(c, why);
   } else if (c.verb == "dump") {
     Dump(e, out_);
+  } else if (c.verb == "print") {
+    out_ << a[0] << std::endl;  // at once: something outside may be waiting for it
   }
   return true;
 }

@@ -4,7 +4,7 @@
 //   wait SECONDS | frames N | until-scene NAME SECONDS | until-shown NAME SECONDS
 //   press NAME | press-label TEXT | hold NAME SECONDS | type NAME TEXT | network on|off
 //   solve | solve wrong | solve-wrong-until NAME SECONDS | expect NAME TEXT | expect-shown NAME | expect-hidden NAME
-//   expect-scene NAME | screenshot FILE | dump
+//   expect-scene NAME | screenshot FILE | dump | print TEXT
 // Every press, type and keypad key is followed by one frame, as a real tap would be.
 #include <iosfwd>
 #include <optional>

@@ -6,21 +6,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "frontend/TintedCopy.h"
+#include "frontend/TrimToBudget.h"
 #include "platform/Log.h"
 
 namespace brontix {
 
 namespace {
 constexpr long kKeepFrames = 120;
+constexpr long kMostPixels = 4'000'000;  // about 16 MB
+constexpr size_t kMostColours = 4;  // per text
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), log_(log) {
   if (!TTF_WasInit() && TTF_Init() != 0 && log_) log_->Write(std::string("TTF_Init: ") + TTF_GetError());
 }
 
+void TextCache::Free(Entry& e) {
+  SDL_DestroyTexture(e.text.texture);
+  for (auto& [c, t] : e.coloured) SDL_DestroyTexture(t.texture);
+  if (e.pixels) SDL_FreeSurface(e.pixels);
+}
+
 TextCache::~TextCache() {
-  for (auto& [k, e] : texts_) SDL_DestroyTexture(e.text.texture);
+  for (auto& [k, e] : texts_) Free(e);
   for (auto& [k, f] : fonts_)
     if (f) TTF_CloseFont(f);
 }
@@ -90,9 +101,9 @@ TTF_Font* TextCache::FontOrFallback(const std::string& file, bool bold, int px) 
 }
 
 const TextCache::Text* TextCache::Get(const std::string& text, const std::string& font, bool bold,
-                                      float px, int wrapPx, int align) {
+                                      float px, int wrapPx, int align, bool exact, uint32_t colour) {
   if (text.empty()) return nullptr;
-  int size = SizeStep(px);
+  int size = exact ? std::clamp(static_cast<int>(std::lround(px)), 4, 1000) : SizeStep(px);
   std::string file = fontFile(font, bold);
   Key key{text, file, size, wrapPx, align};
   auto it = texts_.find(key);
@@ -110,11 +121,21 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
       return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    it = texts_.emplace(key, Entry{{t, s->w, s->h, size}, frame_}).first;
-    SDL_FreeSurface(s);
+    it = texts_.emplace(key, Entry{{t, s->w, s->h, size}, frame_, s, {}}).first;
   }
-  it->second.lastUsed = frame_;
-  return &it->second.text;
+  Entry& e = it->second;
+  e.lastUsed = frame_;
+  e.lastTick = tick_;
+  if (colour == 0xFFFFFF) return &e.text;
+  auto c = e.coloured.find(colour);
+  if (c != e.coloured.end()) return &c->second;
+  if (e.coloured.size() >= kMostColours || !e.pixels) return &e.text;
+  SDL_Texture* t = TintedTexture(renderer_, e.pixels, colour, true);
+  if (!t) return &e.text;
+  Text coloured = e.text;
+  coloured.texture = t;
+  coloured.tinted = true;
+  return &e.coloured.emplace(colour, coloured).first->second;
 }
 
 float TextCache::LineWidth(const std::string& text, const std::string& font, bool bold, float px) {
@@ -126,16 +147,28 @@ float TextCache::LineWidth(const std::string& text, const std::string& font, boo
   return static_cast<float>(w) * px / static_cast<float>(size);
 }
 
-void TextCache::EndFrame() {
-  ++frame_;
+void TextCache::EndFrame(bool whole) {
+  long held = 0;
+  std::vector<std::pair<long, Key>> idle;  // by last drawing
   for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.lastUsed > kKeepFrames) {
-      SDL_DestroyTexture(it->second.text.texture);
+    if (whole && frame_ - it->second.lastUsed > kKeepFrames) {
+      Free(it->second);
       it = texts_.erase(it);
-    } else {
-      ++it;
+      continue;
     }
+    held += it->second.Pixels();
+    if (it->second.lastTick != tick_) idle.push_back({it->second.lastTick, it->first});
+    ++it;
   }
+  TrimToBudget(held, kMostPixels, idle, [this](const Key& key) {
+    auto it = texts_.find(key);
+    long freed = it->second.Pixels();
+    Free(it->second);
+    texts_.erase(it);
+    return freed;
+  });
+  ++tick_;
+  if (whole) ++frame_;
 }
 
 }  // namespace brontix

@@ -1,7 +1,9 @@
 #pragma once
 // Label text as textures of one renderer, drawn white so that a colour mod gives any colour
 // (colour changes, such as the problem's fade-in, cost no new texture). Kept by text, font,
-// boldness, pixel size (in steps of about 6%) and wrap width; unused ones are let go.
+// boldness, pixel size and wrap width; unused ones are let go. Sizes come in steps of about 6%
+// (a text that grows and shrinks does not render every frame) unless asked for exactly.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +11,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace brontix {
@@ -21,6 +24,7 @@ class TextCache {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     int px = 0;  // the size it was rendered at
+    bool tinted = false;  // already in the colour asked for
   };
 
   TextCache(SDL_Renderer* renderer, Log* log);
@@ -29,10 +33,14 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The text rendered near px pixels high, wrapped at wrapPx (0: only at line breaks), lines
-  // aligned 0 left, 1 centre, 2 right. Null for empty text or no font.
+  // aligned 0 left, 1 centre, 2 right; `exact`: at px rounded, to be copied 1:1. With a
+  // colour (0xRRGGBB) it comes already in it when it can (tinted set): a text holds a few
+  // colours, one that keeps changing colour is colour-modulated instead. Null for empty text
+  // or no font.
   const Text* Get(const std::string& text, const std::string& font, bool bold, float px,
-                  int wrapPx, int align);
-  void EndFrame();
+                  int wrapPx, int align, bool exact = false, uint32_t colour = 0xFFFFFF);
+  // Ends a drawing, as PictureCache::EndFrame does.
+  void EndFrame(bool whole);
   // The width in pixels of one line of text at px pixels high (no wrapping); 0 without a font.
   float LineWidth(const std::string& text, const std::string& font, bool bold, float px);
 
@@ -55,13 +63,19 @@ class TextCache {
   std::set<std::string> failedFiles_;
   SDL_Renderer* renderer_;
   Log* log_;
-  long frame_ = 0;
+  long frame_ = 0;  // whole drawings
+  long tick_ = 0;   // drawings
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   using Key = std::tuple<std::string, std::string, int, int, int>;
   struct Entry {
     Text text;
     long lastUsed = 0;
+    SDL_Surface* pixels = nullptr;      // white, for coloured copies
+    std::map<uint32_t, Text> coloured;  // by colour
+    long lastTick = 0;
+    long Pixels() const { return static_cast<long>(text.w) * text.h * (2 + static_cast<long>(coloured.size())); }
   };
+  static void Free(Entry& e);
   std::map<Key, Entry> texts_;
 };
 

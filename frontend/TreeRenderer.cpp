@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/DrawnFrame.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
@@ -28,33 +29,48 @@ constexpr float kInputPad = 40;  // design units between an input's edge and its
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log)
     : renderer_(renderer), pictures_(renderer, assetRoot, log), texts_(renderer, log) {}
 
-void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now) {
+void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now,
+                        const std::vector<PixelRect>* regions) {
   view_ = CanvasView::Fit(w, h, canvas);
+  stretchedMoving_ = false;
+  if (pictureSizes_.size() > 4096) pictureSizes_.clear();  // objects come and go
+  if (regions) {
+    for (const PixelRect& r : *regions) DrawRegion(items, r, now);
+  } else {
+    DrawRegion(items, {0, 0, static_cast<float>(w), static_cast<float>(h)}, now);
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, Byte(kBars.r), Byte(kBars.g), Byte(kBars.b), 255);
-  SDL_RenderClear(renderer_);
+  pictures_.EndFrame(regions == nullptr);
+  texts_.EndFrame(regions == nullptr);
+}
+
+void TreeRenderer::DrawRegion(const std::vector<DrawItem>& items, const PixelRect& area, double now) {
+  auto whole = [](const PixelRect& c) {
+    return SDL_Rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                    static_cast<int>(std::ceil(c.x + c.w) - std::floor(c.x)),
+                    static_cast<int>(std::ceil(c.y + c.h) - std::floor(c.y))};
+  };
+  SDL_Rect region = whole(area);
+  if (region.w <= 0 || region.h <= 0) return;
+  SDL_RenderSetClipRect(renderer_, &region);
+  FillRect({area.x, area.y, area.w, area.h}, kBars, 1, 0);
   // The canvas itself, under everything, so that a scene without a background is not black.
   FillRect(view_.Frame(), Color{0.93f, 0.95f, 0.98f, 1}, 1, 0);
-  PixelRect frame = view_.Frame();
-  SDL_Rect canvasClip{static_cast<int>(std::floor(frame.x)), static_cast<int>(std::floor(frame.y)),
-                      static_cast<int>(std::ceil(frame.w)), static_cast<int>(std::ceil(frame.h))};
+  SDL_Rect canvasClip = whole(view_.Frame());
+  if (!SDL_IntersectRect(&canvasClip, &region, &canvasClip)) return;
   for (const DrawItem& item : items) {
     if (item.alpha <= 0.002f) continue;
+    SDL_Rect reach = whole(view_.ToPixels(DrawnFrame::Reach(item)));
+    if (!SDL_HasIntersection(&reach, &canvasClip)) continue;
     if (item.clipped) {
-      PixelRect c = view_.ToPixels(item.clip);
-      SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                 static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
-      SDL_IntersectRect(&r, &canvasClip, &r);
-      if (r.w <= 0 || r.h <= 0) continue;
+      SDL_Rect r = whole(view_.ToPixels(item.clip));
+      if (!SDL_IntersectRect(&r, &canvasClip, &r)) continue;
       SDL_RenderSetClipRect(renderer_, &r);
     } else {
       SDL_RenderSetClipRect(renderer_, &canvasClip);
     }
     DrawItemOf(item, now);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  pictures_.EndFrame();
-  texts_.EndFrame();
 }
 
 void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
@@ -67,7 +83,7 @@ void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
   if (r.w <= 0 || r.h <= 0) return;
   if (item.piece) {
     if (const Image* img = o.Get<Image>(); img && !img->picture.empty())
-      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, 1, item);
+      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, 1, item, 0);
     return;
   }
   if (const Image* img = o.Get<Image>()) {
@@ -76,11 +92,11 @@ void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
       part.w *= std::clamp(img->fill, 0.0f, 1.0f);
       FillRect(part, img->color, item.alpha, img->cornerRadius * view_.scale * item.scale);
     } else {
-      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item);
+      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item, 0);
     }
   }
   if (const MeshPart* part = o.Get<MeshPart>(); part && part->enabled && !part->picture.empty())
-    DrawPicture(part->picture, r, part->materialColor, item.alpha, true, 1, item);
+    DrawPicture(part->picture, r, part->materialColor, item.alpha, true, 1, item, 1);
   const Label* label = o.Get<Label>();
   const TextInput* input = o.Get<TextInput>();
   if (label && !input) {
@@ -118,43 +134,48 @@ void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
 void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, float radius) {
   Uint8 a = Byte(c.a * alpha);
   if (a == 0 || r.w <= 0 || r.h <= 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  radius = std::min({radius, r.w / 2, r.h / 2});
-  if (radius < 1) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(renderer_, &f);
+  // Whole pixels, so that the pieces below meet without gaps or overlaps.
+  int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
+  int rad = static_cast<int>(std::lround(std::min({radius, w / 2.0f, h / 2.0f})));
+  if (rad < 1) {
+    SDL_Rect f{x0, y0, w, h};
+    SDL_RenderFillRect(renderer_, &f);
     return;
   }
-  // A fan of triangles from the centre round the four rounded corners.
-  constexpr int kSteps = 10;
+  // Three plain rectangles (filled fast), and a small fan of triangles in each corner: a fan
+  // over the whole rectangle makes the software rasteriser test its area many times over.
+  SDL_Rect parts[3] = {{x0 + rad, y0, w - 2 * rad, h}, {x0, y0 + rad, rad, h - 2 * rad}, {x1 - rad, y0 + rad, rad, h - 2 * rad}};
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
+  constexpr int kSteps = 8;
   SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), a};
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
-  v.push_back({{r.x + r.w / 2, r.y + r.h / 2}, col, {0, 0}});
-  const float cx[4] = {r.x + r.w - radius, r.x + radius, r.x + radius, r.x + r.w - radius};
-  const float cy[4] = {r.y + radius, r.y + radius, r.y + r.h - radius, r.y + r.h - radius};
+  // Screen y grows down: corner 0 is the upper right, then anticlockwise.
+  const int cx[4] = {x1 - rad, x0 + rad, x0 + rad, x1 - rad};
+  const int cy[4] = {y0 + rad, y0 + rad, y1 - rad, y1 - rad};
   for (int corner = 0; corner < 4; ++corner) {
+    int centre = static_cast<int>(v.size());
+    v.push_back({{static_cast<float>(cx[corner]), static_cast<float>(cy[corner])}, col, {0, 0}});
     for (int s = 0; s <= kSteps; ++s) {
       double ang = (corner * 90.0 + 90.0 * s / kSteps) * 3.14159265358979 / 180.0;
-      // Screen y grows down: corner 0 is the upper right.
-      v.push_back({{cx[corner] + radius * static_cast<float>(std::cos(ang)),
-                    cy[corner] - radius * static_cast<float>(std::sin(ang))},
+      v.push_back({{cx[corner] + rad * static_cast<float>(std::cos(ang)), cy[corner] - rad * static_cast<float>(std::sin(ang))},
                    col, {0, 0}});
+      if (s > 0) idx.insert(idx.end(), {centre, centre + s, centre + s + 1});
     }
-  }
-  int n = static_cast<int>(v.size()) - 1;
-  for (int i = 1; i <= n; ++i) {
-    idx.push_back(0);
-    idx.push_back(i);
-    idx.push_back(i == n ? 1 : i + 1);
   }
   SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));
 }
 
 void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, const Color& tint,
-                               float alpha, bool preserveAspect, float fill, const DrawItem& item) {
+                               float alpha, bool preserveAspect, float fill, const DrawItem& item,
+                               int slot) {
   PixelRect dst = r;
   if (preserveAspect) {
     float aspect = pictures_.Aspect(name);
@@ -168,9 +189,11 @@ void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, cons
       dst.h = h;
     }
   }
-  const PictureCache::Picture* p = pictures_.Get(name, dst.w, dst.h);
-  if (!p) return;
   if (item.piece) {
+    // Pieces fly about: one stepped raster of the whole picture serves them all.
+    const PictureCache::Picture* p = pictures_.Get(name, static_cast<int>(std::ceil(dst.w)),
+                                                   static_cast<int>(std::ceil(dst.h)), false);
+    if (!p) return;
     // One piece of the fitted picture, moved out by its offset (pixels grow downwards).
     const Rect& s = item.source;
     PixelRect whole = dst;
@@ -181,18 +204,46 @@ void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, cons
                  std::max(1, static_cast<int>(std::lround(s.h * p->h)))};
     SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(p->texture, Byte(tint.a * alpha));
+    SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
     SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -item.angle, nullptr, SDL_FLIP_NONE);
     return;
   }
   Uint8 a = Byte(tint.a * alpha);
   if (a == 0) return;
-  SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  // A picture holding its size lands on whole pixels and is rasterised for exactly them; one
+  // being scaled, turned or resized from frame to frame (a pulse, a turning model) is stretched
+  // from a stepped raster instead, so that it does not rasterise every frame.
+  // The size is rounded on its own, so that a picture keeps it wherever it moves (and the same
+  // picture at the same size, twelve keys, shares one raster).
+  int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+  int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+  bool still = item.scale == 1 && item.angle == 0;
+  const void* key = reinterpret_cast<const char*>(item.object) + slot;
+  Size& last = pictureSizes_[key];
+  if (still && last.w && (last.w != w || last.h != h)) {
+    still = false;
+    stretchedMoving_ = true;
+  }
+  last = {w, h};
+  const uint32_t rgb = static_cast<uint32_t>(Byte(tint.r)) << 16 | Byte(tint.g) << 8 | Byte(tint.b);
+  const PictureCache::Picture* p = pictures_.Get(name, still ? w : static_cast<int>(std::ceil(dst.w)),
+                                                 still ? h : static_cast<int>(std::ceil(dst.h)), still, rgb);
+  if (!p) return;
+  if (p->tinted) SDL_SetTextureColorMod(p->texture, 255, 255, 255);
+  else SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(p->texture, a);
+  SDL_SetTextureBlendMode(p->texture, p->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   fill = std::clamp(fill, 0.0f, 1.0f);
   SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(p->w * fill))), p->h};
-  SDL_FRect d{dst.x, dst.y, dst.w * fill, dst.h};
   int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (still && p->w == w && p->h == h) {
+    SDL_Rect d{x0, y0, src.w, h};
+    if (flip) SDL_RenderCopyEx(renderer_, p->texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopy(renderer_, p->texture, &src, &d);
+    return;
+  }
+  SDL_FRect d{dst.x, dst.y, dst.w * fill, dst.h};
   if (item.angle != 0 || flip) {
     SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -item.angle, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
@@ -307,7 +358,9 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   const Fitted typed{text, px};
   const Fitted& fitted = caretX ? typed : FitText(text, font, bold, px, wrapPx, r);
   px = fitted.px;
-  const TextCache::Text* t = texts_.Get(fitted.text, font, bold, px, wrapPx, align);
+  const bool still = scale == 1;
+  const uint32_t rgb = static_cast<uint32_t>(Byte(c.r)) << 16 | Byte(c.g) << 8 | Byte(c.b);
+  const TextCache::Text* t = texts_.Get(fitted.text, font, bold, px, wrapPx, align, still, rgb);
   if (!t) return;
   // Drawn at the asked size; shrunk further when it would overflow its rectangle.
   float k = px / t->px;
@@ -317,10 +370,17 @@ void TreeRenderer::DrawText(const std::string& text, const std::string& font, bo
   h *= fit;
   float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
   float y = r.y + (r.h - h) / 2;
-  SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+  else SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
   SDL_SetTextureAlphaMod(t->texture, a);
-  SDL_FRect d{x, y, w, h};
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+  if (still && fit == 1) {
+    // Rendered for this size: copied 1:1 at whole pixels.
+    SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &d);
+  } else {
+    SDL_FRect d{x, y, w, h};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+  }
   if (caretX) *caretX = x + w;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
+#include "core/ServerRequest.h"
 #include "levels/SelectableButton.h"
 #include "levels/SelectableImage.h"
 #include "platform/Button.h"
@@ -231,21 +232,19 @@ Routine CreateLevel::PushLevel() {
       .Add("keys", std::to_string(Keys))
       .Add("playername", gm->UserName.value_or(""))
       .Add("timestamp", std::to_string(e.wallClock().NowUnix()));
-  auto transfer = e.http().Post(gm->ServerURL + "/addlevel", form);
-  co_await WaitTransfer(transfer);
-  e.log().Write("/addlevel reply: " + Log::Shorten(transfer->body));
-  if (transfer->failed()) {
-    ShareFailed(transfer->error);
+  ServerReply reply = co_await AskServer(e, "/addlevel", form);
+  e.log().Write("/addlevel reply: " + Log::Shorten(reply.body()));
+  if (reply.failed()) {
+    ShareFailed(reply.transfer->error);
     co_return;
   }
-  if (transfer->body == "SWEAR") {
+  if (reply.body() == "SWEAR") {
     e.LoadScene(kMainMenu);  // first: the toast is for the menu
     gm->ShowToast("Unable to create " + LevelName, 3, 0);
   } else {
-    std::string why;
-    std::optional<Level> level = ReadRecord<Level>(transfer->body, &why);
+    std::optional<Level> level = reply.Read<Level>();
     if (!level) {
-      ShareFailed("unreadable reply: " + why);
+      ShareFailed("unreadable reply: " + reply.why);
       co_return;
     }
     gm->SetLevelParams(*level);

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
+#include "core/ServerRequest.h"
 #include "levels/LevelRow.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -96,22 +97,20 @@ Routine LevelBrowser::GetOfficial() {
 Routine LevelBrowser::GetLevels() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
-  co_await WaitUntil([gm] { return gm->IsConnected; });
+  co_await WaitConnected(e);
   co_await NextFrame();
   const int page = currentPage;
   Form form = gm->FormWithKey();
   form.Add("page", std::to_string(page)).Add("sortby", SortBy);
-  auto transfer = e.http().Post(gm->ServerURL + "/levels", form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, "/levels", form);
 
-  std::string why = transfer->failed() ? transfer->error : std::string();
-  auto received = transfer->failed() ? std::nullopt : ReadRecord<Levels>(transfer->body, &why);
+  auto received = reply.Read<Levels>();
   if (received) {
     gm->PopulateLevels(*received, "USER");
   } else {
     // The page counts as not fetched, so show-more asks for it again; the overlay must not
     // stay up with no way out.
-    e.log().Write("Levels page " + std::to_string(page) + " failed: " + Log::Shorten(why));
+    e.log().Write("Levels page " + std::to_string(page) + " failed: " + Log::Shorten(reply.why));
     currentPage = page - 1;
     gm->ShowToast("Unable to load levels", 3, 0);
   }

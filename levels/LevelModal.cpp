@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/ServerRequest.h"
 #include "levels/LevelBrowser.h"
 #include "levels/LevelDetails.h"
 #include "levels/LevelRow.h"
@@ -108,8 +109,7 @@ Routine LevelModal::UnloadCode(bool shouldPlay) {
     Form form = gm->FormWithKey();
     form.Add("levelid", gm->CurrentLevel.levelid.value_or(""))
         .Add("playerid", gm->UserID.value_or(""));
-    auto transfer = e.http().Post(gm->ServerURL + "/like", form);
-    co_await WaitTransfer(transfer);
+    co_await AskServer(e, "/like", form);
   }
   if (shouldPlay) e.LoadScene("Game");
   else e.UnloadScene(kScene);

@@ -111,4 +111,12 @@ class Object : public std::enable_shared_from_this<Object> {
   bool destroyed_ = false;
 };
 
+// The referenced component while its object is still in the tree: one destroyed this frame is
+// gone already for the game, as a search by name would no longer find it.
+template <class T>
+T* Live(const Ref<T>& r) {
+  T* t = r.get();
+  return t && !t->owner().destroyed() ? t : nullptr;
+}
+
 }  // namespace brontix

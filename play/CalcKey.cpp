@@ -49,8 +49,7 @@ void CalcKey::SetDelete() {
 
 void CalcKey::Click() {
   if (!KeyActive) return;
-  Object* text = engine().Find("ProblemText");
-  if (auto* practice = text ? text->Get<PracticeProblem>() : nullptr) {
+  if (auto* practice = PracticeRef.get()) {
     if (KeyValue == kDelete) {
       practice->Clear();
     } else {
@@ -58,7 +57,7 @@ void CalcKey::Click() {
     }
     return;
   }
-  Problem* problem = text ? text->Get<Problem>() : nullptr;
+  Problem* problem = ProblemRef.get();
   if (!problem) return;
   if (KeyValue == kDelete) {
     problem->Clear();

@@ -3,8 +3,12 @@
 // the problem once the keypad has revealed it.
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
+#include "platform/Object.h"
 
 namespace brontix {
+
+class PracticeProblem;
+class Problem;
 
 class CalcKey : public Copyable<CalcKey, Behaviour> {
  public:
@@ -14,6 +18,8 @@ class CalcKey : public Copyable<CalcKey, Behaviour> {
   Color CColor{0.85f, 0.2f, 0.2f, 1};  // the "C" of the delete key
 
   // ---- State ----
+  Ref<Problem> ProblemRef;  // handed over by the keypad that makes the key
+  Ref<PracticeProblem> PracticeRef;  // on the practice screen, instead
   int KeyValue = -1;     // 0..9 a digit, 12 the delete key, -1 none
   bool KeyActive = false;
 

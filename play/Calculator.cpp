@@ -26,15 +26,20 @@ std::string KeyName(int index) {
 
 void Calculator::Start() {
   Engine& e = engine();
-  Container = e.Find("CalculatorPanel");
+  Container = &owner();
   if (GameManager* gm = GameManager::Instance(e)) gm->StopToast();
   if (!Container || !KeyTemplate) {
     e.log().Write("Calculator: no panel or no key template");
     return;
   }
+  if (!ProblemRef && !PracticeRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {
     Object* key = e.Instantiate(*KeyTemplate, Container);
     key->name = KeyName(i);
+    if (auto* ck = key->Get<CalcKey>()) {
+      ck->ProblemRef = ProblemRef;
+      ck->PracticeRef = PracticeRef;
+    }
     // The cell keeps the grid's shape, but a faded key there read as a missing one.
     if (i == kEmptyCell)
       if (auto* img = key->Get<Image>()) img->color.a = 0;
@@ -84,13 +89,11 @@ Routine Calculator::InitialiseKeypad() {
   }
 
   ready_ = true;
-  if (Object* text = e.Find("ProblemText"))
-    if (auto* problem = text->Get<Problem>()) problem->InitialiseProblem();
+  if (auto* problem = ProblemRef.get()) problem->InitialiseProblem();
 
   GameManager* gm = GameManager::Instance(e);
   if (gm && !gm->isFocus)
-    if (Object* music = e.Find("GameMusic"))
-      if (auto* sound = music->Get<SoundSource>()) sound->Play();
+    if (auto* sound = MusicRef.get()) sound->Play();
 }
 
 }  // namespace brontix

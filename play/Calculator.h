@@ -9,6 +9,11 @@
 
 namespace brontix {
 
+class PracticeProblem;
+
+class Problem;
+class SoundSource;
+
 class Calculator : public Behaviour {
  public:
   static constexpr int kEmptyCell = 9;
@@ -20,9 +25,14 @@ class Calculator : public Behaviour {
   std::shared_ptr<Object> KeyTemplate;  // image, button, CalcKey and a "CalcButtonText" label
   int nKeys = 12;
 
+  // ---- Wiring, handed over by the scene's builder ----
+  Ref<Problem> ProblemRef;              // asked for the first problem; the keys type into it
+  Ref<PracticeProblem> PracticeRef;     // on the practice screen the keys type into this instead
+  Ref<SoundSource> MusicRef;            // "GameMusic"
+
   // ---- State ----
   std::vector<Ref<Object>> Keys;        // in creation order, laid out row by row
-  Object* Container = nullptr;          // "CalculatorPanel"
+  Object* Container = nullptr;          // "CalculatorPanel", the object this is on
 
   void Start() override;
   // Lays out and reveals the keypad; only the first call counts.

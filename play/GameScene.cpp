@@ -58,10 +58,26 @@ std::shared_ptr<Object> StreakBannerTemplate(Engine& e) {
   return t;
 }
 
-void BuildProblemArea(Engine& e) {
+// The play screen's behaviours, kept while it is built so each is handed the others it talks to.
+struct Play {
+  Problem* problem = nullptr;
+  Label* adaptive = nullptr;
+  Image* panel = nullptr;
+  LevelTimer* timer = nullptr;
+  Score* score = nullptr;
+  TopScoreBox* top = nullptr;
+  Lives* lives = nullptr;
+  SoundSource* voice = nullptr;
+  SlideUI* intro = nullptr;
+  Object* gameOver = nullptr;
+  Object* tap = nullptr;
+};
+
+void BuildProblemArea(Engine& e, Play& play) {
   Object* panel = e.Create("ProblemPanel");
   panel->rect.Place(0.5f, 1, 0, -40, 2200, 480);
-  panel->Add<Image>("art/calc/calc0_panel")->raycastTarget = false;
+  play.panel = panel->Add<Image>("art/calc/calc0_panel");
+  play.panel->raycastTarget = false;
 
   Object* text = e.Create("ProblemText", panel);
   text->rect.Stretch(120, 60, 120, 60);
@@ -83,10 +99,11 @@ void BuildProblemArea(Engine& e) {
   problem->StreakBanner = StreakBannerTemplate(e);
   problem->PowerUp = PowerUp::MakeTemplate(e);
   problem->PowerUpProbability = 10;
+  play.problem = problem;
 
   Object* notice = e.Create("AdaptiveText");
   notice->rect.Place(0.5f, 1, 0, -530, 1400, 90);
-  AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1}, true);
+  play.adaptive = AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1}, true);
 
   Object* track = e.Create("ProgressContainer");
   track->rect.Place(0.5f, 1, 0, -640, 2200, 80);
@@ -106,7 +123,8 @@ void BuildProblemArea(Engine& e) {
   barImg->raycastTarget = false;
 
   // Green while there is time, through yellow and orange, to red at the end.
-  track->Add<LevelTimer>()->ProgressColors = {
+  play.timer = track->Add<LevelTimer>();
+  play.timer->ProgressColors = {
       {0.30f, 0.80f, 0.35f, 1}, {0.45f, 0.82f, 0.30f, 1}, {0.60f, 0.84f, 0.25f, 1},
       {0.75f, 0.85f, 0.22f, 1}, {0.90f, 0.85f, 0.20f, 1}, {0.98f, 0.78f, 0.18f, 1},
       {0.99f, 0.65f, 0.16f, 1}, {0.98f, 0.50f, 0.15f, 1}, {0.95f, 0.35f, 0.15f, 1},
@@ -115,14 +133,14 @@ void BuildProblemArea(Engine& e) {
 
 // ---- Score, top-score box, lives and the dinosaur (left side) ----
 
-void BuildLeftSide(Engine& e) {
+void BuildLeftSide(Engine& e, Play& play) {
   Object* score = e.Create("Score");
   score->rect.Place(0, 1, 80, -780, 640, 210);
   score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
   Object* scoreText = e.Create("ScoreText", score);
   scoreText->rect.Stretch(30, 20, 30, 20);
   AddLabel(scoreText, "0", 100, kInk, true);
-  score->Add<Score>();
+  play.score = score->Add<Score>();
 
   Object* top = e.Create("TopScoreBox");
   top->rect.Place(0, 1, 760, -780, 640, 210);
@@ -130,7 +148,7 @@ void BuildLeftSide(Engine& e) {
   Object* topText = e.Create("TopScoreText", top);
   topText->rect.Stretch(30, 20, 30, 20);
   AddLabel(topText, "", 72, kInk, true);
-  top->Add<TopScoreBox>();
+  play.top = top->Add<TopScoreBox>();
 
   Object* lives = e.Create("Lives");
   lives->rect.Place(0, 1, 80, -1030, 1320, 190);
@@ -141,7 +159,8 @@ void BuildLeftSide(Engine& e) {
   auto life = e.CreateTemplate("Life");
   life->rect.sizeDelta = {170, 170};
   life->Add<Image>("art/ui/life")->preserveAspect = true;
-  lives->Add<Lives>()->Life = life;
+  play.lives = lives->Add<Lives>();
+  play.lives->Life = life;
 
   // The player's dinosaur stands here, below the lives.
   Object* dino = e.Create("Dinosaur");
@@ -166,9 +185,11 @@ std::shared_ptr<Object> KeyTemplate(Engine& e) {
 
 // ---- Sound players, pause button ----
 
-void BuildSounds(Engine& e) {
-  BuildRoarAndMusic(e);
-  e.Create("VoiceOver")->Add<SoundSource>()->clip = "voice/topscore";
+SoundPlayers BuildSounds(Engine& e, Play& play) {
+  SoundPlayers sounds = BuildRoarAndMusic(e);
+  play.voice = e.Create("VoiceOver")->Add<SoundSource>();
+  play.voice->clip = "voice/topscore";
+  return sounds;
 }
 
 void BuildPauseButton(Engine& e) {
@@ -183,12 +204,13 @@ void BuildPauseButton(Engine& e) {
 
 // ---- Intro panel and game-over panel (over everything) ----
 
-void BuildIntroPanel(Engine& e) {
+void BuildIntroPanel(Engine& e, Play& play) {
   Object* intro = e.Create("IntroPanel");
   intro->rect.Stretch();
   intro->Add<Image>("", Color{0.05f, 0.07f, 0.14f, 0});
   intro->Add<Button>();
-  intro->Add<SlideUI>()->Animations = {"SlideIn", "SlideOut"};
+  play.intro = intro->Add<SlideUI>();
+  play.intro->Animations = {"SlideIn", "SlideOut"};
 
   Object* slide = e.Create("SlidePanel", intro);
   slide->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1200);
@@ -215,7 +237,7 @@ void BuildIntroPanel(Engine& e) {
   AddLabel(hint, "Tap to start", 70, {0.85f, 0.4f, 0.1f, 1}, true);
 }
 
-void BuildGameOverPanel(Engine& e) {
+void BuildGameOverPanel(Engine& e, Play& play) {
   Object* over = e.Create("GameOverPanel");
   over->rect.Stretch();
   over->Add<Image>("", Color{0.05f, 0.06f, 0.12f, 0.92f});
@@ -231,11 +253,43 @@ void BuildGameOverPanel(Engine& e) {
   // Hidden until the last life goes.
   tap->SetActive(false);
   over->SetActive(false);
+  play.gameOver = over;
+  play.tap = tap;
+}
+
+void Wire(Play& p, Object* keypad, const SoundPlayers& sounds) {
+  Ref<Problem> problem = p.problem->owner().GetRef<Problem>();
+  Ref<LevelTimer> timer = p.timer->owner().GetRef<LevelTimer>();
+  Ref<Score> score = p.score->owner().GetRef<Score>();
+  Ref<Lives> lives = p.lives->owner().GetRef<Lives>();
+  Ref<Roar> roar = sounds.roar->owner().GetRef<Roar>();
+  Ref<SoundSource> music = sounds.music->owner().GetRef<SoundSource>();
+
+  p.problem->TimerRef = timer;
+  p.problem->ScoreRef = score;
+  p.problem->LivesRef = lives;
+  p.problem->RoarRef = roar;
+  p.problem->AdaptiveText = p.adaptive->owner().GetRef<Label>();
+
+  p.timer->ProblemRef = problem;
+  p.timer->LivesRef = lives;
+  p.timer->MusicRef = music;
+
+  p.lives->TimerRef = timer;
+  p.lives->RoarRef = roar;
+  p.lives->GameOverPanel = p.gameOver;
+  p.lives->TapText = p.tap;
+
+  p.score->TopScoreRef = p.top->owner().GetRef<TopScoreBox>();
+  p.top->VoiceOver = p.voice->owner().GetRef<SoundSource>();
+
+  WireKeypad(keypad, p.problem, sounds.music);
+  p.intro->CalculatorRef = keypad->GetRef<Calculator>();
 }
 
 }  // namespace
 
-void BuildRoarAndMusic(Engine& e) {
+SoundPlayers BuildRoarAndMusic(Engine& e) {
   Object* roar = e.Create("Roar");
   roar->Add<SoundSource>();
   auto* roars = roar->Add<Roar>();
@@ -244,6 +298,7 @@ void BuildRoarAndMusic(Engine& e) {
   auto* music = e.Create("GameMusic")->Add<SoundSource>();
   music->clip = "sounds/music";
   music->loop = true;
+  return {roars, music};
 }
 
 Object* BuildKeypad(Engine& e, const std::string& panelPicture) {
@@ -265,19 +320,32 @@ Object* BuildKeypad(Engine& e, const std::string& panelPicture) {
   return panel;
 }
 
+void WireKeypad(Object* keypad, Problem* problem, SoundSource* music) {
+  auto* calc = keypad->Get<Calculator>();
+  calc->ProblemRef = problem->owner().GetRef<Problem>();
+  if (music) calc->MusicRef = music->owner().GetRef<SoundSource>();
+  problem->BannerParent = keypad->parent()->ref();
+}
+
 void BuildGameScene(Engine& e) {
   Object* background = e.Create("Background");
   background->rect.Stretch();
   background->Add<Image>("art/themes/theme0_jungle")->raycastTarget = false;
-  background->Add<GameTheme>();
+  auto* theme = background->Add<GameTheme>();
 
-  BuildProblemArea(e);
-  BuildLeftSide(e);
-  BuildKeypad(e, "art/calc/calc0_keypad");  // the dressing puts the level's skin on
-  BuildSounds(e);
+  Play play;
+  BuildProblemArea(e, play);
+  BuildLeftSide(e, play);
+  Object* keypad = BuildKeypad(e, "art/calc/calc0_keypad");  // the dressing puts the level's skin on
+  SoundPlayers sounds = BuildSounds(e, play);
   BuildPauseButton(e);
-  BuildIntroPanel(e);
-  BuildGameOverPanel(e);
+  BuildIntroPanel(e, play);
+  BuildGameOverPanel(e, play);
+  Wire(play, keypad, sounds);
+
+  theme->ProblemPanel = play.panel->owner().GetRef<Image>();
+  theme->Keypad = keypad->GetRef<Image>();
+  theme->ProblemRef = play.problem->owner().GetRef<Problem>();
 }
 
 }  // namespace brontix

@@ -8,6 +8,15 @@ namespace brontix {
 
 class Engine;
 class Object;
+class Problem;
+class Roar;
+class SoundSource;
+
+// The sound players every play screen has.
+struct SoundPlayers {
+  Roar* roar = nullptr;
+  SoundSource* music = nullptr;
+};
 
 inline constexpr const char* kGameScene = "Game";
 
@@ -16,7 +25,11 @@ void BuildGameScene(Engine& engine);
 // The keypad on the right ("CalculatorCavvas" holding "CalculatorPanel" and its Calculator),
 // shared with the offline practice screen; returns the panel.
 Object* BuildKeypad(Engine& engine, const std::string& panelPicture);
+// Hands the keypad built above the problem its keys type into (and whose first problem it asks
+// for), the music it starts, and the problem its streak banners' parent; any screen with a
+// keypad calls it once its problem is built.
+void WireKeypad(Object* keypad, Problem* problem, SoundSource* music);
 // The roar player "Roar" (twelve roars) and the looping "GameMusic", shared the same way.
-void BuildRoarAndMusic(Engine& engine);
+SoundPlayers BuildRoarAndMusic(Engine& engine);
 
 }  // namespace brontix

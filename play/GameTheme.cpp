@@ -14,22 +14,17 @@ int GameTheme::CalcIndex(int calc, int skins) {
 }
 
 void GameTheme::Start() {
-  Engine& e = engine();
-  GameManager* gm = GameManager::Instance(e);
+  GameManager* gm = GameManager::Instance(engine());
   const Level& level = gm->CurrentLevel;
 
-  if (Object* bg = e.Find("Background"))
-    if (auto* img = bg->Get<Image>()) img->picture = gm->GetTheme(level.theme).Background;
+  if (auto* img = owner().Get<Image>()) img->picture = gm->GetTheme(level.theme).Background;
 
   int ix = CalcIndex(level.calc, static_cast<int>(gm->Calculators.size()));
   Calc c = gm->GetCalc(ix);
-  if (Object* panel = e.Find("ProblemPanel"))
-    if (auto* img = panel->Get<Image>()) img->picture = c.Background;
-  if (Object* text = e.Find("ProblemText"))
-    if (auto* problem = text->Get<Problem>())
-      problem->SetupProblem(c.ProblemColor, c.ProblemFont, c.ProblemFontSize);
-  if (Object* keypad = e.Find("CalculatorPanel"))
-    if (auto* img = keypad->Get<Image>()) img->picture = c.ContainerBackground;
+  if (auto* img = ProblemPanel.get()) img->picture = c.Background;
+  if (auto* problem = ProblemRef.get())
+    problem->SetupProblem(c.ProblemColor, c.ProblemFont, c.ProblemFontSize);
+  if (auto* img = Keypad.get()) img->picture = c.ContainerBackground;
 }
 
 }  // namespace brontix

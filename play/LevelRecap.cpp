@@ -9,9 +9,8 @@
 namespace brontix {
 
 void LevelRecap::Start() {
-  Engine& e = engine();
   auto self = owner().GetRef<LevelRecap>();
-  if (Object* exit = e.Find("ExitButton"))
+  if (Object* exit = owner().FindDescendant("ExitButton"))
     if (auto* b = exit->Get<Button>())
       b->AddListener([self] {
         if (LevelRecap* r = self.get()) r->Exit();
@@ -20,9 +19,9 @@ void LevelRecap::Start() {
     b->AddListener([self] {
       if (LevelRecap* r = self.get()) r->Skip();
     });
-  InteractPanel = e.Find("InteractWrapper");
+  InteractPanel = owner().FindDescendant("InteractWrapper");
   if (InteractPanel) InteractPanel->SetActive(false);
-  if (Object* s = e.Find("SummaryText")) SummaryText = s->Get<Label>();
+  if (Object* s = owner().FindDescendant("SummaryText")) SummaryText = s->Get<Label>();
   Effect = StartRoutine(ScoreEffect());
 }
 

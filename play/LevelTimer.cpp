@@ -30,7 +30,6 @@ void LevelTimer::Init() {
   nSeconds = static_cast<float>(GameManager::Instance(e)->CurrentLevel.problemtime);
   BarContainer = &owner();
   Bar = owner().FindDescendant("ProgressBar");
-  if (!Bar) Bar = e.Find("ProgressBar");
   if (Bar) BarSize = Bar->rect.sizeDelta.x;
   if (ProgressColors.size() < 10) {
     e.log().Write("LevelTimer: fewer than 10 bar colours, using the default ones");
@@ -49,7 +48,7 @@ void LevelTimer::Reset(bool isCorrect) {
     if (nSeconds > kShortest) {
       nSeconds = nSeconds * kShrink;
     } else if (!Pulsing) {
-      if (auto* problem = e.Find<Problem>("ProblemText")) problem->PulseText();
+      if (auto* problem = ProblemRef.get()) problem->PulseText();
       Pulsing = true;
     }
   }
@@ -59,7 +58,7 @@ void LevelTimer::Reset(bool isCorrect) {
   if (nSeconds > 0) {
     if (Bar) Bar->rect.sizeDelta = {BarSize, 0};
     Running = StartRoutine(ResetTimer());
-  } else if (auto* lives = e.Find<Lives>("Lives")) {
+  } else if (auto* lives = LivesRef.get()) {
     lives->GameOver();
   }
 }
@@ -101,12 +100,11 @@ Routine LevelTimer::ResetTimer() {
 }
 
 void LevelTimer::DoTimeOut() {
-  Engine& e = engine();
-  auto* problem = e.Find<Problem>("ProblemText");
+  auto* problem = ProblemRef.get();
   // The answer being judged brings the next problem and restarts the countdown itself.
   if (problem && problem->isValidating) return;
   if (problem) problem->InitialiseProblem();
-  if (auto* lives = e.Find<Lives>("Lives")) lives->ReduceLives();
+  if (auto* lives = LivesRef.get()) lives->ReduceLives();
 }
 
 void LevelTimer::Pause() { isPaused = true; }
@@ -122,12 +120,12 @@ Routine LevelTimer::SlowDown() {
   e.clock().SetTimeScale(kSlowScale);
   if (Bar)
     if (auto* img = Bar->Get<Image>()) img->color = ProgressColors[0];
-  if (auto* music = e.Find<SoundSource>("GameMusic")) music->pitch = kSlowPitch;
+  if (auto* music = MusicRef.get()) music->pitch = kSlowPitch;
   isPaused = true;
 
   co_await WaitSeconds(kSlowSeconds);
 
-  if (auto* music = e.Find<SoundSource>("GameMusic")) music->pitch = 1;
+  if (auto* music = MusicRef.get()) music->pitch = 1;
   e.clock().SetTimeScale(1);
   isPaused = false;
 }

@@ -10,6 +10,10 @@
 
 namespace brontix {
 
+class Lives;
+class Problem;
+class SoundSource;
+
 class LevelTimer : public Behaviour {
  public:
   static constexpr int kStepsPerSecond = 60;
@@ -21,6 +25,11 @@ class LevelTimer : public Behaviour {
 
   // Design: at least 10 colours, entry 0 when nearly full, entry 9 when nearly empty.
   std::vector<Color> ProgressColors = DefaultColors();
+
+  // Wiring, handed over by the scene's builder.
+  Ref<Problem> ProblemRef;
+  Ref<Lives> LivesRef;
+  Ref<SoundSource> MusicRef;  // "GameMusic", slowed with the clock
 
   Object* BarContainer = nullptr;
   Object* Bar = nullptr;

@@ -19,12 +19,6 @@ void LevelUp::Start() {
   EndLevel = gm->RPGLevel + gm->LevelDelta;
   if (gm->UserName) DinoName = *gm->UserName;
 
-  LevelUpText = e.Find<Label>("LevelUpText");
-  LevelText = e.Find<Label>("LevelUpAmount");
-  LevelUpTextAnim = e.Find<Animator>("LevelUpText");
-  LevelTextAnim = e.Find<Animator>("LevelUpAmount");
-  BackAnim = e.Find<Animator>("BackButton");
-  if (!ReplayAnim) ReplayAnim = e.Find<Animator>("ReplayButton");
   Switch(LevelUpTextAnim, false);
   Switch(LevelTextAnim, false);
   Switch(BackAnim, false);
@@ -35,7 +29,7 @@ void LevelUp::Start() {
   InstDino();
 
   auto self = owner().GetRef<LevelUp>();
-  if (auto* b = e.Find<Button>("BackButton"))
+  if (auto* b = BackButton)
     b->AddListener([self] {
       if (LevelUp* l = self.get()) l->Back();
     });
@@ -44,7 +38,7 @@ void LevelUp::Start() {
 void LevelUp::InstDino() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
-  Object* holder = e.Find("Dinosaur");
+  Object* holder = Dinosaur;
   if (Object* model = gm->GetDinosaur(); model && holder)
     gm->ColorDinosaur(e.Instantiate(*model, holder));
   StartRoutine(AnimateDino());
@@ -65,7 +59,7 @@ Routine LevelUp::AnimateDino() {
   step = (startY - endHeight) / 100;
   height = startY;
   while (height < endHeight) {
-    if (Object* dino = e.Find("Dinosaur")) dino->transform.position = {startX, height, startZ};
+    if (Object* dino = Dinosaur) dino->transform.position = {startX, height, startZ};
     co_await WaitSeconds(0.01);
     height -= step;
   }

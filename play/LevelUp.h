@@ -9,11 +9,17 @@
 
 namespace brontix {
 
+class Button;
+class Object;
+
 class LevelUp : public Behaviour {
  public:
   static constexpr const char* kScene = "LevelUp";
   static constexpr int kTopLevel = 144;
 
+  // Wiring, handed over by the scene's builder.
+  Object* Dinosaur = nullptr;     // the holder the rising model is put in
+  Button* BackButton = nullptr;
   Label* LevelUpText = nullptr;
   Label* LevelText = nullptr;
   Animator* LevelUpTextAnim = nullptr;

@@ -43,21 +43,29 @@ void BuildLevelUpScene(Engine& e) {
   screen->rect.Stretch();
   screen->Add<Image>("", Color{0.98f, 0.93f, 0.8f, 1})->raycastTarget = false;
 
-  AnimatedLabel(e, screen, "LevelUpText", 140, -140, "Pulse");
-  AnimatedLabel(e, screen, "LevelUpAmount", 120, -420, "Pulse");
+  Object* title = AnimatedLabel(e, screen, "LevelUpText", 140, -140, "Pulse");
+  Object* amount = AnimatedLabel(e, screen, "LevelUpAmount", 120, -420, "Pulse");
 
   // Placed by the rise: its transform is moved, its rectangle frames the model.
   Object* dino = e.Create("Dinosaur", screen);
   dino->rect.Place(0.5f, 0.5f, 0, -100, 1000, 800);
 
-  AnimatedButton(e, screen, "BackButton", "Back", -500, Color{0.2f, 0.55f, 0.9f, 1});
+  Object* back = AnimatedButton(e, screen, "BackButton", "Back", -500, Color{0.2f, 0.55f, 0.9f, 1});
   // The screen switches Back's animation off when it starts, but not this one: the design
   // keeps it off so the replay button comes in with Back.
-  AnimatedButton(e, screen, "ReplayButton", "Replay", 500, Color{0.2f, 0.65f, 0.3f, 1})
-      ->Get<Animator>()
-      ->enabled = false;
+  Object* replay =
+      AnimatedButton(e, screen, "ReplayButton", "Replay", 500, Color{0.2f, 0.65f, 0.3f, 1});
+  replay->Get<Animator>()->enabled = false;
 
-  screen->Add<LevelUp>();
+  auto* levelUp = screen->Add<LevelUp>();
+  levelUp->Dinosaur = dino;
+  levelUp->BackButton = back->Get<Button>();
+  levelUp->LevelUpText = title->Get<Label>();
+  levelUp->LevelText = amount->Get<Label>();
+  levelUp->LevelUpTextAnim = title->Get<Animator>();
+  levelUp->LevelTextAnim = amount->Get<Animator>();
+  levelUp->BackAnim = back->Get<Animator>();
+  levelUp->ReplayAnim = replay->Get<Animator>();
 }
 
 void RegisterLevelUpScene(Engine& e) { e.RegisterScene(LevelUp::kScene, BuildLevelUpScene); }

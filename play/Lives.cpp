@@ -24,8 +24,6 @@ void Lives::Init() {
   if (ready_) return;
   ready_ = true;
   Engine& e = engine();
-  GameOverPanel = e.Find("GameOverPanel");
-  TapText = e.Find("TapText");
   if (TapText) TapText->SetActive(false);
   if (GameOverPanel) {
     if (auto* img = GameOverPanel->Get<Image>()) img->color.a = 0;
@@ -71,11 +69,10 @@ void Lives::GameOver() {
 void Lives::InterruptGameOver() { GameOver(); }
 
 Routine Lives::GameOverRoutine() {
-  Engine& e = engine();
   if (GameOverPanel) GameOverPanel->SetActive(true);
-  if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->Kill();
+  if (auto* timer = Live(TimerRef)) timer->Kill();
   // Game over roars in focus mode too.
-  if (auto* roar = e.Find<Roar>("Roar")) roar->ROAR(0);
+  if (auto* roar = RoarRef.get()) roar->ROAR(0);
   Image* panel = GameOverPanel ? GameOverPanel->Get<Image>() : nullptr;
   Color colour = panel ? panel->color : Color{};
   float a = 0;

@@ -10,6 +10,8 @@
 namespace brontix {
 
 class Engine;
+class LevelTimer;
+class Roar;
 
 class Lives : public Behaviour {
  public:
@@ -23,8 +25,11 @@ class Lives : public Behaviour {
   std::shared_ptr<Object> Life;
 
   std::vector<Ref<Object>> LifeArray;  // icons on show, oldest first
+  // Wiring, handed over by the scene's builder.
   Object* GameOverPanel = nullptr;
   Object* TapText = nullptr;
+  Ref<LevelTimer> TimerRef;  // removed by the game over itself
+  Ref<Roar> RoarRef;
 
   void Start() override;
 

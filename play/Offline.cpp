@@ -9,12 +9,8 @@
 namespace brontix {
 
 void Offline::Start() {
-  Engine& e = engine();
-  if (Object* t = e.Find("OfflineExitText")) OfflineText = t->Get<Label>();
-  if (Object* exit = e.Find("OfflineExit"))
-    if (auto* b = exit->Get<Button>()) b->AddListener([this] { Exit(); });
-  if (Object* text = e.Find("ProblemText"))
-    if (auto* problem = text->Get<Problem>()) problem->SetOffline();
+  if (auto* b = ExitButton.get()) b->AddListener([this] { Exit(); });
+  if (auto* problem = ProblemRef.get()) problem->SetOffline();
   StartRoutine(CycleText());
   StartRoutine(StartKeypad());
 }
@@ -30,8 +26,7 @@ Routine Offline::CycleText() {
 
 Routine Offline::StartKeypad() {
   co_await WaitSeconds(kKeypadDelay);
-  if (Object* panel = engine().Find("CalculatorPanel"))
-    if (auto* calculator = panel->Get<Calculator>()) calculator->Initialise();
+  if (auto* calculator = CalculatorRef.get()) calculator->Initialise();
 }
 
 void Offline::Exit() { engine().LoadScene("SplashScreen"); }

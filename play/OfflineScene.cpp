@@ -35,7 +35,7 @@ std::shared_ptr<Object> Feedback(Engine& e, const char* name, const char* pictur
   return t;
 }
 
-void BuildProblem(Engine& e, const Calc& calc) {
+Problem* BuildProblem(Engine& e, const Calc& calc) {
   Object* panel = e.Create("ProblemPanel");
   panel->rect.Place(0.5f, 1, 0, -40, 2100, 480);
   panel->Add<Image>(calc.Background)->raycastTarget = false;
@@ -61,12 +61,14 @@ void BuildProblem(Engine& e, const Calc& calc) {
 
   Object* notice = e.Create("AdaptiveText");
   notice->rect.Place(0.5f, 1, 0, -530, 1400, 90);
+  problem->AdaptiveText = notice->GetRef<Label>();
   AddLabel(notice, "", 64, {0.95f, 0.5f, 0.05f, 1});
+  return problem;
 }
 
 constexpr const char* kPracticeNotice = "Practice: nothing is saved";
 
-void BuildScore(Engine& e) {
+Score* BuildScore(Engine& e) {
   Object* score = e.Create("Score");
   score->rect.Place(0, 1, 80, -700, 900, 260);
   score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
@@ -76,10 +78,16 @@ void BuildScore(Engine& e) {
   Object* text = e.Create("ScoreText", score);
   text->rect.Stretch(30, 20, 30, 90);
   AddLabel(text, "0", 110, kInk);
-  score->Add<Score>();
+  return score->Add<Score>();
 }
 
-void BuildExit(Engine& e) {
+// The exit button and the label whose words take turns.
+struct ExitParts {
+  Ref<Button> button;
+  Label* words = nullptr;
+};
+
+ExitParts BuildExit(Engine& e) {
   Object* exit = e.Create("OfflineExit");
   exit->rect.Place(0, 0, 80, 80, 900, 300);
   exit->Add<Image>("art/ui/button", Color{0.98f, 0.62f, 0.2f, 1});
@@ -95,10 +103,11 @@ void BuildExit(Engine& e) {
   sign->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
   Object* text = e.Create("OfflineExitText", sign);
   text->rect.Place(0.5f, 1, 0, -20, 860, 150);
-  AddLabel(text, "EXIT", 110, kInk);
+  Label* words = AddLabel(text, "EXIT", 110, kInk);
   Object* notice = e.Create("OfflineNotice", sign);
   notice->rect.Place(0.5f, 0, 0, 20, 860, 140);
   AddLabel(notice, kPracticeNotice, 56, kInk);
+  return {exit->GetRef<Button>(), words};
 }
 
 }  // namespace
@@ -112,14 +121,22 @@ void BuildOfflineScene(Engine& e) {
   background->rect.Stretch();
   background->Add<Image>(gm ? gm->GetTheme(level.theme).Background : "")->raycastTarget = false;
 
-  BuildProblem(e, calc);
-  BuildScore(e);
-  BuildKeypad(e, calc.ContainerBackground);
-  BuildExit(e);
+  Problem* problem = BuildProblem(e, calc);
+  Score* score = BuildScore(e);
+  Object* keypad = BuildKeypad(e, calc.ContainerBackground);
+  ExitParts exit = BuildExit(e);
+  SoundPlayers sounds = BuildRoarAndMusic(e);
 
-  BuildRoarAndMusic(e);
+  // Offline there is no timer and no lives: the problem is told so when the mode starts.
+  problem->ScoreRef = score->owner().GetRef<Score>();
+  problem->RoarRef = sounds.roar->owner().GetRef<Roar>();
+  WireKeypad(keypad, problem, sounds.music);
 
-  e.Create("OfflineMode")->Add<Offline>();
+  auto* offline = e.Create("OfflineMode")->Add<Offline>();
+  offline->OfflineText = exit.words;
+  offline->ExitButton = exit.button;
+  offline->ProblemRef = problem->owner().GetRef<Problem>();
+  offline->CalculatorRef = keypad->GetRef<Calculator>();
 }
 
 void RegisterOfflineScene(Engine& engine) { engine.RegisterScene(kOfflineScene, BuildOfflineScene); }

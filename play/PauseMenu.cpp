@@ -9,20 +9,18 @@
 namespace brontix {
 
 namespace {
-Button* ButtonNamed(Engine& e, const char* name) {
-  Object* o = e.Find(name);
-  return o ? o->Get<Button>() : nullptr;
-}
+// The menu is a scene of its own over the play screen, whose builder cannot hand it the
+// level's timer and music; it finds them when needed, and the timer may be gone (game over).
+LevelTimer* PlayTimer(Engine& e) { return e.Find<LevelTimer>("ProgressContainer"); }
 }  // namespace
 
 void PauseMenu::Start() {
-  Engine& e = engine();
   auto self = owner().GetRef<PauseMenu>();
-  if (Button* b = ButtonNamed(e, "ResumeButton"))
+  if (Button* b = ResumeButton)
     b->AddListener([self] {
       if (PauseMenu* m = self.get()) m->Resume();
     });
-  if (Button* b = ButtonNamed(e, "QuitButton"))
+  if (Button* b = QuitButton)
     b->AddListener([self] {
       if (PauseMenu* m = self.get()) m->Quit();
     });
@@ -36,8 +34,7 @@ void PauseMenu::Resume() {
   e.clock().SetTimeScale(1);
   // The music follows the time scale: a slow-down cut short by the pause must not leave it low.
   if (auto* music = e.Find<SoundSource>("GameMusic")) music->pitch = 1;
-  if (Object* o = e.Find("ProgressContainer"))
-    if (auto* timer = o->Get<LevelTimer>()) timer->UnPause();
+  if (auto* timer = PlayTimer(e)) timer->UnPause();
 }
 
 void PauseMenu::Quit() {
@@ -59,8 +56,7 @@ Routine PauseMenu::Upload() {
   leaving_ = false;
   Engine& e = engine();
   e.clock().SetTimeScale(0);
-  if (Object* o = e.Find("ProgressContainer"))
-    if (auto* timer = o->Get<LevelTimer>()) timer->Pause();
+  if (auto* timer = PlayTimer(e)) timer->Pause();
 }
 
 }  // namespace brontix

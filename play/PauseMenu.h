@@ -1,12 +1,19 @@
 #pragma once
 // The pause menu, scene "PauseMenu" over the play screen: resume the level or leave it.
 #include "platform/Behaviour.h"
+#include "platform/Object.h"
 
 namespace brontix {
+
+class Button;
 
 class PauseMenu : public Behaviour {
  public:
   static constexpr const char* kScene = "PauseMenu";
+
+  // Wiring, handed over by the scene's builder.
+  Button* ResumeButton = nullptr;
+  Button* QuitButton = nullptr;
 
   void Start() override;
   // Closes the menu, restores the time scale, then lets the timer run (it needs scale 1).

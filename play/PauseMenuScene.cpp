@@ -14,15 +14,16 @@ namespace {
 constexpr Color kInk{0.11f, 0.13f, 0.2f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
-void MenuButton(Engine& e, Object* parent, const char* name, const std::string& text, float y,
+Button* MenuButton(Engine& e, Object* parent, const char* name, const std::string& text, float y,
                 Color tint) {
   Object* b = e.Create(name, parent);
   b->rect.Place(0.5f, 0.5f, 0, y, 900, 220);
   b->Add<Image>("art/ui/button", tint);
-  b->Add<Button>();
+  auto* button = b->Add<Button>();
   Object* label = e.Create(std::string(name) + "Text", b);
   label->rect.Stretch(20, 20, 20, 20);
   label->Add<Label>(text, 100, kWhite)->bold = true;
+  return button;
 }
 }  // namespace
 
@@ -40,10 +41,12 @@ void BuildPauseMenuScene(Engine& e) {
   title->rect.Place(0.5f, 1, 0, -90, 1100, 220);
   title->Add<Label>("Paused", 140, kInk)->bold = true;
 
-  MenuButton(e, panel, "ResumeButton", "Resume", 20, Color{0.2f, 0.65f, 0.3f, 1});
-  MenuButton(e, panel, "QuitButton", "Quit", -280, Color{0.85f, 0.3f, 0.25f, 1});
+  Button* resume = MenuButton(e, panel, "ResumeButton", "Resume", 20, Color{0.2f, 0.65f, 0.3f, 1});
+  Button* quit = MenuButton(e, panel, "QuitButton", "Quit", -280, Color{0.85f, 0.3f, 0.25f, 1});
 
-  menu->Add<PauseMenu>();
+  auto* menuBehaviour = menu->Add<PauseMenu>();
+  menuBehaviour->ResumeButton = resume;
+  menuBehaviour->QuitButton = quit;
 }
 
 void RegisterPauseMenuScene(Engine& e) { e.RegisterScene(PauseMenu::kScene, BuildPauseMenuScene); }

@@ -36,10 +36,10 @@ void PowerUp::SetPowerUp(int index) {
 
   switch (index) {
     case SlowDown:
-      if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->AddTime();
+      if (auto* timer = Live(TimerRef)) timer->AddTime();
       break;
     case ExtraLife:
-      if (auto* lives = e.Find<Lives>("Lives")) {
+      if (auto* lives = LivesRef.get()) {
         // With every egg already there the reward is nothing: say so rather than promise a life.
         if (static_cast<int>(lives->LifeArray.size()) >= Lives::kMaxFromPowerUps)
           if (Object* text = owner().FindChild("PowerUpText"))
@@ -48,7 +48,7 @@ void PowerUp::SetPowerUp(int index) {
       }
       break;
     case Bonus:
-      if (auto* score = e.Find<Score>("Score")) score->AdjustScore(kBonusPoints);
+      if (auto* score = ScoreRef.get()) score->AdjustScore(kBonusPoints);
       break;
   }
 }

@@ -7,11 +7,15 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Body2D.h"
+#include "platform/Object.h"
 
 namespace brontix {
 
 class Engine;
+class LevelTimer;
+class Lives;
 class Object;
+class Score;
 
 class PowerUp : public Copyable<PowerUp, Behaviour> {
  public:
@@ -25,6 +29,12 @@ class PowerUp : public Copyable<PowerUp, Behaviour> {
   std::array<std::string, 3> PowerUpDescriptions{"Slow Down!", "Extra Life!", "+500 Points!"};
   static constexpr const char* kLivesFullText = "Lives full!";
   double Lifetime = 4;  // game seconds before the drifting object is removed
+
+  // The play screen's receivers, handed over by the problem that makes the power-up; the timer
+  // may be gone (game over) by the time the reward comes.
+  Ref<LevelTimer> TimerRef;
+  Ref<Lives> LivesRef;
+  Ref<Score> ScoreRef;
 
   Body2D* RB = nullptr;
   int kind = -1;

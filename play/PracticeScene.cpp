@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "play/Calculator.h"
 #include "play/GameScene.h"
 #include "play/Practice.h"
 #include "play/PracticeProblem.h"
@@ -41,7 +42,7 @@ Object* Button_(Engine& e, const char* name, const char* textName, Object* paren
   return b;
 }
 
-void BuildQuestion(Engine& e, const Calc& calc) {
+PracticeProblem* BuildQuestion(Engine& e, const Calc& calc) {
   Object* panel = e.Create("ProblemPanel");
   panel->rect.Place(0.5f, 1, 0, -40, 2100, 480);
   panel->Add<Image>(calc.Background)->raycastTarget = false;
@@ -57,6 +58,7 @@ void BuildQuestion(Engine& e, const Calc& calc) {
   Object* fill = e.Create("FluencyFill", bar);
   fill->rect.Place(0, 0.5f, 0, 0, 0, 44);
   fill->Add<Image>("", kBarFill)->cornerRadius = 22;
+  return problem;
 }
 
 void BuildSide(Engine& e) {
@@ -99,8 +101,10 @@ void BuildPracticeScene(Engine& e) {
   background->rect.Stretch();
   background->Add<Image>(gm ? gm->GetTheme(0).Background : "")->raycastTarget = false;
 
-  BuildQuestion(e, calc);
-  BuildKeypad(e, calc.ContainerBackground);
+  PracticeProblem* problem = BuildQuestion(e, calc);
+  // The keys type into the practice question; no music in a calm session.
+  if (auto* keypad = BuildKeypad(e, calc.ContainerBackground)->Get<Calculator>())
+    keypad->PracticeRef = problem->owner().GetRef<PracticeProblem>();
   BuildSide(e);
   BuildSummary(e);
   e.Create("PracticeMode")->Add<Practice>();

@@ -50,7 +50,7 @@ void Problem::InitialiseProblem() {
   int roll = e.random().Range(0, std::max(PowerUpProbability, 1) - 1);
   if (roll == 0 && !isOffline) DoPowerUp();
   if (!isOffline)
-    if (auto* timer = e.Find<LevelTimer>("ProgressContainer")) timer->Reset(Correct);
+    if (auto* timer = Live(TimerRef)) timer->Reset(Correct);
 
   QTime = e.clock().time();
   Correct = false;
@@ -159,7 +159,7 @@ int Problem::getAdaptiveSeed(int timesTable) {
 
   int pick = order[e.random().Range(0, 2)];
   e.log().Write("Giving Adaptive: " + std::to_string(pick));
-  if (auto* notice = e.Find<Label>("AdaptiveText")) notice->text = "ADAPTING...";
+  if (auto* notice = AdaptiveText.get()) notice->text = "ADAPTING...";
   // Each pick schedules its own clearing: a notice set again within the second goes with
   // the earlier one.
   Invoke([this] { ClearAdaptiveText(); }, 1.0);
@@ -167,7 +167,7 @@ int Problem::getAdaptiveSeed(int timesTable) {
 }
 
 void Problem::ClearAdaptiveText() {
-  if (auto* notice = engine().Find<Label>("AdaptiveText")) notice->text = "";
+  if (auto* notice = AdaptiveText.get()) notice->text = "";
 }
 
 void Problem::SetProblemText() {
@@ -218,10 +218,10 @@ Routine Problem::Feedback(bool right) {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   // Once the level is over its timer is gone: an answer then is neither judged nor scored.
-  if (!isOffline && !e.Find<LevelTimer>("ProgressContainer")) co_return;
+  if (!isOffline && !Live(TimerRef)) co_return;
 
   isValidating = true;
-  if (!isOffline) e.Find<LevelTimer>("ProgressContainer")->Pause();
+  if (!isOffline) Live(TimerRef)->Pause();
   // The judged colour must not be overwritten by a fade still running.
   FadeRoutine.Stop();
 
@@ -230,16 +230,16 @@ Routine Problem::Feedback(bool right) {
     Correct = true;
     QTime = e.clock().time() - QTime;
     if (Label* l = Text()) l->color = CorrectColor;
-    if (auto* score = e.Find<Score>("Score")) score->AdjustScore(Table);
+    if (auto* score = ScoreRef.get()) score->AdjustScore(Table);
     effect = PositiveFeedback;
   } else {
     QTime = 0;
     Correct = false;
     if (Label* l = Text()) l->color = IncorrectColor;
     DinoRoar(e.random().Range(6, 9));
-    if (auto* score = e.Find<Score>("Score")) score->AdjustScore(kWrongPoints);
+    if (auto* score = ScoreRef.get()) score->AdjustScore(kWrongPoints);
     if (!isOffline)
-      if (auto* lives = e.Find<Lives>("Lives")) lives->ReduceLives();
+      if (auto* lives = LivesRef.get()) lives->ReduceLives();
     effect = NegativeFeedback;
   }
 
@@ -259,7 +259,7 @@ Routine Problem::Feedback(bool right) {
   co_await WaitSeconds(kFeedbackSeconds);
 
   if (!isOffline) {
-    auto* timer = e.Find<LevelTimer>("ProgressContainer");
+    auto* timer = Live(TimerRef);
     if (!timer) co_return;  // the level ended meanwhile: no next problem
     timer->UnPause();
   }
@@ -282,7 +282,7 @@ Routine Problem::DoStreak(bool corr) {
   Engine& e = engine();
   DinoRoar(e.random().Range(10, 11));
   Ref<Object> banner;
-  Object* canvas = e.Find("CalculatorCavvas");
+  Object* canvas = BannerParent.get();
   if (StreakBanner && canvas) {
     Object* b = e.Instantiate(*StreakBanner, canvas);
     if (auto* l = b->Get<Label>()) {
@@ -291,7 +291,7 @@ Routine Problem::DoStreak(bool corr) {
     }
     banner = b->ref();
   }
-  if (auto* score = e.Find<Score>("Score")) score->AdjustScore(it->bonus);
+  if (auto* score = ScoreRef.get()) score->AdjustScore(it->bonus);
 
   float s = 0.1f;
   for (;;) {
@@ -325,7 +325,7 @@ void Problem::PulseText() {
 void Problem::DinoRoar(int a) {
   GameManager* gm = GameManager::Instance(engine());
   if (gm && gm->isFocus) return;
-  if (auto* roar = engine().Find<Roar>("Roar")) roar->ROAR(a);
+  if (auto* roar = RoarRef.get()) roar->ROAR(a);
 }
 
 void Problem::DoPowerUp() {
@@ -335,7 +335,12 @@ void Problem::DoPowerUp() {
   Object* p = e.Instantiate(*PowerUp);
   p->transform.position = {2, 2, -9};
   p->transform.rotation = {};
-  if (auto* power = p->Get<brontix::PowerUp>()) power->SetPowerUp(kind);
+  if (auto* power = p->Get<brontix::PowerUp>()) {
+    power->TimerRef = TimerRef;
+    power->LivesRef = LivesRef;
+    power->ScoreRef = ScoreRef;
+    power->SetPowerUp(kind);
+  }
 }
 
 }  // namespace brontix

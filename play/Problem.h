@@ -16,6 +16,10 @@
 namespace brontix {
 
 class Label;
+class LevelTimer;
+class Lives;
+class Roar;
+class Score;
 struct Stats;
 
 class Problem : public Behaviour {
@@ -43,6 +47,16 @@ class Problem : public Behaviour {
   std::shared_ptr<Object> PowerUp;              // the power-up object
   int PowerUpProbability = 10;                  // one problem in this many brings a power-up
   double FeedbackLifetime = 1.0;                // seconds a feedback effect stays on screen
+
+  // ---- Wiring, handed over by the scene's builder ----
+  // The timer may be gone: destroyed at game over (an answer after it is not judged), and
+  // absent offline.
+  Ref<LevelTimer> TimerRef;
+  Ref<brontix::Score> ScoreRef;
+  Ref<brontix::Lives> LivesRef;                 // none offline: no life is lost there
+  Ref<brontix::Roar> RoarRef;
+  Ref<Label> AdaptiveText;                      // the adaptive notice
+  Ref<Object> BannerParent;                     // "CalculatorCavvas", under which banners grow
 
   // ---- State ----
   RoutineHandle FadeRoutine;

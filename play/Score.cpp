@@ -14,7 +14,7 @@ void Score::Init() {
   if (ready_) return;
   ready_ = true;
   GameManager* gm = GameManager::Instance(engine());
-  if (Object* o = engine().Find("ScoreText")) ScoreText = o->Get<Label>();
+  if (Object* o = owner().FindDescendant("ScoreText")) ScoreText = o->Get<Label>();
   if (ScoreText) ScoreText->text = std::to_string(gm->Score);
   TotalScore = gm->Score;
   Running = StartRoutine(Cycle());
@@ -30,8 +30,7 @@ void Score::AdjustScore(int a) {
   LevelScore = gm->LevelScore;
   Running = StartRoutine(Cycle());
   if (gm->CurrentLevel.userid != GameManager::kOfficialCreator)
-    if (Object* o = e.Find("TopScoreBox"))
-      if (auto* box = o->Get<TopScoreBox>()) box->Recycle();
+    if (auto* box = Live(TopScoreRef)) box->Recycle();
 }
 
 Routine Score::Cycle() {

@@ -3,15 +3,19 @@
 // score, and a display cycling through the level score and the total.
 #include "platform/Behaviour.h"
 #include "platform/Label.h"
+#include "platform/Object.h"
 
 namespace brontix {
+
+class TopScoreBox;
 
 class Score : public Behaviour {
  public:
   static constexpr double kScoreSeconds = 4;
   static constexpr double kLineSeconds = 1;
 
-  Label* ScoreText = nullptr;
+  Label* ScoreText = nullptr;    // its own "ScoreText"
+  Ref<TopScoreBox> TopScoreRef;  // wired by the scene's builder; removed at once on an official level
   int LevelScore = 0;
   int TotalScore = 0;
   RoutineHandle Running;

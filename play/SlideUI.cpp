@@ -63,8 +63,7 @@ void SlideUI::Dismiss() {
 void SlideUI::Leave() {
   if (gone_) return;
   gone_ = true;
-  if (Object* panel = engine().Find("CalculatorPanel"))
-    if (auto* calc = panel->Get<Calculator>()) calc->Initialise();
+  if (auto* calc = CalculatorRef.get()) calc->Initialise();
   engine().Destroy(&owner());
 }
 

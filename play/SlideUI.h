@@ -6,8 +6,11 @@
 
 #include "core/Records.h"
 #include "platform/Behaviour.h"
+#include "platform/Object.h"
 
 namespace brontix {
+
+class Calculator;
 
 class SlideUI : public Behaviour {
  public:
@@ -15,6 +18,8 @@ class SlideUI : public Behaviour {
 
   // ---- Design ----
   std::vector<std::string> Animations;  // entry 1 plays as the panel leaves
+
+  Ref<Calculator> CalculatorRef;        // wired by the scene's builder: the panel's going starts it
 
   void Start() override;
   void Dismiss();

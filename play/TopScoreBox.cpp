@@ -56,8 +56,7 @@ void TopScoreBox::Recycle() {
 }
 
 void TopScoreBox::PlayVoiceOver() {
-  if (Object* o = engine().Find("VoiceOver"))
-    if (auto* s = o->Get<SoundSource>()) s->Play();
+  if (auto* s = VoiceOver.get()) s->Play();
   hasNotPlayedVoiceover = false;
 }
 

@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Object.h"
 
 namespace brontix {
+
+class SoundSource;
 
 class TopScoreBox : public Behaviour {
  public:
   static constexpr int kPieceLength = 11;
   static constexpr double kScoreSeconds = 4;
   static constexpr double kLineSeconds = 1;
+
+  Ref<SoundSource> VoiceOver;  // wired by the scene's builder
 
   std::vector<std::string> Phrases;
   std::vector<std::string> WinningPhrases;

@@ -101,9 +101,8 @@ Routine AddSchool::Upload() {
   gm = GameManager::Instance(e);
   Form form = gm ? gm->FormWithKey() : Form{};
   form.Add("id", gm && gm->UserID ? *gm->UserID : std::string()).Add("school", school);
-  auto t = PostToServer(e, "/setschool", form);
-  co_await WaitTransfer(t);
-  if (t->failed()) e.log().Write("/setschool failed: " + t->error);
+  ServerReply reply = co_await AskServer(e, "/setschool", form);
+  if (reply.failed()) e.log().Write("/setschool failed: " + reply.transfer->error);
   HideLoading(e);
   e.UnloadScene("AddSchool");
 }

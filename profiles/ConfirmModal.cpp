@@ -67,15 +67,14 @@ Routine ConfirmModal::RunData() {
   GameManager* gm = GameManager::Instance(e);
   Form form = gm ? gm->FormWithKey() : Form{};
   form.Add("uuid", e.device().UniqueId()).Add("id", UpperCase(CodeText));
-  auto t = PostToServer(e, "/allocate", form);
-  co_await WaitTransfer(t);
-  if (t->failed() || t->body.empty()) {
+  ServerReply reply = co_await AskServer(e, "/allocate", form);
+  if (reply.failed() || reply.body().empty()) {
     // A lost request linked nothing; saying "added" would leave the child looking for it.
-    e.log().Write("/allocate failed: " + t->error);
+    e.log().Write("/allocate failed: " + reply.transfer->error);
     ShowResult("Could Not Reach The Server, Try Again Later");
     co_return;
   }
-  if (t->body == "Error") {
+  if (reply.body() == "Error") {
     ShowResult(kNotFound);
     co_return;
   }

@@ -232,12 +232,12 @@ Routine DinoChooser::Upload() {
       .Add("countrycode", CountryCode)
       .Add("country", Country)
       .Add("test", TypedName);
-  auto t = PostToServer(e, "/new", form);
-  co_await WaitTransfer(t);
+  ServerReply reply = co_await AskServer(e, "/new", form);
   // The reply is the new secret code; the log only says how it went.
-  const bool refused = t->body == "SWEAR";
-  const bool lost = t->failed() || t->body.empty();
-  e.log().Write(std::string("New dinosaur: ") + (refused ? "SWEAR" : lost ? "failed " + t->error : "created"));
+  const bool refused = reply.body() == "SWEAR";
+  const bool lost = reply.failed() || reply.body().empty();
+  e.log().Write(std::string("New dinosaur: ") +
+                (refused ? "SWEAR" : lost ? "failed " + reply.transfer->error : "created"));
   const std::string text =
       refused || lost ? "Unable to create " + PlayerName : PlayerName + " has been successfully created";
   e.LoadScene("ProfileSelect");  // first: the toast is for the list

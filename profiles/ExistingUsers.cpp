@@ -35,16 +35,14 @@ Routine ExistingUsers::RefreshUsers() {
 
   Form form = gm->FormWithKey();
   form.Add("uuid", e.device().UniqueId());
-  auto t = PostToServer(e, "/users", form);
-  co_await WaitTransfer(t);
+  ServerReply reply = co_await AskServer(e, "/users", form);
   HideLoading(e);
   gm = GameManager::Instance(e);
 
-  std::string why;
-  auto users = t->failed() ? std::nullopt : ReadRecord<Users>(t->body, &why);
+  auto users = reply.Read<Users>();
   if (!users) {
     // Saying "no players here" would send the child off to make a new one; say what it is.
-    e.log().Write("/users failed: " + (t->failed() ? t->error : why));
+    e.log().Write("/users failed: " + reply.why);
     if (Object* failed = owner().FindDescendant("UsersFailed")) failed->SetActive(true);
     co_return;
   }

@@ -11,15 +11,9 @@ namespace {
 constexpr const char* kLoading = "Loading";
 }
 
-std::shared_ptr<Transfer> PostToServer(Engine& e, const std::string& path, const Form& form) {
-  GameManager* gm = GameManager::Instance(e);
-  return e.http().Post((gm ? gm->ServerURL : std::string()) + path, form);
-}
-
 Routine PostAndForget(Engine& e, std::string path, Form form) {
-  auto t = PostToServer(e, path, form);
-  co_await WaitTransfer(t);
-  if (t->failed()) e.log().Write(path + " failed: " + t->error);
+  ServerReply reply = co_await AskServer(e, path, form);
+  if (reply.failed()) e.log().Write(path + " failed: " + reply.transfer->error);
 }
 
 void ShowLoading(Engine& e) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ServerRequest.h"
 #include "platform/Http.h"
 #include "platform/Routine.h"
 
@@ -10,8 +11,6 @@ namespace brontix {
 
 class Engine;
 
-// Posts a form to the game server's base URL followed by path (which starts with "/").
-std::shared_ptr<Transfer> PostToServer(Engine& e, const std::string& path, const Form& form);
 // A routine that posts and waits for the transfer to finish, reading nothing back; run it on a
 // long-lived owner so that leaving the screen does not cut it off.
 Routine PostAndForget(Engine& e, std::string path, Form form);

@@ -54,14 +54,12 @@ Routine UserRow::GetProfile() {
   }
   Form form = gm->FormWithKey();
   form.Add("id", UserID);
-  auto t = PostToServer(e, "/user", form);
-  co_await WaitTransfer(t);
+  ServerReply reply = co_await AskServer(e, "/user", form);
   gm = GameManager::Instance(e);
-  std::string why;
-  auto profile = t->failed() ? std::nullopt : ReadRecord<Profile>(t->body, &why);
+  auto profile = reply.Read<Profile>();
   if (!profile || !gm) {
     // An empty profile would show a score of 0 and lose nothing only by luck: stay here.
-    e.log().Write("/user failed: " + (t->failed() ? t->error : why));
+    e.log().Write("/user failed: " + reply.why);
     HideLoading(e);
     if (gm) gm->ShowToast("Unable to load " + UserName + ", please try again", 3, 0);
     fetching = false;

@@ -59,10 +59,9 @@ Routine AddFriend::Add() {
   co_await WaitSeconds(2);
   Form form = gm->FormWithKey();
   form.Add("id", gm->UserID.value_or("")).Add("friendid", ID);  // as typed: no change of case
-  auto transfer = PostToServer(e, "/addfriendfromcode", form);
-  co_await WaitTransfer(transfer);
-  if (transfer->failed()) e.log().Write("/addfriendfromcode failed: " + transfer->error);
-  Finish(ReadReply(*transfer));
+  ServerReply reply = co_await AskServer(e, "/addfriendfromcode", form);
+  if (reply.failed()) e.log().Write("/addfriendfromcode failed: " + reply.transfer->error);
+  Finish(ReadReply(*reply.transfer));
 }
 
 AddFriend::Outcome AddFriend::ReadReply(const Transfer& t) {

@@ -125,12 +125,11 @@ Routine FriendModal::Change(bool follow) {
   Form form = gm->FormWithKey();
   form.Add("id", gm->UserID.value_or("")).Add("friendid", ThisFriend.id.value_or(""));
   const char* path = follow ? "/addfriend" : "/removefriend";
-  auto transfer = PostToServer(e, path, form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, path, form);
 
-  if (transfer->failed()) {
+  if (reply.failed()) {
     // The child is told only what the server has done.
-    e.log().Write(std::string(path) + " failed: " + transfer->error);
+    e.log().Write(std::string(path) + " failed: " + reply.transfer->error);
     gm->ShowToast((follow ? "Unable to follow " : "Unable to unfollow ") + name, 3, 0);
   } else {
     if (!follow) e.log().Write("Here");
@@ -147,13 +146,11 @@ Routine FriendModal::UpdateProfile() {
   GameManager* gm = GameManager::Instance(e);
   Form form = gm->FormWithKey();
   form.Add("id", gm->UserID.value_or(""));
-  auto transfer = PostToServer(e, "/user", form);
-  co_await WaitTransfer(transfer);
-  std::string why = transfer->error;
-  auto profile = transfer->failed() ? std::nullopt : ReadRecord<Profile>(transfer->body, &why);
+  ServerReply reply = co_await AskServer(e, "/user", form);
+  auto profile = reply.Read<Profile>();
   // A lost reply must not wipe the player's score, levels and follows.
   if (profile) gm->SetProfile(*profile);
-  else e.log().Write("/user failed: " + Log::Shorten(why));
+  else e.log().Write("/user failed: " + Log::Shorten(reply.why));
   RetestFriendship();
 }
 

@@ -133,14 +133,12 @@ Routine Heatmap::GetStats() {
   while (!gm->IsConnected) co_await NextFrame();
   Form form = gm->FormWithKey();
   form.Add("id", gm->UserID.value_or(""));
-  auto transfer = PostToServer(e, "/stats", form);
-  co_await WaitTransfer(transfer);
-  std::string why;
-  if (transfer->failed()) {
+  ServerReply reply = co_await AskServer(e, "/stats", form);
+  if (reply.failed()) {
     // An empty or error reply is no statistics of the player's: say so, show no board.
-    e.log().Write("/stats failed: " + transfer->error);
+    e.log().Write("/stats failed: " + reply.transfer->error);
     ShowError(FailedText);
-  } else if (transfer->body == "Missing") {
+  } else if (reply.body() == "Missing") {
     // No level played yet: a child who only practised still sees the fluency of each fact.
     FactCache* cache = FactCache::Of(e);
     if (cache && cache->Book().MetCount() > 0) {
@@ -148,10 +146,10 @@ Routine Heatmap::GetStats() {
     } else {
       ShowError(NoStatsText);
     }
-  } else if (auto stats = ReadRecord<Stats>(transfer->body, &why)) {
+  } else if (auto stats = reply.Read<Stats>()) {
     SetupGrid(*stats);
   } else {
-    e.log().Write("/stats reply unreadable: " + why);
+    e.log().Write("/stats reply unreadable: " + reply.why);
     ShowError(FailedText);
   }
   HideLoading(e);

@@ -59,25 +59,20 @@ Routine LeaderboardRow::GetProfile() {
   GameManager* gm = GameManager::Instance(e);
   fetching_ = true;
   overlay_.Show(e);
-  co_await WaitUntil([gm] { return gm->IsConnected; });
+  co_await WaitConnected(e);
   Form form = gm->FormWithKey();
   form.Add("id", ThisFriend.id.value_or(""));
-  auto transfer = PostToServer(e, "/getfriend", form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, "/getfriend", form);
 
-  std::string why = transfer->error;
-  std::optional<Friend> f;
-  if (!transfer->failed()) {
-    e.log().Write(Log::Shorten(transfer->body));
-    f = ReadRecord<Friend>(transfer->body, &why);
-    // A record without the player's id or name would open an empty dialog: no answer at all.
-    if (f && !f->id && !f->name) f.reset(), why = "no player in the reply";
-  }
+  if (!reply.failed()) e.log().Write(Log::Shorten(reply.body()));
+  std::optional<Friend> f = reply.Read<Friend>();
+  // A record without the player's id or name would open an empty dialog: no answer at all.
+  if (f && !f->id && !f->name) f.reset(), reply.why = "no player in the reply";
   if (f) {
     gm->SetFriend(*f);
     e.LoadSceneOnTop("FriendModal");
   } else {
-    e.log().Write("/getfriend failed: " + Log::Shorten(why));
+    e.log().Write("/getfriend failed: " + Log::Shorten(reply.why));
     gm->ShowToast(kNotLoadedToast, 3, 0);
   }
   overlay_.Hide(e);

@@ -25,17 +25,15 @@ Routine NewsFeed::News() {
   co_await WaitSeconds(1);
   Form form = gm->FormWithKey();
   form.Add("id", gm->UserID.value_or(""));
-  auto transfer = PostToServer(e, "/newsfeed", form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, "/newsfeed", form);
 
-  std::string why = transfer->error;
-  auto feed = transfer->failed() ? std::nullopt : ReadRecord<Feed>(transfer->body, &why);
+  auto feed = reply.Read<Feed>();
   if (!feed) {
     // "No news yet" would be untrue: the news could not be fetched at all.
-    e.log().Write("/newsfeed failed: " + Log::Shorten(why));
+    e.log().Write("/newsfeed failed: " + Log::Shorten(reply.why));
     if (brontix::NewsItemRow* row = AddRow()) row->SetFailed();
   } else {
-    e.log().Write(Log::Shorten(transfer->body));
+    e.log().Write(Log::Shorten(reply.body()));
     if (feed->news.empty()) {
       if (brontix::NewsItemRow* row = AddRow()) row->SetNil();
     }

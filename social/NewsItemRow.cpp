@@ -60,21 +60,19 @@ Routine NewsItemRow::GetLevel() {
   co_await WaitSeconds(1);
   Form form = gm->FormWithKey();
   form.Add("id", thisItem.id.value_or(""));
-  auto transfer = PostToServer(e, "/level", form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, "/level", form);
 
-  std::string why = transfer->error;
-  auto level = transfer->failed() ? std::nullopt : ReadRecord<Level>(transfer->body, &why);
-  if (level && !level->levelid) level.reset(), why = "no level in the reply";
+  auto level = reply.Read<Level>();
+  if (level && !level->levelid) level.reset(), reply.why = "no level in the reply";
   overlay_.Hide(e);
   fetching_ = false;
   if (!level) {
     // A dialog over an empty level would offer to play nothing.
-    e.log().Write("/level failed: " + Log::Shorten(why));
+    e.log().Write("/level failed: " + Log::Shorten(reply.why));
     gm->ShowToast("Unable to load level", 3, 0);
     co_return;
   }
-  e.log().Write(Log::Shorten(transfer->body));
+  e.log().Write(Log::Shorten(reply.body()));
   gm->SetLevelParams(*level);
   e.LoadSceneOnTop("LevelModal");
 }

@@ -72,7 +72,7 @@ Routine Social::Refresh() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   overlay_.Show(e);
-  co_await WaitUntil([gm] { return gm->IsConnected; });
+  co_await WaitConnected(e);
 
   Object* content = Part("Content");
   if (content)
@@ -87,13 +87,11 @@ Routine Social::Refresh() {
     if (Screen == kFriends) path = "/friendsleaderboard";
     form.Add("id", gm->UserID.value_or(""));
   }
-  auto transfer = PostToServer(e, path, form);
-  co_await WaitTransfer(transfer);
+  ServerReply reply = co_await AskServer(e, path, form);
 
-  std::string why = transfer->error;
-  auto board = transfer->failed() ? std::nullopt : ReadRecord<Leaderboard>(transfer->body, &why);
+  auto board = reply.Read<Leaderboard>();
   if (!board) {
-    e.log().Write(path + " failed: " + Log::Shorten(why));
+    e.log().Write(path + " failed: " + Log::Shorten(reply.why));
   } else if (content && LeaderboardRow) {
     std::stable_sort(board->leaderboard.begin(), board->leaderboard.end(),
                      [](const Leader& a, const Leader& b) { return a.score > b.score; });

@@ -74,10 +74,9 @@ Routine DeletePlayerButton::Delete() {
   const std::string name = gm->UserName.value_or("");
   Form form = gm->FormWithKey();
   form.Add("uuid", e.device().UniqueId()).Add("id", gm->UserID.value_or(""));
-  auto transfer = PostToServer(e, "/deleteplayer", form);
-  co_await WaitTransfer(transfer);
-  if (transfer->failed() || transfer->body != "OK") {
-    e.log().Write("/deleteplayer failed: " + transfer->error);
+  ServerReply reply = co_await AskServer(e, "/deleteplayer", form);
+  if (reply.failed() || reply.body() != "OK") {
+    e.log().Write("/deleteplayer failed: " + reply.transfer->error);
     gm->ShowToast("The dinosaur could not be deleted. Please try again.", 3, 0);
     if (e.IsSceneLoaded("SettingsScreen")) e.UnloadScene("SettingsScreen");
     co_return;

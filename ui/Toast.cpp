@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/ServerRequest.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -142,8 +143,7 @@ Routine Toast::LikeThis() {
   Form form = gm->FormWithKey();
   form.Add("levelid", gm->CurrentLevel.levelid.value_or(""));
   form.Add("playerid", gm->UserID.value_or(""));
-  auto transfer = engine().http().Post(gm->ServerURL + "/like", form);
-  co_await WaitTransfer(transfer);
+  co_await AskServer(engine(), "/like", form);
 }
 
 }  // namespace brontix

@@ -7,6 +7,7 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -60,8 +61,10 @@ class FrontFixture : public ::testing::Test {
     Rect r = h.engine.RectOf(*o);
     for (auto& i : items)
       if (i.object == o) r = i.rect;
+    // Every pixel it touches, partly covered edges included.
     PixelRect p = view().ToPixels(r);
-    return {static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w), static_cast<int>(p.h)};
+    int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+    return {x, y, static_cast<int>(std::ceil(p.x + p.w)) - x, static_cast<int>(std::ceil(p.y + p.h)) - y};
   }
 
   // Pixels inside (or outside) a rectangle that differ between two drawings.

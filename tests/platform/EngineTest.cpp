@@ -126,6 +126,34 @@ TEST(Tree, FindByTagSeesOnlyShownObjects) {
   EXPECT_EQ(e.Find("C"), c);  // finding by name sees hidden objects too
 }
 
+// A root destroyed earlier in the frame is still in the tree until the frame ends, but no
+// longer found: a behaviour asking for it after the game over must see it gone.
+TEST(Tree, FindPassesOverARootDestroyedThisFrame) {
+  Engine e;
+  Object* old = e.Create("Timer");
+  e.Create("Bar", old);
+  e.Step();
+  e.Destroy(old);
+  EXPECT_EQ(e.Find("Timer"), nullptr);
+  EXPECT_EQ(e.Find("Bar"), nullptr);
+  Object* fresh = e.Create("Timer");
+  EXPECT_EQ(e.Find("Timer"), fresh);
+}
+
+TEST(Tree, LiveSeesAComponentGoneWithItsObjectThisFrame) {
+  std::vector<std::string> trace;
+  Engine e;
+  Object* o = e.Create("Timer");
+  o->Add<Recorder>(&trace, "Timer");
+  Ref<Recorder> ref = o->GetRef<Recorder>();
+  EXPECT_NE(Live(ref), nullptr);
+  e.Destroy(o);
+  EXPECT_NE(ref.get(), nullptr);  // still held until the frame ends ...
+  EXPECT_EQ(Live(ref), nullptr);  // ... but gone for the game already
+  e.Step();
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
 TEST(Tree, InstantiateCopiesComponentsAndChildren) {
   Engine e;
   auto tmpl = e.CreateTemplate("Key");

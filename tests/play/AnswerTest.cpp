@@ -1,5 +1,6 @@
 // Answer entry, judging and the text effects of the problem.
 #include "platform/Media.h"
+#include "play/Lives.h"
 #include "play/Roar.h"
 #include "tests/play/PlayFixture.h"
 
@@ -210,6 +211,30 @@ TEST_F(Answer, UnknownKindOrNoValidTableMakesNoProblem) {
   problem().InitialiseProblem();
   EXPECT_EQ(h.Text("ProblemText"), "4 x 6 = __");
   EXPECT_EQ(h.random.clamped, 0);
+}
+
+// On a screen that has lives, a wrong answer takes one online and none once the problem is
+// offline.
+TEST_F(Answer, AWrongAnswerTakesNoLifeOffline) {
+  LoadLevel(MakeLevel(1, {8}));
+  StartPlay(7);
+  const auto& lives = h.Find("Lives")->Get<Lives>()->LifeArray;
+  ASSERT_EQ(lives.size(), 5u);
+  h.random.Ints(6);  // wrong-answer roar
+  NextProblem(3);
+  Type("55");
+  EXPECT_EQ(lives.size(), 4u);
+  AfterFeedback();
+
+  problem().isOffline = true;
+  h.random.Ints(6);
+  NextProblem(4);
+  Type("23");
+  EXPECT_FALSE(problem().Correct);
+  EXPECT_EQ(incorrects()[2][7], 1);  // judged and recorded all the same
+  AfterFeedback();
+  EXPECT_EQ(h.Text("ProblemText"), "4 x 8 = __");
+  EXPECT_EQ(lives.size(), 4u);
 }
 
 TEST_F(Answer, PowerUpRollComesFirstAndOneInProbabilityBringsOne) {

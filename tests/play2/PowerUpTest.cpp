@@ -41,6 +41,17 @@ TEST(Body2DTest, OnePushThenGravityAndDrag) {
   EXPECT_EQ(body->pendingForce(), (Vec2{0, 100}));
 }
 
+// A power-up of the play screen's design, handed the screen's receivers as the problem that
+// makes one hands them.
+Object* Spawn(Harness& h) {
+  Object* p = h.engine.Instantiate(*PowerUp::MakeTemplate(h.engine));
+  auto* power = p->Get<PowerUp>();
+  power->TimerRef = h.Find("ProgressContainer")->GetRef<LevelTimer>();
+  power->LivesRef = h.Find("Lives")->GetRef<Lives>();
+  power->ScoreRef = h.Find("Score")->GetRef<Score>();
+  return p;
+}
+
 TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
   struct Case {
     int kind;
@@ -53,7 +64,7 @@ TEST_F(PowerUpTest, EachKindGivesItsRewardAtOnce) {
     RegisterPlayScenes(fresh.engine);
     fresh.gm.SetLevelParams(MakeLevel(3, 10));
     fresh.Load("Game");
-    Object* p = fresh.engine.Instantiate(*PowerUp::MakeTemplate(fresh.engine));
+    Object* p = Spawn(fresh);
     p->Get<PowerUp>()->SetPowerUp(c.kind);
     EXPECT_EQ(p->Get<Image>()->picture, c.sprite);
     EXPECT_EQ(fresh.Text("PowerUpText"), c.text);
@@ -76,7 +87,7 @@ TEST_F(PowerUpTest, AnExtraLifeWithEveryEggThereSaysLivesFull) {
     fresh.Load("Game");
     auto* l = fresh.Find("Lives")->Get<Lives>();
     ASSERT_EQ(l->LifeArray.size(), static_cast<size_t>(lives));
-    Object* p = fresh.engine.Instantiate(*PowerUp::MakeTemplate(fresh.engine));
+    Object* p = Spawn(fresh);
     p->Get<PowerUp>()->SetPowerUp(PowerUp::ExtraLife);
     EXPECT_EQ(fresh.Text("PowerUpText"), lives == 5 ? PowerUp::kLivesFullText : "Extra Life!");
     EXPECT_EQ(l->LifeArray.size(), 5u);

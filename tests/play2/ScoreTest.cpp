@@ -11,11 +11,15 @@ class ScoreTest : public Play2Fixture {
     LoadFixture([](Engine& e) {
       Object* score = e.Create("Score");
       e.Create("ScoreText", score)->Add<Label>("");
-      score->Add<Score>();
+      auto* s = score->Add<Score>();
       Object* top = e.Create("TopScoreBox");
       e.Create("TopScoreText", top)->Add<Label>("");
-      top->Add<TopScoreBox>();
-      e.Create("VoiceOver")->Add<SoundSource>();
+      auto* box = top->Add<TopScoreBox>();
+      Object* voice = e.Create("VoiceOver");
+      voice->Add<SoundSource>();
+      // Wired as the play screen's builder wires them.
+      s->TopScoreRef = top->GetRef<TopScoreBox>();
+      box->VoiceOver = voice->GetRef<SoundSource>();
     });
   }
   Score& score() { return *h.Find("Score")->Get<Score>(); }

@@ -12,8 +12,10 @@ class TopScoreBoxTest : public Play2Fixture {
     LoadFixture([](Engine& e) {
       Object* top = e.Create("TopScoreBox");
       e.Create("TopScoreText", top)->Add<Label>("");
-      top->Add<TopScoreBox>();
-      e.Create("VoiceOver")->Add<SoundSource>();
+      auto* box = top->Add<TopScoreBox>();
+      Object* voice = e.Create("VoiceOver");
+      voice->Add<SoundSource>();
+      box->VoiceOver = voice->GetRef<SoundSource>();  // as the play screen's builder does
     });
   }
   // The box's lines over the given game seconds, each change once.

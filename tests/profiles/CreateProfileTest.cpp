@@ -78,6 +78,18 @@ TEST(CreateProfile, PickedColourIsStoredAsUpperCaseHex) {
   EXPECT_EQ(Chooser(g.h).SelectedDinoRGB, "FF8C21");
 }
 
+// Nothing picked: the dinosaur keeps its model's own colour, which need not be white.
+TEST(CreateProfile, NoColourPickedGivesTheModelsOwnColour) {
+  ServerGame g;
+  ASSERT_GT(g.h.gm.Dinosaurs.size(), 1u);
+  for (MeshPart* part : g.h.gm.Dinosaurs[1]->GetInChildren<MeshPart>(true))
+    part->materialColor = Color{0.2f, 0.4f, 0.6f, 1};
+  g.h.Load("CreateProfile");
+  ASSERT_TRUE(g.h.Press("DinoRight"));
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  EXPECT_EQ(Chooser(g.h).SelectedDinoRGB, "336699");
+}
+
 TEST(CreateProfile, ArrowsStopAtBothEndsWithoutAVoice) {
   ServerGame g;
   g.h.Load("CreateProfile");

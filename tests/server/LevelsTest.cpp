@@ -48,7 +48,8 @@ TEST_F(LevelsTest, BlockedNameOrDescriptionIsRefused) {
 TEST_F(LevelsTest, PagesOfTenNeitherRepeatNorSkipOnTies) {
   const std::string id = NewPlayer("ANNA");
   std::set<std::string> made;
-  for (int i = 0; i < 25; ++i) made.insert(*AddLevel(id, "Level " + std::to_string(i)).levelid);
+  for (int i = 0; i < 25; ++i)
+    made.insert(*AddLevel(id, "Level " + std::to_string(i), "3,7", 1700000000).levelid);
   for (const char* sort : {"likescount", "playcount", "timestamp"}) {
     std::vector<std::string> seen;
     size_t sizes[4];
@@ -86,6 +87,18 @@ TEST_F(LevelsTest, OrdersHighestFirst) {
   // Ties fall back to the newest first.
   EXPECT_EQ(order("likescount"), (std::vector<std::string>{three, two, one}));
   EXPECT_EQ(order("timestamp"), (std::vector<std::string>{three, two, one}));
+}
+
+// "Newest" goes by the level's own time, not by when the server stored it.
+TEST_F(LevelsTest, NewestComesFirstByTheLevelsTime) {
+  const std::string a = NewPlayer("ANNA");
+  const std::string middle = *AddLevel(a, "Middle", "3", 1700000500).levelid;
+  const std::string oldest = *AddLevel(a, "Oldest", "3", 1700000100).levelid;
+  const std::string newest = *AddLevel(a, "Newest", "3", 1700000900).levelid;
+  std::vector<std::string> ids;
+  for (const auto& l : Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}})).levels)
+    ids.push_back(*l.levelid);
+  EXPECT_EQ(ids, (std::vector<std::string>{newest, middle, oldest}));
 }
 
 TEST_F(LevelsTest, LikeFlipsAndTheCountFollowsTheList) {

@@ -83,6 +83,21 @@ TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})), s.updatedlevel);
 }
 
+// A tie is no win: the earlier holder keeps the top score, and the later player's name never shows.
+TEST_F(SaveTest, ATiedLevelScoreLeavesTheEarlierHolder) {
+  const std::string maker = NewPlayer("ANNA");
+  const std::string ben = NewPlayer("BEN");
+  const std::string cat = NewPlayer("CAT");
+  const std::string level = *AddLevel(maker).levelid;
+  Save(ben, 300, level, 120);
+  const SaveData s = Save(cat, 300, level, 120);
+  EXPECT_EQ(s.updatedlevel.playcount, 2);
+  EXPECT_EQ(s.updatedlevel.topscore.name, "BENREX");
+  EXPECT_EQ(s.updatedlevel.topscore.id, PublicId(ben));
+  EXPECT_EQ(s.updatedlevel.topscore.score, 120);
+  EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).topscore.id, PublicId(ben));
+}
+
 TEST_F(SaveTest, ZeroLevelScoreTakesNoTopScore) {
   const std::string maker = NewPlayer("ANNA");
   const std::string level = *AddLevel(maker).levelid;

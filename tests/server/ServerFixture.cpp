@@ -35,7 +35,9 @@ std::string ServerTest::PublicId(const std::string& code) const {
 }
 
 Level ServerTest::AddLevel(const std::string& creator, const std::string& name,
-                           const std::string& timestables) const {
+                           const std::string& timestables,
+                           std::optional<std::int64_t> timestamp) const {
+  const std::int64_t at = timestamp ? *timestamp : nextTimestamp_++;
   return Read<Level>(Post("/addlevel", {{"id", creator},
                                         {"timestables", timestables},
                                         {"problemtime", "10"},
@@ -47,7 +49,7 @@ Level ServerTest::AddLevel(const std::string& creator, const std::string& name,
                                         {"calc", "1"},
                                         {"keys", "0"},
                                         {"playername", "ignored"},
-                                        {"timestamp", "1700000000"}}));
+                                        {"timestamp", std::to_string(at)}}));
 }
 
 Fields ServerTest::SaveForm(const std::string& id, int score, const std::string& levelid, int levelscore,

@@ -58,13 +58,17 @@ class ServerTest : public ::testing::Test {
   // The public id others see for the player of this secret code.
   std::string PublicId(const std::string& code) const;
   // Creates a level by the player and returns the stored copy.
+  // Each level made a second after the one before unless a time is given, so an order by time
+  // differs from one by creation only when a test says so.
   Level AddLevel(const std::string& creator, const std::string& name = "Dino Dash",
-                 const std::string& timestables = "3,7") const;
+                 const std::string& timestables = "3,7",
+                 std::optional<std::int64_t> timestamp = std::nullopt) const;
   static Fields SaveForm(const std::string& id, int score, const std::string& levelid, int levelscore,
                          const std::string& playtime, const Grids& grids);
   SaveData Save(const std::string& id, int score, const std::string& levelid = "OFFICIAL1", int levelscore = 0,
                 const Grids& grids = {}) const;
 
+  mutable std::int64_t nextTimestamp_ = 1700000000;
   TempDir dir_;
   std::unique_ptr<ServerProcess> server_;
   std::unique_ptr<Api> api_;

@@ -1,0 +1,196 @@
+#include "frontend/WindowCanvas.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <strings.h>
+
+#include "frontend/TreeRenderer.h"
+#include "platform/Log.h"
+
+namespace brontix {
+
+namespace {
+
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+// A kernel graphics device; without one every GL stack draws in software.
+bool HasGpu() {
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    std::string n = e.path().filename().string();
+    if (n.rfind("renderD", 0) == 0 || n.rfind("card", 0) == 0) return true;
+  }
+  return false;
+}
+
+// The GL renderer's own name for the chip, empty when it is not GL.
+std::string GlChip(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* s = get ? get(kGlRenderer) : nullptr;
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+bool SoftwareChip(const std::string& chip) {
+  for (const char* w : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (chip.find(w) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowCanvas> WindowCanvas::Open(SDL_Window* window, const std::string& assetRoot, Log* log) {
+  std::unique_ptr<WindowCanvas> c(new WindowCanvas(window, assetRoot, log));
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool named = asked && *asked;
+  bool software = named ? strcasecmp(asked, "software") == 0 : !HasGpu();
+  if (!software && c->OpenAccelerated() && !named) {
+    std::string chip = GlChip(c->renderer_);
+    if (SoftwareChip(chip)) {
+      if (log) log->Write("GL draws in software here (" + chip + "): using the software renderer");
+      c->Close();
+      software = true;
+    }
+  }
+  if (!c->renderer_ && !c->OpenSoftware()) {
+    if (log) log->Write(std::string("No renderer for the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (log) log->Write("Window drawn by the " + c->name_ + " renderer");
+  return c;
+}
+
+WindowCanvas::WindowCanvas(SDL_Window* window, std::string assetRoot, Log* log)
+    : window_(window), assetRoot_(std::move(assetRoot)), log_(log) {}
+
+WindowCanvas::~WindowCanvas() { Close(); }
+
+bool WindowCanvas::noFont() const { return tree_ && tree_->texts().noFont(); }
+
+void WindowCanvas::Close() {
+  tree_.reset();  // its textures belong to the renderer
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  surface_ = nullptr;
+  whole_ = true;
+}
+
+bool WindowCanvas::OpenAccelerated() {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) return false;
+  SDL_RendererInfo info;
+  name_ = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "accelerated";
+  tree_ = std::make_unique<TreeRenderer>(renderer_, assetRoot_, log_);
+  return true;
+}
+
+bool WindowCanvas::OpenSoftware() {
+  // SDL would otherwise put the window's memory in a GL texture, loading the GL stack anyway.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  surface_ = SDL_GetWindowSurface(window_);
+  renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+  if (!renderer_) {
+    surface_ = nullptr;
+    return false;
+  }
+  surfaceW_ = surface_->w;
+  surfaceH_ = surface_->h;
+  name_ = "software";
+  tree_ = std::make_unique<TreeRenderer>(renderer_, assetRoot_, log_);
+  tree_->SetTargetFormat(surface_->format->format);
+  whole_ = true;
+  return true;
+}
+
+void WindowCanvas::OutputSize(int* w, int* h) const {
+  if (surface_) {
+    *w = surfaceW_;
+    *h = surfaceH_;
+  } else {
+    SDL_GetRendererOutputSize(renderer_, w, h);
+  }
+}
+
+bool WindowCanvas::Draw(const std::vector<DrawItem>& items, Vec2 canvas, double now) {
+  if (surface_) {
+    // A resized window gets new memory, and the renderer drawing into the old one must go.
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s != surface_ || !s || s->w != surfaceW_ || s->h != surfaceH_) {
+      Close();
+      if (!OpenSoftware()) return false;
+    }
+  }
+  int w = 0, h = 0;
+  OutputSize(&w, &h);
+  if (w <= 0 || h <= 0) return false;
+  if (!surface_ && (!frame_ || frameW_ != w || frameH_ != h)) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    frameW_ = w;
+    frameH_ = h;
+    whole_ = true;
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  }
+  DrawnFrame next(items, now);
+  view_ = CanvasView::Fit(w, h, canvas);
+  // Without a kept frame (no render targets) every change draws the whole window.
+  bool whole = whole_ || (!surface_ && !frame_);
+  std::vector<PixelRect> regions;
+  std::vector<SDL_Rect> rects;
+  if (!whole) {
+    DrawnFrame::Change change = next.Since(last_);
+    // Once what was moving holds still, one whole drawing puts every picture at its size.
+    if (!change.any && !settle_) return false;
+    whole = change.all || !change.any;
+    long area = 0;
+    for (const Rect& r : change.regions) {
+      if (whole) break;
+      PixelRect p = view_.ToPixels(r);
+      // Whole pixels, a little wider for smoothing at the edges, inside the window.
+      int x0 = std::max(0, static_cast<int>(std::floor(p.x)) - 2);
+      int y0 = std::max(0, static_cast<int>(std::floor(p.y)) - 2);
+      int x1 = std::min(w, static_cast<int>(std::ceil(p.x + p.w)) + 2);
+      int y1 = std::min(h, static_cast<int>(std::ceil(p.y + p.h)) + 2);
+      if (x1 <= x0 || y1 <= y0) continue;
+      rects.push_back({x0, y0, x1 - x0, y1 - y0});
+      regions.push_back({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                         static_cast<float>(y1 - y0)});
+      area += static_cast<long>(x1 - x0) * (y1 - y0);
+    }
+    // Most of the window: one whole draw is as cheap and simpler.
+    if (area * 2 > static_cast<long>(w) * h) whole = true;
+    if (!whole && rects.empty()) {
+      last_ = std::move(next);
+      return false;
+    }
+  }
+  if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+  tree_->Draw(items, w, h, canvas, now, whole ? nullptr : &regions);
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    if (whole) SDL_UpdateWindowSurface(window_);
+    else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  } else {
+    if (frame_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+  last_ = std::move(next);
+  whole_ = false;
+  settle_ = tree_->stretchedMoving() || (settle_ && !whole);
+  ++drawn_;
+  if (whole) ++wholeDrawn_;
+  return true;
+}
+
+}  // namespace brontix

@@ -1,0 +1,75 @@
+#pragma once
+// The window's picture. It keeps the last drawn frame and, given the next draw list, draws only
+// when something visible changed, and then only the regions that changed (most of a still
+// screen, such as the backdrop, panels and keys, is never drawn twice).
+//
+// The renderer: the one SDL_RENDER_DRIVER names when it is set; SDL's software renderer
+// straight into the window's memory where the machine has no GPU (a GL stack that rasterises
+// in software costs far more memory and time for the same pixels); else the accelerated one
+// with vsync, drawing into a kept texture.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/CanvasView.h"
+#include "frontend/DrawList.h"
+#include "frontend/DrawnFrame.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace brontix {
+
+class Log;
+class TreeRenderer;
+
+class WindowCanvas {
+ public:
+  // Null (and the log says why) when no renderer works for the window.
+  static std::unique_ptr<WindowCanvas> Open(SDL_Window* window, const std::string& assetRoot, Log* log);
+  ~WindowCanvas();
+  WindowCanvas(const WindowCanvas&) = delete;
+  WindowCanvas& operator=(const WindowCanvas&) = delete;
+
+  // Draws and presents what changed since the last drawn frame; false when nothing did.
+  bool Draw(const std::vector<DrawItem>& items, Vec2 canvas, double now);
+  // The next Draw draws the whole window (it was uncovered, resized, or lost its textures).
+  void Invalidate() { whole_ = true; }
+  // Where the canvas lies in the window's pixels, as last drawn.
+  const CanvasView& view() const { return view_; }
+  // The renderer's name ("software", "opengl", ...).
+  const std::string& name() const { return name_; }
+  // Frames drawn so far, and how many of them were drawn whole.
+  long framesDrawn() const { return drawn_; }
+  long framesWhole() const { return wholeDrawn_; }
+  // Set once no font at all could be opened: no text can be drawn.
+  bool noFont() const;
+  // Pixel size of what the window shows.
+  void OutputSize(int* w, int* h) const;
+
+ private:
+  WindowCanvas(SDL_Window* window, std::string assetRoot, Log* log);
+  bool OpenSoftware();
+  bool OpenAccelerated();
+  void Close();
+
+  SDL_Window* window_;
+  std::string assetRoot_;
+  Log* log_;
+  std::string name_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // software: the window's own memory
+  int surfaceW_ = 0, surfaceH_ = 0;
+  SDL_Texture* frame_ = nullptr;    // accelerated: the kept frame
+  int frameW_ = 0, frameH_ = 0;
+  std::unique_ptr<TreeRenderer> tree_;
+  DrawnFrame last_;
+  CanvasView view_;
+  bool whole_ = true;
+  bool settle_ = false;  // a resized picture was stretched: draw whole once it holds still
+  long drawn_ = 0, wholeDrawn_ = 0;
+};
+
+}  // namespace brontix

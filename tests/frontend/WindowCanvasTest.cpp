@@ -1,0 +1,146 @@
+// The window's picture kept between frames: nothing drawn while nothing changes, only the
+// changed regions drawn when something does, and the result the same as a whole drawing.
+#include <SDL2/SDL.h>
+
+#include "frontend/WindowCanvas.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Media.h"
+#include "platform/SpriteShatter.h"
+#include "platform/TextInput.h"
+#include "tests/frontend/FrontFixture.h"
+
+namespace brontix {
+namespace {
+
+class WindowCanvasTest : public FrontFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("test", 0, 0, 1280, 720, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    win = WindowCanvas::Open(window, h.engine.assetRoot, &h.engine.log());
+    ASSERT_NE(win, nullptr);
+  }
+  void TearDown() override {
+    win.reset();
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  bool DrawWindow() {
+    double now = h.engine.clock().realTime();
+    return win->Draw(DrawList::Build(h.engine, anims, now), h.engine.canvasSize, now);
+  }
+
+  // The window's pixels against a whole off-screen drawing of the same tree: how many differ.
+  int DifferFromWholeDrawing() {
+    Render();
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    int differ = 0;
+    for (int y = 0; y < rgb->h; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch);
+      for (int x = 0; x < rgb->w; ++x) differ += (row[x] & 0xFFFFFF) != canvas->Pixel(x, y);
+    }
+    SDL_FreeSurface(rgb);
+    return differ;
+  }
+
+  SDL_Window* window = nullptr;
+  std::unique_ptr<WindowCanvas> win;
+};
+
+TEST_F(WindowCanvasTest, AStillScreenIsDrawnOnceWhateverTheFramesThatPass) {
+  h.Load("SplashScreen");
+  EXPECT_TRUE(DrawWindow());
+  for (int i = 0; i < 120; ++i) {
+    h.Frames(1);
+    EXPECT_FALSE(DrawWindow()) << "frame " << i;
+  }
+  EXPECT_EQ(win->framesDrawn(), 1);
+  // Uncovered, it is drawn whole again.
+  win->Invalidate();
+  EXPECT_TRUE(DrawWindow());
+  EXPECT_EQ(win->framesWhole(), 2);
+}
+
+TEST_F(WindowCanvasTest, AChangeRedrawsOnlyItsRegionAndLooksAsAWholeDrawing) {
+  LoadGame();
+  ASSERT_TRUE(h.Press("IntroPanel"));
+  ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
+  h.Seconds(1.5);
+  ASSERT_TRUE(DrawWindow());
+  long whole = win->framesWhole();
+  // A problem's text, a key's tint, an object gone and one come: each only where it is.
+  Label* problem = h.Find("ProblemText")->Get<Label>();
+  std::vector<std::function<void()>> changes = {
+      [&] { problem->text = "7 x 8 = __"; },
+      [&] { h.Find("Key5")->Get<Image>()->color = Color{0.2f, 0.6f, 0.9f, 1}; },
+      [&] { h.Find("Key3")->SetActive(false); },
+      [&] { h.Find("Key3")->SetActive(true); },
+      [&] { h.Find("PauseButton")->SetActive(false); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    ASSERT_TRUE(DrawWindow()) << "change " << i;
+    EXPECT_EQ(win->framesWhole(), whole) << "change " << i << " drew the whole window";
+    // Pictures stretched while their size changed are put at their size once all holds still.
+    DrawWindow();
+    whole = win->framesWhole();
+    EXPECT_EQ(DifferFromWholeDrawing(), 0) << "change " << i;
+  }
+}
+
+TEST_F(WindowCanvasTest, ObjectsThatSwapTheirOrderRedrawTheWholeWindow) {
+  LoadGame();
+  ASSERT_TRUE(DrawWindow());
+  Object* background = h.Find("Background");
+  background->SetAsLastSibling();  // now over everything
+  ASSERT_TRUE(DrawWindow());
+  EXPECT_EQ(win->framesWhole(), 2);
+  EXPECT_EQ(DifferFromWholeDrawing(), 0);
+}
+
+TEST(DrawnFrameTest, TheCaretsBlinkIsAChangeAndAFullyFadedItemIsNot) {
+  Engine e;
+  Object* field = e.Create("Field");
+  field->rect.Place(0.5f, 0.5f, 0, 0, 800, 200);
+  auto* input = field->Add<TextInput>();
+  input->focused = true;
+  Object* ghost = e.Create("Ghost");
+  auto* img = ghost->Add<Image>("", Color{1, 0, 0, 1});
+  ghost->Add<CanvasGroup>()->alpha = 0;
+  Animations anims;
+  auto items = DrawList::Build(e, anims, 0);
+  DrawnFrame at0(items, 0.1), at1(items, 0.3), at2(items, 0.7);
+  EXPECT_FALSE(at1.Since(at0).any);
+  DrawnFrame::Change blink = at2.Since(at1);
+  ASSERT_TRUE(blink.any);
+  EXPECT_FALSE(blink.all);
+  ASSERT_EQ(blink.regions.size(), 1u);
+  EXPECT_TRUE(blink.regions[0].Contains(e.RectOf(*field).Center()));
+  img->color = Color{0, 1, 0, 1};  // faded out all the same
+  DrawnFrame again(DrawList::Build(e, anims, 0), 0.3);
+  EXPECT_FALSE(again.Since(at1).any);
+}
+
+TEST(DrawnFrameTest, FlyingPiecesOfAShatteredSpriteRedrawTheWholeWindow) {
+  Engine e;
+  Object* logo = e.Create("Logo");
+  logo->rect.Place(0.5f, 0.5f, 0, 0, 600, 400);
+  logo->Add<Image>("art/ui/splash_logo");
+  auto* shatter = logo->Add<SpriteShatter>();
+  Animations anims;
+  DrawnFrame whole(DrawList::Build(e, anims, 0), 0);
+  shatter->Shatter();
+  e.StepFrames(6);
+  DrawnFrame early(DrawList::Build(e, anims, 0), 0);
+  e.StepFrames(12);
+  DrawnFrame later(DrawList::Build(e, anims, 0), 0);
+  // The pieces leave the sprite's rectangle, so no region of it would cover them.
+  EXPECT_TRUE(early.Since(whole).all);
+  EXPECT_TRUE(later.Since(early).all);
+}
+
+}  // namespace
+}  // namespace brontix

@@ -1,0 +1,87 @@
+#include "tests/window/XWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <functional>
+
+namespace brontix::test {
+
+XWindow::XWindow() : display_(XOpenDisplay(nullptr)) {}
+
+XWindow::~XWindow() {
+  if (display_) XCloseDisplay(display_);
+}
+
+unsigned long XWindow::Find(const std::string& title) const {
+  if (!display_) return 0;
+  std::function<Window(Window)> search = [&](Window w) -> Window {
+    char* name = nullptr;
+    XWindowAttributes attrs;
+    bool shown = XGetWindowAttributes(display_, w, &attrs) && attrs.map_state == IsViewable;
+    if (shown && XFetchName(display_, w, &name) && name) {
+      bool match = std::strstr(name, title.c_str()) != nullptr;
+      XFree(name);
+      if (match) return w;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (XQueryTree(display_, w, &root, &parent, &children, &n)) {
+      for (unsigned i = 0; i < n && !found; ++i) found = search(children[i]);
+      if (children) XFree(children);
+    }
+    return found;
+  };
+  return search(DefaultRootWindow(display_));
+}
+
+std::optional<XWindow::Pixels> XWindow::Grab(unsigned long window) const {
+  XWindowAttributes attrs;
+  if (!display_ || !window || !XGetWindowAttributes(display_, window, &attrs)) return std::nullopt;
+  XImage* img = XGetImage(display_, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+  if (!img) return std::nullopt;
+  Pixels p;
+  p.w = attrs.width;
+  p.h = attrs.height;
+  p.rgb.resize(static_cast<size_t>(p.w) * p.h);
+  auto shift = [](unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) mask >>= 1, ++s;
+    return s;
+  };
+  const int rs = shift(img->red_mask), gs = shift(img->green_mask), bs = shift(img->blue_mask);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      unsigned long v = XGetPixel(img, x, y);
+      uint32_t r = (v & img->red_mask) >> rs, g = (v & img->green_mask) >> gs, b = (v & img->blue_mask) >> bs;
+      p.rgb[static_cast<size_t>(y) * p.w + x] = (r << 16) | (g << 8) | b;
+    }
+  XDestroyImage(img);
+  return p;
+}
+
+void XWindow::Click(unsigned long window, int x, int y) const {
+  if (!display_ || !window) return;
+  // A real pointer move, so the program sees the pointer arrive where the press will be.
+  XWarpPointer(display_, None, window, 0, 0, 0, 0, x, y);
+  XSync(display_, False);
+  for (int type : {ButtonPress, ButtonRelease}) {
+    XEvent ev{};
+    ev.xbutton.type = type;
+    ev.xbutton.display = display_;
+    ev.xbutton.window = window;
+    ev.xbutton.root = DefaultRootWindow(display_);
+    ev.xbutton.x = x;
+    ev.xbutton.y = y;
+    ev.xbutton.same_screen = True;
+    ev.xbutton.button = Button1;
+    ev.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    ev.xbutton.time = CurrentTime;
+    XSendEvent(display_, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
+    XSync(display_, False);
+  }
+}
+
+}  // namespace brontix::test
