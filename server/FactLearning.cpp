@@ -1,9 +1,22 @@
 #include "server/FactLearning.h"
 
+#include <stdexcept>
+
 namespace brontix::server {
 
+namespace {
+// Nothing from a store that keeps no fact states.
+std::optional<facts::FactBook> BookOf(Store& store, const std::string& id) {
+  try {
+    return store.Facts(id);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
+
 std::optional<std::array<FactState, 144>> FactLearning::FactStates(const std::string& playerId) {
-  auto book = store_.Facts(playerId);
+  auto book = BookOf(store_, playerId);
   // A child who has answered nothing yet has no states to show.
   if (!book || book->MetCount() == 0) return std::nullopt;
   std::array<FactState, 144> out{};
@@ -31,7 +44,7 @@ std::vector<CheckAttempt> FactLearning::Checks(const std::string&, int) { return
 
 std::vector<int> FactLearning::DueFacts(const std::string& playerId, std::int64_t now) {
   std::vector<int> out;
-  auto book = store_.Facts(playerId);
+  auto book = BookOf(store_, playerId);
   if (!book) return out;
   for (int i = 0; i < facts::FactBook::kFacts; ++i)
     if (book->at(i).dueAt(now)) out.push_back(i);

@@ -1,7 +1,5 @@
 #include "server/FormReader.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -57,8 +55,8 @@ bool ParseInt64(const std::string& text, std::int64_t* out) {
 }  // namespace
 
 std::string FormReader::Text(const char* name) const {
-  if (!request_.has_param(name)) Bad("missing field", name);
-  std::string v = request_.get_param_value(name);
+  if (!request_.HasParam(name)) Bad("missing field", name);
+  std::string v = request_.Param(name);
   if (!ValidUtf8(v)) Bad("text is not UTF-8 in field", name);
   return v;
 }

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace httplib {
-struct Request;
-}
+#include "server/HttpRequest.h"
 
 namespace brontix::server {
 
@@ -15,7 +13,7 @@ namespace brontix::server {
 // BadInput naming the field, so a handler validates all before writing.
 class FormReader {
  public:
-  explicit FormReader(const httplib::Request& request) : request_(request) {}
+  explicit FormReader(const HttpRequest& request) : request_(request) {}
 
   // Any text, valid UTF-8 (it goes back out in JSON).
   std::string Text(const char* name) const;
@@ -29,7 +27,7 @@ class FormReader {
   std::array<std::int64_t, 12> GridRow(const std::string& name) const;
 
  private:
-  const httplib::Request& request_;
+  const HttpRequest& request_;
 };
 
 }  // namespace brontix::server

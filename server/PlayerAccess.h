@@ -3,12 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "server/HttpRequest.h"
 #include "server/GuessThrottle.h"
 #include "server/Store.h"
-
-namespace httplib {
-struct Request;
-}
 
 namespace brontix::server {
 
@@ -21,15 +18,15 @@ class PlayerAccess {
   PlayerAccess(Store& store, GuessThrottle& throttle) : store_(store), throttle_(throttle) {}
 
   // Throws TooManyGuesses while the caller's address is blocked.
-  void CheckNotBlocked(const httplib::Request& r);
+  void CheckNotBlocked(const HttpRequest& r);
   // Counts a failed guess by the caller.
-  void Failed(const httplib::Request& r);
+  void Failed(const HttpRequest& r);
 
   // The player whose secret code is in the field; a miss is counted and
   // nothing comes back.
-  std::optional<Player> TryActing(const httplib::Request& r, const std::string& code);
+  std::optional<Player> TryActing(const HttpRequest& r, const std::string& code);
   // As TryActing, but a miss is a BadInput.
-  Player Acting(const httplib::Request& r, const std::string& code);
+  Player Acting(const HttpRequest& r, const std::string& code);
   // Another player, by public id; a miss is a BadInput.
   Player Named(const std::string& publicid);
 

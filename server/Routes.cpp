@@ -1,7 +1,5 @@
 #include "server/Routes.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -13,6 +11,7 @@
 #include "server/LevelLimits.h"
 #include "server/ScoreBound.h"
 #include "server/Replies.h"
+#include "server/StoreBusy.h"
 #include "server/TeacherPortal.h"
 
 namespace brontix::server {
@@ -52,7 +51,7 @@ std::string Upper(std::string s) {
 Routes::Routes(Store& store, const Settings& settings, const WordFilter& filter)
     : store_(store), settings_(settings), filter_(filter), throttle_(settings.guessLimit), access_(store, throttle_) {}
 
-Player Routes::Me(const httplib::Request& r, const char* field) {
+Player Routes::Me(const HttpRequest& r, const char* field) {
   FormReader f(r);
   Player p = access_.Acting(r, f.NonEmptyText(field));
   const std::int64_t now = Now();
@@ -68,97 +67,84 @@ bool Routes::KeyMatches(const std::string& given) const {
   return diff == 0;
 }
 
-void Routes::Post(httplib::Server& server, const char* path, Handler handler) {
-  server.Post(path, [this, path, handler](const httplib::Request& req, httplib::Response& res) {
-    if (!req.has_param("apikey") || !KeyMatches(req.get_param_value("apikey"))) {
+void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, Handler handler) {
+  server.Post(path, work, [this, path, handler](const HttpRequest& req, HttpResponse& res) {
+    if (!req.HasParam("apikey") || !KeyMatches(req.Param("apikey"))) {
       res.status = 403;
-      res.set_content("wrong or missing api key", "text/plain");
+      res.SetContent("wrong or missing api key", "text/plain");
       return;
     }
     try {
       std::string body = handler(req);
       const bool json = !body.empty() && body.front() == '{';
-      res.set_content(body, json ? "application/json" : "text/plain");
+      res.SetContent(body, json ? "application/json" : "text/plain");
     } catch (const BadInput& e) {
       res.status = 400;
-      res.set_content(e.what(), "text/plain");
+      res.SetContent(e.what(), "text/plain");
+    } catch (const StoreBusy& e) {
+      std::cerr << "brontix-server: " << path << " busy: " << e.what() << std::endl;
+      res.status = 503;
+      res.SetHeader("Retry-After", "1");
+      res.SetContent("server busy, try again", "text/plain");
+      res.SetContent(e.what(), "text/plain");
     } catch (const TooManyGuesses& e) {
       res.status = 429;
-      res.set_header("Retry-After", std::to_string(GuessThrottle::kWindowSeconds));
-      res.set_content(e.what(), "text/plain");
+      res.SetHeader("Retry-After", std::to_string(GuessThrottle::kWindowSeconds));
+      res.SetContent(e.what(), "text/plain");
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
       res.status = 500;
-      res.set_content("server fault", "text/plain");
+      res.SetContent("server fault", "text/plain");
     }
   });
 }
 
-void Routes::Install(httplib::Server& server) {
-  server.set_payload_max_length(kMaxBody);
-  // The length is known before the body is read: refuse early, with a 400.
-  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    const auto length = req.get_header_value<std::uint64_t>("Content-Length");
-    if (length > kMaxBody) {
-      res.status = 400;
-      res.set_content("request body too large", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  // A body without a length (chunked) is cut off by the payload limit instead.
-  server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-    if (res.status == 413) {
-      res.status = 400;
-      res.set_content("request body too large", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  }));
-
+void Routes::Install(HttpServer& server) {
+  using W = HttpServer::Work;
   struct Entry {
     const char* path;
-    std::string (Routes::*fn)(const httplib::Request&);
+    W work;
+    std::string (Routes::*fn)(const HttpRequest&);
   };
   static constexpr Entry kRoutes[] = {
-      {"/new", &Routes::New},
-      {"/users", &Routes::Users},
-      {"/user", &Routes::User},
-      {"/remove", &Routes::Remove},
-      {"/allocate", &Routes::Allocate},
-      {"/setschool", &Routes::SetSchool},
-      {"/addlevel", &Routes::AddLevel},
-      {"/levels", &Routes::LevelsPage},
-      {"/level", &Routes::Level},
-      {"/like", &Routes::Like},
-      {"/save", &Routes::Save},
-      {"/stats", &Routes::Stats},
-      {"/getfriend", &Routes::GetFriend},
-      {"/addfriend", &Routes::AddFriend},
-      {"/removefriend", &Routes::RemoveFriend},
-      {"/addfriendfromcode", &Routes::AddFriendFromCode},
-      {"/globalleaderboard", &Routes::GlobalLeaderboard},
-      {"/friendsleaderboard", &Routes::FriendsLeaderboard},
-      {"/followedby", &Routes::FollowedBy},
-      {"/newsfeed", &Routes::NewsFeed},
-      {"/answers", &Routes::Answers},
-      {"/facts", &Routes::Facts},
-      {"/setfluency", &Routes::SetFluency},
-      {"/deleteplayer", &Routes::DeletePlayer},
+      {"/new", W::Write, &Routes::New},
+      {"/users", W::Read, &Routes::Users},
+      {"/user", W::Read, &Routes::User},
+      {"/remove", W::Write, &Routes::Remove},
+      {"/allocate", W::Write, &Routes::Allocate},
+      {"/setschool", W::Write, &Routes::SetSchool},
+      {"/addlevel", W::Write, &Routes::AddLevel},
+      {"/levels", W::Read, &Routes::LevelsPage},
+      {"/level", W::Read, &Routes::Level},
+      {"/like", W::Write, &Routes::Like},
+      {"/save", W::Write, &Routes::Save},
+      {"/stats", W::Read, &Routes::Stats},
+      {"/getfriend", W::Read, &Routes::GetFriend},
+      {"/addfriend", W::Write, &Routes::AddFriend},
+      {"/removefriend", W::Write, &Routes::RemoveFriend},
+      {"/addfriendfromcode", W::Write, &Routes::AddFriendFromCode},
+      {"/globalleaderboard", W::Read, &Routes::GlobalLeaderboard},
+      {"/friendsleaderboard", W::Read, &Routes::FriendsLeaderboard},
+      {"/followedby", W::Read, &Routes::FollowedBy},
+      {"/newsfeed", W::Read, &Routes::NewsFeed},
+      {"/deleteplayer", W::Write, &Routes::DeletePlayer},
+      {"/answers", W::Write, &Routes::Answers},
+      {"/facts", W::Read, &Routes::Facts},
+      {"/setfluency", W::Write, &Routes::SetFluency},
   };
-  for (const auto& e : kRoutes) Post(server, e.path, [this, fn = e.fn](const httplib::Request& r) {
+  for (const auto& e : kRoutes) Post(server, e.path, e.work, [this, fn = e.fn](const HttpRequest& r) {
     return (this->*fn)(r);
   });
   if (portal_) InstallPortal(server);
 
   // Stands in for the outside geolocation service, so that a player can be made
   // on a machine without the internet. It asks no key, like the real one.
-  server.Get("/json/", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(Replies::Geo(settings_.countryCode, settings_.country), "application/json");
+  server.Get("/json/", HttpServer::Work::Read, [this](const HttpRequest&, HttpResponse& res) {
+    res.SetContent(Replies::Geo(settings_.countryCode, settings_.country), "application/json");
   });
 }
 
-std::string Routes::New(const httplib::Request& r) {
+std::string Routes::New(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   NewPlayer p;
@@ -179,17 +165,17 @@ std::string Routes::New(const httplib::Request& r) {
   }
 }
 
-std::string Routes::Users(const httplib::Request& r) {
+std::string Routes::Users(const HttpRequest& r) {
   FormReader f(r);
   return Replies::Users(store_.DevicePlayers(f.NonEmptyText("uuid")));
 }
 
-std::string Routes::User(const httplib::Request& r) {
+std::string Routes::User(const HttpRequest& r) {
   const Player p = Me(r);
   return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), store_.LevelsBy(p.id));
 }
 
-std::string Routes::Remove(const httplib::Request& r) {
+std::string Routes::Remove(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   const Player p = Me(r);
@@ -198,7 +184,7 @@ std::string Routes::Remove(const httplib::Request& r) {
   return kOk;
 }
 
-std::string Routes::Allocate(const httplib::Request& r) {
+std::string Routes::Allocate(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   const std::string id = f.Text("id");
@@ -206,7 +192,7 @@ std::string Routes::Allocate(const httplib::Request& r) {
   return p && store_.LinkDevice(uuid, p->id) ? kOk : kError;
 }
 
-std::string Routes::SetSchool(const httplib::Request& r) {
+std::string Routes::SetSchool(const HttpRequest& r) {
   FormReader f(r);
   const std::string school = f.NonEmptyText("school");
   if (!schools_.Allows(school)) throw BadInput("not a school on the list in field 'school'");
@@ -215,7 +201,7 @@ std::string Routes::SetSchool(const httplib::Request& r) {
   return kOk;
 }
 
-std::string Routes::AddLevel(const httplib::Request& r) {
+std::string Routes::AddLevel(const HttpRequest& r) {
   FormReader f(r);
   const Player creator = Me(r);
   LevelData l;
@@ -243,7 +229,7 @@ std::string Routes::AddLevel(const httplib::Request& r) {
   }
 }
 
-std::string Routes::LevelsPage(const httplib::Request& r) {
+std::string Routes::LevelsPage(const HttpRequest& r) {
   FormReader f(r);
   const std::int64_t page = f.Int64("page", 0, INT64_MAX / kPageSize);
   const std::string sortby = f.Text("sortby");
@@ -260,7 +246,7 @@ std::string Routes::LevelsPage(const httplib::Request& r) {
   return Replies::Levels(store_.LevelsPage(order, page, kPageSize));
 }
 
-std::string Routes::Level(const httplib::Request& r) {
+std::string Routes::Level(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
   auto l = store_.FindLevel(id);
@@ -268,7 +254,7 @@ std::string Routes::Level(const httplib::Request& r) {
   return Replies::Level(*l);
 }
 
-std::string Routes::Like(const httplib::Request& r) {
+std::string Routes::Like(const HttpRequest& r) {
   FormReader f(r);
   const std::string levelid = f.NonEmptyText("levelid");
   const Player p = Me(r, "playerid");
@@ -276,7 +262,7 @@ std::string Routes::Like(const httplib::Request& r) {
   return kOk;
 }
 
-std::string Routes::Save(const httplib::Request& r) {
+std::string Routes::Save(const HttpRequest& r) {
   FormReader f(r);
   SaveInput in;
   f.NonEmptyText("id");
@@ -314,13 +300,13 @@ std::string Routes::Save(const httplib::Request& r) {
   return Replies::SaveData(*result);
 }
 
-std::string Routes::Stats(const httplib::Request& r) {
+std::string Routes::Stats(const HttpRequest& r) {
   const Player p = Me(r);
   auto s = store_.Stats(p.id);
   return s ? Replies::Stats(*s) : kMissing;
 }
 
-std::string Routes::GetFriend(const httplib::Request& r) {
+std::string Routes::GetFriend(const HttpRequest& r) {
   FormReader f(r);
   const Player p = access_.Named(f.NonEmptyText("id"));
   return Replies::Friend(p, store_.LevelsBy(p.id));
@@ -341,21 +327,21 @@ std::string FollowReply(FollowResult result) {
 }
 }  // namespace
 
-std::string Routes::AddFriend(const httplib::Request& r) {
+std::string Routes::AddFriend(const HttpRequest& r) {
   FormReader f(r);
   const std::string friendid = f.NonEmptyText("friendid");
   const Player me = Me(r);
   return FollowReply(store_.Follow(me.id, access_.Named(friendid).id));
 }
 
-std::string Routes::RemoveFriend(const httplib::Request& r) {
+std::string Routes::RemoveFriend(const HttpRequest& r) {
   FormReader f(r);
   const std::string friendid = f.NonEmptyText("friendid");
   const Player me = Me(r);
   return FollowReply(store_.Unfollow(me.id, access_.Named(friendid).id));
 }
 
-std::string Routes::AddFriendFromCode(const httplib::Request& r) {
+std::string Routes::AddFriendFromCode(const HttpRequest& r) {
   FormReader f(r);
   const std::string code = Upper(f.Text("friendid"));
   const Player p = Me(r);
@@ -367,26 +353,26 @@ std::string Routes::AddFriendFromCode(const httplib::Request& r) {
   return kFailure;
 }
 
-std::string Routes::GlobalLeaderboard(const httplib::Request&) {
+std::string Routes::GlobalLeaderboard(const HttpRequest&) {
   return Replies::Leaderboard(store_.TopPlayers(kLeaderboardSize));
 }
 
-std::string Routes::FriendsLeaderboard(const httplib::Request& r) {
+std::string Routes::FriendsLeaderboard(const HttpRequest& r) {
   const Player p = Me(r);
   return Replies::Leaderboard(store_.Following(p.id));
 }
 
-std::string Routes::FollowedBy(const httplib::Request& r) {
+std::string Routes::FollowedBy(const HttpRequest& r) {
   const Player p = Me(r);
   return Replies::Leaderboard(store_.Followers(p.id));
 }
 
-std::string Routes::NewsFeed(const httplib::Request& r) {
+std::string Routes::NewsFeed(const HttpRequest& r) {
   const Player p = Me(r);
   return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
 }
 
-std::string Routes::Answers(const httplib::Request& r) {
+std::string Routes::Answers(const HttpRequest& r) {
   FormReader f(r);
   AnswerBatch b;
   b.playerId = Me(r).id;
@@ -405,14 +391,14 @@ std::string Routes::Answers(const httplib::Request& r) {
   return facts::FactBookJson::Write(*book);
 }
 
-std::string Routes::Facts(const httplib::Request& r) {
+std::string Routes::Facts(const HttpRequest& r) {
   const std::string id = Me(r).id;
   auto book = store_.Facts(id);
   if (!book) throw BadInput("unknown player '" + id + "'");
   return facts::FactBookJson::Write(*book);
 }
 
-std::string Routes::SetFluency(const httplib::Request& r) {
+std::string Routes::SetFluency(const HttpRequest& r) {
   FormReader f(r);
   const int seconds = f.Int("seconds", 0, facts::FactBook::kMaxFluencySeconds);
   const std::string id = Me(r).id;
@@ -425,7 +411,7 @@ std::string Routes::SetFluency(const httplib::Request& r) {
 
 namespace brontix::server {
 
-std::string Routes::DeletePlayer(const httplib::Request& r) {
+std::string Routes::DeletePlayer(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   const Player p = Me(r);

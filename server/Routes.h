@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "server/HttpServer.h"
 #include "server/GuessThrottle.h"
 #include "server/IdGenerator.h"
 #include "server/PlayerAccess.h"
@@ -10,12 +11,6 @@
 #include "server/Settings.h"
 #include "server/Store.h"
 #include "server/WordFilter.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace brontix::server {
 
@@ -41,43 +36,43 @@ class Routes {
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
   void SetPortal(TeacherPortal* portal) { portal_ = portal; }
-  void Install(httplib::Server& server);
+  void Install(HttpServer& server);
 
  private:
-  using Handler = std::function<std::string(const httplib::Request&)>;
+  using Handler = std::function<std::string(const HttpRequest&)>;
 
   // Adds the key check and the 400 answer for bad input around a handler.
-  void Post(httplib::Server& server, const char* path, Handler handler);
+  void Post(HttpServer& server, const char* path, HttpServer::Work work, Handler handler);
   bool KeyMatches(const std::string& given) const;
-  void InstallPortal(httplib::Server& server);
+  void InstallPortal(HttpServer& server);
 
-  std::string New(const httplib::Request& r);
-  std::string Users(const httplib::Request& r);
-  std::string User(const httplib::Request& r);
-  std::string Remove(const httplib::Request& r);
-  std::string Allocate(const httplib::Request& r);
-  std::string SetSchool(const httplib::Request& r);
-  std::string AddLevel(const httplib::Request& r);
-  std::string LevelsPage(const httplib::Request& r);
-  std::string Level(const httplib::Request& r);
-  std::string Like(const httplib::Request& r);
-  std::string Save(const httplib::Request& r);
-  std::string Stats(const httplib::Request& r);
-  std::string GetFriend(const httplib::Request& r);
-  std::string AddFriend(const httplib::Request& r);
-  std::string RemoveFriend(const httplib::Request& r);
-  std::string AddFriendFromCode(const httplib::Request& r);
-  std::string GlobalLeaderboard(const httplib::Request& r);
-  std::string FriendsLeaderboard(const httplib::Request& r);
-  std::string FollowedBy(const httplib::Request& r);
-  std::string NewsFeed(const httplib::Request& r);
-  std::string Answers(const httplib::Request& r);
-  std::string Facts(const httplib::Request& r);
-  std::string SetFluency(const httplib::Request& r);
-  std::string DeletePlayer(const httplib::Request& r);
+  std::string New(const HttpRequest& r);
+  std::string Users(const HttpRequest& r);
+  std::string User(const HttpRequest& r);
+  std::string Remove(const HttpRequest& r);
+  std::string Allocate(const HttpRequest& r);
+  std::string SetSchool(const HttpRequest& r);
+  std::string AddLevel(const HttpRequest& r);
+  std::string LevelsPage(const HttpRequest& r);
+  std::string Level(const HttpRequest& r);
+  std::string Like(const HttpRequest& r);
+  std::string Save(const HttpRequest& r);
+  std::string Stats(const HttpRequest& r);
+  std::string GetFriend(const HttpRequest& r);
+  std::string AddFriend(const HttpRequest& r);
+  std::string RemoveFriend(const HttpRequest& r);
+  std::string AddFriendFromCode(const HttpRequest& r);
+  std::string GlobalLeaderboard(const HttpRequest& r);
+  std::string FriendsLeaderboard(const HttpRequest& r);
+  std::string FollowedBy(const HttpRequest& r);
+  std::string NewsFeed(const HttpRequest& r);
+  std::string DeletePlayer(const HttpRequest& r);
+  std::string Answers(const HttpRequest& r);
+  std::string Facts(const HttpRequest& r);
+  std::string SetFluency(const HttpRequest& r);
 
   // The acting player of the "id" field; marks them seen now and then.
-  Player Me(const httplib::Request& r, const char* field = "id");
+  Player Me(const HttpRequest& r, const char* field = "id");
 
   Store& store_;
   const Settings& settings_;

@@ -1,5 +1,6 @@
 #include "server/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -38,6 +39,15 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.countryCode = value;
   } else if (key == "country") {
     s.country = value;
+  } else if (key == "trusted-proxy") {
+    for (size_t at = 0; at <= value.size();) {
+      const size_t comma = std::min(value.find(',', at), value.size());
+      if (comma > at) s.trustedProxies.push_back(Trim(value.substr(at, comma - at)));
+      at = comma + 1;
+    }
+  } else if (key == "group-commit") {
+    if (value != "on" && value != "off") return *error = "group-commit must be on or off", false;
+    s.groupCommit = value == "on";
   } else if (key == "add-teacher") {
     s.addTeacher = value;
   } else if (key == "school") {
@@ -124,6 +134,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
     s.apiKey = key;
     s.apiKeySource = "BRONTIX_API_KEY";
   }
+  if (const char* db = getEnv("BRONTIX_DB"); db && *db) s.db = db;
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
   if (s.tlsCert.empty() != s.tlsKey.empty()) {
@@ -142,8 +153,11 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 }
 
 std::string Settings::Usage() {
-  return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE] [--api-key KEY]\n"
+  return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE|postgresql://...] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
+         "                      [--group-commit on|off] [--trusted-proxy ADDR[,ADDR...]]\n"
+         "The database may also come from BRONTIX_DB: a file path keeps SQLite, a\n"
+         "postgresql:// address uses PostgreSQL.\n"
          "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"
          "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
          "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"

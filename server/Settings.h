@@ -15,12 +15,15 @@ struct Settings {
 
   std::string bind = "127.0.0.1";
   int port = 1337;  // 0 picks a free port; the chosen one is printed
-  std::string db = "brontix.db";
+  std::string db = "brontix.db";  // a file for SQLite, or a postgresql:// address
   std::string apiKey = kDefaultApiKey;
   std::string apiKeySource = "default";  // for the start-up line; never the key itself
   std::string countryCode = "GB";        // answered by the geolocation stand-in
   std::string country = "United Kingdom";
   int threads = 32;
+  bool groupCommit = true;
+  // Addresses of the reverse proxies in front (nginx): from them, X-Real-IP names the client.
+  std::vector<std::string> trustedProxies;  // SQLite: saves that arrive together share one sync
   int guessLimit = 20;    // failed secret-code look-ups per address a minute; 0 = no limit
   int retentionDays = 0;  // players not seen for this long are deleted; 0 = kept for ever
   std::string tlsCert;    // both set: HTTPS
@@ -33,7 +36,7 @@ struct Settings {
   std::string teacherSchool;  // with addTeacher
   std::string removeTeacher;  // e-mail
 
-  // Reads flags, then BRONTIX_API_KEY / BRONTIX_SERVER_SETTINGS through getEnv,
+  // Reads flags, then BRONTIX_API_KEY / BRONTIX_DB / BRONTIX_SERVER_SETTINGS through getEnv,
   // then the settings file. Returns nothing and sets *error on bad input.
   static std::optional<Settings> Load(const std::vector<std::string>& args,
                                       const std::function<const char*(const char*)>& getEnv,

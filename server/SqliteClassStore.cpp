@@ -7,12 +7,6 @@ namespace {
 
 using Query = SqliteConnection::Query;
 
-void Setup(SqliteConnection& c) {
-  c.Exec("PRAGMA journal_mode=WAL");
-  c.Exec("PRAGMA synchronous=FULL");
-  c.Exec("PRAGMA foreign_keys=ON");
-}
-
 // Each step takes the class tables from the version before it to its own number. The
 // version lives in a row of its own: PRAGMA user_version belongs to the game's tables.
 const char* const kMigrations[] = {
@@ -97,30 +91,30 @@ std::vector<ClassInfo> ReadClasses(Query& q) {
 
 }  // namespace
 
-SqliteClassStore::SqliteClassStore(const std::string& path) : pool_(path, 2, &Setup) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  c->Exec("CREATE TABLE IF NOT EXISTS class_schema(version INTEGER NOT NULL)");
-  int version = 0;
-  {
-    auto q = c->Prepare("SELECT version FROM class_schema");
-    if (q.Step()) version = q.Int(0);
-  }
-  if (version > kSchemaVersion)
-    throw std::runtime_error("the class tables are from a newer server (version " + std::to_string(version) + ")");
-  for (int v = version; v < kSchemaVersion; ++v) c->Exec(kMigrations[v]);
-  if (version != kSchemaVersion) {
-    c->Exec("DELETE FROM class_schema");
-    c->Prepare("INSERT INTO class_schema(version) VALUES(?)").Bind(1, kSchemaVersion).Run();
-  }
-  t.Commit();
+SqliteClassStore::SqliteClassStore(SqliteWriter& writer, SqlitePool& readers) : writer_(writer), pool_(readers) {
+  writer_.Run([&](SqliteConnection& c) {
+    c.Exec("CREATE TABLE IF NOT EXISTS class_schema(version INTEGER NOT NULL)");
+    int version = 0;
+    {
+      auto q = c.Prepare("SELECT version FROM class_schema");
+      if (q.Step()) version = q.Int(0);
+    }
+    if (version > kSchemaVersion)
+      throw std::runtime_error("the class tables are from a newer server (version " + std::to_string(version) + ")");
+    for (int v = version; v < kSchemaVersion; ++v) c.Exec(kMigrations[v]);
+    if (version != kSchemaVersion) {
+      c.Exec("DELETE FROM class_schema");
+      c.Prepare("INSERT INTO class_schema(version) VALUES(?)").Bind(1, kSchemaVersion).Run();
+    }
+  });
 }
 
 bool SqliteClassStore::AddTeacher(const std::string& email, const std::string& school, const std::string& hash) {
-  auto c = pool_.Writer();
-  auto q = c->Prepare("INSERT OR IGNORE INTO teachers(email, school, passwordhash, mustchange) VALUES(?, ?, ?, 1)");
-  q.Bind(1, email).Bind(2, school).Bind(3, hash).Run();
-  return c->Changes() == 1;
+  return writer_.Run([&](SqliteConnection& c) {
+    auto q = c.Prepare("INSERT OR IGNORE INTO teachers(email, school, passwordhash, mustchange) VALUES(?, ?, ?, 1)");
+    q.Bind(1, email).Bind(2, school).Bind(3, hash).Run();
+    return c.Changes() == 1;
+  });
 }
 
 std::optional<Teacher> SqliteClassStore::FindTeacher(const std::string& email) {
@@ -140,24 +134,25 @@ std::optional<Teacher> SqliteClassStore::TeacherById(std::int64_t id) {
 }
 
 void SqliteClassStore::SetPassword(std::int64_t teacherId, const std::string& hash) {
-  auto c = pool_.Writer();
-  c->Prepare("UPDATE teachers SET passwordhash = ?, mustchange = 0 WHERE id = ?").Bind(1, hash).Bind(2, teacherId).Run();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("UPDATE teachers SET passwordhash = ?, mustchange = 0 WHERE id = ?").Bind(1, hash).Bind(2, teacherId).Run();
+  });
 }
 
 bool SqliteClassStore::RemoveTeacher(const std::string& email) {
-  auto c = pool_.Writer();
-  c->Prepare("DELETE FROM teachers WHERE email = ?").Bind(1, email).Run();
-  return c->Changes() == 1;
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM teachers WHERE email = ?").Bind(1, email).Run();
+    return c.Changes() == 1;
+  });
 }
 
 void SqliteClassStore::AddSession(const std::string& tokenHash, const TeacherSession& s) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  // Expired sessions go whenever a new one comes, so the table never grows without end.
-  c->Prepare("DELETE FROM teacher_sessions WHERE expires <= ?").Bind(1, s.expires - 86400 * 30).Run();
-  c->Prepare("INSERT INTO teacher_sessions(tokenhash, teacherid, csrf, expires) VALUES(?, ?, ?, ?)")
-      .Bind(1, tokenHash).Bind(2, s.teacherId).Bind(3, s.csrf).Bind(4, s.expires).Run();
-  t.Commit();
+  return writer_.Run([&](SqliteConnection& c) {
+    // Expired sessions go whenever a new one comes, so the table never grows without end.
+    c.Prepare("DELETE FROM teacher_sessions WHERE expires <= ?").Bind(1, s.expires - 86400 * 30).Run();
+    c.Prepare("INSERT INTO teacher_sessions(tokenhash, teacherid, csrf, expires) VALUES(?, ?, ?, ?)")
+        .Bind(1, tokenHash).Bind(2, s.teacherId).Bind(3, s.csrf).Bind(4, s.expires).Run();
+  });
 }
 
 std::optional<TeacherSession> SqliteClassStore::FindSession(const std::string& tokenHash, std::int64_t now) {
@@ -169,25 +164,28 @@ std::optional<TeacherSession> SqliteClassStore::FindSession(const std::string& t
 }
 
 void SqliteClassStore::EndSession(const std::string& tokenHash) {
-  auto c = pool_.Writer();
-  c->Prepare("DELETE FROM teacher_sessions WHERE tokenhash = ?").Bind(1, tokenHash).Run();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM teacher_sessions WHERE tokenhash = ?").Bind(1, tokenHash).Run();
+  });
 }
 
 void SqliteClassStore::EndSessionsOf(std::int64_t teacherId) {
-  auto c = pool_.Writer();
-  c->Prepare("DELETE FROM teacher_sessions WHERE teacherid = ?").Bind(1, teacherId).Run();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM teacher_sessions WHERE teacherid = ?").Bind(1, teacherId).Run();
+  });
 }
 
 std::optional<ClassInfo> SqliteClassStore::CreateClass(std::int64_t teacherId, const std::string& name,
                                                        const std::string& joinCode) {
-  auto c = pool_.Writer();
-  c->Prepare("INSERT OR IGNORE INTO classes(teacherid, name, joincode) VALUES(?, ?, ?)")
-      .Bind(1, teacherId).Bind(2, name).Bind(3, joinCode).Run();
-  if (c->Changes() != 1) return std::nullopt;
-  auto q = c->Prepare(std::string("SELECT ") + kClassColumns + " FROM classes WHERE joincode = ?");
-  q.Bind(1, joinCode);
-  if (!q.Step()) return std::nullopt;
-  return ReadClass(q);
+  return writer_.Run([&](SqliteConnection& c) -> std::optional<ClassInfo> {
+    c.Prepare("INSERT OR IGNORE INTO classes(teacherid, name, joincode) VALUES(?, ?, ?)")
+        .Bind(1, teacherId).Bind(2, name).Bind(3, joinCode).Run();
+    if (c.Changes() != 1) return std::nullopt;
+    auto q = c.Prepare(std::string("SELECT ") + kClassColumns + " FROM classes WHERE joincode = ?");
+    q.Bind(1, joinCode);
+    if (!q.Step()) return std::nullopt;
+    return ReadClass(q);
+  });
 }
 
 std::vector<ClassInfo> SqliteClassStore::ClassesOf(std::int64_t teacherId) {
@@ -214,34 +212,39 @@ std::optional<ClassInfo> SqliteClassStore::ClassByCode(const std::string& joinCo
 }
 
 bool SqliteClassStore::SetJoinCode(std::int64_t classId, const std::string& joinCode) {
-  auto c = pool_.Writer();
-  c->Prepare("UPDATE OR IGNORE classes SET joincode = ? WHERE id = ?").Bind(1, joinCode).Bind(2, classId).Run();
-  return c->Changes() == 1;
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("UPDATE OR IGNORE classes SET joincode = ? WHERE id = ?").Bind(1, joinCode).Bind(2, classId).Run();
+    return c.Changes() == 1;
+  });
 }
 
 void SqliteClassStore::SetArrangements(std::int64_t classId, const ClassArrangements& a) {
-  auto c = pool_.Writer();
-  c->Prepare("UPDATE classes SET fluencyseconds = ?, calm = ?, audio = ?, nextbutton = ? WHERE id = ?")
-      .Bind(1, a.fluencySeconds).Bind(2, a.calm ? 1 : 0).Bind(3, a.audio ? 1 : 0).Bind(4, a.nextButton ? 1 : 0)
-      .Bind(5, classId).Run();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("UPDATE classes SET fluencyseconds = ?, calm = ?, audio = ?, nextbutton = ? WHERE id = ?")
+        .Bind(1, a.fluencySeconds).Bind(2, a.calm ? 1 : 0).Bind(3, a.audio ? 1 : 0).Bind(4, a.nextButton ? 1 : 0)
+        .Bind(5, classId).Run();
+  });
 }
 
 void SqliteClassStore::Join(std::int64_t classId, const std::string& playerId, std::int64_t now) {
-  auto c = pool_.Writer();
-  c->Prepare("INSERT OR IGNORE INTO class_members(classid, playerid, joined) VALUES(?, ?, ?)")
-      .Bind(1, classId).Bind(2, playerId).Bind(3, now).Run();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("INSERT OR IGNORE INTO class_members(classid, playerid, joined) VALUES(?, ?, ?)")
+        .Bind(1, classId).Bind(2, playerId).Bind(3, now).Run();
+  });
 }
 
 bool SqliteClassStore::Leave(std::int64_t classId, const std::string& playerId) {
-  auto c = pool_.Writer();
-  c->Prepare("DELETE FROM class_members WHERE classid = ? AND playerid = ?").Bind(1, classId).Bind(2, playerId).Run();
-  return c->Changes() == 1;
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM class_members WHERE classid = ? AND playerid = ?").Bind(1, classId).Bind(2, playerId).Run();
+    return c.Changes() == 1;
+  });
 }
 
 bool SqliteClassStore::RemoveMember(std::int64_t classId, std::int64_t memberId) {
-  auto c = pool_.Writer();
-  c->Prepare("DELETE FROM class_members WHERE classid = ? AND id = ?").Bind(1, classId).Bind(2, memberId).Run();
-  return c->Changes() == 1;
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM class_members WHERE classid = ? AND id = ?").Bind(1, classId).Bind(2, memberId).Run();
+    return c.Changes() == 1;
+  });
 }
 
 std::vector<ClassMember> SqliteClassStore::Members(std::int64_t classId) {
@@ -263,11 +266,10 @@ std::vector<ClassInfo> SqliteClassStore::ClassesJoinedBy(const std::string& play
 }
 
 void SqliteClassStore::RecordPlay(const std::string& playerId, std::int64_t at, std::int64_t millis) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  c->Prepare("DELETE FROM plays WHERE playerid = ? AND at < ?").Bind(1, playerId).Bind(2, at - kKeepPlaysSeconds).Run();
-  c->Prepare("INSERT INTO plays(playerid, at, millis) VALUES(?, ?, ?)").Bind(1, playerId).Bind(2, at).Bind(3, millis).Run();
-  t.Commit();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM plays WHERE playerid = ? AND at < ?").Bind(1, playerId).Bind(2, at - kKeepPlaysSeconds).Run();
+    c.Prepare("INSERT INTO plays(playerid, at, millis) VALUES(?, ?, ?)").Bind(1, playerId).Bind(2, at).Bind(3, millis).Run();
+  });
 }
 
 PlayActivity SqliteClassStore::Activity(const std::string& playerId, std::int64_t since) {
@@ -285,11 +287,10 @@ PlayActivity SqliteClassStore::Activity(const std::string& playerId, std::int64_
 }
 
 void SqliteClassStore::ForgetPlayer(const std::string& playerId) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  c->Prepare("DELETE FROM class_members WHERE playerid = ?").Bind(1, playerId).Run();
-  c->Prepare("DELETE FROM plays WHERE playerid = ?").Bind(1, playerId).Run();
-  t.Commit();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM class_members WHERE playerid = ?").Bind(1, playerId).Run();
+    c.Prepare("DELETE FROM plays WHERE playerid = ?").Bind(1, playerId).Run();
+  });
 }
 
 }  // namespace brontix::server

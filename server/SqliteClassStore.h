@@ -4,17 +4,20 @@
 
 #include "server/ClassStore.h"
 #include "server/SqlitePool.h"
+#include "server/SqliteWriter.h"
 
 namespace brontix::server {
 
 // The class store in the same SQLite file as the game's data, in tables of its own with
-// their own schema version, so the two migrate independently.
+// their own schema version, so the two migrate independently. It writes through the
+// game store's one writer, so its writes join the same groups and never race them for
+// the file's lock.
 class SqliteClassStore final : public ClassStore {
  public:
   static constexpr int kSchemaVersion = 1;
 
-  // Opens the file and brings the class tables up to date; throws on failure.
-  explicit SqliteClassStore(const std::string& path);
+  // On the game store's writer and readers; brings the class tables up to date; throws on failure.
+  SqliteClassStore(SqliteWriter& writer, SqlitePool& readers);
 
   bool AddTeacher(const std::string& email, const std::string& school, const std::string& hash) override;
   std::optional<Teacher> FindTeacher(const std::string& email) override;
@@ -47,7 +50,8 @@ class SqliteClassStore final : public ClassStore {
   void ForgetPlayer(const std::string& playerId) override;
 
  private:
-  SqlitePool pool_;
+  SqliteWriter& writer_;
+  SqlitePool& pool_;
 };
 
 }  // namespace brontix::server

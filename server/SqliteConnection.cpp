@@ -4,10 +4,15 @@
 
 #include <stdexcept>
 
+#include "server/StoreBusy.h"
+
 namespace brontix::server {
 namespace {
 
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  if (db && IsBusy(sqlite3_extended_errcode(db))) throw StoreBusy(what + ": " + sqlite3_errmsg(db));
   throw std::runtime_error(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
@@ -64,7 +69,7 @@ std::optional<std::string> SqliteConnection::Query::OptText(int column) const {
   return Text(column);
 }
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path, int busyMillis) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -73,7 +78,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     throw std::runtime_error("cannot open database " + path + ": " + msg);
   }
   // Another process (a second server, a seeding tool) may hold the write lock briefly.
-  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_busy_timeout(db_, busyMillis);
   sqlite3_extended_result_codes(db_, 1);
 }
 
@@ -84,9 +89,10 @@ SqliteConnection::~SqliteConnection() {
 
 void SqliteConnection::Exec(const std::string& sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+  if (const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
+    if (IsBusy(rc)) throw StoreBusy(msg);
     throw std::runtime_error(msg + " in: " + sql.substr(0, 60));
   }
 }

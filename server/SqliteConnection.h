@@ -44,8 +44,9 @@ class SqliteConnection {
     sqlite3* db_;
   };
 
-  // Opens (creating) the file; throws with SQLite's message on failure.
-  explicit SqliteConnection(const std::string& path);
+  // Opens (creating) the file; throws with SQLite's message on failure. A lock
+  // held elsewhere is waited for up to busyMillis, then StoreBusy is thrown.
+  explicit SqliteConnection(const std::string& path, int busyMillis = 10000);
   ~SqliteConnection();
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -10,42 +10,37 @@
 
 namespace brontix::server {
 
-// One writer connection behind a mutex, so writes queue in the process instead of
-// spinning on SQLite's lock, and a few reader connections that WAL lets run
-// beside it.
+// A few reader connections that WAL lets run beside the writer and beside any
+// other process holding the write lock.
 class SqlitePool {
  public:
   // A connection held for one operation; given back when it goes.
   class Lease {
    public:
-    Lease(SqlitePool& pool, SqliteConnection* c, bool writer) : pool_(pool), c_(c), writer_(writer) {}
+    Lease(SqlitePool& pool, SqliteConnection* c) : pool_(pool), c_(c) {}
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
-    ~Lease() { pool_.Release(c_, writer_); }
+    ~Lease() { pool_.Release(c_); }
     SqliteConnection& operator*() const { return *c_; }
     SqliteConnection* operator->() const { return c_; }
 
    private:
     SqlitePool& pool_;
     SqliteConnection* c_;
-    bool writer_;
   };
 
   // setup runs on every connection as it is opened (pragmas).
   SqlitePool(const std::string& path, int readers, void (*setup)(SqliteConnection&));
 
-  Lease Writer();
   Lease Reader();
 
  private:
-  void Release(SqliteConnection* c, bool writer);
+  void Release(SqliteConnection* c);
 
-  std::unique_ptr<SqliteConnection> writer_;
-  std::mutex writeMutex_;
   std::vector<std::unique_ptr<SqliteConnection>> readers_;
   std::vector<SqliteConnection*> idle_;
-  std::mutex readMutex_;
-  std::condition_variable readFree_;
+  std::mutex mutex_;
+  std::condition_variable free_;
 };
 
 }  // namespace brontix::server

@@ -6,6 +6,7 @@
 
 #include "server/FactTable.h"
 #include "server/IdGenerator.h"
+#include "server/StoreText.h"
 #include "server/Levelling.h"
 
 namespace brontix::server {
@@ -135,53 +136,6 @@ CREATE TABLE answerbatches(
 };
 static_assert(std::size(kMigrations) == SqliteStore::kSchemaVersion);
 
-std::string EncodeGrid(const Grid& g) {
-  std::string out;
-  for (size_t i = 0; i < g.size(); ++i) {
-    if (i) out.push_back(',');
-    out += std::to_string(g[i]);
-  }
-  return out;
-}
-
-Grid DecodeGrid(const std::string& text) {
-  Grid g{};
-  size_t i = 0;
-  const char* p = text.c_str();
-  while (*p && i < g.size()) {
-    char* end = nullptr;
-    g[i++] = std::strtoll(p, &end, 10);
-    p = (*end == ',') ? end + 1 : end;
-  }
-  return g;
-}
-
-// Sums stay within the int the game reads.
-void AddInto(Grid& total, const Grid& add) {
-  for (size_t i = 0; i < total.size(); ++i) total[i] = std::min<std::int64_t>(total[i] + add[i], INT_MAX);
-}
-
-std::string EncodeTables(const std::vector<int>& t) {
-  std::string out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (i) out.push_back(',');
-    out += std::to_string(t[i]);
-  }
-  return out;
-}
-
-std::vector<int> DecodeTables(const std::string& text) {
-  std::vector<int> out;
-  const char* p = text.c_str();
-  while (*p) {
-    char* end = nullptr;
-    out.push_back(static_cast<int>(std::strtol(p, &end, 10)));
-    if (end == p) break;
-    p = (*end == ',') ? end + 1 : end;
-  }
-  return out;
-}
-
 // Creators and top scorers are stored by secret code and read out by public id.
 // The official creator is no player and keeps its id; a creator who is gone
 // shows as nobody rather than as a code.
@@ -199,7 +153,7 @@ LevelData ReadLevelRow(const Query& q) {
   l.levelname = q.Text(2);
   l.leveldescription = q.Text(3);
   l.playername = q.Text(4);
-  l.timestables = DecodeTables(q.Text(5));
+  l.timestables = StoreText::DecodeTables(q.Text(5));
   l.problemtypes = q.Int(6);
   l.problemtime = q.Int(7);
   l.lives = q.Int(8);
@@ -322,9 +276,9 @@ std::optional<PlayStats> LoadStats(SqliteConnection& c, const std::string& id) {
   q.Bind(1, id);
   if (!q.Step()) return std::nullopt;
   PlayStats s;
-  s.corrects = DecodeGrid(q.Text(0));
-  s.incorrects = DecodeGrid(q.Text(1));
-  s.correcttimes = DecodeGrid(q.Text(2));
+  s.corrects = StoreText::DecodeGrid(q.Text(0));
+  s.incorrects = StoreText::DecodeGrid(q.Text(1));
+  s.correcttimes = StoreText::DecodeGrid(q.Text(2));
   return s;
 }
 
@@ -376,49 +330,58 @@ std::vector<LeaderRow> LoadLeaders(Query& q) {
   return out;
 }
 
-}  // namespace
+// Waits for another process's lock only a few seconds, so a save fails with 503
+// in good time instead of holding its caller.
+constexpr int kLockWaitMillis = 3000;
 
-SqliteStore::SqliteStore(const std::string& path, int readers) : pool_(path, readers, &Setup) {
-  auto c = pool_.Writer();
+std::unique_ptr<SqliteConnection> OpenWriter(const std::string& path) {
+  auto c = std::make_unique<SqliteConnection>(path, kLockWaitMillis);
   // Better refused now than answering "listening" and losing every save.
   if (c->ReadOnly()) throw std::runtime_error("cannot write the database " + path);
-  SqliteTransaction t(*c, true);
-  int version = 0;
-  {
-    auto q = c->Prepare("PRAGMA user_version");
-    if (q.Step()) version = q.Int(0);
-  }
-  if (version > kSchemaVersion)
-    throw std::runtime_error("database schema " + std::to_string(version) + " is newer than this server (" +
-                             std::to_string(kSchemaVersion) + ")");
-  for (int v = version; v < kSchemaVersion; ++v) c->Exec(kMigrations[v]);
-  FillPublicIds(*c);
-  // Written every time: it is the write that proves the file and its folder take writes.
-  c->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-  t.Commit();
+  Setup(*c);
+  return c;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& path, int readers, bool groupCommit)
+    : writer_(OpenWriter(path), groupCommit), pool_(path, readers, &Setup) {
+  writer_.Run([&](SqliteConnection& c) {
+    int version = 0;
+    {
+      auto q = c.Prepare("PRAGMA user_version");
+      if (q.Step()) version = q.Int(0);
+    }
+    if (version > kSchemaVersion)
+      throw std::runtime_error("database schema " + std::to_string(version) + " is newer than this server (" +
+                               std::to_string(kSchemaVersion) + ")");
+    for (int v = version; v < kSchemaVersion; ++v) c.Exec(kMigrations[v]);
+    FillPublicIds(c);
+    // Written every time: it is the write that proves the file and its folder take writes.
+    c.Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  });
 }
 
 bool SqliteStore::CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& p,
                                const std::string& uuid) {
   if (id == publicid) return false;
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  if (IdTaken(*c, id) || IdTaken(*c, publicid)) return false;
-  c->Prepare(
-       "INSERT INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, created, seen) "
-       "VALUES(?, ?, ?, ?, ?, ?, ?, ?, strftime('%s','now'), strftime('%s','now'))")
-      .Bind(1, id)
-      .Bind(2, publicid)
-      .Bind(3, p.name)
-      .Bind(4, p.age)
-      .Bind(5, p.dinotype)
-      .Bind(6, p.dinocolor)
-      .Bind(7, p.countrycode)
-      .Bind(8, p.country)
-      .Run();
-  c->Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)").Bind(1, uuid).Bind(2, id).Run();
-  t.Commit();
-  return true;
+  return writer_.Run([&](SqliteConnection& c) {
+    if (IdTaken(c, id) || IdTaken(c, publicid)) return false;
+    c.Prepare(
+         "INSERT INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, created, seen) "
+         "VALUES(?, ?, ?, ?, ?, ?, ?, ?, strftime('%s','now'), strftime('%s','now'))")
+        .Bind(1, id)
+        .Bind(2, publicid)
+        .Bind(3, p.name)
+        .Bind(4, p.age)
+        .Bind(5, p.dinotype)
+        .Bind(6, p.dinocolor)
+        .Bind(7, p.countrycode)
+        .Bind(8, p.country)
+        .Run();
+    c.Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)").Bind(1, uuid).Bind(2, id).Run();
+    return true;
+  });
 }
 
 std::optional<Player> SqliteStore::FindPlayer(const std::string& id) {
@@ -432,33 +395,30 @@ std::optional<Player> SqliteStore::FindPlayerByPublicId(const std::string& publi
 }
 
 void SqliteStore::Touch(const std::string& id, std::int64_t now) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  c->Prepare("UPDATE players SET seen = ? WHERE id = ?").Bind(1, now).Bind(2, id).Run();
-  t.Commit();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("UPDATE players SET seen = ? WHERE id = ?").Bind(1, now).Bind(2, id).Run();
+      });
 }
 
 bool SqliteStore::DeletePlayer(const std::string& id) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  if (!PlayerExists(*c, id)) return false;
-  RemovePlayer(*c, id);
-  t.Commit();
-  return true;
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, id)) return false;
+    RemovePlayer(c, id);
+    return true;
+  });
 }
 
 std::vector<std::string> SqliteStore::DeleteUnseenSince(std::int64_t before) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  std::vector<std::string> gone;
-  {
-    auto q = c->Prepare("SELECT id FROM players WHERE seen < ?");
-    q.Bind(1, before);
-    gone = LoadIds(q);
-  }
-  for (const auto& id : gone) RemovePlayer(*c, id);
-  t.Commit();
-  return gone;
+  return writer_.Run([&](SqliteConnection& c) {
+    std::vector<std::string> gone;
+    {
+      auto q = c.Prepare("SELECT id FROM players WHERE seen < ?");
+      q.Bind(1, before);
+      gone = LoadIds(q);
+    }
+    for (const auto& id : gone) RemovePlayer(c, id);
+    return gone;
+  });
 }
 
 std::optional<PlayerRecord> SqliteStore::Export(const std::string& id) {
@@ -514,12 +474,11 @@ bool SqliteStore::IsLinked(const std::string& uuid, const std::string& id) {
 }
 
 bool SqliteStore::SetSchool(const std::string& id, const std::string& school) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  c->Prepare("UPDATE players SET school = ? WHERE id = ?").Bind(1, school).Bind(2, id).Run();
-  const bool found = c->Changes() > 0;
-  t.Commit();
-  return found;
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("UPDATE players SET school = ? WHERE id = ?").Bind(1, school).Bind(2, id).Run();
+    const bool found = c.Changes() > 0;
+    return found;
+  });
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteStore::DevicePlayers(const std::string& uuid) {
@@ -533,53 +492,52 @@ std::vector<std::pair<std::string, std::string>> SqliteStore::DevicePlayers(cons
 }
 
 bool SqliteStore::LinkDevice(const std::string& uuid, const std::string& id) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  if (!PlayerExists(*c, id)) return false;
-  c->Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)").Bind(1, uuid).Bind(2, id).Run();
-  t.Commit();
-  return true;
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, id)) return false;
+    c.Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)").Bind(1, uuid).Bind(2, id).Run();
+    return true;
+  });
 }
 
 void SqliteStore::UnlinkDevice(const std::string& uuid, const std::string& id) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  c->Prepare("DELETE FROM devices WHERE uuid = ? AND playerid = ?").Bind(1, uuid).Bind(2, id).Run();
-  t.Commit();
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("DELETE FROM devices WHERE uuid = ? AND playerid = ?").Bind(1, uuid).Bind(2, id).Run();
+      });
 }
 
 bool SqliteStore::CreateLevel(const LevelData& l, std::int64_t now) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  {
-    auto q = c->Prepare("SELECT 1 FROM levels WHERE id = ?");
-    q.Bind(1, l.levelid);
-    if (q.Step()) return false;
-  }
-  c->Prepare(
-       "INSERT INTO levels(id, userid, levelname, leveldescription, playername, timestables, problemtypes, "
-       "problemtime, lives, theme, calc, keys, timestamp) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-      .Bind(1, l.levelid)
-      .Bind(2, l.userid)
-      .Bind(3, l.levelname)
-      .Bind(4, l.leveldescription)
-      .Bind(5, l.playername)
-      .Bind(6, EncodeTables(l.timestables))
-      .Bind(7, l.problemtypes)
-      .Bind(8, l.problemtime)
-      .Bind(9, l.lives)
-      .Bind(10, l.theme)
-      .Bind(11, l.calc)
-      .Bind(12, l.keys)
-      .Bind(13, l.timestamp)
-      .Run();
-  c->Prepare("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'NEWLEVEL', ?, 0, ?)")
-      .Bind(1, l.userid)
-      .Bind(2, l.levelid)
-      .Bind(3, now)
-      .Run();
-  t.Commit();
-  return true;
+  const bool done = writer_.Run([&](SqliteConnection& c) {
+    {
+      auto q = c.Prepare("SELECT 1 FROM levels WHERE id = ?");
+      q.Bind(1, l.levelid);
+      if (q.Step()) return false;
+    }
+    c.Prepare(
+         "INSERT INTO levels(id, userid, levelname, leveldescription, playername, timestables, problemtypes, "
+         "problemtime, lives, theme, calc, keys, timestamp) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .Bind(1, l.levelid)
+        .Bind(2, l.userid)
+        .Bind(3, l.levelname)
+        .Bind(4, l.leveldescription)
+        .Bind(5, l.playername)
+        .Bind(6, StoreText::EncodeTables(l.timestables))
+        .Bind(7, l.problemtypes)
+        .Bind(8, l.problemtime)
+        .Bind(9, l.lives)
+        .Bind(10, l.theme)
+        .Bind(11, l.calc)
+        .Bind(12, l.keys)
+        .Bind(13, l.timestamp)
+        .Run();
+    c.Prepare("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'NEWLEVEL', ?, 0, ?)")
+        .Bind(1, l.userid)
+        .Bind(2, l.levelid)
+        .Bind(3, now)
+        .Run();
+    return true;
+  });
+  if (done) anchors_.Changed();
+  return done;
 }
 
 std::optional<LevelData> SqliteStore::FindLevel(const std::string& levelid) {
@@ -591,16 +549,45 @@ std::optional<LevelData> SqliteStore::FindLevel(const std::string& levelid) {
 std::vector<LevelData> SqliteStore::LevelsPage(LevelOrder order, std::int64_t page, int perPage) {
   // The key column comes from this fixed table, never from the request. The
   // unique seq breaks ties, so consecutive pages neither repeat nor skip.
-  const char* key = order == LevelOrder::PlayCount    ? "playcount"
-                    : order == LevelOrder::LikesCount ? "likescount"
-                                                      : "timestamp";
-  const std::string sql = std::string("SELECT ") + kLevelColumns + " FROM levels ORDER BY " + key +
-                          " DESC, seq DESC LIMIT ? OFFSET ?";
+  const std::string key = order == LevelOrder::PlayCount    ? "playcount"
+                          : order == LevelOrder::LikesCount ? "likescount"
+                                                            : "timestamp";
   auto c = pool_.Reader();
   SqliteTransaction t(*c, false);
-  auto q = c->Prepare(sql);
-  q.Bind(1, perPage).Bind(2, page * perPage);
-  return LoadLevels(*c, q);
+  const auto start = anchors_.For(order, page, perPage, [&](LevelOrder, int every) {
+    auto q = c->Prepare("SELECT " + key + ", seq FROM levels ORDER BY " + key + " DESC, seq DESC");
+    std::vector<PageAnchors::Key> keys;
+    for (std::int64_t row = 0; q.Step(); ++row)
+      if (row % every == 0) keys.push_back({q.Int64(0), q.Int64(1)});
+    return keys;
+  });
+  const std::string columns = std::string("SELECT ") + kLevelColumns + " FROM levels ";
+  const std::string tail = " ORDER BY " + key + " DESC, seq DESC LIMIT ? OFFSET ?";
+  if (!start.from) {
+    auto q = c->Prepare(columns + tail);
+    q.Bind(1, perPage).Bind(2, start.skip);
+    return LoadLevels(*c, q);
+  }
+  // Two index ranges, the rows tied with the anchor and then those below it: SQLite
+  // would range a (key, seq) row value on the key alone and walk every tie.
+  const std::int64_t want = start.skip + perPage;
+  std::vector<LevelData> rows;
+  {
+    auto q = c->Prepare(columns + "WHERE " + key + " = ? AND seq <= ? ORDER BY seq DESC LIMIT ?");
+    q.Bind(1, start.from->value).Bind(2, start.from->seq).Bind(3, want);
+    while (q.Step()) rows.push_back(ReadLevelRow(q));
+  }
+  if (static_cast<std::int64_t>(rows.size()) < want) {
+    auto q = c->Prepare(columns + "WHERE " + key + " < ?" + " ORDER BY " + key + " DESC, seq DESC LIMIT ?");
+    q.Bind(1, start.from->value).Bind(2, want - static_cast<std::int64_t>(rows.size()));
+    while (q.Step()) rows.push_back(ReadLevelRow(q));
+  }
+  std::vector<LevelData> out;
+  for (size_t i = static_cast<size_t>(std::min<std::int64_t>(start.skip, static_cast<std::int64_t>(rows.size())));
+       i < rows.size(); ++i)
+    out.push_back(std::move(rows[i]));
+  for (auto& l : out) FillLikes(*c, l);
+  return out;
 }
 
 std::vector<LevelData> SqliteStore::LevelsBy(const std::string& userid) {
@@ -612,82 +599,84 @@ std::vector<LevelData> SqliteStore::LevelsBy(const std::string& userid) {
 }
 
 bool SqliteStore::ToggleLike(const std::string& levelid, const std::string& playerid) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  {
-    auto q = c->Prepare("SELECT 1 FROM levels WHERE id = ?");
-    q.Bind(1, levelid);
-    if (!q.Step() || !PlayerExists(*c, playerid)) return false;
-  }
-  c->Prepare("DELETE FROM likes WHERE levelid = ? AND playerid = ?").Bind(1, levelid).Bind(2, playerid).Run();
-  if (c->Changes() == 0)
-    c->Prepare("INSERT INTO likes(levelid, playerid) VALUES(?, ?)").Bind(1, levelid).Bind(2, playerid).Run();
-  // Recounted rather than stepped, so the count can never drift from the list.
-  c->Prepare("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1")
-      .Bind(1, levelid)
-      .Run();
-  t.Commit();
-  return true;
+  const bool done = writer_.Run([&](SqliteConnection& c) {
+    {
+      auto q = c.Prepare("SELECT 1 FROM levels WHERE id = ?");
+      q.Bind(1, levelid);
+      if (!q.Step() || !PlayerExists(c, playerid)) return false;
+    }
+    c.Prepare("DELETE FROM likes WHERE levelid = ? AND playerid = ?").Bind(1, levelid).Bind(2, playerid).Run();
+    if (c.Changes() == 0)
+      c.Prepare("INSERT INTO likes(levelid, playerid) VALUES(?, ?)").Bind(1, levelid).Bind(2, playerid).Run();
+    // Recounted rather than stepped, so the count can never drift from the list.
+    c.Prepare("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1")
+        .Bind(1, levelid)
+        .Run();
+    return true;
+  });
+  if (done) anchors_.Changed();
+  return done;
 }
 
 std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t now) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  std::string playerName;
-  std::int64_t held = 0;
-  {
-    auto q = c->Prepare("SELECT name, score FROM players WHERE id = ?");
-    q.Bind(1, in.playerId);
-    if (!q.Step()) return std::nullopt;
-    playerName = q.Text(0);
-    held = q.Int64(1);
-  }
-  SaveResult r;
-  r.score = static_cast<int>(std::clamp<std::int64_t>(held + in.levelscore, 0, INT_MAX));
-  r.rpglevel = Levelling::LevelFor(r.score);
-  c->Prepare("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ?, seen = ? WHERE id = ?")
-      .Bind(1, r.score)
-      .Bind(2, r.rpglevel)
-      .Bind(3, in.playMillis)
-      .Bind(4, now)
-      .Bind(5, in.playerId)
-      .Run();
-  if (auto held = LoadStats(*c, in.playerId)) r.stats = *held;
-  AddInto(r.stats.corrects, in.grids.corrects);
-  AddInto(r.stats.incorrects, in.grids.incorrects);
-  AddInto(r.stats.correcttimes, in.grids.correcttimes);
-  c->Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
-      .Bind(1, in.playerId)
-      .Bind(2, EncodeGrid(r.stats.corrects))
-      .Bind(3, EncodeGrid(r.stats.incorrects))
-      .Bind(4, EncodeGrid(r.stats.correcttimes))
-      .Run();
-
-  FactTable::ApplyPlay(*c, in.playerId, in.grids, now);
-
-  if (auto level = LoadLevel(*c, in.levelid); level && level->userid != IdGenerator::kOfficialCreatorId) {
-    c->Prepare("UPDATE levels SET playcount = MIN(playcount + 1, 2147483647) WHERE id = ?")
-        .Bind(1, in.levelid)
-        .Run();
-    // A top score has to be beaten; the first one has to be above nothing.
-    if (in.levelscore > level->topscore.score) {
-      c->Prepare("UPDATE levels SET topname = ?, topscore = ?, topid = ? WHERE id = ?")
-          .Bind(1, playerName)
-          .Bind(2, in.levelscore)
-          .Bind(3, in.playerId)
-          .Bind(4, in.levelid)
-          .Run();
-      c->Prepare("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'TOPSCORE', ?, ?, ?)")
-          .Bind(1, in.playerId)
-          .Bind(2, in.levelid)
-          .Bind(3, in.levelscore)
-          .Bind(4, now)
-          .Run();
+  auto result = writer_.Run([&](SqliteConnection& c) -> std::optional<SaveResult> {
+    std::string playerName;
+    std::int64_t held = 0;
+    {
+      auto q = c.Prepare("SELECT name, score FROM players WHERE id = ?");
+      q.Bind(1, in.playerId);
+      if (!q.Step()) return std::nullopt;
+      playerName = q.Text(0);
+      held = q.Int64(1);
     }
-    r.level = LoadLevel(*c, in.levelid);
-  }
-  t.Commit();
-  return r;
+    SaveResult r;
+    r.score = static_cast<int>(std::clamp<std::int64_t>(held + in.levelscore, 0, INT_MAX));
+    r.rpglevel = Levelling::LevelFor(r.score);
+    c.Prepare("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ?, seen = ? WHERE id = ?")
+        .Bind(1, r.score)
+        .Bind(2, r.rpglevel)
+        .Bind(3, in.playMillis)
+        .Bind(4, now)
+        .Bind(5, in.playerId)
+        .Run();
+    if (auto held = LoadStats(c, in.playerId)) r.stats = *held;
+    StoreText::AddInto(r.stats.corrects, in.grids.corrects);
+    StoreText::AddInto(r.stats.incorrects, in.grids.incorrects);
+    StoreText::AddInto(r.stats.correcttimes, in.grids.correcttimes);
+    c.Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
+        .Bind(1, in.playerId)
+        .Bind(2, StoreText::EncodeGrid(r.stats.corrects))
+        .Bind(3, StoreText::EncodeGrid(r.stats.incorrects))
+        .Bind(4, StoreText::EncodeGrid(r.stats.correcttimes))
+        .Run();
+    FactTable::ApplyPlay(c, in.playerId, in.grids, now);
+
+    if (auto level = LoadLevel(c, in.levelid); level && level->userid != IdGenerator::kOfficialCreatorId) {
+      c.Prepare("UPDATE levels SET playcount = MIN(playcount + 1, 2147483647) WHERE id = ?")
+          .Bind(1, in.levelid)
+          .Run();
+      // A top score has to be beaten; the first one has to be above nothing.
+      if (in.levelscore > level->topscore.score) {
+        c.Prepare("UPDATE levels SET topname = ?, topscore = ?, topid = ? WHERE id = ?")
+            .Bind(1, playerName)
+            .Bind(2, in.levelscore)
+            .Bind(3, in.playerId)
+            .Bind(4, in.levelid)
+            .Run();
+        c.Prepare("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'TOPSCORE', ?, ?, ?)")
+            .Bind(1, in.playerId)
+            .Bind(2, in.levelid)
+            .Bind(3, in.levelscore)
+            .Bind(4, now)
+            .Run();
+      }
+      r.level = LoadLevel(c, in.levelid);
+    }
+    return r;
+  });
+  // After the commit, so a rebuild that starts now sees the write.
+  if (result && result->level) anchors_.Changed();
+  return result;
 }
 
 std::optional<PlayStats> SqliteStore::Stats(const std::string& id) {
@@ -697,22 +686,20 @@ std::optional<PlayStats> SqliteStore::Stats(const std::string& id) {
 
 FollowResult SqliteStore::Follow(const std::string& id, const std::string& friendid) {
   if (id == friendid) return FollowResult::Self;
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  if (!PlayerExists(*c, id) || !PlayerExists(*c, friendid)) return FollowResult::UnknownPlayer;
-  c->Prepare("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)").Bind(1, id).Bind(2, friendid).Run();
-  t.Commit();
-  return FollowResult::Done;
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
+    c.Prepare("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)").Bind(1, id).Bind(2, friendid).Run();
+    return FollowResult::Done;
+  });
 }
 
 FollowResult SqliteStore::Unfollow(const std::string& id, const std::string& friendid) {
   if (id == friendid) return FollowResult::Self;
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  if (!PlayerExists(*c, id) || !PlayerExists(*c, friendid)) return FollowResult::UnknownPlayer;
-  c->Prepare("DELETE FROM follows WHERE follower = ? AND followee = ?").Bind(1, id).Bind(2, friendid).Run();
-  t.Commit();
-  return FollowResult::Done;
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
+    c.Prepare("DELETE FROM follows WHERE follower = ? AND followee = ?").Bind(1, id).Bind(2, friendid).Run();
+    return FollowResult::Done;
+  });
 }
 
 std::vector<std::string> SqliteStore::FollowingIds(const std::string& id) {
@@ -775,18 +762,16 @@ std::vector<NewsEvent> SqliteStore::NewsFor(const std::string& id, int limit) {
 }
 
 std::optional<facts::FactBook> SqliteStore::RecordAnswers(const AnswerBatch& batch) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  if (!PlayerExists(*c, batch.playerId)) return std::nullopt;
-  c->Prepare("INSERT OR IGNORE INTO answerbatches(playerid, batchid) VALUES(?, ?)")
-      .Bind(1, batch.playerId)
-      .Bind(2, batch.batchId)
-      .Run();
-  if (c->Changes() == 0) return FactTable::Load(*c, batch.playerId);  // counted the first time it came
-  FactTable::ApplyAnswers(*c, batch.playerId, batch.answers, batch.at);
-  facts::FactBook book = FactTable::Load(*c, batch.playerId);
-  t.Commit();
-  return book;
+  return writer_.Run([&](SqliteConnection& c) -> std::optional<facts::FactBook> {
+    if (!PlayerExists(c, batch.playerId)) return std::nullopt;
+    c.Prepare("INSERT OR IGNORE INTO answerbatches(playerid, batchid) VALUES(?, ?)")
+        .Bind(1, batch.playerId)
+        .Bind(2, batch.batchId)
+        .Run();
+    // A batch seen before was counted the first time it came.
+    if (c.Changes() > 0) FactTable::ApplyAnswers(c, batch.playerId, batch.answers, batch.at);
+    return FactTable::Load(c, batch.playerId);
+  });
 }
 
 std::optional<facts::FactBook> SqliteStore::Facts(const std::string& id) {
@@ -797,12 +782,11 @@ std::optional<facts::FactBook> SqliteStore::Facts(const std::string& id) {
 }
 
 bool SqliteStore::SetFluency(const std::string& id, int seconds) {
-  auto c = pool_.Writer();
-  SqliteTransaction t(*c, true);
-  if (!PlayerExists(*c, id)) return false;
-  FactTable::SetFluencyMs(*c, id, seconds * 1000);
-  t.Commit();
-  return true;
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, id)) return false;
+    FactTable::SetFluencyMs(c, id, seconds * 1000);
+    return true;
+  });
 }
 
 }  // namespace brontix::server

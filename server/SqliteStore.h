@@ -2,20 +2,23 @@
 
 #include <string>
 
+#include "server/PageAnchors.h"
 #include "server/SqlitePool.h"
+#include "server/SqliteWriter.h"
 #include "server/Store.h"
 
 namespace brontix::server {
 
-// The store on one SQLite file in WAL mode. Every write is one IMMEDIATE
-// transaction with synchronous=FULL, so an answered request is on disk.
+// The store on one SQLite file in WAL mode. Writes go through one writer thread
+// in IMMEDIATE transactions with synchronous=FULL, so an answered request is on
+// disk; with group commit the writes waiting together share one sync.
 class SqliteStore final : public Store {
  public:
   // The schema version this build writes; older files are migrated at open.
   static constexpr int kSchemaVersion = 3;
 
   // Opens or creates the file and brings its schema up to date; throws on failure.
-  explicit SqliteStore(const std::string& path, int readers = 4);
+  explicit SqliteStore(const std::string& path, int readers = 8, bool groupCommit = true);
 
   bool CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& player,
                     const std::string& uuid) override;
@@ -55,8 +58,14 @@ class SqliteStore final : public Store {
   std::optional<facts::FactBook> Facts(const std::string& id) override;
   bool SetFluency(const std::string& id, int seconds) override;
 
+  // For other stores kept in the same file.
+  SqliteWriter& Writer() { return writer_; }
+  SqlitePool& Readers() { return pool_; }
+
  private:
+  SqliteWriter writer_;
   SqlitePool pool_;
+  PageAnchors anchors_{true};
 };
 
 }  // namespace brontix::server

@@ -187,10 +187,11 @@ class Store {
 
   // The player's fact states; nothing when the player is unknown. A batch whose id was seen
   // before for the player changes nothing.
-  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch) = 0;
-  virtual std::optional<facts::FactBook> Facts(const std::string& id) = 0;
+  // A store that keeps no fact states (PostgreSQL, so far) refuses them as a server fault.
+  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch);
+  virtual std::optional<facts::FactBook> Facts(const std::string& id);
   // 0 (no limit) or 2..10 seconds; false when the player is unknown.
-  virtual bool SetFluency(const std::string& id, int seconds) = 0;
+  virtual bool SetFluency(const std::string& id, int seconds);
 
   // Events by the players id follows, newest first.
   virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;

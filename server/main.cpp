@@ -1,8 +1,7 @@
-// brontix-server: the game's backend on one SQLite file.
-#include <httplib.h>
+// brontix-server: the game's backend on one SQLite file or a PostgreSQL database.
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -16,11 +15,11 @@
 
 #include "BrontixVersion.h"
 #include "server/FactLearning.h"
+#include "server/HttpServer.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
-#include "server/SqliteClassStore.h"
-#include "server/SqliteStore.h"
+#include "server/StoreFactory.h"
 #include "server/TeacherPortal.h"
 #include "server/WordFilter.h"
 
@@ -28,12 +27,13 @@ using namespace brontix::server;
 
 namespace {
 
-// Plain HTTP, or HTTPS when a certificate and key are set; nothing when they do not load.
-std::unique_ptr<httplib::Server> MakeServer(const Settings& s) {
-  if (s.tlsCert.empty()) return std::make_unique<httplib::Server>();
-  auto tls = std::make_unique<httplib::SSLServer>(s.tlsCert.c_str(), s.tlsKey.c_str());
-  if (!tls->is_valid()) return nullptr;
-  return tls;
+// Every connection is a descriptor; thousands of idle children must not stop the server accepting.
+void RaiseDescriptorLimit() {
+  rlimit l{};
+  if (getrlimit(RLIMIT_NOFILE, &l) == 0 && l.rlim_cur < l.rlim_max) {
+    l.rlim_cur = l.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &l);
+  }
 }
 
 // A parent's access or deletion request, answered from the command line.
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     std::cout << Settings::Usage();
     return 0;
   }
+  RaiseDescriptorLimit();
 
   // Blocked before any thread starts, so every thread inherits the mask and the
   // signals reach only the waiter below, which stops the server in order.
@@ -135,15 +136,18 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    std::unique_ptr<SqliteStore> opened;
+    std::unique_ptr<Store> opened;
+    std::unique_ptr<ClassStore> classes;
     try {
-      opened = std::make_unique<SqliteStore>(settings->db);
+      opened = StoreFactory::Open(*settings);
+      classes = StoreFactory::OpenClasses(*settings, *opened);
     } catch (const std::exception& e) {
-      std::cerr << "brontix-server: cannot use the database " << settings->db << ": " << e.what() << "\n";
+      std::cerr << "brontix-server: cannot use the database " << StoreFactory::Describe(settings->db) << ": "
+                << e.what() << "\n";
       return 1;
     }
-    SqliteStore& store = *opened;
-    SqliteClassStore classStore(settings->db);
+    Store& store = *opened;
+    ClassStore& classStore = *classes;
     if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
       return RunAction(store, classStore, *settings);
     const WordFilter filter = WordFilter::Builtin();
@@ -174,61 +178,40 @@ int main(int argc, char** argv) {
     }
     routes.SetPortal(&portal);
 
-    const auto made = MakeServer(*settings);
-    if (!made) {
+    HttpServer::Options options;
+    options.readThreads = settings->threads;
+    // Twice as many writers: each batch of grouped saves can only be as large as their number.
+    options.writeThreads = settings->threads * 2;
+    options.maxBody = Routes::kMaxBody;
+    options.trustedProxies = settings->trustedProxies;
+    HttpServer server(options);
+    if (!settings->tlsCert.empty() && !server.UseTls(settings->tlsCert, settings->tlsKey)) {
       std::cerr << "brontix-server: cannot load the TLS certificate " << settings->tlsCert << " and key "
                 << settings->tlsKey << "\n";
       return 1;
     }
-    httplib::Server& server = *made;
-    const int threads = settings->threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // Idle keep-alive connections hold a worker; let them go soon.
-    server.set_keep_alive_timeout(2);
-    server.set_keep_alive_max_count(100);
-    // Replies are small; without this each one waits on the peer's delayed ACK.
-    server.set_tcp_nodelay(true);
     routes.Install(server);
 
-    // The library listens with a backlog of 5 and lets a second process share
-    // the port. A class of children saving at once overflows 5 (their connects
-    // then wait out SYN retries), and two servers on one port would split the
-    // players between two databases. So: plain SO_REUSEADDR, and a real backlog.
-    int listenSocket = -1;
-    server.set_socket_options([&listenSocket](socket_t sock) {
-      int yes = 1;
-      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-      listenSocket = sock;
-    });
-
-    int port = settings->port;
-    const bool bound = port == 0 ? (port = server.bind_to_any_port(settings->bind)) > 0
-                                 : server.bind_to_port(settings->bind, port);
-    if (!bound) {
+    const int port = server.Listen(settings->bind, settings->port);
+    if (port == 0) {
       std::cerr << "brontix-server: cannot listen on " << settings->bind << ":" << settings->port << "\n";
       return 1;
     }
-    if (listenSocket >= 0) listen(listenSocket, 1024);  // a second listen() only resizes the queue
 
-    std::atomic<bool> finished{false};
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&stopSignals, &sig);
-      // A stop asked for before the accept loop has begun does nothing: keep asking until
-      // the loop has ended, or a signal right after start-up leaves the server running.
-      while (!finished) {
-        server.stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
+      // A stop that comes before Run makes Run return at once.
+      server.Stop();
     });
-    // The key is never printed; only where it came from.
-    std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database " << settings->db
+    // The key is never printed; only where it came from. Nor is a database password.
+    std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database "
+              << StoreFactory::Describe(settings->db)
               << " (api key from " << settings->apiKeySource << ")"
               << (settings->tlsCert.empty() ? "" : " over HTTPS") << std::endl;
     // Bound already, so early requests wait in the queue until this first sweep is done.
     RetentionSweep sweep(store, classStore, settings->retentionDays);
-    server.listen_after_bind();
-    finished = true;
+    server.Run();
     // Wake the waiter if the server ended by itself.
     kill(getpid(), SIGTERM);
     waiter.join();

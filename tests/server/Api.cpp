@@ -50,6 +50,8 @@ Reply Api::PostRaw(const std::string& path, const std::string& body) const {
     return From(c.Post(path.c_str(), body, "application/x-www-form-urlencoded"));
   }
   httplib::Client c("127.0.0.1", port_);
+  // Longer than any wait the server allows itself, so its own answer is what a test sees.
+  c.set_read_timeout(30, 0);
   return From(c.Post(path.c_str(), body, "application/x-www-form-urlencoded"));
 }
 

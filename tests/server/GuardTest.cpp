@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "server/PgConnection.h"
 #include "server/SqliteConnection.h"
 #include "tests/server/ServerFixture.h"
 
@@ -245,11 +246,14 @@ TEST_F(GuardTest, SigtermRightAfterStartUpStillStops) {
 
 TEST_F(GuardTest, NewerSchemaIsRefusedAtStart) {
   EXPECT_EQ(Stop(SIGTERM), 0);
-  {
-    server::SqliteConnection c(dir_.File("brontix.db"));
+  if (OnPostgres()) {
+    server::PgConnection c(db_);
+    c.Exec("UPDATE brontix_schema SET version = 99");
+  } else {
+    server::SqliteConnection c(db_);
     c.Exec("PRAGMA user_version = 99");
   }
-  ServerProcess refused({dir_.File("brontix.db"), {}, {}});
+  ServerProcess refused({db_, {}, {}});
   EXPECT_FALSE(refused.Started());
   EXPECT_EQ(refused.Stop(SIGTERM), 1);
 }

@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "server/PgConnection.h"
 #include "server/SqliteConnection.h"
 #include "tests/server/ServerFixture.h"
 
@@ -37,6 +38,13 @@ Ran RunServer(const std::string& args, const std::string& prefix = "") {
 // Turns a database of this server back into one of the server before public
 // ids: the columns, indexes and tables of that step and the later ones are taken out again.
 void MakeOld(const std::string& path) {
+  if (OnPostgres()) {
+    server::PgConnection c(path);
+    c.Exec("DROP INDEX players_by_publicid; DROP INDEX players_by_seen; DROP INDEX levels_by_topid; "
+           "DROP INDEX likes_by_player; ALTER TABLE players DROP COLUMN publicid; "
+           "ALTER TABLE players DROP COLUMN seen; UPDATE brontix_schema SET version = 1");
+    return;
+  }
   server::SqliteConnection c(path);
   for (const char* sql : {"DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
                           "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen", "DROP INDEX levels_by_topid",
@@ -53,7 +61,7 @@ TEST_F(OperationsTest, ADatabaseOfTheServerBeforePublicIdsIsMigratedAndPlaysOn) 
   Post("/like", {{"levelid", level}, {"playerid", ben}});
   Save(ben, 0, level, 120);
   Stop(SIGTERM);
-  MakeOld(dir_.File("brontix.db"));
+  MakeOld(db_);
 
   Start();
   const Profile a = Read<Profile>(Post("/user", {{"id", anna}}));
@@ -92,7 +100,7 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   Save(anna, 0, "OFFICIAL1", 40, g);
   Stop(SIGTERM);
 
-  const std::string db = "--db " + dir_.File("brontix.db");
+  const std::string db = "--db " + db_;
   const Ran out = RunServer(db + " --export-player " + anna);
   ASSERT_EQ(out.status, 0) << out.out;
   const auto j = nlohmann::json::parse(out.out);
@@ -122,8 +130,12 @@ TEST_F(OperationsTest, RetentionDeletesOnlyPlayersNotSeenForThatLong) {
   const std::string old = NewPlayer("OLD");
   const std::string fresh = NewPlayer("NEW");
   Stop(SIGTERM);
-  {
-    server::SqliteConnection c(dir_.File("brontix.db"));
+  if (OnPostgres()) {
+    server::PgConnection c(db_);
+    c.Run("UPDATE players SET seen = extract(epoch from now())::bigint - 31 * 86400 WHERE id = $1", {old});
+    c.Run("UPDATE players SET seen = extract(epoch from now())::bigint - 29 * 86400 WHERE id = $1", {fresh});
+  } else {
+    server::SqliteConnection c(db_);
     c.Prepare("UPDATE players SET seen = strftime('%s','now') - 31 * 86400 WHERE id = ?").Bind(1, old).Run();
     c.Prepare("UPDATE players SET seen = strftime('%s','now') - 29 * 86400 WHERE id = ?").Bind(1, fresh).Run();
   }

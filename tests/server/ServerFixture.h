@@ -8,6 +8,7 @@
 
 #include "core/RecordReader.h"
 #include "tests/server/Api.h"
+#include "tests/server/PgCluster.h"
 #include "tests/server/ServerProcess.h"
 
 namespace brontix::test {
@@ -30,13 +31,18 @@ struct Grids {
   int correcttimes[12][12] = {};
 };
 
-// A fresh server on its own temporary database for each test.
+// A fresh server on its own temporary database for each test: a SQLite file, or
+// a new database on the shared throwaway PostgreSQL cluster when the suite runs
+// with BRONTIX_TEST_STORE=postgresql.
 class ServerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Start(); }
+  void SetUp() override {
+    db_ = OnPostgres() ? PgCluster::Shared().NewDatabase() : dir_.File("brontix.db");
+    Start();
+  }
 
   void Start(ServerProcess::Options extra = {}) {
-    extra.db = dir_.File("brontix.db");
+    extra.db = db_;
     server_ = std::make_unique<ServerProcess>(extra);
     ASSERT_TRUE(server_->Started());
     api_ = std::make_unique<Api>(server_->Port(), kKey);
@@ -70,6 +76,7 @@ class ServerTest : public ::testing::Test {
 
   mutable std::int64_t nextTimestamp_ = 1700000000;
   TempDir dir_;
+  std::string db_;  // the file or postgresql:// address the server runs on
   std::unique_ptr<ServerProcess> server_;
   std::unique_ptr<Api> api_;
 };

@@ -8,6 +8,7 @@
 #include <set>
 #include <regex>
 
+#include "server/PgConnection.h"
 #include "server/SqliteConnection.h"
 #include "tests/server/ServerFixture.h"
 
@@ -87,7 +88,7 @@ class TeacherTest : public ServerTest {
   // A teacher account with its own password chosen, signed in.
   std::unique_ptr<Browser> Teacher(const std::string& email, const std::string& school = "Oak Primary") {
     int status = 0;
-    const std::string out = RunServer("--db " + dir_.File("brontix.db") + " --add-teacher " + email +
+    const std::string out = RunServer("--db " + db_ + " --add-teacher " + email +
                                           " --school '" + school + "'", &status);
     EXPECT_EQ(status, 0) << out;
     std::smatch m;
@@ -108,7 +109,7 @@ class TeacherTest : public ServerTest {
 TEST_F(TeacherTest, TheOneTimePasswordOnlyLetsTheTeacherChooseTheirOwn) {
   int status = 0;
   const std::string out =
-      RunServer("--db " + dir_.File("brontix.db") + " --add-teacher Ms.Oak@School.org --school 'Oak Primary'", &status);
+      RunServer("--db " + db_ + " --add-teacher Ms.Oak@School.org --school 'Oak Primary'", &status);
   ASSERT_EQ(status, 0) << out;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(out, m, std::regex("password: (\\S+)")));
@@ -124,7 +125,7 @@ TEST_F(TeacherTest, TheOneTimePasswordOnlyLetsTheTeacherChooseTheirOwn) {
   ASSERT_TRUE(b.SignIn("ms.oak@school.org", "a long secret 1"));
   EXPECT_FALSE(b.GetJson("/teacher/api/me")["mustChangePassword"].get<bool>());
   // The same account again is refused.
-  RunServer("--db " + dir_.File("brontix.db") + " --add-teacher ms.oak@school.org --school X", &status);
+  RunServer("--db " + db_ + " --add-teacher ms.oak@school.org --school X", &status);
   EXPECT_EQ(status, 1);
 }
 
@@ -248,19 +249,25 @@ TEST_F(TeacherTest, ADeletedChildLeavesTheClass) {
   ASSERT_EQ(t->GetJson("/teacher/api/class?classid=" + id)["children"].size(), 3u);
   ASSERT_EQ(Post("/deleteplayer", {{"uuid", "sams-tablet"}, {"id", sam}}).body, "OK");
   int status = 0;
-  RunServer("--db " + dir_.File("brontix.db") + " --delete-player " + mia, &status);
+  RunServer("--db " + db_ + " --delete-player " + mia, &status);
   EXPECT_EQ(status, 0);
   const json rows = t->GetJson("/teacher/api/class?classid=" + id)["children"];
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["name"], "KITREX");
   // Not only hidden: nothing of theirs stays in the class tables.
-  server::SqliteConnection db(dir_.File("brontix.db"));
   for (const std::string& gone : {sam, mia})
     for (const char* table : {"class_members", "plays"}) {
-      auto q = db.Prepare(std::string("SELECT COUNT(*) FROM ") + table + " WHERE playerid = ?");
-      q.Bind(1, gone);
-      ASSERT_TRUE(q.Step());
-      EXPECT_EQ(q.Int(0), 0) << table;
+      const std::string sql = std::string("SELECT COUNT(*) FROM ") + table + " WHERE playerid = ";
+      if (OnPostgres()) {
+        server::PgConnection db(db_);
+        EXPECT_EQ(db.Run(sql + "$1", {gone}).Int(0, 0), 0) << table;
+      } else {
+        server::SqliteConnection db(db_);
+        auto q = db.Prepare(sql + "?");
+        q.Bind(1, gone);
+        ASSERT_TRUE(q.Step());
+        EXPECT_EQ(q.Int(0), 0) << table;
+      }
     }
 }
 
@@ -390,12 +397,12 @@ TEST_F(TeacherTest, RemovingATeacherRemovesTheirClasses) {
   auto t = Teacher("oak@school.org");
   const json c = NewClass(*t, "Year 4 Oak");
   int status = 0;
-  RunServer("--db " + dir_.File("brontix.db") + " --remove-teacher OAK@school.org", &status);
+  RunServer("--db " + db_ + " --remove-teacher OAK@school.org", &status);
   EXPECT_EQ(status, 0);
   t->GetJson("/teacher/api/me", 401);
   const std::string sam = NewPlayer("SAM");
   EXPECT_EQ(Post("/joinclass", {{"id", sam}, {"code", c["joincode"]}}).body, "FAILURE");
-  RunServer("--db " + dir_.File("brontix.db") + " --remove-teacher oak@school.org", &status);
+  RunServer("--db " + db_ + " --remove-teacher oak@school.org", &status);
   EXPECT_EQ(status, 1);
 }
 

@@ -1,0 +1,150 @@
+// The district set-up run by scripts/serve-cluster: PostgreSQL, four servers and
+// nginx in front, driven through nginx's one port.
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "tests/server/RawConnection.h"
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+// scripts/serve-cluster as a child process, stopped (and cleaned up) by SIGTERM.
+class Cluster {
+ public:
+  Cluster(int servers, const std::string& run) : port_(FreeLoopbackPort()) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      const std::string script = std::string(BRONTIX_SOURCE_DIR) + "/scripts/serve-cluster";
+      const std::string n = std::to_string(servers), p = std::to_string(port_);
+      execl("/bin/bash", "bash", script.c_str(), n.c_str(), "--port", p.c_str(), "--server", BRONTIX_SERVER_BIN,
+            "--run", run.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    // Generous, for a slow machine making a cluster; a failure to start ends it sooner.
+    while (out.find("ready on") == std::string::npos) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, 120000) <= 0) break;
+      char buf[256];
+      const ssize_t got = read(fds[0], buf, sizeof buf);
+      if (got <= 0) break;
+      out.append(buf, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    ready_ = out.find("ready on") != std::string::npos;
+    std::ifstream list(run + "/servers");
+    for (int pid, port; list >> pid >> port;) servers_.push_back(pid);
+  }
+  ~Cluster() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Ready() const { return ready_ && !servers_.empty(); }
+  int Port() const { return port_; }
+  const std::vector<int>& Servers() const { return servers_; }
+
+ private:
+  int port_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+  std::vector<int> servers_;
+};
+
+// Runs only with the PostgreSQL suite: the cluster makes a database of its own.
+class ClusterTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    if (!OnPostgres()) GTEST_SKIP() << "runs with the PostgreSQL suite";
+    cluster_ = std::make_unique<Cluster>(4, dir_.File(""));
+    ASSERT_TRUE(cluster_->Ready());
+    api_ = std::make_unique<Api>(cluster_->Port(), kKey);
+  }
+  std::unique_ptr<Cluster> cluster_;
+};
+
+TEST_F(ClusterTest, ConcurrentSavesOverFourServersAddUpExactly) {
+  ASSERT_EQ(cluster_->Servers().size(), 4u);
+  const std::string id = NewPlayer("ANNA");
+  const std::string level = *AddLevel(id).levelid;
+  constexpr int kSaves = 200;
+  std::vector<std::thread> threads;
+  std::vector<int> status(kSaves);
+  for (int i = 0; i < kSaves; ++i)
+    threads.emplace_back([&, i] {
+      Grids g;
+      g.corrects[i % 12][(i / 12) % 12] = 1;
+      g.incorrects[0][0] = i;
+      status[static_cast<size_t>(i)] = Post("/save", SaveForm(id, i, level, i, "1.5", g)).status;
+    });
+  for (auto& t : threads) t.join();
+  for (int s : status) ASSERT_EQ(s, 200);
+
+  const auto stats = Read<Stats>(Post("/stats", {{"id", id}}));
+  int corrects = 0;
+  for (int k = 1; k <= 12; ++k)
+    for (int v : stats.corrects.Row(k)) corrects += v;
+  EXPECT_EQ(corrects, kSaves);
+  EXPECT_EQ(stats.incorrects.row1[0], kSaves * (kSaves - 1) / 2);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).timePlayed, 300);
+  const auto l = Read<Level>(Post("/level", {{"id", level}}));
+  EXPECT_EQ(l.playcount, kSaves);
+  EXPECT_EQ(l.topscore.score, kSaves - 1);
+}
+
+TEST_F(ClusterTest, KillingOneServerDuringSavesLosesNoAnsweredSaveAndTheOthersGoOn) {
+  constexpr int kPlayers = 16;
+  std::vector<std::string> ids;
+  for (int i = 0; i < kPlayers; ++i) ids.push_back(NewPlayer("KID" + std::to_string(i)));
+  std::vector<int> answered(kPlayers, 0), tried(kPlayers, 0);
+  std::atomic<int> total{0}, done{0};
+  std::atomic<bool> enough{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kPlayers; ++i)
+    threads.emplace_back([&, i] {
+      const auto k = static_cast<size_t>(i);
+      // Each save adds one point, so the total held is the number of saves written.
+      for (int failedInARow = 0; !enough && failedInARow < 50;) {
+        ++tried[k];
+        if (Post("/save", SaveForm(ids[k], 0, "OFFICIAL1", 1, "1", {})).status == 200) {
+          ++answered[k];
+          failedInARow = 0;
+          ++total;
+        } else {
+          ++failedInARow;
+        }
+      }
+      ++done;
+    });
+  while (total < 100 && done < kPlayers) std::this_thread::yield();
+  kill(cluster_->Servers()[0], SIGKILL);
+  const int atKill = total;
+  while (total < atKill + 300 && done < kPlayers) std::this_thread::yield();
+  enough = true;
+  for (auto& t : threads) t.join();
+
+  EXPECT_GE(total, atKill + 300);
+  for (int i = 0; i < kPlayers; ++i) {
+    const auto k = static_cast<size_t>(i);
+    const int score = Read<Profile>(Post("/user", {{"id", ids[k]}})).score;
+    EXPECT_GE(score, answered[k]) << i;
+    EXPECT_LE(score, tried[k]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace brontix::test
