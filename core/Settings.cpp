@@ -7,17 +7,11 @@
 #include "core/GameManager.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
+#include "platform/Trim.h"
 
 namespace brontix {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
 
 // A line from a file may hold any bytes: only plain characters reach the terminal, and not
 // too many of them.

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Media.h"
 #include "platform/Ref.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 
@@ -173,8 +174,8 @@ void AudioPlayer::Release(Voice& v) {
 
 void AudioPlayer::Update(Engine& engine) {
   if (!open_) return;
-  if (engine.audioPaused != paused_) {
-    paused_ = engine.audioPaused;
+  if (UiState::Of(engine).audioPaused != paused_) {
+    paused_ = UiState::Of(engine).audioPaused;
     if (paused_) Mix_Pause(-1);
     else Mix_Resume(-1);
   }

@@ -2,7 +2,7 @@
 // The scenes' sound sources played through SDL_mixer. Each frame it looks at every sound
 // source: one whose play count grew starts its clip from the start on its own channel
 // (cutting off what it was playing), one that was stopped or destroyed goes quiet, and
-// volume follows the source. Pausing all audio (the engine's audioPaused, the mute button)
+// volume follows the source. Pausing all audio (the interface's audioPaused, the mute button)
 // pauses every channel; a clip asked for while paused is skipped.
 //
 // Pitch: SDL_mixer has none, so a clip at another pitch is resampled once (linear

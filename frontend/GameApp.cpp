@@ -1,7 +1,5 @@
 #include "frontend/GameApp.h"
 
-#include "frontend/AssetLocator.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -15,22 +13,19 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
-#include "core/FirstScene.h"
-#include "core/GameManager.h"
-#include "core/StoredDevice.h"
 #include "frontend/AssetLocator.h"
 #include "frontend/AudioPlayer.h"
 #include "frontend/OffscreenCanvas.h"
-#include "frontend/ScriptRunner.h"
 #include "frontend/SwitchableDevice.h"
 #include "frontend/SwitchableHttp.h"
 #include "frontend/WindowCanvas.h"
+#include "interface/GameDefinition.h"
+#include "interface/ScriptRunner.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "platform/TextInput.h"
 #include "platform/http/CurlHttpClient.h"
-#include "ui/GameScenes.h"
 
 namespace brontix {
 
@@ -59,7 +54,8 @@ std::string SceneKey(const Engine& e) {
 
 }  // namespace
 
-GameApp::GameApp(LaunchOptions options) : options_(std::move(options)), input_(engine_) {}
+GameApp::GameApp(LaunchOptions options, GameDefinition& game)
+    : options_(std::move(options)), game_(game), presenter_(engine_) {}
 
 GameApp::~GameApp() {
   audio_.reset();
@@ -132,29 +128,20 @@ void GameApp::Boot() {
   if (options_.deviceId) {
     inner = std::make_unique<FixedDevice>(*options_.deviceId);
   } else {
-    auto stored = std::make_unique<StoredDevice>(settings_.configDir, engine_.log());
-    deviceKept_ = stored->kept();
-    // The local server answers over loopback, which is a network in its own right.
-    stored->loopbackCounts = Settings::IsLoopbackUrl(settings_.serverUrl);
-    inner = std::move(stored);
+    inner = game_.MakeDevice(engine_.log());
   }
   auto device = std::make_unique<SwitchableDevice>(std::move(inner));
   device->online = !options_.offline;
   device_ = device.get();
+  const GameDefinition::Network net = game_.NetworkSettings();
   CurlHttpClient::Options http;
-  http.caFile = settings_.caFile;
-  http.totalTimeoutMs = static_cast<long>(settings_.requestTimeoutSeconds * 1000);
+  http.caFile = net.caFile;
+  http.totalTimeoutMs = static_cast<long>(net.requestTimeoutSeconds * 1000);
   engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(http), *device_));
   engine_.SetDevice(std::move(device));
 
-  RegisterGameScenes(engine_);
-  engine_.LoadScene(kFirstScene);
-  engine_.Step();
-  // The game state exists now; no request goes out before the splash is tapped.
-  if (GameManager* gm = GameManager::Instance(engine_)) {
-    settings_.ApplyTo(*gm, engine_.log());
-    if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
-  }
+  game_.AddActions(presenter_.actions());
+  game_.Start(engine_);
   if (!HoldsAssets(assetRoot_)) ShowAssetsMissing();
   AfterStep();
 }
@@ -188,17 +175,14 @@ bool GameApp::Screenshot(const std::string& file, std::string* error) {
     if (error) *error = "no off-screen canvas: " + std::string(SDL_GetError());
     return false;
   }
-  double now = engine_.clock().realTime();
-  offscreen_->Draw(DrawList::Build(engine_, animations_, now), engine_.canvasSize, now);
+  offscreen_->Draw(presenter_.Snapshot(offscreen_->sizes(), engine_.clock().realTime()));
   return offscreen_->SavePng(file, error);
 }
 
 void GameApp::Draw() {
   if (!canvas_) return;
-  double now = engine_.clock().realTime();
   // Built every frame, drawn only when it shows something new; taps hit what is on screen.
-  drawn_ = DrawList::Build(engine_, animations_, now);
-  canvas_->Draw(drawn_, engine_.canvasSize, now);
+  canvas_->Draw(presenter_.Frame(canvas_->sizes(), engine_.clock().realTime()));
   if (canvas_->noFont() && !noFontSaid_) {
     // No text can be drawn, so the window's title carries the news.
     noFontSaid_ = true;
@@ -207,7 +191,7 @@ void GameApp::Draw() {
     std::cerr << "brontix: " << why << "\n";
   }
   // The on-screen keyboard and text events only while an input has the focus.
-  bool want = input_.focused() != nullptr;
+  bool want = presenter_.input().focused() != nullptr;
   if (want != textInputOn_) {
     textInputOn_ = want;
     if (want) SDL_StartTextInput();
@@ -234,11 +218,11 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: canvas_->Invalidate(); break;
     case SDL_MOUSEBUTTONDOWN:  // touches arrive as the left button too
-      if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerDown(design(ev.button.x, ev.button.y), drawn_);
+      if (ev.button.button == SDL_BUTTON_LEFT) presenter_.PointerDown(design(ev.button.x, ev.button.y));
       FeedPointer(ev);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (ev.button.button == SDL_BUTTON_LEFT) input_.PointerUp(design(ev.button.x, ev.button.y), drawn_);
+      if (ev.button.button == SDL_BUTTON_LEFT) presenter_.PointerUp(design(ev.button.x, ev.button.y));
       FeedPointer(ev);
       break;
     case SDL_MOUSEMOTION:
@@ -247,15 +231,31 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
     case SDL_FINGERUP:
       FeedPointer(ev);
       break;
-    case SDL_TEXTINPUT: input_.TypeText(ev.text.text); break;
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      int dy = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+      presenter_.Wheel(design(x, y), dy);
+      break;
+    }
+    case SDL_TEXTINPUT: presenter_.TypeText(ev.text.text); break;
     case SDL_KEYDOWN: {
       SDL_Keycode k = ev.key.keysym.sym;
-      if (k >= SDLK_0 && k <= SDLK_9) input_.KeyDown(InputRouter::Key::Digit, drawn_, k - SDLK_0);
-      else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) input_.KeyDown(InputRouter::Key::Digit, drawn_, k - SDLK_KP_1 + 1);
-      else if (k == SDLK_KP_0) input_.KeyDown(InputRouter::Key::Digit, drawn_, 0);
-      else if (k == SDLK_BACKSPACE || k == SDLK_DELETE) input_.KeyDown(InputRouter::Key::Backspace, drawn_);
-      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input_.KeyDown(InputRouter::Key::Escape, drawn_);
-      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input_.KeyDown(InputRouter::Key::Enter, drawn_);
+      bool shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+      auto press = [&](KeyName key, int digit = 0) { presenter_.KeyDown({key, digit, shift}); };
+      if (k >= SDLK_0 && k <= SDLK_9) press(KeyName::Digit, k - SDLK_0);
+      else if (k >= SDLK_KP_1 && k <= SDLK_KP_9) press(KeyName::Digit, k - SDLK_KP_1 + 1);
+      else if (k == SDLK_KP_0) press(KeyName::Digit, 0);
+      else if (k == SDLK_BACKSPACE) press(KeyName::Backspace);
+      else if (k == SDLK_DELETE) press(KeyName::Delete);
+      else if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) press(KeyName::Escape);
+      else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) press(KeyName::Enter);
+      else if (k == SDLK_SPACE) press(KeyName::Space);
+      else if (k == SDLK_TAB) press(KeyName::Tab);
+      else if (k == SDLK_LEFT) press(KeyName::Left);
+      else if (k == SDLK_RIGHT) press(KeyName::Right);
+      else if (k == SDLK_UP) press(KeyName::Up);
+      else if (k == SDLK_DOWN) press(KeyName::Down);
       else if (k == SDLK_F11 && window_) {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -347,6 +347,8 @@ int GameApp::Run() {
     std::cout << LaunchOptions::Usage();
     return 0;
   }
+  ScriptRunner runner(*this, std::cout, std::cerr);
+  game_.AddScriptVerbs(runner);
   std::optional<std::vector<ScriptRunner::Command>> script;
   if (!options_.script.empty()) {
     std::ifstream in(options_.script, std::ios::binary);
@@ -357,7 +359,7 @@ int GameApp::Run() {
     std::stringstream text;
     text << in.rdbuf();
     std::string why;
-    script = ScriptRunner::Parse(text.str(), &why);
+    script = runner.Parse(text.str(), &why);
     if (!script) {
       std::cerr << "brontix: " << options_.script << ": " << why << "\n";
       return 2;
@@ -372,13 +374,10 @@ int GameApp::Run() {
     if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
     if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
     std::string why;
-    auto loaded = Settings::Load(args, [](const char* name) { return std::getenv(name); }, &why);
-    if (!loaded) {
+    if (!game_.Configure(args, &why)) {
       std::cerr << "brontix: " << why << "\n";
       return 2;
     }
-    settings_ = *loaded;
-    for (const auto& w : settings_.warnings) std::cerr << "brontix: " << w << "\n";
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -398,10 +397,7 @@ int GameApp::Run() {
   if (!options_.headless && !OpenWindow()) options_.realtime = true;
   if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(assetRoot_, &engine_.log());
   Boot();
-  if (script) {
-    ScriptRunner runner(*this, std::cout, std::cerr);
-    return runner.Run(*script);
-  }
+  if (script) return runner.Run(*script);
   return RunInteractive();
 }
 

@@ -1,17 +1,14 @@
 #pragma once
-// The `brontix` program: the engine with the game's scenes, a window (or none), input, sound,
-// the fixed 60 Hz frame step and the script runner. Run() returns the process's exit code.
+// The `brontix` program: the engine running a game, a window (or none), input, sound, the
+// fixed 60 Hz frame step and the script runner. Run() returns the process's exit code.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frontend/Animations.h"
-#include "frontend/DrawList.h"
 #include "frontend/FramePacer.h"
-#include "frontend/InputRouter.h"
-#include "core/Settings.h"
 #include "frontend/LaunchOptions.h"
-#include "frontend/ScriptHost.h"
+#include "interface/Presenter.h"
+#include "interface/ScriptHost.h"
 #include "platform/Engine.h"
 
 struct SDL_Window;
@@ -20,19 +17,21 @@ union SDL_Event;
 namespace brontix {
 
 class AudioPlayer;
+class GameDefinition;
 class OffscreenCanvas;
 class SwitchableDevice;
 class WindowCanvas;
 
 class GameApp : public ScriptHost {
  public:
-  explicit GameApp(LaunchOptions options);
+  GameApp(LaunchOptions options, GameDefinition& game);
   ~GameApp() override;
 
   int Run();
 
   // ---- ScriptHost ----
   Engine& engine() override { return engine_; }
+  Presenter& presenter() override { return presenter_; }
   void StepFrame() override;
   bool Screenshot(const std::string& file, std::string* error) override;
   void SetNetwork(bool on) override;
@@ -57,8 +56,9 @@ class GameApp : public ScriptHost {
   int RunInteractive();
 
   LaunchOptions options_;
-  Settings settings_;
+  GameDefinition& game_;
   Engine engine_;
+  Presenter presenter_;
   SwitchableDevice* device_ = nullptr;
   std::string assetRoot_;
   SDL_Window* window_ = nullptr;
@@ -66,15 +66,11 @@ class GameApp : public ScriptHost {
   std::unique_ptr<FramePacer> pacer_;  // script frames in real time
   std::unique_ptr<OffscreenCanvas> offscreen_;
   std::unique_ptr<AudioPlayer> audio_;
-  Animations animations_;
-  InputRouter input_;
-  std::vector<DrawItem> drawn_;  // what the player sees, for pointer hits
   std::string lastScenes_;
   int sceneShots_ = 0;
   bool textInputOn_ = false;
   bool quit_ = false;
   bool noFontSaid_ = false;
-  bool deviceKept_ = true;
 };
 
 }  // namespace brontix

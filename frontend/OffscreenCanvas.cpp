@@ -24,10 +24,14 @@ OffscreenCanvas::~OffscreenCanvas() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-void OffscreenCanvas::Draw(const std::vector<DrawItem>& items, Vec2 canvas, double now) {
+void OffscreenCanvas::Draw(const DrawFrame& frame) {
   if (!renderer_) return;
-  tree_->Draw(items, w_, h_, canvas, now);
+  tree_->Draw(frame, w_, h_);
   SDL_RenderPresent(renderer_);
+}
+
+PictureSizes& OffscreenCanvas::sizes() {
+  return tree_ ? static_cast<PictureSizes&>(*tree_) : unknown_;
 }
 
 bool OffscreenCanvas::SavePng(const std::string& file, std::string* error) const {

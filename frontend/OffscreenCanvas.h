@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/DrawList.h"
+#include "interface/DrawCommand.h"
 #include "platform/Vec.h"
 
 struct SDL_Surface;
@@ -30,7 +30,9 @@ class OffscreenCanvas {
   int width() const { return w_; }
   int height() const { return h_; }
 
-  void Draw(const std::vector<DrawItem>& items, Vec2 canvas, double now);
+  void Draw(const DrawFrame& frame);
+  // What commands for this canvas ask about pictures.
+  PictureSizes& sizes();
   // Writes the last drawing as a PNG; false and *error on failure.
   bool SavePng(const std::string& file, std::string* error) const;
   // The colour at a pixel of the last drawing, as 0xRRGGBB.
@@ -43,6 +45,10 @@ class OffscreenCanvas {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<TreeRenderer> tree_;
+  // Without a renderer no picture is known.
+  struct Unknown : PictureSizes {
+    float Aspect(const std::string&) override { return 1; }
+  } unknown_;
 };
 
 }  // namespace brontix

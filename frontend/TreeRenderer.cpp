@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "frontend/DrawnFrame.h"
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Media.h"
-#include "platform/Object.h"
-#include "platform/Surface.h"
-#include "platform/TextInput.h"
+#include "interface/FrameChanges.h"
 
 namespace brontix {
 
@@ -20,115 +17,102 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-constexpr Color kBars{0.06f, 0.07f, 0.12f, 1};
-constexpr Color kInputInk{0.1f, 0.1f, 0.15f, 1};
-constexpr float kInputPad = 40;  // design units between an input's edge and its text
+int AlignCode(DrawCommand::Align a) {
+  return a == DrawCommand::Align::Left ? 0 : a == DrawCommand::Align::Right ? 2 : 1;
+}
+
+SDL_Rect Whole(const PixelRect& c) {
+  return SDL_Rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                  static_cast<int>(std::ceil(c.x + c.w) - std::floor(c.x)),
+                  static_cast<int>(std::ceil(c.y + c.h) - std::floor(c.y))};
+}
 
 }  // namespace
 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot, Log* log)
     : renderer_(renderer), pictures_(renderer, assetRoot, log), texts_(renderer, log) {}
 
-void TreeRenderer::Draw(const std::vector<DrawItem>& items, int w, int h, Vec2 canvas, double now,
-                        const std::vector<PixelRect>* regions) {
-  view_ = CanvasView::Fit(w, h, canvas);
+void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions) {
+  view_ = CanvasView::Fit(w, h, frame.canvas);
   stretchedMoving_ = false;
   if (pictureSizes_.size() > 4096) pictureSizes_.clear();  // objects come and go
   if (regions) {
-    for (const PixelRect& r : *regions) DrawRegion(items, r, now);
+    for (const PixelRect& r : *regions) DrawRegion(frame, r);
   } else {
-    DrawRegion(items, {0, 0, static_cast<float>(w), static_cast<float>(h)}, now);
+    DrawRegion(frame, {0, 0, static_cast<float>(w), static_cast<float>(h)});
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   pictures_.EndFrame(regions == nullptr);
   texts_.EndFrame(regions == nullptr);
 }
 
-void TreeRenderer::DrawRegion(const std::vector<DrawItem>& items, const PixelRect& area, double now) {
-  auto whole = [](const PixelRect& c) {
-    return SDL_Rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                    static_cast<int>(std::ceil(c.x + c.w) - std::floor(c.x)),
-                    static_cast<int>(std::ceil(c.y + c.h) - std::floor(c.y))};
-  };
-  SDL_Rect region = whole(area);
-  if (region.w <= 0 || region.h <= 0) return;
-  SDL_RenderSetClipRect(renderer_, &region);
-  FillRect({area.x, area.y, area.w, area.h}, kBars, 1, 0);
-  // The canvas itself, under everything, so that a scene without a background is not black.
-  FillRect(view_.Frame(), Color{0.93f, 0.95f, 0.98f, 1}, 1, 0);
-  SDL_Rect canvasClip = whole(view_.Frame());
-  if (!SDL_IntersectRect(&canvasClip, &region, &canvasClip)) return;
-  for (const DrawItem& item : items) {
-    if (item.alpha <= 0.002f) continue;
-    SDL_Rect reach = whole(view_.ToPixels(DrawnFrame::Reach(item)));
-    if (!SDL_HasIntersection(&reach, &canvasClip)) continue;
-    if (item.clipped) {
-      SDL_Rect r = whole(view_.ToPixels(item.clip));
-      if (!SDL_IntersectRect(&r, &canvasClip, &r)) continue;
-      SDL_RenderSetClipRect(renderer_, &r);
-    } else {
-      SDL_RenderSetClipRect(renderer_, &canvasClip);
+void TreeRenderer::ApplyClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
+
+void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
+  region_ = Whole(area);
+  if (region_.w <= 0 || region_.h <= 0) return;
+  ApplyClip(region_);
+  FillRect({area.x, area.y, area.w, area.h}, frame.clear, 1, 0);
+  SDL_Rect canvasClip = Whole(view_.Frame());
+  if (!SDL_IntersectRect(&canvasClip, &region_, &canvasClip)) canvasClip = {0, 0, 0, 0};
+  clips_.assign(1, canvasClip);
+  ApplyClip(canvasClip);
+  std::uintptr_t owner = 0;
+  int slot = 0;
+  for (const DrawCommand& c : frame.commands) {
+    using Kind = DrawCommand::Kind;
+    if (c.kind == Kind::ClipPush) {
+      SDL_Rect inner = Whole(view_.ToPixels(c.rect)), both{0, 0, 0, 0};
+      if (!SDL_IntersectRect(&inner, &clips_.back(), &both)) both = {0, 0, 0, 0};
+      clips_.push_back(both);
+      ApplyClip(both);
+      continue;
     }
-    DrawItemOf(item, now);
+    if (c.kind == Kind::ClipPop) {
+      if (clips_.size() > 1) clips_.pop_back();
+      ApplyClip(clips_.back());
+      continue;
+    }
+    if (c.owner != owner || !c.owner) {
+      owner = c.owner;
+      slot = 0;
+    }
+    // A backdrop reaches into the window's margins; inside a scroll view it stays clipped.
+    const bool beyond = c.beyondCanvas && clips_.size() == 1;
+    const SDL_Rect& clip = beyond ? region_ : clips_.back();
+    if (clip.w <= 0 || clip.h <= 0) continue;  // clipped away entirely
+    SDL_Rect reach = Whole(view_.ToPixels(FrameChanges::Reach(c)));
+    if (c.kind != Kind::Mosaic && !beyond && !SDL_HasIntersection(&reach, &clip)) continue;
+    if (beyond) ApplyClip(region_);
+    PixelRect r = view_.ToPixels(c.rect);
+    switch (c.kind) {
+      case Kind::Rect:
+        if (beyond) FillMargins(c.color, c.opacity);
+        else FillRect(r, c.color, c.opacity, 0);
+        break;
+      case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
+      case Kind::Picture: DrawPicture(c, r, slot++); break;
+      case Kind::Text: DrawText(c, r); break;
+      case Kind::Mosaic: DrawMosaic(c); break;
+      default: break;
+    }
+    if (beyond) ApplyClip(clips_.back());
   }
 }
 
-void TreeRenderer::DrawItemOf(const DrawItem& item, double now) {
-  const Object& o = *item.object;
-  if (item.veil) {
-    DrawVeil(o);
-    return;
-  }
-  PixelRect r = view_.ToPixels(item.rect);
-  if (r.w <= 0 || r.h <= 0) return;
-  if (item.piece) {
-    if (const Image* img = o.Get<Image>(); img && !img->picture.empty())
-      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, 1, item, 0);
-    return;
-  }
-  if (const Image* img = o.Get<Image>()) {
-    if (img->picture.empty()) {
-      PixelRect part = r;
-      part.w *= std::clamp(img->fill, 0.0f, 1.0f);
-      FillRect(part, img->color, item.alpha, img->cornerRadius * view_.scale * item.scale);
-    } else {
-      DrawPicture(img->picture, r, img->color, item.alpha, img->preserveAspect, img->fill, item, 0);
-    }
-  }
-  if (const MeshPart* part = o.Get<MeshPart>(); part && part->enabled && !part->picture.empty())
-    DrawPicture(part->picture, r, part->materialColor, item.alpha, true, 1, item, 1);
-  const Label* label = o.Get<Label>();
-  const TextInput* input = o.Get<TextInput>();
-  if (label && !input) {
-    DrawText(label->text, label->font, label->bold, label->fontSize, static_cast<int>(label->align),
-             label->wrap, label->color, item.alpha, r, item.scale);
-  }
-  if (input) {
-    // The input's own label, when it has one, gives the look of its text.
-    std::string font = label ? label->font : "andika";
-    int size = label ? label->fontSize : 80;
-    bool bold = label && label->bold;
-    int align = label ? static_cast<int>(label->align) : 0;
-    Color ink = label ? label->color : kInputInk;
-    PixelRect inner = r;
-    float pad = kInputPad * view_.scale * item.scale;
-    inner.x += pad;
-    inner.w -= 2 * pad;
-    bool empty = input->text().empty();
-    float caretX = inner.x + (align == 1 ? inner.w / 2 : align == 2 ? inner.w : 0);
-    if (empty) {
-      Color faint{ink.r, ink.g, ink.b, ink.a * 0.45f};
-      DrawText(input->placeholder, font, false, size, align, false, faint, item.alpha, inner, item.scale);
-    } else {
-      DrawText(input->text(), font, bold, size, align, false, ink, item.alpha, inner, item.scale, &caretX);
-    }
-    // The caret blinks twice a second in the focused input.
-    if (input->focused && std::fmod(now, 1.0) < 0.5) {
-      float h = size * 1.1f * view_.scale * item.scale;
-      PixelRect caret{caretX + 2, r.y + (r.h - h) / 2, std::max(2.0f, 6 * view_.scale), h};
-      FillRect(caret, ink, item.alpha, 0);
-    }
-  }
+void TreeRenderer::FillMargins(const Color& c, float alpha) {
+  Uint8 a = Byte(c.a * alpha);
+  if (a == 0) return;
+  // The pixels a rectangle over the canvas covers, rounded as the renderer rounds it.
+  PixelRect f = view_.Frame();
+  int x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
+  int x1 = x0 + static_cast<int>(f.w), y1 = y0 + static_cast<int>(f.h);
+  int w = view_.windowW, h = view_.windowH;
+  SDL_Rect parts[4] = {{0, 0, x0, h}, {x1, 0, w - x1, h}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, h - y1}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
 }
 
 void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, float radius) {
@@ -173,97 +157,66 @@ void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, flo
                      static_cast<int>(idx.size()));
 }
 
-void TreeRenderer::DrawPicture(const std::string& name, const PixelRect& r, const Color& tint,
-                               float alpha, bool preserveAspect, float fill, const DrawItem& item,
-                               int slot) {
-  PixelRect dst = r;
-  if (preserveAspect) {
-    float aspect = pictures_.Aspect(name);
-    if (dst.w / dst.h > aspect) {
-      float w = dst.h * aspect;
-      dst.x += (dst.w - w) / 2;
-      dst.w = w;
-    } else {
-      float h = dst.w / aspect;
-      dst.y += (dst.h - h) / 2;
-      dst.h = h;
-    }
-  }
-  if (item.piece) {
-    // Pieces fly about: one stepped raster of the whole picture serves them all.
-    const PictureCache::Picture* p = pictures_.Get(name, static_cast<int>(std::ceil(dst.w)),
-                                                   static_cast<int>(std::ceil(dst.h)), false);
-    if (!p) return;
-    // One piece of the fitted picture, moved out by its offset (pixels grow downwards).
-    const Rect& s = item.source;
-    PixelRect whole = dst;
-    dst = {whole.x + (s.x + item.pieceOffset.x) * whole.w, whole.y + (1 - s.y - s.h - item.pieceOffset.y) * whole.h,
-           s.w * whole.w, s.h * whole.h};
-    SDL_Rect src{static_cast<int>(std::lround(s.x * p->w)), static_cast<int>(std::lround((1 - s.y - s.h) * p->h)),
-                 std::max(1, static_cast<int>(std::lround(s.w * p->w))),
-                 std::max(1, static_cast<int>(std::lround(s.h * p->h)))};
-    SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(p->texture, Byte(tint.a * alpha));
-    SDL_SetTextureBlendMode(p->texture, SDL_BLENDMODE_BLEND);
-    SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
-    SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -item.angle, nullptr, SDL_FLIP_NONE);
-    return;
-  }
-  Uint8 a = Byte(tint.a * alpha);
+void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst, int slot) {
+  if (dst.w <= 0 || dst.h <= 0) return;
+  Uint8 a = Byte(c.color.a * c.opacity);
   if (a == 0) return;
+  // The whole picture's size: the command may draw only a part of it.
+  const float fullW = dst.w / std::max(c.source.w, 1e-6f), fullH = dst.h / std::max(c.source.h, 1e-6f);
   // A picture holding its size lands on whole pixels and is rasterised for exactly them; one
-  // being scaled, turned or resized from frame to frame (a pulse, a turning model) is stretched
-  // from a stepped raster instead, so that it does not rasterise every frame.
-  // The size is rounded on its own, so that a picture keeps it wherever it moves (and the same
-  // picture at the same size, twelve keys, shares one raster).
+  // being scaled, turned or resized from frame to frame (a pulse, a turning model, a piece)
+  // is stretched from a stepped raster instead, so that it does not rasterise every frame.
   int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-  int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-  bool still = item.scale == 1 && item.angle == 0;
-  const void* key = reinterpret_cast<const char*>(item.object) + slot;
-  Size& last = pictureSizes_[key];
+  int w = static_cast<int>(std::lround(fullW)), h = static_cast<int>(std::lround(fullH));
+  const bool part = c.source.x != 0 || c.source.y != 0 || c.source.h != 1;
+  bool still = c.atRest && c.angle == 0 && !part && !c.beyondCanvas;
+  Size& last = pictureSizes_[{c.owner, slot}];
   if (still && last.w && (last.w != w || last.h != h)) {
     still = false;
     stretchedMoving_ = true;
   }
   last = {w, h};
-  const uint32_t rgb = static_cast<uint32_t>(Byte(tint.r)) << 16 | Byte(tint.g) << 8 | Byte(tint.b);
-  const PictureCache::Picture* p = pictures_.Get(name, still ? w : static_cast<int>(std::ceil(dst.w)),
-                                                 still ? h : static_cast<int>(std::ceil(dst.h)), still, rgb);
+  const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
+  const PictureCache::Picture* p = pictures_.Get(c.name, still ? w : static_cast<int>(std::ceil(fullW)),
+                                                 still ? h : static_cast<int>(std::ceil(fullH)), still, rgb);
   if (!p) return;
   if (p->tinted) SDL_SetTextureColorMod(p->texture, 255, 255, 255);
-  else SDL_SetTextureColorMod(p->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  else SDL_SetTextureColorMod(p->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetTextureAlphaMod(p->texture, a);
-  SDL_SetTextureBlendMode(p->texture, p->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  fill = std::clamp(fill, 0.0f, 1.0f);
-  SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(p->w * fill))), p->h};
-  int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureBlendMode(p->texture, p->opaque && a == 255 && !part ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  Rect s = c.source;
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  if (c.beyondCanvas && c.angle == 0) {
+    // A copy in the margins lies mostly outside the window; a mirrored copy is flipped through
+    // a scratch picture as large as its source, so only the part on show is copied.
+    float x0f = std::max(d.x, 0.0f), x1f = std::min(d.x + d.w, static_cast<float>(view_.windowW));
+    if (x1f <= x0f) return;
+    float u0 = (x0f - d.x) / d.w, u1 = (x1f - d.x) / d.w;
+    if (c.flipX) std::tie(u0, u1) = std::pair(1 - u1, 1 - u0);
+    s = {c.source.x + c.source.w * u0, c.source.y, c.source.w * (u1 - u0), c.source.h};
+    d = {x0f, d.y, x1f - x0f, d.h};
+  }
+  SDL_Rect src{static_cast<int>(std::lround(p->w * s.x)), static_cast<int>(std::lround(p->h * s.y)),
+               std::max(1, static_cast<int>(std::lround(p->w * s.w))),
+               std::max(1, static_cast<int>(std::lround(p->h * s.h)))};
+  int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
   if (still && p->w == w && p->h == h) {
-    SDL_Rect d{x0, y0, src.w, h};
-    if (flip) SDL_RenderCopyEx(renderer_, p->texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else SDL_RenderCopy(renderer_, p->texture, &src, &d);
+    SDL_Rect di{x0, y0, src.w, h};
+    if (flip) SDL_RenderCopyEx(renderer_, p->texture, &src, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopy(renderer_, p->texture, &src, &di);
     return;
   }
-  SDL_FRect d{dst.x, dst.y, dst.w * fill, dst.h};
-  if (item.angle != 0 || flip) {
-    SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -item.angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+  if (c.angle != 0 || flip) {
+    SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
     SDL_RenderCopyF(renderer_, p->texture, &src, &d);
   }
 }
 
-void TreeRenderer::DrawVeil(const Object& o) {
-  const SurfaceRenderer* surface = o.Get<SurfaceRenderer>();
-  if (!surface || !surface->material) return;
-  const Material& m = *surface->material;
-  const PixelRect frame = view_.Frame();
-  if (m.name == CameraVeil::kBlack) {
-    FillRect(frame, Color{0, 0, 0, 1}, m.color.a, 0);
-    return;
-  }
-  if (m.name != CameraVeil::kMosaic) return;
+void TreeRenderer::DrawMosaic(const DrawCommand& c) {
+  const PixelRect frame = view_.ToPixels(c.rect);
   // A mosaic of what is drawn so far: one sample per square cell, drawn back large.
-  const float cell = m.Vector("_CellSize")[0] * frame.w;
+  const float cell = c.size * view_.scale;
   if (!(cell >= 1.5f)) return;  // cells under a pixel or two: the view is clear
   SDL_Rect area{static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.w),
                 static_cast<int>(frame.h)};
@@ -345,43 +298,48 @@ const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const
   return fitted_.emplace(key, std::move(out)).first->second;
 }
 
-void TreeRenderer::DrawText(const std::string& text, const std::string& font, bool bold,
-                            int fontSize, int align, bool wrap, const Color& c, float alpha,
-                            const PixelRect& r, float scale, float* caretX) {
-  if (text.empty()) return;
-  Uint8 a = Byte(c.a * alpha);
+void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
+  Uint8 a = Byte(c.color.a * c.opacity);
   if (a == 0) return;
-  float px = fontSize * view_.scale * scale;
-  if (px < 2) return;
-  int wrapPx = wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-  // What is being typed is shown as it is, caret and all.
-  const Fitted typed{text, px};
-  const Fitted& fitted = caretX ? typed : FitText(text, font, bold, px, wrapPx, r);
-  px = fitted.px;
-  const bool still = scale == 1;
-  const uint32_t rgb = static_cast<uint32_t>(Byte(c.r)) << 16 | Byte(c.g) << 8 | Byte(c.b);
-  const TextCache::Text* t = texts_.Get(fitted.text, font, bold, px, wrapPx, align, still, rgb);
-  if (!t) return;
-  // Drawn at the asked size; shrunk further when it would overflow its rectangle.
-  float k = px / t->px;
-  float w = t->w * k, h = t->h * k;
-  float fit = std::min({1.0f, r.w / std::max(1.0f, w), r.h * 1.15f / std::max(1.0f, h)});
-  w *= fit;
-  h *= fit;
-  float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
-  float y = r.y + (r.h - h) / 2;
-  if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-  else SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-  SDL_SetTextureAlphaMod(t->texture, a);
-  if (still && fit == 1) {
-    // Rendered for this size: copied 1:1 at whole pixels.
-    SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
-    SDL_RenderCopy(renderer_, t->texture, nullptr, &d);
-  } else {
-    SDL_FRect d{x, y, w, h};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+  float px = c.size * view_.scale;
+  int align = AlignCode(c.align);
+  float caretX = r.x + (align == 1 ? r.w / 2 : align == 2 ? r.w : 0);
+  if (!c.text.empty() && px >= 2) {
+    int wrapPx = c.wrap ? std::max(1, static_cast<int>(r.w)) : 0;
+    // What is being typed is shown as it is, caret and all.
+    const Fitted typed{c.text, px};
+    const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r);
+    px = fitted.px;
+    const bool still = c.atRest;
+    const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
+    if (const TextCache::Text* t = texts_.Get(fitted.text, c.name, c.bold, px, wrapPx, align, still, rgb)) {
+      // Drawn at the asked size; shrunk further when it would overflow its box.
+      float k = px / t->px;
+      float w = t->w * k, h = t->h * k;
+      float fit = std::min({1.0f, r.w / std::max(1.0f, w), r.h * 1.15f / std::max(1.0f, h)});
+      w *= fit;
+      h *= fit;
+      float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
+      float y = r.y + (r.h - h) / 2;
+      if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+      else SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+      SDL_SetTextureAlphaMod(t->texture, a);
+      if (still && fit == 1) {
+        // Rendered for this size: copied 1:1 at whole pixels.
+        SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
+        SDL_RenderCopy(renderer_, t->texture, nullptr, &d);
+      } else {
+        SDL_FRect d{x, y, w, h};
+        SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+      }
+      caretX = x + w;
+    }
   }
-  if (caretX) *caretX = x + w;
+  if (c.caret) {
+    float h = px * 1.1f;
+    PixelRect caret{caretX + 2, r.y + (r.h - h) / 2, std::max(2.0f, 6 * view_.scale), h};
+    FillRect(caret, c.color, c.opacity, 0);
+  }
 }
 
 }  // namespace brontix

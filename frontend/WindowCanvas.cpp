@@ -119,7 +119,9 @@ void WindowCanvas::OutputSize(int* w, int* h) const {
   }
 }
 
-bool WindowCanvas::Draw(const std::vector<DrawItem>& items, Vec2 canvas, double now) {
+PictureSizes& WindowCanvas::sizes() { return *tree_; }
+
+bool WindowCanvas::Draw(const DrawFrame& frame) {
   if (surface_) {
     // A resized window gets new memory, and the renderer drawing into the old one must go.
     SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -139,14 +141,14 @@ bool WindowCanvas::Draw(const std::vector<DrawItem>& items, Vec2 canvas, double 
     whole_ = true;
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   }
-  DrawnFrame next(items, now);
-  view_ = CanvasView::Fit(w, h, canvas);
+  FrameChanges next(frame);
+  view_ = CanvasView::Fit(w, h, frame.canvas);
   // Without a kept frame (no render targets) every change draws the whole window.
   bool whole = whole_ || (!surface_ && !frame_);
   std::vector<PixelRect> regions;
   std::vector<SDL_Rect> rects;
   if (!whole) {
-    DrawnFrame::Change change = next.Since(last_);
+    FrameChanges::Change change = next.Since(last_);
     // Once what was moving holds still, one whole drawing puts every picture at its size.
     if (!change.any && !settle_) return false;
     whole = change.all || !change.any;
@@ -173,7 +175,7 @@ bool WindowCanvas::Draw(const std::vector<DrawItem>& items, Vec2 canvas, double 
     }
   }
   if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-  tree_->Draw(items, w, h, canvas, now, whole ? nullptr : &regions);
+  tree_->Draw(frame, w, h, whole ? nullptr : &regions);
   if (surface_) {
     SDL_RenderFlush(renderer_);
     if (whole) SDL_UpdateWindowSurface(window_);

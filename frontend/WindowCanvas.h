@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/CanvasView.h"
-#include "frontend/DrawList.h"
-#include "frontend/DrawnFrame.h"
+#include "interface/CanvasView.h"
+#include "interface/DrawCommand.h"
+#include "interface/FrameChanges.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -34,7 +34,9 @@ class WindowCanvas {
   WindowCanvas& operator=(const WindowCanvas&) = delete;
 
   // Draws and presents what changed since the last drawn frame; false when nothing did.
-  bool Draw(const std::vector<DrawItem>& items, Vec2 canvas, double now);
+  bool Draw(const DrawFrame& frame);
+  // What commands for this window ask about pictures (valid while the canvas is open).
+  PictureSizes& sizes();
   // The next Draw draws the whole window (it was uncovered, resized, or lost its textures).
   void Invalidate() { whole_ = true; }
   // Where the canvas lies in the window's pixels, as last drawn.
@@ -65,7 +67,7 @@ class WindowCanvas {
   SDL_Texture* frame_ = nullptr;    // accelerated: the kept frame
   int frameW_ = 0, frameH_ = 0;
   std::unique_ptr<TreeRenderer> tree_;
-  DrawnFrame last_;
+  FrameChanges last_;
   CanvasView view_;
   bool whole_ = true;
   bool settle_ = false;  // a resized picture was stretched: draw whole once it holds still

@@ -7,6 +7,7 @@
 #include "BrontixVersion.h"
 #include "frontend/GameApp.h"
 #include "frontend/LaunchOptions.h"
+#include "ui/BrontixGame.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::cerr << "brontix: " << why << "\n" << brontix::LaunchOptions::Usage();
     return 2;
   }
-  brontix::GameApp app(std::move(*options));
+  brontix::BrontixGame game;
+  brontix::GameApp app(std::move(*options), game);
   return app.Run();
 }

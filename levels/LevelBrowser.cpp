@@ -23,7 +23,8 @@ void Wire(Object* o, std::function<void()> fn) {
 void LevelBrowser::Start() {
   Engine& e = engine();
   GameManager::Instance(e)->ResetLevels();
-  for (const char* tab : kTabs) Wire(Part(tab), [this] { SelectButton(); });
+  for (const char* tab : kTabs)
+    if (Object* o = Part(tab)) Wire(o, [this, o = o->ref()] { SelectButton(o.get()); });
   Tint("Official", SelectedColor);
   RaiseLoading();
   Wire(Part("CloseButton"), [this] { Close(); });
@@ -35,8 +36,7 @@ void LevelBrowser::Start() {
   fill_ = StartRoutine(GetOfficial());
 }
 
-void LevelBrowser::SelectButton() {
-  Object* pressed = engine().pressed;
+void LevelBrowser::SelectButton(Object* pressed) {
   if (!pressed) return;
   select_.Stop();
   fill_.Stop();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Protocol.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
 #include "platform/Engine.h"
@@ -12,11 +13,11 @@ namespace brontix {
 
 class LevelBrowser : public Behaviour {
  public:
-  static constexpr int kPageSize = 10;
+  static constexpr int kPageSize = protocol::kPageSize;
 
   void Start() override;
 
-  void SelectButton();
+  void SelectButton(Object* pressed);
   void Next();
   void Close();
   void BackgroundRefresh();

@@ -7,12 +7,9 @@ namespace brontix {
 bool Button::Press() {
   Object& o = owner();
   if (!interactable || !o.activeInHierarchy() || o.destroyed()) return false;
-  Engine& e = o.engine();
-  e.pressed = &o;
   // Handlers may add or clear handlers: run the ones present at the tap.
   auto handlers = onClick;
   for (auto& h : handlers) h();
-  e.pressed = nullptr;
   return true;
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -80,12 +82,6 @@ class Engine {
   // Keeps a top-level object when a scene load replaces the others.
   void KeepAcrossLoads(Object* o);
   const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
-  // The layout rectangle of an object in design units (lower left origin).
-  Rect RectOf(const Object& o) const;
-  // The layout rectangles of all of p's children, in order, given p's own: one pass over them,
-  // where RectOf child by child costs a pass over the earlier siblings each.
-  std::vector<Rect> ChildRects(const Object& p, const Rect& pr) const;
-  Vec2 canvasSize{2732, 2048};
 
   // ---- Scenes ----
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -135,11 +131,23 @@ class Engine {
   // The text of a resource file under assetRoot; nothing when it cannot be read.
   std::optional<std::string> ReadResource(const std::string& name) const;
 
-  // ---- Interface state ----
-  // The control just pressed (set while its handlers run).
-  Object* pressed = nullptr;
-  // All sound paused.
-  bool audioPaused = false;
+  // ---- Attachments ----
+  // A value of a type the engine knows nothing of (the interface's state), one per engine,
+  // made on first use and ended with the engine.
+  template <class T>
+  T& Attached() {
+    auto& slot = attached_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+  // The attached value of that type, or null when none was made.
+  template <class T>
+  const T* FindAttached() const {
+    auto it = attached_.find(std::type_index(typeid(T)));
+    return it == attached_.end() ? nullptr : static_cast<const T*>(it->second.get());
+  }
+
+  // ---- Input and looks ----
   // Fingers and buttons, set by the front end before each frame.
   PointerState pointer;
   // A material by name, made once per engine and shared by every surface given it.
@@ -169,6 +177,7 @@ class Engine {
   std::unique_ptr<WallClock> wallClock_;
   std::unique_ptr<HttpClient> http_;
   std::map<std::string, SceneBuilder> builders_;
+  std::map<std::type_index, std::shared_ptr<void>> attached_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
   std::vector<std::shared_ptr<Object>> roots_;
   std::vector<std::weak_ptr<Behaviour>> behaviours_;

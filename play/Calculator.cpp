@@ -9,6 +9,7 @@
 #include "platform/Media.h"
 #include "play/CalcKey.h"
 #include "play/Problem.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 
@@ -58,7 +59,7 @@ void Calculator::FixGrid() {
   if (!Container) return;
   auto* grid = Container->Get<GridLayout>();
   if (!grid) return;
-  grid->cellSize.y = engine().RectOf(*Container).h * 0.25f - 100;
+  grid->cellSize.y = Layout::RectOf(engine(), *Container).h * 0.25f - 100;
 }
 
 Routine Calculator::InitialiseKeypad() {

@@ -63,16 +63,16 @@ class Problem : public Behaviour {
   bool isOffline = false;
   bool isValidating = false;
   Label* ProblemText = nullptr;
-  int A = 0;
-  int B = 0;
-  int C = 0;
-  std::vector<std::optional<int>> D;
-  int ProbType = 1;
+  int A = 0;                              // the number shown first
+  int B = 0;                              // the number shown second
+  int C = 0;                              // the answer the player must type
+  std::vector<std::optional<int>> D;      // the typed digits, one slot per digit of C; empty: none
+  int ProbType = 1;                       // 1 times tables, 2 missing numbers, 3 division
   int Table = 0;
   int Streak = 0;
   Color ProblemColor{0.1f, 0.1f, 0.15f, 1};
   bool Correct = false;
-  double QTime = 0;
+  double QTime = 0;                       // when it was shown; once answered, seconds taken (0 if wrong)
 
   void Start() override;
 

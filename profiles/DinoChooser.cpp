@@ -52,7 +52,8 @@ void DinoChooser::Start() {
   if (Object* p = e.Find("DinoChooser")) DinoPanel = p->ref();
 
   for (const char* colour : kColourButtons)
-    if (Button* b = ButtonOf(colour)) b->AddListener([this] { SelectColor(); });
+    if (Button* b = ButtonOf(colour))
+      b->AddListener([this, o = b->owner().ref()] { SelectColor(o.get()); });
 
   if (Object* c = e.Find("ContinueButton")) ContinueButton = c->ref();
   if (Object* c = e.Find("CancelButton")) CancelButton = c->ref();
@@ -60,7 +61,8 @@ void DinoChooser::Start() {
   if (Button* b = ButtonOf("CancelButton")) b->AddListener([this] { Cancel(); });
 
   for (int age = 0; age < kAgeBands; ++age)
-    if (Button* b = ButtonOf(std::to_string(age).c_str())) b->AddListener([this] { SelectAge(); });
+    if (Button* b = ButtonOf(std::to_string(age).c_str()))
+      b->AddListener([this, o = b->owner().ref()] { SelectAge(o.get()); });
   PlayerAge = 0;
   if (Object* first = e.Find("0"))
     if (auto* img = first->Get<Image>()) img->color = ButtonTint;
@@ -110,8 +112,7 @@ void DinoChooser::DinoNavRight() {
   Speak(CurrentDinoIndex);
 }
 
-void DinoChooser::SelectColor() {
-  Object* pressed = engine().pressed;
+void DinoChooser::SelectColor(Object* pressed) {
   auto* egg = pressed ? pressed->Get<ColoredEgg>() : nullptr;
   if (!egg) return;
   CurrentColor = egg->EggColor;
@@ -126,9 +127,8 @@ void DinoChooser::ChangeColor(const Color& c) {
     if (!part->owner().destroyed()) part->materialColor = c;
 }
 
-void DinoChooser::SelectAge() {
+void DinoChooser::SelectAge(Object* pressed) {
   Engine& e = engine();
-  Object* pressed = e.pressed;
   if (!pressed) return;
   for (Object* o : e.FindShownWithTag("AgeButton"))
     if (auto* img = o->Get<Image>()) img->color = Color{};

@@ -43,9 +43,9 @@ class DinoChooser : public Behaviour {
   void SelectDino(int index);
   void DinoNavLeft();
   void DinoNavRight();
-  void SelectColor();
+  void SelectColor(Object* pressed);
   void ChangeColor(const Color& c);
-  void SelectAge();
+  void SelectAge(Object* pressed);
   void Continue();
   void Cancel();
   // The longest the country look-up may hold the new player up, on the game clock.

@@ -596,22 +596,21 @@ std::optional<PlayStats> PostgresStore::Stats(const std::string& id) {
   return s;
 }
 
-FollowResult PostgresStore::Follow(const std::string& id, const std::string& friendid) {
+FollowResult PostgresStore::ChangeFollow(const std::string& id, const std::string& friendid, const char* sql) {
   if (id == friendid) return FollowResult::Self;
   return Transaction(writers_, [&](PgConnection& c) {
     if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
-    c.Run("INSERT INTO follows(follower, followee) VALUES($1, $2) ON CONFLICT DO NOTHING", {P(id), P(friendid)});
+    c.Run(sql, {P(id), P(friendid)});
     return FollowResult::Done;
   });
 }
 
+FollowResult PostgresStore::Follow(const std::string& id, const std::string& friendid) {
+  return ChangeFollow(id, friendid, "INSERT INTO follows(follower, followee) VALUES($1, $2) ON CONFLICT DO NOTHING");
+}
+
 FollowResult PostgresStore::Unfollow(const std::string& id, const std::string& friendid) {
-  if (id == friendid) return FollowResult::Self;
-  return Transaction(writers_, [&](PgConnection& c) {
-    if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
-    c.Run("DELETE FROM follows WHERE follower = $1 AND followee = $2", {P(id), P(friendid)});
-    return FollowResult::Done;
-  });
+  return ChangeFollow(id, friendid, "DELETE FROM follows WHERE follower = $1 AND followee = $2");
 }
 
 std::vector<std::string> PostgresStore::FollowingIds(const std::string& id) {
@@ -624,21 +623,16 @@ std::vector<std::string> PostgresStore::FollowerIds(const std::string& id) {
   return FollowerPublicIds(*c, id);
 }
 
-std::vector<LeaderRow> PostgresStore::Following(const std::string& id) {
+std::vector<LeaderRow> PostgresStore::FollowRows(const std::string& id, const char* shown, const char* given) {
   auto c = readers_.Get();
-  return LoadLeaders(c->Run(std::string("SELECT ") + kLeaderColumns +
-                                " FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = $1 "
-                                "ORDER BY p.score DESC, p.publicid",
+  return LoadLeaders(c->Run(std::string("SELECT ") + kLeaderColumns + " FROM follows f JOIN players p ON p.id = f." +
+                                shown + " WHERE f." + given + " = $1 ORDER BY p.score DESC, p.publicid",
                             {P(id)}));
 }
 
-std::vector<LeaderRow> PostgresStore::Followers(const std::string& id) {
-  auto c = readers_.Get();
-  return LoadLeaders(c->Run(std::string("SELECT ") + kLeaderColumns +
-                                " FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = $1 "
-                                "ORDER BY p.score DESC, p.publicid",
-                            {P(id)}));
-}
+std::vector<LeaderRow> PostgresStore::Following(const std::string& id) { return FollowRows(id, "followee", "follower"); }
+
+std::vector<LeaderRow> PostgresStore::Followers(const std::string& id) { return FollowRows(id, "follower", "followee"); }
 
 std::vector<LeaderRow> PostgresStore::TopPlayers(int count) {
   auto c = readers_.Get();

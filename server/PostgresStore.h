@@ -55,6 +55,11 @@ class PostgresStore final : public Store {
   std::vector<NewsEvent> NewsFor(const std::string& id, int limit) override;
 
  private:
+  // Follow and Unfollow: the same checks around one statement on (id, friendid).
+  FollowResult ChangeFollow(const std::string& id, const std::string& friendid, const char* sql);
+  // The players on the `shown` side of the follows whose `given` side is id, best first.
+  std::vector<LeaderRow> FollowRows(const std::string& id, const char* shown, const char* given);
+
   // Runs work(connection) in one transaction, again when PostgreSQL asks for it.
   template <class Work>
   auto Transaction(PgPool& pool, Work&& work) -> decltype(work(std::declval<PgConnection&>()));

@@ -216,7 +216,7 @@ std::string Routes::AddLevel(const HttpRequest& r) {
   l.theme = f.Int("theme", 0, kMaxInt);
   l.calc = f.Int("calc", 0, kMaxInt);
   l.keys = f.Int("keys", 0, kMaxInt);
-  f.Text("playername");
+  f.Text("playername");  // sent by the game, not used: checked so a bad form is refused whole
   l.timestamp = f.Int64("timestamp", 0, INT64_MAX);
   LevelLimits::Check(l);
   if (filter_.IsBlocked(l.levelname) || filter_.IsBlocked(l.leveldescription)) return kSwear;
@@ -265,9 +265,11 @@ std::string Routes::Like(const HttpRequest& r) {
 std::string Routes::Save(const HttpRequest& r) {
   FormReader f(r);
   SaveInput in;
+  // The fields read and not kept below (name, score, levelcreator, timestamp) are sent by the
+  // game, not used: the total is the server's to keep, the player is the one the code names,
+  // and the time is the server's. They are still checked so a bad form is refused whole.
   f.NonEmptyText("id");
   f.Text("name");
-  // The total is the server's to keep: the posted one is read and let go.
   f.Int("score", INT_MIN, INT_MAX);
   in.levelid = f.Text("levelid");
   f.Text("levelcreator");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Protocol.h"
 #include "server/HttpServer.h"
 #include "server/GuessThrottle.h"
 #include "server/IdGenerator.h"
@@ -22,7 +23,7 @@ class Routes {
   // Larger bodies are refused before they are read; the biggest request, a
   // save of 44 fields, stays well under it.
   static constexpr size_t kMaxBody = 8192;
-  static constexpr int kPageSize = 10;
+  static constexpr int kPageSize = protocol::kPageSize;
   static constexpr int kLeaderboardSize = 25;
   static constexpr int kFeedSize = 50;
   static constexpr size_t kMaxNameChars = 40;

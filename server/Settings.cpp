@@ -5,15 +5,10 @@
 #include <fstream>
 #include <map>
 
+#include "platform/Trim.h"
+
 namespace brontix::server {
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
 
 bool ParseInt(const std::string& text, int lo, int hi, int* out) {
   int v = 0;

@@ -684,22 +684,21 @@ std::optional<PlayStats> SqliteStore::Stats(const std::string& id) {
   return LoadStats(*c, id);
 }
 
-FollowResult SqliteStore::Follow(const std::string& id, const std::string& friendid) {
+FollowResult SqliteStore::ChangeFollow(const std::string& id, const std::string& friendid, const char* sql) {
   if (id == friendid) return FollowResult::Self;
   return writer_.Run([&](SqliteConnection& c) {
     if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
-    c.Prepare("INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)").Bind(1, id).Bind(2, friendid).Run();
+    c.Prepare(sql).Bind(1, id).Bind(2, friendid).Run();
     return FollowResult::Done;
   });
 }
 
+FollowResult SqliteStore::Follow(const std::string& id, const std::string& friendid) {
+  return ChangeFollow(id, friendid, "INSERT OR IGNORE INTO follows(follower, followee) VALUES(?, ?)");
+}
+
 FollowResult SqliteStore::Unfollow(const std::string& id, const std::string& friendid) {
-  if (id == friendid) return FollowResult::Self;
-  return writer_.Run([&](SqliteConnection& c) {
-    if (!PlayerExists(c, id) || !PlayerExists(c, friendid)) return FollowResult::UnknownPlayer;
-    c.Prepare("DELETE FROM follows WHERE follower = ? AND followee = ?").Bind(1, id).Bind(2, friendid).Run();
-    return FollowResult::Done;
-  });
+  return ChangeFollow(id, friendid, "DELETE FROM follows WHERE follower = ? AND followee = ?");
 }
 
 std::vector<std::string> SqliteStore::FollowingIds(const std::string& id) {
@@ -712,25 +711,18 @@ std::vector<std::string> SqliteStore::FollowerIds(const std::string& id) {
   return FollowerPublicIds(*c, id);
 }
 
-std::vector<LeaderRow> SqliteStore::Following(const std::string& id) {
+std::vector<LeaderRow> SqliteStore::FollowRows(const std::string& id, const char* shown, const char* given) {
   auto c = pool_.Reader();
   SqliteTransaction t(*c, false);
-  auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns +
-                      " FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? "
-                      "ORDER BY p.score DESC, p.publicid");
+  auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns + " FROM follows f JOIN players p ON p.id = f." + shown +
+                      " WHERE f." + given + " = ? ORDER BY p.score DESC, p.publicid");
   q.Bind(1, id);
   return LoadLeaders(q);
 }
 
-std::vector<LeaderRow> SqliteStore::Followers(const std::string& id) {
-  auto c = pool_.Reader();
-  SqliteTransaction t(*c, false);
-  auto q = c->Prepare(std::string("SELECT ") + kLeaderColumns +
-                      " FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? "
-                      "ORDER BY p.score DESC, p.publicid");
-  q.Bind(1, id);
-  return LoadLeaders(q);
-}
+std::vector<LeaderRow> SqliteStore::Following(const std::string& id) { return FollowRows(id, "followee", "follower"); }
+
+std::vector<LeaderRow> SqliteStore::Followers(const std::string& id) { return FollowRows(id, "follower", "followee"); }
 
 std::vector<LeaderRow> SqliteStore::TopPlayers(int count) {
   auto c = pool_.Reader();

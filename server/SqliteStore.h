@@ -63,6 +63,11 @@ class SqliteStore final : public Store {
   SqlitePool& Readers() { return pool_; }
 
  private:
+  // Follow and Unfollow: the same checks around one statement on (id, friendid).
+  FollowResult ChangeFollow(const std::string& id, const std::string& friendid, const char* sql);
+  // The players on the `shown` side of the follows whose `given` side is id, best first.
+  std::vector<LeaderRow> FollowRows(const std::string& id, const char* shown, const char* given);
+
   SqliteWriter writer_;
   SqlitePool pool_;
   PageAnchors anchors_{true};

@@ -6,14 +6,21 @@
 
 namespace brontix::server {
 
-std::string StoreText::EncodeGrid(const Grid& g) {
+namespace {
+
+template <typename Numbers>
+std::string JoinWithCommas(const Numbers& numbers) {
   std::string out;
-  for (size_t i = 0; i < g.size(); ++i) {
-    if (i) out.push_back(',');
-    out += std::to_string(g[i]);
+  for (const auto n : numbers) {
+    if (!out.empty()) out.push_back(',');
+    out += std::to_string(n);
   }
   return out;
 }
+
+}  // namespace
+
+std::string StoreText::EncodeGrid(const Grid& g) { return JoinWithCommas(g); }
 
 Grid StoreText::DecodeGrid(const std::string& text) {
   Grid g{};
@@ -32,14 +39,7 @@ void StoreText::AddInto(Grid& total, const Grid& add) {
   for (size_t i = 0; i < total.size(); ++i) total[i] = std::min<std::int64_t>(total[i] + add[i], INT_MAX);
 }
 
-std::string StoreText::EncodeTables(const std::vector<int>& t) {
-  std::string out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (i) out.push_back(',');
-    out += std::to_string(t[i]);
-  }
-  return out;
-}
+std::string StoreText::EncodeTables(const std::vector<int>& t) { return JoinWithCommas(t); }
 
 std::vector<int> StoreText::DecodeTables(const std::string& text) {
   std::vector<int> out;

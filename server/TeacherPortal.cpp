@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/Trim.h"
 #include "server/BadInput.h"
 #include "server/TeacherAuth.h"
 
@@ -44,18 +45,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Trimmed(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 std::string CookieValue(const std::string& header, const std::string& name) {
   std::size_t pos = 0;
   while (pos < header.size()) {
     auto end = header.find(';', pos);
     if (end == std::string::npos) end = header.size();
-    const std::string part = Trimmed(header.substr(pos, end - pos));
+    const std::string part = Trim(header.substr(pos, end - pos));
     if (part.size() > name.size() && part.compare(0, name.size(), name) == 0 && part[name.size()] == '=')
       return part.substr(name.size() + 1);
     pos = end + 1;
@@ -234,7 +229,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     return Json(200, json{{"classes", list}});
   }
   if (p == "/teacher/api/classes/new" && r.method == "POST") {
-    const std::string name = Trimmed(r.Field("name"));
+    const std::string name = Trim(r.Field("name"));
     if (name.empty() || name.size() > kMaxClassName) return Error(400, "Give the class a name of 1 to 40 characters");
     if (filter_.IsBlocked(name)) return Error(400, "Please choose another name");
     for (;;) {
@@ -278,7 +273,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
 }
 
 PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
-  const std::string email = Lower(Trimmed(r.Field("email")));
+  const std::string email = Lower(Trim(r.Field("email")));
   const std::int64_t now = now_();
   const std::int64_t wait =
       std::max(emailThrottle_.RetryAfter("e:" + email, now), addressThrottle_.RetryAfter("a:" + r.address, now));
@@ -467,7 +462,7 @@ PortalReply TeacherPortal::ParentPage(const PortalRequest& r) {
     reply.headers.emplace_back("Retry-After", std::to_string(wait));
     return reply;
   }
-  std::string code = Trimmed(r.Field("code"));
+  std::string code = Trim(r.Field("code"));
   for (char& ch : code)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   auto player = code.size() == 8 ? store_.FindPlayer(code) : std::nullopt;
@@ -482,7 +477,7 @@ PortalReply TeacherPortal::ParentPage(const PortalRequest& r) {
 
 std::string TeacherPortal::JoinClass(const std::string& playerId, const std::string& code) {
   if (!store_.FindPlayer(playerId)) throw BadInput("unknown player");
-  std::string upper = Trimmed(code);
+  std::string upper = Trim(code);
   for (char& ch : upper)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   if (upper.size() != 6) return "FAILURE";
@@ -515,14 +510,14 @@ std::string TeacherPortal::MyClasses(const std::string& playerId) {
 }
 
 std::string TeacherPortal::AddTeacher(const std::string& email, const std::string& school) {
-  const std::string e = Lower(Trimmed(email));
+  const std::string e = Lower(Trim(email));
   if (e.empty() || e.size() > kMaxEmail || e.find('@') == std::string::npos) throw BadInput("not an e-mail address: " + email);
-  if (Trimmed(school).empty()) throw BadInput("the school's name is missing");
+  if (Trim(school).empty()) throw BadInput("the school's name is missing");
   const std::string password = TeacherAuth::OneTimePassword();
-  if (!classes_.AddTeacher(e, Trimmed(school), TeacherAuth::HashPassword(password))) return "";
+  if (!classes_.AddTeacher(e, Trim(school), TeacherAuth::HashPassword(password))) return "";
   return password;
 }
 
-bool TeacherPortal::RemoveTeacher(const std::string& email) { return classes_.RemoveTeacher(Lower(Trimmed(email))); }
+bool TeacherPortal::RemoveTeacher(const std::string& email) { return classes_.RemoveTeacher(Lower(Trim(email))); }
 
 }  // namespace brontix::server

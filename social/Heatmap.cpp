@@ -11,6 +11,7 @@
 #include "platform/Layouts.h"
 #include "profiles/ServerCalls.h"
 #include "social/HeatmapBox.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 
@@ -119,7 +120,7 @@ void Heatmap::ResizeCells() {
   Object* container = Container();
   auto* grid = container ? container->Get<GridLayout>() : nullptr;
   if (!grid) return;
-  const float h = engine().RectOf(*container).h;
+  const float h = Layout::RectOf(engine(), *container).h;
   grid->cellSize = {kCellWidth, (h - 10) / kFacts};
   engine().log().Write("Heatmap container height " + std::to_string(h));
 }

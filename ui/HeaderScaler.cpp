@@ -1,6 +1,7 @@
 #include "ui/HeaderScaler.h"
 
 #include "platform/Engine.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 
@@ -8,7 +9,7 @@ void HeaderScaler::Start() {
   Container = &owner();
   Header = owner().FindChild("Header");
   if (!Header) return;
-  const float H = engine().RectOf(*Container).h;
+  const float H = Layout::RectOf(engine(), *Container).h;
   const float h = H / 10 - 20;
   // Keep the anchors: with a stretched vertical span the size is relative to it.
   RectTransform& r = Header->rect;

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "play/LevelTimer.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 
@@ -31,7 +32,7 @@ void SettingsButton::Click() {
 
 void SettingsButton::Mute() {
   Engine& e = engine();
-  e.audioPaused = !e.audioPaused;
+  UiState::Of(e).audioPaused = !UiState::Of(e).audioPaused;
   ShowMuteState();
 }
 
@@ -40,7 +41,7 @@ void SettingsButton::ShowMuteState() {
   Object* glyph = o ? o->FindChild("Icon") : nullptr;
   // The picture sits on the button's icon when it has one, else on the button itself.
   Image* img = glyph ? glyph->Get<Image>() : o ? o->Get<Image>() : nullptr;
-  if (img) img->picture = MuteSprites[engine().audioPaused ? 1 : 0];
+  if (img) img->picture = MuteSprites[UiState::Of(engine()).audioPaused ? 1 : 0];
 }
 
 }  // namespace brontix

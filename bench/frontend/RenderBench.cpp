@@ -8,8 +8,7 @@
 
 #include <cstdlib>
 
-#include "frontend/Animations.h"
-#include "frontend/DrawList.h"
+#include "interface/Presenter.h"
 #include "frontend/OffscreenCanvas.h"
 #include "platform/Layouts.h"
 #include "tests/harness/Harness.h"
@@ -31,13 +30,12 @@ void PlayScreen(benchmark::State& state, bool draw) {
   h.Seconds(2);
   const int w = static_cast<int>(state.range(0)), hgt = static_cast<int>(state.range(1));
   OffscreenCanvas canvas(w, hgt, h.engine.assetRoot, &h.engine.log());
-  Animations anims;
+  Presenter presenter(h.engine);
   for (auto _ : state) {
     h.engine.Step();
-    double now = h.engine.clock().realTime();
-    auto items = DrawList::Build(h.engine, anims, now);
-    if (draw) canvas.Draw(items, h.engine.canvasSize, now);
-    benchmark::DoNotOptimize(items.data());
+    DrawFrame frame = presenter.Frame(canvas.sizes(), h.engine.clock().realTime());
+    if (draw) canvas.Draw(frame);
+    benchmark::DoNotOptimize(frame.commands.data());
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -54,7 +52,7 @@ void BM_LongListDrawList(benchmark::State& state) {
   h.Find("LongScroll")->Get<ScrollView>()->position = 0.5f;
   Animations anims;
   for (auto _ : state) {
-    auto items = DrawList::Build(h.engine, anims, 0);
+    auto items = ShownTree::Build(h.engine, anims, 0);
     benchmark::DoNotOptimize(items.data());
   }
   state.SetItemsProcessed(state.iterations());

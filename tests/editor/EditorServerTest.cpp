@@ -1,8 +1,6 @@
 // The editor against a real brontix-server on loopback.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "core/RecordReader.h"
 #include "levels/LevelScenes.h"
@@ -23,15 +21,6 @@ class EditorServer : public EditorFixture {
   }
   // The game's keep-alive connection would hold the server's stop back by seconds.
   ~EditorServer() override { h.engine.SetHttp(std::make_unique<NoNetworkHttpClient>()); }
-  bool Await(const std::function<bool()>& condition) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > give_up) return false;
-      h.engine.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
   void ShareLevel(const std::string& name) {
     Open();
     GoTo(1);
@@ -39,7 +28,7 @@ class EditorServer : public EditorFixture {
     GoTo(CreateLevel::kLastPage);
     Name(name, "Threes and sevens");
     ASSERT_TRUE(h.Press("ShareButton"));
-    ASSERT_TRUE(Await([&] { return h.Scene() == "MainMenu"; }));
+    ASSERT_TRUE(h.Await([&] { return h.Scene() == "MainMenu"; }));
   }
 
   LocalServer server;

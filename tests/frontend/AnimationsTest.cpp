@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/Animations.h"
-#include "frontend/CanvasView.h"
+#include "interface/Animations.h"
+#include "interface/CanvasView.h"
 #include "frontend/LaunchOptions.h"
 #include "platform/Media.h"
 

@@ -8,6 +8,7 @@
 #include "frontend/AudioPlayer.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 namespace {
@@ -41,7 +42,7 @@ TEST(AudioPlayer, PlaysTheScenesSourcesOnTheDummyDevice) {
   s->Play();
   player.Update(e);
   EXPECT_TRUE(e.log().Contains("Sound not found: sounds/no_such_sound"));
-  e.audioPaused = true;
+  UiState::Of(e).audioPaused = true;
   s->clip = "voice/topscore";
   s->Play();
   player.Update(e);

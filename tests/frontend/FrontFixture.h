@@ -11,13 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "frontend/Animations.h"
-#include "frontend/DrawList.h"
-#include "frontend/InputRouter.h"
 #include "frontend/OffscreenCanvas.h"
+#include "interface/InputRouter.h"
+#include "interface/Presenter.h"
 #include "frontend/TreeRenderer.h"
 #include "tests/harness/Harness.h"
+#include "ui/BrontixGame.h"
 #include "ui/GameScenes.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 
@@ -30,12 +32,15 @@ class FrontFixture : public ::testing::Test {
   }
 
   Harness h;
-  Animations anims;
+  // What the player sees and taps, with the game's keys.
+  Presenter presenter{h.engine};
   std::unique_ptr<OffscreenCanvas> canvas;
-  std::vector<DrawItem> items;
+  std::vector<ShownItem> items;
+  DrawFrame frame;  // the commands last drawn
 
   FrontFixture() {
     RegisterGameScenes(h.engine);
+    BrontixGame().AddActions(presenter.actions());
     canvas = std::make_unique<OffscreenCanvas>(1280, 720, h.engine.assetRoot, &h.engine.log());
   }
 
@@ -47,9 +52,9 @@ class FrontFixture : public ::testing::Test {
 
   // Draws the tree as it is now.
   void Render() {
-    double now = h.engine.clock().realTime();
-    items = DrawList::Build(h.engine, anims, now);
-    canvas->Draw(items, h.engine.canvasSize, now);
+    frame = presenter.Frame(canvas->sizes(), h.engine.clock().realTime());
+    items = presenter.drawn();
+    canvas->Draw(frame);
   }
 
   const CanvasView& view() const { return canvas->renderer().view(); }
@@ -58,7 +63,7 @@ class FrontFixture : public ::testing::Test {
   SDL_Rect PixelsOf(const std::string& name) const {
     EXPECT_FALSE(items.empty()) << "PixelsOf follows a Render";
     Object* o = h.Find(name);
-    Rect r = h.engine.RectOf(*o);
+    Rect r = Layout::RectOf(h.engine, *o);
     for (auto& i : items)
       if (i.object == o) r = i.rect;
     // Every pixel it touches, partly covered edges included.
@@ -94,9 +99,8 @@ class FrontFixture : public ::testing::Test {
     Render();
     SDL_Rect r = PixelsOf(name);
     Vec2 p = view().ToDesign(r.x + r.w / 2.0f, r.y + r.h / 2.0f);
-    InputRouter input(h.engine);
-    input.PointerDown(p, items);
-    input.PointerUp(p, items);
+    presenter.PointerDown(p);
+    presenter.PointerUp(p);
   }
 };
 

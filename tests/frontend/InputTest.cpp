@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "frontend/InputRouter.h"
+#include "interface/InputRouter.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -13,7 +13,7 @@ namespace {
 
 class InputTest : public FrontFixture {
  protected:
-  InputRouter input{h.engine};
+  InputRouter& input = presenter.input();
 
   void PlayScreen() {
     LoadGame();
@@ -55,13 +55,13 @@ TEST_F(InputTest, PhysicalKeysPlayTheKeypadAndEscapePauses) {
   PlayScreen();
   std::string before = h.Text("ProblemText");
   Render();
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Digit, items, 4));
+  EXPECT_TRUE(input.KeyDown({KeyName::Digit, 4}, items));
   EXPECT_EQ(h.Text("ProblemText").substr(before.size() - 2), "4_");
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
+  EXPECT_TRUE(input.KeyDown({KeyName::Backspace}, items));
   EXPECT_EQ(h.Text("ProblemText"), before);
   int paused = 0;
   h.Find("PauseButton")->Get<Button>()->AddListener([&] { ++paused; });
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Escape, items));
+  EXPECT_TRUE(input.KeyDown({KeyName::Escape}, items));
   EXPECT_EQ(paused, 1);
 }
 
@@ -78,21 +78,24 @@ TEST_F(InputTest, KeysDoNotReachTheKeypadUnderTheMenusThatCoverIt) {
   for (const Case& c : cases) {
     c.show();
     Render();
-    EXPECT_FALSE(input.KeyDown(InputRouter::Key::Digit, items, 4)) << c.cover;
+    EXPECT_FALSE(input.KeyDown({KeyName::Digit, 4}, items)) << c.cover;
     EXPECT_EQ(h.Text("ProblemText"), before) << c.cover;
-    EXPECT_FALSE(input.KeyDown(InputRouter::Key::Backspace, items)) << c.cover;
+    EXPECT_FALSE(input.KeyDown({KeyName::Backspace}, items)) << c.cover;
   }
-  int paused = 0;
+  int paused = 0, resumed = 0;
   h.Find("PauseButton")->Get<Button>()->AddListener([&] { ++paused; });
-  EXPECT_FALSE(input.KeyDown(InputRouter::Key::Escape, items)) << "the pause button is covered too";
+  h.Find("ResumeButton")->Get<Button>()->AddListener([&] { ++resumed; });
+  // The pause button is covered too: Escape closes the pause menu on top instead.
+  EXPECT_TRUE(input.KeyDown({KeyName::Escape}, items));
   EXPECT_EQ(paused, 0);
+  EXPECT_EQ(resumed, 1);
 }
 
 TEST_F(InputTest, KeypadKeysWaitForTheKeypad) {
   LoadGame();  // the intro panel is still up
   std::string before = h.Text("ProblemText");
   Render();
-  input.KeyDown(InputRouter::Key::Digit, items, 4);
+  input.KeyDown({KeyName::Digit, 4}, items);
   EXPECT_EQ(h.Text("ProblemText"), before);
 }
 
@@ -182,11 +185,11 @@ TEST_F(InputTest, TypingGoesToTheTappedInput) {
   input.TypeText("no");
   // Backspace edits the input rather than the keypad while it has the focus, a whole
   // character at a time.
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
+  EXPECT_TRUE(input.KeyDown({KeyName::Backspace}, items));
   EXPECT_EQ(in->text(), "D\xC3\xA9n");
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
+  EXPECT_TRUE(input.KeyDown({KeyName::Backspace}, items));
   EXPECT_EQ(in->text(), "D\xC3\xA9");
-  EXPECT_TRUE(input.KeyDown(InputRouter::Key::Backspace, items));
+  EXPECT_TRUE(input.KeyDown({KeyName::Backspace}, items));
   EXPECT_EQ(in->text(), "D");
   input.TypeText("\xC3\xA9" "1234567");
   EXPECT_EQ(in->text(), "D\xC3\xA9" "1234");  // six characters at most

@@ -86,7 +86,7 @@ TEST_F(Behaviours, ATapShattersTheSpriteAndASecondaryClickMendsIt) {
   h.Seconds(SpriteShatter::kMoveSeconds);
   Render();
   int pieces = 0;
-  for (const DrawItem& i : items)
+  for (const ShownItem& i : items)
     if (i.object == h.Find("Target")) {
       EXPECT_TRUE(i.piece);
       ++pieces;
@@ -101,7 +101,7 @@ TEST_F(Behaviours, ATapShattersTheSpriteAndASecondaryClickMendsIt) {
   h.Seconds(SpriteShatter::kMoveSeconds + 0.1);
   Render();
   pieces = 0;
-  for (const DrawItem& i : items)
+  for (const ShownItem& i : items)
     if (i.object == h.Find("Target")) {
       EXPECT_FALSE(i.piece);
       ++pieces;

@@ -23,7 +23,7 @@ class LongList : public FrontFixture {
   std::set<int> DrawnRows() {
     Render();
     std::set<int> rows;
-    for (const DrawItem& item : items)
+    for (const ShownItem& item : items)
       if (const Label* l = item.object->Get<Label>(); l && l->text.rfind("Row ", 0) == 0)
         rows.insert(std::stoi(l->text.substr(4)));
     return rows;
@@ -59,9 +59,9 @@ TEST_F(LongList, DrawnRowsStandWhereTheLayoutPutsThem) {
   h.Find("LongScroll")->Get<ScrollView>()->position = 0.25f;
   DrawnRows();
   int checked = 0;
-  for (const DrawItem& item : items) {
+  for (const ShownItem& item : items) {
     if (item.object->name.rfind("Row", 0) != 0 || item.object->name == "RowText") continue;
-    const Rect r = h.engine.RectOf(*item.object);
+    const Rect r = Layout::RectOf(h.engine, *item.object);
     EXPECT_FLOAT_EQ(item.rect.y, r.y) << item.object->name;
     EXPECT_FLOAT_EQ(item.rect.x, r.x) << item.object->name;
     ++checked;

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Media.h"
 #include "tests/frontend/FrontFixture.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
@@ -37,10 +38,14 @@ TEST_F(RenderTest, PlayScreenIsDrawnInManyColours) {
   std::set<uint32_t> colours;
   for (uint32_t p : Pixels()) colours.insert(p);
   EXPECT_GT(colours.size(), 500u);
-  // Bars either side of the 4:3 canvas in a 16:9 window; the canvas fills the height.
+  // The 4:3 canvas fills the height of a 16:9 window; its backdrop fills the margins too,
+  // so no dark bar shows.
   EXPECT_NEAR(view().scale, 720.0f / 2048, 1e-6);
-  EXPECT_EQ(canvas->Pixel(20, 360), canvas->Pixel(1260, 360));
-  EXPECT_NE(canvas->Pixel(640, 360), canvas->Pixel(20, 360));
+  const uint32_t bar = 0x0F121F;
+  for (int y : {20, 360, 700}) {
+    EXPECT_NE(canvas->Pixel(20, y), bar) << y;
+    EXPECT_NE(canvas->Pixel(1260, y), bar) << y;
+  }
 }
 
 TEST_F(RenderTest, ProblemTextIsDrawnWhereItsLabelIs) {
@@ -127,7 +132,7 @@ TEST_F(RenderTest, RoundedCornersLeaveTheCornerClearAndFillShortensABar) {
   auto* img = bar->Add<Image>("", Color{1, 0, 0, 1});
   img->cornerRadius = 300;
   Render();
-  PixelRect p = view().ToPixels(h.engine.RectOf(*bar));
+  PixelRect p = view().ToPixels(Layout::RectOf(h.engine, *bar));
   EXPECT_NE(canvas->Pixel(static_cast<int>(p.x) + 2, static_cast<int>(p.y) + 2), 0xFF0000u);
   EXPECT_EQ(canvas->Pixel(static_cast<int>(p.x + p.w / 2), static_cast<int>(p.y + p.h / 2)), 0xFF0000u);
   img->cornerRadius = 0;
@@ -205,13 +210,13 @@ TEST_F(DisabledLook, AButtonThatCannotBePressedLooksIt) {
   });
   h.Load("Buttons");
   auto alphaOf = [&](const std::string& name) {
-    for (const DrawItem& i : items)
+    for (const ShownItem& i : items)
       if (i.object->name == name) return i.alpha;
     return -1.0f;
   };
   Render();
-  EXPECT_FLOAT_EQ(alphaOf("GoButton"), DrawList::kDisabledAlpha);
-  EXPECT_FLOAT_EQ(alphaOf("GoText"), DrawList::kDisabledAlpha);
+  EXPECT_FLOAT_EQ(alphaOf("GoButton"), ShownTree::kDisabledAlpha);
+  EXPECT_FLOAT_EQ(alphaOf("GoText"), ShownTree::kDisabledAlpha);
   h.Find("GoButton")->Get<Button>()->interactable = true;
   Render();
   EXPECT_FLOAT_EQ(alphaOf("GoButton"), 1.0f);

@@ -2,10 +2,13 @@
 
 #include <sstream>
 
-#include "frontend/ScriptHost.h"
-#include "frontend/ScriptRunner.h"
+#include "interface/ScriptHost.h"
+#include "interface/ScriptRunner.h"
+#include "interface/Layout.h"
 #include "platform/Button.h"
+#include "platform/Layouts.h"
 #include "play/Lives.h"
+#include "play/PlayControls.h"
 #include "play/Problem.h"
 #include "tests/frontend/FrontFixture.h"
 
@@ -15,8 +18,9 @@ namespace {
 // The script's program without a process: the harness's game, frames stepped at once.
 class HarnessHost : public ScriptHost {
  public:
-  explicit HarnessHost(FrontFixture& f, Harness& h) : f_(f), h_(h) {}
+  HarnessHost(Presenter& p, Harness& h) : p_(p), h_(h) {}
   Engine& engine() override { return h_.engine; }
+  Presenter& presenter() override { return p_; }
   void StepFrame() override {
     h_.Frames(1);
     ++frames;
@@ -32,23 +36,45 @@ class HarnessHost : public ScriptHost {
   std::vector<std::string> shots;
 
  private:
-  FrontFixture& f_;
+  Presenter& p_;
   Harness& h_;
 };
 
+// A runner with the game's verbs, as the program makes it.
+ScriptRunner GameRunner(ScriptHost& host, std::ostream& out, std::ostream& err) {
+  ScriptRunner r(host, out, err);
+  BrontixGame().AddScriptVerbs(r);
+  return r;
+}
+
+// Parses with the game's verbs, with nothing to run them on.
+std::optional<std::vector<ScriptRunner::Command>> Parse(const std::string& text, std::string* why) {
+  struct NoHost : ScriptHost {
+    Engine& engine() override { std::abort(); }
+    Presenter& presenter() override { std::abort(); }
+    void StepFrame() override {}
+    bool Screenshot(const std::string&, std::string*) override { return false; }
+    void SetNetwork(bool) override {}
+    double RealSeconds() override { return 0; }
+  } host;
+  std::ostringstream out, err;
+  return GameRunner(host, out, err).Parse(text, why);
+}
+
 class ScriptTest : public FrontFixture {
  protected:
-  HarnessHost host{*this, h};
+  HarnessHost host{presenter, h};
   std::ostringstream out, err;
 
   int Run(const std::string& text) {
     std::string why;
-    auto commands = ScriptRunner::Parse(text, &why);
+    auto commands = runner.Parse(text, &why);
     EXPECT_TRUE(commands) << why;
     if (!commands) return -1;
-    ScriptRunner runner(host, out, err);
     return runner.Run(*commands);
   }
+
+  ScriptRunner runner = GameRunner(host, out, err);
 };
 
 TEST_F(ScriptTest, PlaysALevelFromTheIntroToGameOver) {
@@ -153,6 +179,49 @@ TEST_F(ScriptTest, PressLabelFindsTheButtonByTheTextUnderIt) {
   EXPECT_EQ(h.Text("ProblemText").find("= 2"), std::string::npos) << h.Text("ProblemText") << " was " << before;
 }
 
+TEST_F(ScriptTest, PressesDoNotReachKeysUnderThePauseMenu) {
+  LoadGame();
+  ASSERT_EQ(Run("press IntroPanel\nuntil-shown KeyC 5\nwait 1.5\npress PauseButton\n"), 0) << err.str();
+  const std::string before = h.Text("ProblemText");
+  for (const char* script : {"press Key4", "press-label 4"}) {
+    err.str("");
+    EXPECT_EQ(Run(script), 1) << script;
+    EXPECT_NE(err.str().find("a tap could not reach"), std::string::npos) << script << ": " << err.str();
+    EXPECT_EQ(h.Text("ProblemText"), before) << script << " typed through the menu";
+  }
+  // The menu's own buttons are on top and take the press.
+  EXPECT_EQ(Run("press ResumeButton\nwait 0.5\npress Key4\n"), 0) << err.str();
+  EXPECT_NE(h.Text("ProblemText"), before);
+}
+
+TEST_F(ScriptTest, ScrollMovesAListAndStopsAtItsEnds) {
+  Object* view = h.engine.Create("List");
+  view->rect.Place(0, 0, 0, 0, 1000, 1000);
+  view->Add<ScrollView>();
+  Object* content = h.engine.Create("Content", view);
+  content->rect.anchorMin = {0, 1};
+  content->rect.anchorMax = {1, 1};
+  content->rect.pivot = {0.5f, 1};
+  content->rect.sizeDelta = {0, 3000};
+  auto top = [&] { return Layout::RectOf(h.engine, *content).y + 3000; };
+  ASSERT_FLOAT_EQ(top(), 1000);
+  EXPECT_EQ(Run("scroll List 500\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(top(), 1500);  // on down the list: the content moves up
+  EXPECT_EQ(Run("scroll List -200\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(top(), 1300);
+  EXPECT_EQ(Run("scroll List 99999\n"), 0) << err.str();
+  EXPECT_FLOAT_EQ(top(), 3000);  // the bottom of the list, no further
+  // A mouse wheel turned up over the list brings it back up, a step a notch.
+  Render();
+  presenter.Wheel({500, 500}, 2);
+  EXPECT_FLOAT_EQ(top(), 3000 - 2 * Presenter::kWheelStep);
+  presenter.Wheel({1500, 500}, 2);  // beside it: nothing scrolls
+  EXPECT_FLOAT_EQ(top(), 3000 - 2 * Presenter::kWheelStep);
+  err.str("");
+  EXPECT_EQ(Run("scroll Content 10\n"), 1);
+  EXPECT_NE(err.str().find("does not scroll"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptTest, AHoldThatEndsWhatIsHeldGoesOn) {
   // As a player row unlinked by holding it: gone before the finger lifts.
   Object* row = h.engine.Create("Doomed");
@@ -196,14 +265,45 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
   };
   for (const Case& c : cases) {
     std::string why;
-    EXPECT_FALSE(ScriptRunner::Parse(c.script, &why)) << c.script;
+    EXPECT_FALSE(Parse(c.script, &why)) << c.script;
     EXPECT_NE(why.find(c.said), std::string::npos) << c.script << ": " << why;
   }
 }
 
+TEST(ScriptParse, HugeCountsAndWaitsAreRefusedAndAByteOrderMarkIsSkipped) {
+  struct Case {
+    const char* script;
+    const char* said;  // empty: it parses
+  } cases[] = {
+      {"frames 99999999999999999999", "at most"},
+      {"wait 1e308", "at most"},
+      {"hold Key1 1e308", "at most"},
+      {"wait 86400", ""},
+      {"frames 5184000", ""},
+      {"until-shown Far 1e308", ""},  // a long deadline is only a deadline
+      {"\xEF\xBB\xBFwait 1\nframes 2", ""},
+      {"scroll List down", "needs NAME and a number"},
+      {"print now playing", ""},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto parsed = Parse(c.script, &why);
+    if (*c.said) {
+      EXPECT_FALSE(parsed) << c.script;
+      EXPECT_NE(why.find(c.said), std::string::npos) << c.script << ": " << why;
+    } else {
+      EXPECT_TRUE(parsed) << c.script << ": " << why;
+    }
+  }
+  std::string why;
+  auto bom = Parse("\xEF\xBB\xBFwait 1\n", &why);
+  ASSERT_TRUE(bom) << why;
+  EXPECT_EQ(bom->front().verb, "wait");
+}
+
 TEST(ScriptParse, TextKeepsItsSpacesAndQuotesMayHoldNothing) {
   std::string why;
-  auto cs = ScriptRunner::Parse(
+  auto cs = Parse(
       "  expect Title   Hello there, you  \nexpect Empty \"\"\nwait 1 # a comment\n"
       "press-label \"Play \"\nsolve wrong\n",
       &why);
@@ -235,7 +335,7 @@ TEST(ScriptAnswer, ReadsTheProblemOnShow) {
       {"Game Over!", false, std::nullopt},
       {"7 x _ = 56 extra", false, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ScriptRunner::AnswerFor(c.text, c.wrong), c.answer) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(PlayControls::AnswerFor(c.text, c.wrong), c.answer) << c.text;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include "frontend/WindowCanvas.h"
+#include "interface/FrameChanges.h"
+#include "interface/Layout.h"
+#include "interface/Presenter.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
@@ -12,6 +15,11 @@
 
 namespace brontix {
 namespace {
+
+// Pictures of no known shape, for frames built without a renderer.
+struct Unsized : PictureSizes {
+  float Aspect(const std::string&) override { return 1; }
+};
 
 class WindowCanvasTest : public FrontFixture {
  protected:
@@ -28,8 +36,7 @@ class WindowCanvasTest : public FrontFixture {
   }
 
   bool DrawWindow() {
-    double now = h.engine.clock().realTime();
-    return win->Draw(DrawList::Build(h.engine, anims, now), h.engine.canvasSize, now);
+    return win->Draw(presenter.Frame(win->sizes(), h.engine.clock().realTime()));
   }
 
   // The window's pixels against a whole off-screen drawing of the same tree: how many differ.
@@ -101,7 +108,7 @@ TEST_F(WindowCanvasTest, ObjectsThatSwapTheirOrderRedrawTheWholeWindow) {
   EXPECT_EQ(DifferFromWholeDrawing(), 0);
 }
 
-TEST(DrawnFrameTest, TheCaretsBlinkIsAChangeAndAFullyFadedItemIsNot) {
+TEST(FrameChangesTest, TheCaretsBlinkIsAChangeAndAFullyFadedItemIsNot) {
   Engine e;
   Object* field = e.Create("Field");
   field->rect.Place(0.5f, 0.5f, 0, 0, 800, 200);
@@ -110,33 +117,34 @@ TEST(DrawnFrameTest, TheCaretsBlinkIsAChangeAndAFullyFadedItemIsNot) {
   Object* ghost = e.Create("Ghost");
   auto* img = ghost->Add<Image>("", Color{1, 0, 0, 1});
   ghost->Add<CanvasGroup>()->alpha = 0;
-  Animations anims;
-  auto items = DrawList::Build(e, anims, 0);
-  DrawnFrame at0(items, 0.1), at1(items, 0.3), at2(items, 0.7);
+  Presenter p(e);
+  Unsized sizes;
+  FrameChanges at0(p.Frame(sizes, 0.1)), at1(p.Frame(sizes, 0.3)), at2(p.Frame(sizes, 0.7));
   EXPECT_FALSE(at1.Since(at0).any);
-  DrawnFrame::Change blink = at2.Since(at1);
+  FrameChanges::Change blink = at2.Since(at1);
   ASSERT_TRUE(blink.any);
   EXPECT_FALSE(blink.all);
   ASSERT_EQ(blink.regions.size(), 1u);
-  EXPECT_TRUE(blink.regions[0].Contains(e.RectOf(*field).Center()));
+  EXPECT_TRUE(blink.regions[0].Contains(Layout::RectOf(e, *field).Center()));
   img->color = Color{0, 1, 0, 1};  // faded out all the same
-  DrawnFrame again(DrawList::Build(e, anims, 0), 0.3);
+  FrameChanges again(p.Frame(sizes, 0.3));
   EXPECT_FALSE(again.Since(at1).any);
 }
 
-TEST(DrawnFrameTest, FlyingPiecesOfAShatteredSpriteRedrawTheWholeWindow) {
+TEST(FrameChangesTest, FlyingPiecesOfAShatteredSpriteRedrawTheWholeWindow) {
   Engine e;
   Object* logo = e.Create("Logo");
   logo->rect.Place(0.5f, 0.5f, 0, 0, 600, 400);
   logo->Add<Image>("art/ui/splash_logo");
   auto* shatter = logo->Add<SpriteShatter>();
-  Animations anims;
-  DrawnFrame whole(DrawList::Build(e, anims, 0), 0);
+  Presenter p(e);
+  Unsized sizes;
+  FrameChanges whole(p.Frame(sizes, 0));
   shatter->Shatter();
   e.StepFrames(6);
-  DrawnFrame early(DrawList::Build(e, anims, 0), 0);
+  FrameChanges early(p.Frame(sizes, 0));
   e.StepFrames(12);
-  DrawnFrame later(DrawList::Build(e, anims, 0), 0);
+  FrameChanges later(p.Frame(sizes, 0));
   // The pieces leave the sprite's rectangle, so no region of it would cover them.
   EXPECT_TRUE(early.Since(whole).all);
   EXPECT_TRUE(later.Since(early).all);

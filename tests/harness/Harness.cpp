@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/FirstScene.h"
 #include "platform/Button.h"
 #include "platform/Label.h"
@@ -58,6 +61,16 @@ bool Harness::Until(const std::function<bool()>& condition, int maxFrames) {
     engine.Step();
   }
   return condition();
+}
+
+bool Harness::Await(const std::function<bool()>& condition) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    engine.Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
 }
 
 void Harness::StubScene(const std::string& scene) {

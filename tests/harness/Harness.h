@@ -32,6 +32,9 @@ class Harness {
   void Seconds(double s) { engine.StepSeconds(s); }
   // Steps frames until the condition holds, at most maxFrames; true when it held.
   bool Until(const std::function<bool()>& condition, int maxFrames = 600);
+  // For replies that take real time (a real server): steps frames with real time between them
+  // until the condition holds; false after 10 s.
+  bool Await(const std::function<bool()>& condition);
 
   Object* Find(const std::string& name) const { return engine.Find(name); }
   bool Shown(const std::string& name) const;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
 #include "tests/heatmap/HeatmapFixture.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
@@ -159,12 +160,12 @@ TEST_F(HeatmapCells, ShortOrLongRowsStillGiveTwelveFactsARow) {
 TEST_F(HeatmapCells, CellsAre222WideAndATwelfthOfTheBoardHigh) {
   OpenWith(Json(With({})));
   Object* board = h.Find("Container");
-  const Rect area = h.engine.RectOf(*board);
+  const Rect area = Layout::RectOf(h.engine, *board);
   const Vec2 cell = board->Get<GridLayout>()->cellSize;
   EXPECT_FLOAT_EQ(cell.x, 222);
   EXPECT_FLOAT_EQ(cell.y, (area.h - 10) / 12);
-  const Rect first = h.engine.RectOf(*Tile(1, 1)), last = h.engine.RectOf(*Tile(12, 12));
-  const Rect second = h.engine.RectOf(*Tile(2, 1));
+  const Rect first = Layout::RectOf(h.engine, *Tile(1, 1)), last = Layout::RectOf(h.engine, *Tile(12, 12));
+  const Rect second = Layout::RectOf(h.engine, *Tile(2, 1));
   EXPECT_FLOAT_EQ(first.x, area.x);
   EXPECT_FLOAT_EQ(first.y + first.h, area.y + area.h);
   EXPECT_FLOAT_EQ(second.x, area.x);

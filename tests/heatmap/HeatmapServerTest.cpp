@@ -2,9 +2,6 @@
 // comes back on the board, and the main menu's button opens it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/ResultUpload.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -33,15 +30,6 @@ class HeatmapServer : public ::testing::Test {
     ASSERT_EQ(me.size(), 8u) << me;
     h.gm.SetUser("HEATRAPTOR", me);
   }
-  bool Await(const std::function<bool()>& condition) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > give_up) return false;
-      h.engine.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return true;
-  }
   Object* Tile(int n, int j) const { return h.Tagged("HeatmapTile").at(static_cast<size_t>((n - 1) * 12 + j - 1)); }
   std::string Lower(int n, int j) const { return Tile(n, j)->FindDescendant("HMBTextLower")->Get<Label>()->text; }
 
@@ -53,11 +41,11 @@ class HeatmapServer : public ::testing::Test {
 TEST_F(HeatmapServer, ANewPlayerHasNoStatisticsYet) {
   h.Load("MainMenu");
   ASSERT_TRUE(h.Press("StatisticsButton"));
-  ASSERT_TRUE(Await([&] { return h.Shown("ErrorPanel"); }));
+  ASSERT_TRUE(h.Await([&] { return h.Shown("ErrorPanel"); }));
   EXPECT_EQ(h.Scene(), "MainMenu");
   EXPECT_NE(h.Text("ErrorText").find("No statistics yet"), std::string::npos);
   EXPECT_TRUE(h.Tagged("HeatmapTile").empty());
-  EXPECT_TRUE(Await([&] { return !h.engine.IsSceneLoaded("Loading"); }));
+  EXPECT_TRUE(h.Await([&] { return !h.engine.IsSceneLoaded("Loading"); }));
 }
 
 TEST_F(HeatmapServer, TwoSavedPlaysShowTheirSumsAndAverages) {
@@ -73,7 +61,7 @@ TEST_F(HeatmapServer, TwoSavedPlaysShowTheirSumsAndAverages) {
   }
   h.Load("MainMenu");
   h.engine.LoadSceneOnTop("Heatmap");
-  ASSERT_TRUE(Await([&] { return h.Tagged("HeatmapTile").size() == 144u; }));
+  ASSERT_TRUE(h.Await([&] { return h.Tagged("HeatmapTile").size() == 144u; }));
   EXPECT_EQ(Lower(7, 8), "66%");
   EXPECT_EQ(Lower(8, 7), "not yet");
   h.Press("Container");

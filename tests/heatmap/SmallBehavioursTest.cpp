@@ -8,6 +8,7 @@
 #include "ui/DismissModal.h"
 #include "ui/HeaderScaler.h"
 #include "ui/UIButton.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
@@ -30,7 +31,7 @@ TEST(HeaderScaler, ATenthOfTheContainerLessAMarginTenBelowItsTop) {
     });
     h.Load("Panel");
     Object* header = h.Find("Header");
-    EXPECT_FLOAT_EQ(h.engine.RectOf(*header).h, c.height) << c.containerHeight;
+    EXPECT_FLOAT_EQ(Layout::RectOf(h.engine, *header).h, c.height) << c.containerHeight;
     EXPECT_FLOAT_EQ(header->rect.anchoredPosition.y, c.y) << c.containerHeight;
     EXPECT_FLOAT_EQ(header->rect.anchoredPosition.x, 0);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "tests/levels/LevelsFixture.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
@@ -28,8 +29,8 @@ std::string Show(const Rect& r) {
 
 class Layout : public LevelsFixture {
  protected:
-  Rect R(const std::string& name) const { return h.engine.RectOf(*h.Find(name)); }
-  Rect R(Object* o) const { return h.engine.RectOf(*o); }
+  Rect R(const std::string& name) const { return brontix::Layout::RectOf(h.engine, *h.Find(name)); }
+  Rect R(Object* o) const { return brontix::Layout::RectOf(h.engine, *o); }
   // Every named part lies within `frame` and no two of them overlap.
   void ExpectApart(const std::vector<std::string>& names, const Rect& frame) {
     for (size_t i = 0; i < names.size(); ++i) {

@@ -6,6 +6,7 @@
 set -euo pipefail
 build=$1
 src=$2
+window_test=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server_pid=
@@ -101,4 +102,11 @@ colours=$(/usr/bin/python3 "$here/png_colours.py" "$work/elsewhere/shots/splash.
 echo "splash: $colours"
 near=$(sed -n 's/.*near=\([0-9]*\).*/\1/p' <<<"$colours")
 [ "$near" -gt 10000 ] || fail "the installed game's splash has no logo ($colours)"
+# And in a real window, read back from the X server: the installed game's logo and keypad.
+if [ -n "$window_test" ] && command -v xvfb-run >/dev/null; then
+  (cd "$work/elsewhere" && BRONTIX_GAME="$root/usr/games/brontix" \
+    xvfb-run -a -n $((100 + $$ % 5000)) -s '-screen 0 1400x900x24 -nolisten tcp -noreset' \
+    "$window_test" --gtest_filter='*TheSplashShowsItsLogoAndOfflinePracticeItsKeypad*') \
+    >"$work/window.log" 2>&1 || { cat "$work/window.log"; fail "the installed game's window shows no art"; }
+fi
 echo "package test: both packages build, install and run"

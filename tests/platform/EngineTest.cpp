@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
@@ -179,15 +180,26 @@ TEST(Tree, SetAsLastSiblingMovesToTheEnd) {
   EXPECT_EQ(a->SiblingIndex(), 1);
 }
 
+TEST(Tree, FindSkipsARootDestroyedEarlierInTheFrame) {
+  Engine e;
+  Object* old = e.Create("Panel");
+  e.Create("Title", old);
+  e.Destroy(old);  // still in the tree until the frame ends
+  EXPECT_EQ(e.Find("Panel"), nullptr);
+  EXPECT_EQ(e.Find("Title"), nullptr);
+  Object* fresh = e.Create("Panel");
+  EXPECT_EQ(e.Find("Panel"), fresh);
+  e.Step();
+  EXPECT_EQ(e.Find("Panel"), fresh);
+}
+
 TEST(Tree, ButtonPressRunsHandlersOnlyWhenShownAndPressable) {
   Engine e;
   Object* o = e.Create("Go");
   auto* b = o->Add<Button>();
   int presses = 0;
-  Object* seen = nullptr;
-  b->AddListener([&] { ++presses; seen = e.pressed; });
+  b->AddListener([&] { ++presses; });
   EXPECT_TRUE(b->Press());
-  EXPECT_EQ(seen, o);
   b->interactable = false;
   EXPECT_FALSE(b->Press());
   b->interactable = true;
@@ -272,24 +284,24 @@ TEST(Layout, GridPlacesShownChildrenRowByRow) {
   g->columns = 3;
   std::vector<Object*> keys;
   for (int i = 0; i < 5; ++i) keys.push_back(e.Create("K", panel));
-  Rect r4 = e.RectOf(*keys[4]);
+  Rect r4 = Layout::RectOf(e, *keys[4]);
   EXPECT_FLOAT_EQ(r4.x, 310);
   EXPECT_FLOAT_EQ(r4.y, 1000 - 220 - 200);
   keys[0]->SetActive(false);
-  EXPECT_FLOAT_EQ(e.RectOf(*keys[4]).x, 0);  // hidden children leave no gap
+  EXPECT_FLOAT_EQ(Layout::RectOf(e, *keys[4]).x, 0);  // hidden children leave no gap
 }
 
 TEST(Layout, AnchorsStretchAndPlace) {
   Engine e;
   Object* root = e.Create("Root");
   root->rect.Stretch(100, 50, 100, 50);
-  Rect r = e.RectOf(*root);
+  Rect r = Layout::RectOf(e, *root);
   EXPECT_FLOAT_EQ(r.x, 100);
   EXPECT_FLOAT_EQ(r.w, 2732 - 200);
   EXPECT_FLOAT_EQ(r.h, 2048 - 100);
   Object* corner = e.Create("Corner", root);
   corner->rect.Place(1, 1, -10, -10, 200, 100);  // upper right, pivot there too
-  Rect c = e.RectOf(*corner);
+  Rect c = Layout::RectOf(e, *corner);
   EXPECT_FLOAT_EQ(c.x + c.w, 2732 - 100 - 10);
   EXPECT_FLOAT_EQ(c.y + c.h, 2048 - 50 - 10);
 }

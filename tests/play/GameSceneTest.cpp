@@ -1,13 +1,14 @@
 // The play screen's objects and their layout on the 2732 x 2048 canvas.
 #include "platform/Image.h"
 #include "tests/play/PlayFixture.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
 
 class GameScene : public PlayFixture {
  protected:
-  Rect R(const char* name) { return h.engine.RectOf(*h.Find(name)); }
+  Rect R(const char* name) { return Layout::RectOf(h.engine, *h.Find(name)); }
   static bool Inside(const Rect& r, const Rect& outer) {
     return r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.x + r.w <= outer.x + outer.w + 0.5f &&
            r.y + r.h <= outer.y + outer.h + 0.5f;

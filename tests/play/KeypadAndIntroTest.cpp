@@ -6,6 +6,7 @@
 #include "platform/Media.h"
 #include "play/SlideUI.h"
 #include "tests/play/PlayFixture.h"
+#include "interface/Layout.h"
 
 namespace brontix {
 namespace {
@@ -26,8 +27,8 @@ TEST_F(Keypad, TwelveKeysInAThreeColumnGrid) {
   EXPECT_EQ(calculator().Keys.size(), 12u);
   EXPECT_EQ(panel->Get<GridLayout>()->columns, 3);
   // Row by row: 1 2 3 / 4 5 6 / 7 8 9 / empty 0 C.
-  Rect one = h.engine.RectOf(*h.Find("Key1")), three = h.engine.RectOf(*h.Find("Key3"));
-  Rect blank = h.engine.RectOf(*h.Find("KeyBlank")), c = h.engine.RectOf(*h.Find("KeyC"));
+  Rect one = Layout::RectOf(h.engine, *h.Find("Key1")), three = Layout::RectOf(h.engine, *h.Find("Key3"));
+  Rect blank = Layout::RectOf(h.engine, *h.Find("KeyBlank")), c = Layout::RectOf(h.engine, *h.Find("KeyC"));
   EXPECT_FLOAT_EQ(one.y, three.y);
   EXPECT_LT(one.x, three.x);
   EXPECT_FLOAT_EQ(blank.x, one.x);

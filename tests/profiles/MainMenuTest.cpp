@@ -12,6 +12,7 @@
 #include "play/LevelTimer.h"
 #include "ui/MainMenu.h"
 #include "core/FactCache.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 namespace {
@@ -256,10 +257,10 @@ TEST_F(MainMenuTest, MuteSwitchesAllSoundAndItsPicture) {
   auto picture = [&] { return h.Find("MuteButton")->FindChild("Icon")->Get<Image>()->picture; };
   EXPECT_EQ(picture(), "art/ui/icon_sound_on");
   ASSERT_TRUE(h.Press("MuteButton"));
-  EXPECT_TRUE(h.engine.audioPaused);
+  EXPECT_TRUE(UiState::Of(h.engine).audioPaused);
   EXPECT_EQ(picture(), "art/ui/icon_sound_off");
   h.Press("MuteButton");
-  EXPECT_FALSE(h.engine.audioPaused);
+  EXPECT_FALSE(UiState::Of(h.engine).audioPaused);
   EXPECT_EQ(picture(), "art/ui/icon_sound_on");
 }
 

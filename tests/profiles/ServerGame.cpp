@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "core/RecordReader.h"
 #include "platform/Button.h"
 #include "platform/http/CurlHttpClient.h"
@@ -18,16 +15,6 @@ ServerGame::ServerGame() {
   h.gm.GeoHost = server.host();
   h.gm.IsConnected = true;
   RegisterGameScenes(h.engine);
-}
-
-bool ServerGame::Await(const std::function<bool()>& condition) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    h.engine.Step();
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  return true;
 }
 
 bool ServerGame::Toasted(const std::string& text) const {

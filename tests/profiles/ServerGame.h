@@ -17,8 +17,7 @@ class ServerGame {
   LocalServer server;
   Harness h;
 
-  // Steps frames, letting real time pass between them, until the condition holds (10 s at most).
-  bool Await(const std::function<bool()>& condition);
+  bool Await(const std::function<bool()>& condition) { return h.Await(condition); }
   // Whether a toast with this text is queued or on show.
   bool Toasted(const std::string& text) const;
   // The players the server lists for this game's device, as "NAME (CODE)".

@@ -18,9 +18,11 @@
 #include <thread>
 
 #include "core/GameManager.h"
-#include "frontend/Animations.h"
-#include "frontend/CanvasView.h"
-#include "frontend/DrawList.h"
+#include "interface/Animations.h"
+#include "interface/CanvasView.h"
+#include "interface/Layout.h"
+#include "interface/ShownTree.h"
+#include "interface/UiState.h"
 #include "platform/Image.h"
 #include "tests/harness/Harness.h"
 #include "tests/window/XWindow.h"
@@ -42,10 +44,10 @@ Box PixelsOf(Harness& h, const std::string& name) {
   Object* o = h.Find(name);
   EXPECT_NE(o, nullptr) << name;
   if (!o) return {};
-  Rect r = h.engine.RectOf(*o);
-  for (const DrawItem& item : DrawList::Build(h.engine, anims, h.engine.clock().realTime()))
+  Rect r = Layout::RectOf(h.engine, *o);
+  for (const ShownItem& item : ShownTree::Build(h.engine, anims, h.engine.clock().realTime()))
     if (item.object == o) r = item.rect;
-  PixelRect p = CanvasView::Fit(kW, kH, h.engine.canvasSize).ToPixels(r);
+  PixelRect p = CanvasView::Fit(kW, kH, UiState::CanvasOf(h.engine)).ToPixels(r);
   return {static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w), static_cast<int>(p.h)};
 }
 
@@ -94,7 +96,9 @@ class WindowTest : public ::testing::Test {
   // Starts the game in its own folder (never the source tree) with a script.
   void Start(const std::string& script, std::vector<std::string> extra = {}, std::vector<std::string> moreEnv = {}) {
     std::ofstream(dir_ + "/run.script") << script;
-    std::vector<std::string> args = {BRONTIX_GAME_BIN, "--offline", "--device-id", "window-test", "--seed", "3",
+    // BRONTIX_GAME: another copy of the game, such as one unpacked from its package.
+    const char* game = std::getenv("BRONTIX_GAME");
+    std::vector<std::string> args = {game && *game ? game : BRONTIX_GAME_BIN, "--offline", "--device-id", "window-test", "--seed", "3",
                                      "--window", std::to_string(kW) + "x" + std::to_string(kH),
                                      "--script", dir_ + "/run.script"};
     args.insert(args.end(), extra.begin(), extra.end());

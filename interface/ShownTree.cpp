@@ -1,8 +1,10 @@
-#include "frontend/DrawList.h"
+#include "interface/ShownTree.h"
 
 #include <cmath>
 
-#include "frontend/Animations.h"
+#include "interface/Animations.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
@@ -38,10 +40,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 struct Walker {
   const Engine& e;
-  Animations& anims;
+  const Animations& anims;
+  Animations* live;  // null when peeking
   double now;
-  std::vector<DrawItem>& out;
-  std::vector<DrawItem> veils;  // drawn over everything else
+  std::vector<ShownItem>& out;
+  std::vector<ShownItem> veils;  // drawn over everything else
 
   void Visit(Object& o, const Rect& r, const Affine& parent, float alpha, float angle, bool taps,
              const Rect* clip) {
@@ -49,7 +52,7 @@ struct Walker {
     Vec2 c = r.Center();
 
     float kx = o.transform.scale.x, ky = o.transform.scale.y;
-    Vec2 move = Vec2{o.transform.position.x, o.transform.position.y} * DrawList::kDesignPerWorldUnit;
+    Vec2 move = Vec2{o.transform.position.x, o.transform.position.y} * ShownTree::kDesignPerWorldUnit;
     float localAngle = 0;
     const Quat& q = o.transform.rotation;
     if (!(q == Quat{})) {
@@ -65,14 +68,15 @@ struct Walker {
       }
     }
     if (const Animator* a = o.Get<Animator>()) {
-      AnimPose p = anims.Pose(*a, r, e.canvasSize.y, now);
+      float h = UiState::CanvasOf(e).y;
+      AnimPose p = live ? live->Pose(*a, r, h, now) : anims.PoseIfRunning(*a, r, h, now);
       kx *= p.scale;
       ky *= p.scale;
       move = move + p.offset;
       alpha *= p.alpha;
     }
     // A button that cannot be pressed must not look as if it could.
-    if (const Button* b = o.Get<Button>(); b && !b->interactable) alpha *= DrawList::kDisabledAlpha;
+    if (const Button* b = o.Get<Button>(); b && !b->interactable) alpha *= ShownTree::kDisabledAlpha;
     if (const CanvasGroup* g = o.Get<CanvasGroup>()) {
       alpha *= g->alpha;
       taps = taps && g->blocksTaps;
@@ -81,7 +85,7 @@ struct Walker {
     Affine world = local.Then(parent);
 
     Vec2 a = world.Apply({r.x, r.y}), b = world.Apply({r.x + r.w, r.y + r.h});
-    DrawItem item;
+    ShownItem item;
     item.object = &o;
     item.rect = {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     item.flipX = world.sx < 0;
@@ -95,7 +99,7 @@ struct Walker {
       item.clip = *clip;
     }
     if (const auto* surface = o.Get<SurfaceRenderer>(); surface && surface->enabled && surface->material) {
-      DrawItem veil = item;
+      ShownItem veil = item;
       veil.veil = true;
       veil.takesTaps = false;
       veils.push_back(veil);
@@ -105,7 +109,7 @@ struct Walker {
     if (spread > 0) {
       // The sprite in pieces; its own text, if any, goes with the first.
       for (const SpriteShatter::Piece& p : shatter->Pieces()) {
-        DrawItem piece = item;
+        ShownItem piece = item;
         piece.piece = true;
         piece.source = p.source;
         piece.pieceOffset = p.offset * spread;
@@ -123,7 +127,7 @@ struct Walker {
     }
     if (o.children().empty()) return;
     // Laid out in one pass: a list of thousands of rows costs one walk over them, not one per row.
-    const std::vector<Rect> rects = e.ChildRects(o, r);
+    const std::vector<Rect> rects = Layout::ChildRects(o, r);
     // Rows of a scrolled list that lie wholly outside its view are neither drawn nor walked.
     const bool rows = clip && (o.Get<ListLayout>() || o.Get<GridLayout>());
     for (size_t i = 0; i < rects.size(); ++i) {
@@ -144,15 +148,25 @@ struct Walker {
 
 }  // namespace
 
-std::vector<DrawItem> DrawList::Build(const Engine& e, Animations& anims, double now) {
-  std::vector<DrawItem> out;
-  Walker w{e, anims, now, out};
-  for (auto& r : e.roots())
-    if (r->scene() != Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
-  for (auto& r : e.roots())
-    if (r->scene() == Engine::kKeptScene) w.Visit(*r, e.RectOf(*r), {}, 1, 0, true, nullptr);
-  out.insert(out.end(), w.veils.begin(), w.veils.end());
+std::vector<ShownItem> ShownTree::Build(const Engine& e, Animations& anims, double now) {
+  std::vector<ShownItem> out = Walk(e, anims, &anims, now);
   anims.Sweep();
+  return out;
+}
+
+std::vector<ShownItem> ShownTree::Peek(const Engine& e, const Animations& anims, double now) {
+  return Walk(e, anims, nullptr, now);
+}
+
+std::vector<ShownItem> ShownTree::Walk(const Engine& e, const Animations& anims, Animations* live,
+                                       double now) {
+  std::vector<ShownItem> out;
+  Walker w{e, anims, live, now, out, {}};
+  for (auto& r : e.roots())
+    if (r->scene() != Engine::kKeptScene) w.Visit(*r, Layout::RectOf(e, *r), {}, 1, 0, true, nullptr);
+  for (auto& r : e.roots())
+    if (r->scene() == Engine::kKeptScene) w.Visit(*r, Layout::RectOf(e, *r), {}, 1, 0, true, nullptr);
+  out.insert(out.end(), w.veils.begin(), w.veils.end());
   return out;
 }
 

@@ -1,17 +1,9 @@
-#include "frontend/DrawnFrame.h"
+#include "interface/FrameChanges.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <unordered_map>
-
-#include "platform/Image.h"
-#include "platform/Label.h"
-#include "platform/Media.h"
-#include "platform/Object.h"
-#include "platform/Surface.h"
-#include "platform/TextInput.h"
 
 namespace brontix {
 
@@ -32,49 +24,12 @@ struct Fingerprint {
   }
   void Add(const Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
   void Add(const Rect& r) { Add(r.x), Add(r.y), Add(r.w), Add(r.h); }
+  void Add(const DrawCommand& c) {
+    Add(c.kind), Add(c.rect), Add(c.color), Add(c.opacity), Add(c.beyondCanvas), Add(c.atRest);
+    Add(c.radius), Add(c.name), Add(c.source), Add(c.flipX), Add(c.flipY), Add(c.angle);
+    Add(c.text), Add(c.size), Add(c.bold), Add(c.align), Add(c.wrap), Add(c.caret);
+  }
 };
-
-uint64_t LookOf(const DrawItem& item, double now) {
-  Fingerprint f;
-  f.Add(item.rect);
-  f.Add(item.alpha);
-  f.Add(item.flipX), f.Add(item.flipY);
-  f.Add(item.angle);
-  f.Add(item.scale);
-  f.Add(item.clipped);
-  if (item.clipped) f.Add(item.clip);
-  f.Add(item.piece);
-  if (item.piece) f.Add(item.source), f.Add(item.pieceOffset.x), f.Add(item.pieceOffset.y);
-  f.Add(item.veil);
-  const Object& o = *item.object;
-  if (item.veil)
-    if (const SurfaceRenderer* s = o.Get<SurfaceRenderer>(); s && s->material) {
-      f.Add(s->material->name), f.Add(s->material->color);
-      for (const auto& [name, v] : s->material->vectors) {
-        f.Add(name);
-        for (float x : v) f.Add(x);
-      }
-    }
-  if (const Image* img = o.Get<Image>()) {
-    f.Add('I');
-    f.Add(img->picture), f.Add(img->color), f.Add(img->preserveAspect), f.Add(img->cornerRadius), f.Add(img->fill);
-  }
-  if (const MeshPart* m = o.Get<MeshPart>()) {
-    f.Add('M');
-    f.Add(m->enabled), f.Add(m->picture), f.Add(m->materialColor);
-  }
-  if (const Label* l = o.Get<Label>()) {
-    f.Add('L');
-    f.Add(l->text), f.Add(l->font), f.Add(l->fontSize), f.Add(l->color), f.Add(l->align), f.Add(l->bold),
-        f.Add(l->wrap);
-  }
-  if (const TextInput* in = o.Get<TextInput>()) {
-    f.Add('T');
-    f.Add(in->text()), f.Add(in->placeholder), f.Add(in->focused);
-    f.Add(in->focused && std::fmod(now, 1.0) < 0.5);  // the caret's blink
-  }
-  return f.h;
-}
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -86,40 +41,68 @@ Rect Union(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-constexpr size_t kMostRegions = 4;
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Unowned runs (the canvas's backdrop, the focus ring) are told apart by their place.
+constexpr std::uintptr_t kUnowned = std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 1);
 
 }  // namespace
 
-DrawnFrame::DrawnFrame(const std::vector<DrawItem>& items, double now) {
-  entries_.reserve(items.size());
-  for (const DrawItem& item : items) {
-    if (item.alpha <= 0.002f) continue;  // drawn as nothing
-    // Flying pieces and veils share their object with others and reach past their rectangle.
-    if (item.piece || item.veil) wholeOnChange_ = true;
-    entries_.push_back({item.object, Reach(item), LookOf(item, now)});
-  }
-}
-
-Rect DrawnFrame::Reach(const DrawItem& item) {
-  Rect r = item.rect;
-  if (item.angle != 0) {
+Rect FrameChanges::Reach(const DrawCommand& c) {
+  Rect r = c.rect;
+  if (c.angle != 0) {
     // Any turn stays inside the circle through the corners.
     float d = std::hypot(r.w, r.h);
-    Vec2 c = r.Center();
-    r = {c.x - d / 2, c.y - d / 2, d, d};
+    Vec2 m = r.Center();
+    r = {m.x - d / 2, m.y - d / 2, d, d};
   }
   // Text may stand out of its box by a few percent of its height; a little more for rounding.
   float pad = 0.1f * r.h + 8;
-  r = {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
-  if (item.clipped) {
-    float x0 = std::max(r.x, item.clip.x), y0 = std::max(r.y, item.clip.y);
-    float x1 = std::min(r.x + r.w, item.clip.x + item.clip.w), y1 = std::min(r.y + r.h, item.clip.y + item.clip.h);
-    r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-  }
-  return r;
+  return {r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
 }
 
-DrawnFrame::Change DrawnFrame::Since(const DrawnFrame& before) const {
+FrameChanges::FrameChanges(const DrawFrame& frame) {
+  std::vector<Rect> clips;
+  std::uintptr_t unowned = 0;
+  Fingerprint look;
+  Entry* open = nullptr;
+  for (const DrawCommand& c : frame.commands) {
+    if (c.kind == DrawCommand::Kind::ClipPush) {
+      clips.push_back(clips.empty() ? c.rect : Intersect(clips.back(), c.rect));
+      open = nullptr;
+      continue;
+    }
+    if (c.kind == DrawCommand::Kind::ClipPop) {
+      if (!clips.empty()) clips.pop_back();
+      open = nullptr;
+      continue;
+    }
+    if (c.kind == DrawCommand::Kind::Mosaic ||
+        (c.kind == DrawCommand::Kind::Picture && (c.source.y != 0 || c.source.h != 1)))
+      wholeOnChange_ = true;
+    if (c.opacity * c.color.a <= 0.002f && c.kind != DrawCommand::Kind::Mosaic) continue;  // drawn as nothing
+    std::uintptr_t key = c.owner ? c.owner : kUnowned | unowned;
+    if (!open || open->key != key) {
+      if (!c.owner) ++unowned;
+      entries_.push_back({key, {}, 0});
+      open = &entries_.back();
+      look = {};
+      if (!clips.empty()) look.Add(clips.back());
+      open->reach = {};
+    }
+    Rect reach = Reach(c);
+    if (!clips.empty() && !c.beyondCanvas) reach = Intersect(reach, clips.back());
+    open->reach = open->reach.w <= 0 && open->reach.h <= 0 ? reach : Union(open->reach, reach);
+    look.Add(c);
+    open->look = look.h;
+  }
+}
+
+FrameChanges::Change FrameChanges::Since(const FrameChanges& before) const {
   Change c;
   if (entries_ == before.entries_) return c;
   c.any = true;
@@ -127,7 +110,7 @@ DrawnFrame::Change DrawnFrame::Since(const DrawnFrame& before) const {
     c.all = true;
     return c;
   }
-  std::unordered_map<const void*, size_t> was;
+  std::unordered_map<std::uintptr_t, size_t> was;
   was.reserve(before.entries_.size());
   for (size_t i = 0; i < before.entries_.size(); ++i) was.emplace(before.entries_[i].key, i);
   std::vector<bool> kept(before.entries_.size(), false);

@@ -1,4 +1,4 @@
-#include "frontend/CanvasView.h"
+#include "interface/CanvasView.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The animation controllers the scenes name, played by the front end: each gives an object a
+// The animation controllers the scenes name, played by the interface: each gives an object a
 // pose (offset, scale, opacity) from the seconds since its animator was switched on or given
 // that controller. Unknown names leave the object as it is.
 //
@@ -32,6 +32,8 @@ class Animations {
 
   // The pose of an animator's object now (real seconds); remembers when each started.
   AnimPose Pose(const Animator& a, const Rect& rect, float canvasHeight, double now);
+  // The pose now of an animator already running, at rest for one not yet seen; changes nothing.
+  AnimPose PoseIfRunning(const Animator& a, const Rect& rect, float canvasHeight, double now) const;
   // Forgets animators not asked about since the previous call (once per drawn frame).
   void Sweep();
 

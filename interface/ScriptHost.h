@@ -6,12 +6,14 @@
 namespace brontix {
 
 class Engine;
-class InputRouter;
+class Presenter;
 
 class ScriptHost {
  public:
   virtual ~ScriptHost() = default;
   virtual Engine& engine() = 0;
+  // What the player sees and taps.
+  virtual Presenter& presenter() = 0;
   // One frame of the game (and, in a window, one drawn frame).
   virtual void StepFrame() = 0;
   // Writes the current screen as a PNG; false and *error on failure.

@@ -1,4 +1,4 @@
-#include "frontend/Animations.h"
+#include "interface/Animations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +73,13 @@ AnimPose Animations::Pose(const Animator& a, const Rect& rect, float canvasHeigh
   }
   r.seen = true;
   return PoseAt(a.controller, now - r.start, rect, canvasHeight);
+}
+
+AnimPose Animations::PoseIfRunning(const Animator& a, const Rect& rect, float canvasHeight,
+                                   double now) const {
+  auto it = running_.find(&a);
+  if (!a.enabled || it == running_.end() || it->second.controller != a.controller) return {};
+  return PoseAt(a.controller, now - it->second.start, rect, canvasHeight);
 }
 
 void Animations::Sweep() {

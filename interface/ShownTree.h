@@ -1,7 +1,7 @@
 #pragma once
 // The shown object tree flattened in draw order, each object with its rectangle on the design
 // canvas after animations and transforms, its opacity, and whether taps may reach it. The
-// renderer draws it front to back; the pointer searches it back to front.
+// command builder draws it front to back; taps search it back to front.
 //
 // Transforms: an object's transform.position (x, y) is in world units and moves its rectangle
 // by kDesignPerWorldUnit design units each; transform.scale scales it about its centre (a
@@ -19,7 +19,7 @@ class Animations;
 class Engine;
 class Object;
 
-struct DrawItem {
+struct ShownItem {
   Object* object = nullptr;
   Rect rect;             // design units, lower-left origin
   float alpha = 1;       // canvas groups and fades multiplied down the tree
@@ -39,7 +39,7 @@ struct DrawItem {
   bool veil = false;
 };
 
-class DrawList {
+class ShownTree {
  public:
   static constexpr float kDesignPerWorldUnit = 100;
   // Opacity of a button that cannot be pressed, and of everything on it.
@@ -47,7 +47,14 @@ class DrawList {
 
   // Scenes' top-level objects in order, then the objects kept across loads (the game state's
   // toasts) on top. `now` is the unscaled clock, so that menus animate while the game is paused.
-  static std::vector<DrawItem> Build(const Engine& e, Animations& anims, double now);
+  // Animations seen for the first time start now.
+  static std::vector<ShownItem> Build(const Engine& e, Animations& anims, double now);
+  // The same without starting or forgetting any animation: one not yet drawn is at rest.
+  static std::vector<ShownItem> Peek(const Engine& e, const Animations& anims, double now);
+
+ private:
+  static std::vector<ShownItem> Walk(const Engine& e, const Animations& anims, Animations* live,
+                                     double now);
 };
 
 }  // namespace brontix

@@ -1,0 +1,71 @@
+#pragma once
+// Pointer, touch and keyboard input turned into the engine's control events. A tap goes to the
+// topmost tap target under it (an image that takes taps, a text input or a button, searched
+// back to front through the shown tree; a canvas group that lets taps through hides its
+// objects); the control that handles it is that object or its nearest ancestor with a button,
+// press/release handlers or a text input. A button is pressed when the pointer is released
+// over the same control it went down on, as on a phone.
+//
+// Keys reach only what a tap could reach. Tab and Shift+Tab (and the arrow keys) move a
+// focus ring over the pressable controls a tap could reach, in reading order (so a dialog
+// keeps the ring inside it); Enter or Space presses the control in the ring. Other keys run
+// the game's actions (see Actions). A tap hides the ring again.
+#include <string>
+#include <vector>
+
+#include "interface/Actions.h"
+#include "interface/ShownTree.h"
+#include "platform/Ref.h"
+
+namespace brontix {
+
+class Engine;
+class Object;
+class TextInput;
+
+class InputRouter {
+ public:
+  InputRouter(Engine& engine, Actions& actions) : engine_(engine), actions_(actions) {}
+
+  void PointerDown(Vec2 design, const std::vector<ShownItem>& items);
+  void PointerUp(Vec2 design, const std::vector<ShownItem>& items);
+  // Text typed (UTF-8) into the focused text input; nothing when none is focused.
+  void TypeText(const std::string& utf8);
+  // A key went down on the screen shown as items; true when something took it.
+  bool KeyDown(KeyPress key, const std::vector<ShownItem>& items);
+
+  // The focused text input, or null.
+  TextInput* focused() const;
+  void Unfocus();
+  // The control in the focus ring while the ring is on show, or null.
+  Object* ring() const;
+
+  // The topmost tap target at the design point, or null.
+  static Object* HitTarget(Vec2 design, const std::vector<ShownItem>& items);
+  // The control a tap on the target reaches: the target or its nearest handling ancestor.
+  static Object* Handler(Object* target);
+  // True when a tap at the middle of the object as drawn would reach it.
+  static bool Reachable(const Object* o, const std::vector<ShownItem>& items);
+  // The pressable buttons and text inputs a tap could reach, in reading order: rows from the
+  // top, each from the left.
+  static std::vector<Object*> Focusable(const std::vector<ShownItem>& items);
+
+ private:
+  void Focus(Object* o);
+  void MoveRing(int step, const std::vector<ShownItem>& items);
+  bool PressRing(const std::vector<ShownItem>& items);
+  bool RunActions(KeyPress key, const std::vector<ShownItem>& items);
+  Engine& engine_;
+  Actions& actions_;
+  Ref<Object> down_;   // the control the pointer went down on
+  Ref<Object> focus_;  // the focused text input's object
+  Ref<Object> ring_;   // the control in the focus ring
+  bool ringShown_ = false;
+};
+
+// The text of an object's own label, or of the first label under it (shown or not).
+std::string LabelTextOf(const Object& o);
+// True when the object's own label, or a shown label under it, reads exactly text.
+bool ShowsLabel(const Object& o, const std::string& text);
+
+}  // namespace brontix

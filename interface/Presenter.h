@@ -1,0 +1,64 @@
+#pragma once
+// What a front end talks to: it asks for the frame to draw, and hands over taps (in canvas
+// units) and keys. The presenter keeps what the player last saw, so that a tap or a key acts
+// on the screen as drawn, and draws the keyboard's focus ring on top.
+#include <string>
+#include <vector>
+
+#include "interface/Actions.h"
+#include "interface/Animations.h"
+#include "interface/DrawCommand.h"
+#include "interface/InputRouter.h"
+#include "interface/ShownTree.h"
+
+namespace brontix {
+
+class Engine;
+
+class Presenter {
+ public:
+  static constexpr Color kRing{1.0f, 0.72f, 0.0f, 1};      // the focus ring, bright amber
+  static constexpr Color kRingEdge{0.08f, 0.1f, 0.2f, 1};  // its dark edge, seen on light art
+  static constexpr float kRingWidth = 14;                  // canvas units
+  static constexpr float kWheelStep = 120;                 // canvas units a wheel notch scrolls
+
+  explicit Presenter(Engine& engine) : engine_(engine), input_(engine, actions_) {}
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  // The frame to draw now (`now`: unscaled seconds); what it shows is what taps and keys reach.
+  DrawFrame Frame(PictureSizes& sizes, double now);
+  // The same for a picture taken off-screen: it leaves what taps and keys reach as it was.
+  DrawFrame Snapshot(PictureSizes& sizes, double now);
+  // What the player sees now, without drawing: the frame last drawn, or (before any, or for a
+  // program that draws nothing) the tree as it stands with animations at rest.
+  const std::vector<ShownItem>& Shown(double now);
+  // What the last Frame showed.
+  const std::vector<ShownItem>& drawn() const { return drawn_; }
+
+  void PointerDown(Vec2 canvas) { input_.PointerDown(canvas, Seen()); }
+  void PointerUp(Vec2 canvas) { input_.PointerUp(canvas, Seen()); }
+  void TypeText(const std::string& utf8) { input_.TypeText(utf8); }
+  // A mouse wheel turned over a point: notches up (positive) scroll the list under it back up.
+  void Wheel(Vec2 canvas, int notches);
+  bool KeyDown(KeyPress key) { return input_.KeyDown(key, Seen()); }
+
+  Engine& engine() { return engine_; }
+  Actions& actions() { return actions_; }
+  InputRouter& input() { return input_; }
+  Animations& animations() { return animations_; }
+
+ private:
+  const std::vector<ShownItem>& Seen();
+  DrawFrame Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now) const;
+
+  Engine& engine_;
+  Actions actions_;
+  InputRouter input_;
+  Animations animations_;
+  std::vector<ShownItem> drawn_;
+  std::vector<ShownItem> peeked_;
+  bool framed_ = false;
+};
+
+}  // namespace brontix

@@ -1,0 +1,14 @@
+#include "interface/UiState.h"
+
+#include "platform/Engine.h"
+
+namespace brontix {
+
+UiState& UiState::Of(Engine& e) { return e.Attached<UiState>(); }
+
+Vec2 UiState::CanvasOf(const Engine& e) {
+  const UiState* s = e.FindAttached<UiState>();
+  return s ? s->canvasSize : kDesignCanvas;
+}
+
+}  // namespace brontix

@@ -1,0 +1,21 @@
+#pragma once
+// The interface's own state of one running game, kept beside its engine: the design canvas
+// the scenes are laid out on and the player's choice to silence all sound.
+#include "platform/Vec.h"
+
+namespace brontix {
+
+class Engine;
+
+struct UiState {
+  static constexpr Vec2 kDesignCanvas{2732, 2048};
+  Vec2 canvasSize = kDesignCanvas;
+  // All sound paused (the mute button).
+  bool audioPaused = false;
+
+  static UiState& Of(Engine& e);
+  // The canvas of the engine, the design canvas when nothing set another.
+  static Vec2 CanvasOf(const Engine& e);
+};
+
+}  // namespace brontix

@@ -1,0 +1,155 @@
+#include "play/PlayControls.h"
+
+#include <charconv>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "interface/Actions.h"
+#include "interface/InputRouter.h"
+#include "interface/ScriptHost.h"
+#include "interface/ScriptRunner.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+
+namespace brontix {
+
+namespace {
+
+using Command = ScriptRunner::Command;
+
+std::vector<std::string> Words(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> w;
+  for (std::string x; in >> x;) w.push_back(x);
+  return w;
+}
+
+bool PressKey(Engine& e, const std::string& text) {
+  Object* key = PlayControls::KeypadKey(e, text);
+  return key && key->Get<Button>()->Press();
+}
+
+std::vector<Object*> One(Object* o) { return o ? std::vector<Object*>{o} : std::vector<Object*>{}; }
+
+// Types the right (or a wrong) answer to the next open problem, clearing digits typed.
+bool Answer(ScriptRunner& r, const Command& c, bool wrong) {
+  Engine& e = r.engine();
+  Object* text = r.Shown("ProblemText");
+  if (!text) return r.Fail(c, "no problem on show");
+  // An answer just given is on show for a moment: wait (up to 5 s of frames) for the next.
+  for (int i = 0; i < 300 && !PlayControls::AnswerFor(LabelTextOf(*text), wrong); ++i) {
+    r.Frames(1);
+    if (!(text = r.Shown("ProblemText"))) return r.Fail(c, "no problem on show");
+  }
+  std::string shown = LabelTextOf(*text);
+  // Digits already typed are cleared first.
+  std::vector<std::string> w = Words(shown);
+  if (w.size() == 5) {
+    const std::string& slot = w[4].find('_') != std::string::npos ? w[4] : w[2];
+    if (slot.find('_') != std::string::npos && slot.find_first_not_of('_') != std::string::npos) {
+      if (!PressKey(e, "C")) return r.Fail(c, "the delete key is not pressable");
+      r.Frames(1);
+      if (!(text = r.Shown("ProblemText"))) return r.Fail(c, "no problem on show");
+      shown = LabelTextOf(*text);
+    }
+  }
+  auto answer = PlayControls::AnswerFor(shown, wrong);
+  if (!answer) return r.Fail(c, "no open problem on show: \"" + shown + "\"");
+  for (char d : *answer) {
+    if (!PressKey(e, std::string(1, d)))
+      return r.Fail(c, std::string("keypad key ") + d + " is not pressable (problem \"" + shown + "\")");
+    r.Frames(1);
+  }
+  return true;
+}
+
+}  // namespace
+
+Object* PlayControls::KeypadKey(Engine& engine, const std::string& text) {
+  Object* panel = engine.Find("CalculatorPanel");
+  if (!panel || !panel->activeInHierarchy()) return nullptr;
+  for (auto& key : panel->children()) {
+    Button* b = key->Get<Button>();
+    if (b && !key->destroyed() && ShowsLabel(*key, text)) return key.get();
+  }
+  return nullptr;
+}
+
+void PlayControls::AddActions(Actions& actions) {
+  for (int d = 0; d <= 9; ++d) {
+    std::string name = "digit " + std::to_string(d);
+    actions.Register(name, [d](Engine& e) { return One(KeypadKey(e, std::to_string(d))); });
+    actions.Bind({KeyName::Digit, d}, name);
+  }
+  actions.Register("delete", [](Engine& e) { return One(KeypadKey(e, "C")); });
+  actions.Bind({KeyName::Backspace}, "delete");
+  actions.Bind({KeyName::Delete}, "delete");
+  actions.Register("pause", [](Engine& e) { return One(e.Find("PauseButton")); });
+  actions.Bind({KeyName::Escape}, "pause");
+}
+
+void PlayControls::AddScriptVerbs(ScriptRunner& runner) {
+  runner.AddVerb("solve", ScriptRunner::Shape::Word,
+                 [](ScriptRunner& r, const Command& c) { return Answer(r, c, !c.args.empty()); }, "wrong");
+  // Extra lives come at random, so how many wrong answers end a level is not known
+  // beforehand: answer wrong whenever a problem is open until NAME shows.
+  runner.AddVerb("solve-wrong-until", ScriptRunner::Shape::NameSeconds, [](ScriptRunner& r, const Command& c) {
+    const std::string& name = c.args[0];
+    double deadline = r.host().RealSeconds() + *ScriptRunner::Number(c.args[1]);
+    int given = 0;
+    while (!r.Shown(name)) {
+      if (r.host().RealSeconds() > deadline || r.host().QuitRequested())
+        return r.Fail(c, name + " not shown after " + c.args[1] + " s and " + std::to_string(given) +
+                             " wrong answers; main scene " + r.engine().MainScene());
+      Object* text = r.Shown("ProblemText");
+      if (text && AnswerFor(LabelTextOf(*text), true)) {
+        if (!Answer(r, c, true)) return false;
+        ++given;
+      } else {
+        r.host().StepFrame();
+      }
+    }
+    r.out() << "script line " << c.line << ": " << given << " wrong answers until " << name << "\n";
+    // One frame more, as until-shown.
+    r.host().StepFrame();
+    return true;
+  });
+}
+
+std::optional<std::string> PlayControls::AnswerFor(const std::string& text, bool wrong) {
+  std::vector<std::string> t = Words(text);
+  if (t.size() != 5 || t[3] != "=") return std::nullopt;
+  auto slot = [](const std::string& s) { return s.find('_') != std::string::npos; };
+  auto num = [](const std::string& s, long* v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *v);
+    return ec == std::errc() && end == s.data() + s.size();
+  };
+  long a = 0, b = 0, answer = 0;
+  size_t width = 0;
+  const std::string& op = t[1];
+  if (op == "x" && slot(t[4]) && num(t[0], &a) && num(t[2], &b)) {
+    answer = a * b;
+    width = t[4].size();
+  } else if (op == "x" && slot(t[2]) && num(t[0], &a) && num(t[4], &b) && a != 0) {
+    answer = b / a;
+    width = t[2].size();
+  } else if (op == "\xC3\xB7" && slot(t[4]) && num(t[0], &a) && num(t[2], &b) && b != 0) {
+    answer = a / b;
+    width = t[4].size();
+  } else {
+    return std::nullopt;
+  }
+  if (wrong) {
+    // Any other number that fills the same slots.
+    long other = answer + 1;
+    if (std::to_string(other).size() != width) other = answer - 1;
+    if (other < 0 || std::to_string(other).size() != width) return std::nullopt;
+    answer = other;
+  }
+  std::string digits = std::to_string(answer);
+  if (digits.size() != width) return std::nullopt;
+  return digits;
+}
+
+}  // namespace brontix

@@ -1,0 +1,27 @@
+#pragma once
+// The play screen's keys and script verbs: the keypad's digits and delete key and the pause
+// button as actions; `solve`, `solve wrong` and `solve-wrong-until NAME SECONDS`, which type
+// the right (or a wrong) answer to the problem on show on the keypad.
+#include <optional>
+#include <string>
+
+namespace brontix {
+
+class Actions;
+class Engine;
+class Object;
+class ScriptRunner;
+
+class PlayControls {
+ public:
+  static void AddActions(Actions& actions);
+  static void AddScriptVerbs(ScriptRunner& runner);
+
+  // The shown, pressable keypad key ("CalculatorPanel") whose label reads text, or null.
+  static Object* KeypadKey(Engine& engine, const std::string& text);
+  // The answer typed by `solve` (or `solve wrong`) for the problem text on show, as digits;
+  // nothing when the text is no problem with open slots.
+  static std::optional<std::string> AnswerFor(const std::string& problemText, bool wrong);
+};
+
+}  // namespace brontix

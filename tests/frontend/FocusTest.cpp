@@ -1,0 +1,129 @@
+// The keyboard alone plays every screen: Tab and the arrows move a ring over what a tap could
+// reach, in reading order; Enter and Space press; a dialog keeps the ring; Escape closes it.
+#include <functional>
+
+#include "interface/InputRouter.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Layouts.h"
+#include "tests/frontend/FrontFixture.h"
+
+namespace brontix {
+namespace {
+
+class FocusTest : public FrontFixture {
+ protected:
+  std::map<std::string, int> presses;
+
+  Object* Box(const std::string& name, Rect r, Object* parent = nullptr) {
+    Object* o = h.engine.Create(name, parent);
+    o->rect.Place(0, 0, r.x, r.y, r.w, r.h);
+    o->Add<Image>("", Color{0.5f, 0.5f, 0.5f, 1});
+    o->Add<Button>()->AddListener([this, name] { ++presses[name]; });
+    return o;
+  }
+
+  // The names the ring visits for a run of keys.
+  std::vector<std::string> Visit(const std::vector<KeyPress>& keys) {
+    std::vector<std::string> seen;
+    for (const KeyPress& k : keys) {
+      Render();
+      presenter.KeyDown(k);
+      Object* ring = presenter.input().ring();
+      seen.push_back(ring ? ring->name : "-");
+    }
+    return seen;
+  }
+};
+
+const KeyPress kTab{KeyName::Tab}, kBackTab{KeyName::Tab, 0, true}, kRight{KeyName::Right},
+    kUp{KeyName::Up}, kEnter{KeyName::Enter}, kSpace{KeyName::Space}, kEscape{KeyName::Escape};
+
+TEST_F(FocusTest, TabGoesInReadingOrderAndEnterOrSpacePresses) {
+  // Two rows, made out of order; the lower row's boxes sit a little off one line.
+  Box("LowRight", {1500, 200, 400, 300});
+  Box("TopRight", {1500, 1500, 400, 300});
+  Box("LowLeft", {200, 260, 400, 300});
+  Box("TopLeft", {200, 1500, 400, 300});
+  Object* off = Box("Off", {800, 800, 400, 300});
+  off->Get<Button>()->interactable = false;  // not pressable: skipped
+  EXPECT_EQ(Visit({kTab, kTab, kTab, kTab, kTab}),
+            (std::vector<std::string>{"TopLeft", "TopRight", "LowLeft", "LowRight", "TopLeft"}));
+  EXPECT_EQ(Visit({kBackTab, kUp, kRight}), (std::vector<std::string>{"LowRight", "LowLeft", "LowRight"}));
+  Render();
+  EXPECT_TRUE(presenter.KeyDown(kEnter));
+  EXPECT_TRUE(presenter.KeyDown(kSpace));
+  EXPECT_EQ(presses["LowRight"], 2);
+  EXPECT_EQ(presses["Off"], 0);
+}
+
+TEST_F(FocusTest, ADialogKeepsTheRingAndEscapeClosesIt) {
+  Box("Play", {200, 200, 400, 300});
+  Box("Share", {1500, 200, 400, 300});
+  // A dialog over everything: a full-canvas panel that takes taps, with its own buttons.
+  Object* dialog = h.engine.Create("Dialog");
+  dialog->rect.Stretch();
+  dialog->Add<Image>("", Color{0, 0, 0, 0.5f});
+  Object* ok = Box("Ok", {1000, 1000, 400, 300}, dialog);
+  Object* close = Box("CloseButton", {2200, 1700, 200, 200}, dialog);
+  close->Get<Button>()->AddListener([dialog] { dialog->SetActive(false); });
+  // The close button sits higher up, so it comes first.
+  EXPECT_EQ(Visit({kTab, kTab, kTab}), (std::vector<std::string>{"CloseButton", "Ok", "CloseButton"}));
+  Render();
+  EXPECT_TRUE(presenter.KeyDown(kEscape));
+  EXPECT_EQ(presses["CloseButton"], 1);
+  EXPECT_FALSE(dialog->activeSelf());
+  // The ring was on the dialog: it starts again on the screen under it.
+  EXPECT_EQ(Visit({kTab, kTab}), (std::vector<std::string>{"Play", "Share"}));
+  EXPECT_EQ(presses["Play"] + presses["Share"] + presses["Ok"], 0);
+  (void)ok;
+}
+
+TEST_F(FocusTest, TheRingIsDrawnAroundTheControlUntilATap) {
+  Box("Go", {1000, 800, 600, 400});
+  Render();
+  auto ringPixels = [&] {
+    // The amber band just outside the box's left edge, at its middle.
+    Rect band{1000 - Presenter::kRingWidth / 2, 1000, 1, 1};
+    PixelRect p = view().ToPixels(band);
+    return canvas->Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  const uint32_t before = ringPixels();
+  presenter.KeyDown(kTab);
+  Render();
+  EXPECT_EQ(ringPixels(), 0xFFB800u);
+  presenter.PointerDown({100, 100});
+  presenter.PointerUp({100, 100});
+  Render();
+  EXPECT_EQ(ringPixels(), before);
+}
+
+TEST_F(FocusTest, TheGameKeysPlayThePlayScreenWithoutAPointer) {
+  LoadGame();
+  // Enter on the ring presses the intro panel; digits then answer.
+  Render();
+  presenter.KeyDown(kTab);
+  ASSERT_NE(presenter.input().ring(), nullptr);
+  EXPECT_EQ(presenter.input().ring()->name, "IntroPanel");
+  presenter.KeyDown(kEnter);
+  ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
+  h.Seconds(1.5);
+  const std::string before = h.Text("ProblemText");
+  Render();
+  EXPECT_TRUE(presenter.KeyDown({KeyName::Digit, 7}));
+  EXPECT_NE(h.Text("ProblemText"), before);
+  EXPECT_TRUE(presenter.KeyDown({KeyName::Delete}));
+  EXPECT_EQ(h.Text("ProblemText"), before);
+  // Escape pauses; Escape again closes the pause menu.
+  EXPECT_TRUE(presenter.KeyDown(kEscape));
+  h.Frames(2);
+  EXPECT_TRUE(h.Find("ResumeButton")->activeInHierarchy());
+  Render();
+  EXPECT_TRUE(presenter.KeyDown(kEscape));
+  h.Frames(2);
+  Object* resume = h.Find("ResumeButton");
+  EXPECT_TRUE(!resume || !resume->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace brontix
