@@ -131,6 +131,13 @@ template <class F> void Fields(NewsItem& r, F&& f) {
   f("name", r.name);
 }
 template <class F> void Fields(Feed& r, F&& f) { f("news", r.news); }
+template <class F> void Fields(CheckItem& r, F&& f) {
+  f("n1", r.n1); f("n2", r.n2); f("answer", r.answer); f("ms", r.ms);
+}
+template <class F> void Fields(CheckRecord& r, F&& f) {
+  f("checkid", r.checkid); f("timestamp", r.timestamp); f("score", r.score); f("questions", r.questions);
+}
+template <class F> void Fields(CheckHistory& r, F&& f) { f("checks", r.checks); }
 template <class F> void Fields(StatsObj& r, F&& f) {
   f("row1", r.row1); f("row2", r.row2); f("row3", r.row3); f("row4", r.row4);
   f("row5", r.row5); f("row6", r.row6); f("row7", r.row7); f("row8", r.row8);
@@ -194,6 +201,7 @@ template std::optional<Leader> ReadRecord<Leader>(std::string_view, std::string*
 template std::optional<Leaderboard> ReadRecord<Leaderboard>(std::string_view, std::string*);
 template std::optional<NewsItem> ReadRecord<NewsItem>(std::string_view, std::string*);
 template std::optional<Feed> ReadRecord<Feed>(std::string_view, std::string*);
+template std::optional<CheckHistory> ReadRecord<CheckHistory>(std::string_view, std::string*);
 template std::optional<StatsObj> ReadRecord<StatsObj>(std::string_view, std::string*);
 template std::optional<Stats> ReadRecord<Stats>(std::string_view, std::string*);
 template std::optional<SaveData> ReadRecord<SaveData>(std::string_view, std::string*);

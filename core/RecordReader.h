@@ -30,6 +30,7 @@ extern template std::optional<Leaderboard> ReadRecord<Leaderboard>(std::string_v
                                                                    std::string*);
 extern template std::optional<NewsItem> ReadRecord<NewsItem>(std::string_view, std::string*);
 extern template std::optional<Feed> ReadRecord<Feed>(std::string_view, std::string*);
+extern template std::optional<CheckHistory> ReadRecord<CheckHistory>(std::string_view, std::string*);
 extern template std::optional<StatsObj> ReadRecord<StatsObj>(std::string_view, std::string*);
 extern template std::optional<Stats> ReadRecord<Stats>(std::string_view, std::string*);
 extern template std::optional<SaveData> ReadRecord<SaveData>(std::string_view, std::string*);

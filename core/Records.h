@@ -133,6 +133,32 @@ struct Feed {
   friend bool operator==(const Feed&, const Feed&) = default;
 };
 
+// One scored question of a tables check with the child's answer: the typed digits (empty when
+// nothing was typed) and the milliseconds it took.
+struct CheckItem {
+  int n1 = 0;
+  int n2 = 0;
+  std::string answer;
+  int ms = 0;
+  bool Right() const { return !answer.empty() && answer == std::to_string(n1 * n2); }
+  friend bool operator==(const CheckItem&, const CheckItem&) = default;
+};
+
+// One tables check as the server keeps it (reply of "/checkhistory").
+struct CheckRecord {
+  std::optional<std::string> checkid;
+  int64_t timestamp = 0;
+  int score = 0;
+  std::vector<CheckItem> questions;
+  friend bool operator==(const CheckRecord&, const CheckRecord&) = default;
+};
+
+// A player's latest checks, oldest first.
+struct CheckHistory {
+  std::vector<CheckRecord> checks;
+  friend bool operator==(const CheckHistory&, const CheckHistory&) = default;
+};
+
 // A 12 x 12 grid of counts: row K, entry j (from 1) is the fact K x j of table j.
 struct StatsObj {
   std::vector<int> row1, row2, row3, row4, row5, row6, row7, row8, row9, row10, row11, row12;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 
+#include "core/CheckOutbox.h"
 #include "core/GameManager.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
@@ -163,6 +164,8 @@ void Settings::ApplyTo(GameManager& gm, Log& log) const {
   gm.apiKey = apiKey;
   gm.GeoHost = geoHost;
   gm.ConfigDir = configDir;
+  // Check results a past run could not send go out now.
+  CheckOutbox::Instance(gm.engine());
   gm.pendingResults.SetFolder(configDir, log);
   log.Write("Server: " + serverUrl + ", geolocation host: " + geoHost);
 }

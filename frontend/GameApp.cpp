@@ -137,7 +137,9 @@ void GameApp::Boot() {
   CurlHttpClient::Options http;
   http.caFile = net.caFile;
   http.totalTimeoutMs = static_cast<long>(net.requestTimeoutSeconds * 1000);
-  engine_.SetHttp(std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(http), *device_));
+  auto client = std::make_unique<SwitchableHttp>(std::make_unique<CurlHttpClient>(http), *device_);
+  http_ = client.get();
+  engine_.SetHttp(std::move(client));
   engine_.SetDevice(std::move(device));
 
   game_.AddActions(presenter_.actions());
@@ -316,11 +318,16 @@ void GameApp::PumpEvents() {
 }
 
 void GameApp::StepFrame() {
-  // In real time (a window, or --realtime) a script's frame waits for its deadline.
-  if (window_ || options_.realtime || !options_.headless) {
-    if (!pacer_) pacer_ = std::make_unique<FramePacer>(kFrame, RealSeconds());
+  // In real time (a window, or --realtime) a script's frame waits for its deadline. So does a
+  // racing one while a reply is awaited: a time limit on the game clock then lasts as long as
+  // the reply really takes, as it does for a child.
+  const bool paced = window_ || options_.realtime || !options_.headless || (http_ && http_->Waiting());
+  if (paced) {
+    // Coming from racing frames, the pace starts now rather than where it was left.
+    if (!pacer_ || !pacedLast_) pacer_ = std::make_unique<FramePacer>(kFrame, RealSeconds());
     while (pacer_->Due(RealSeconds(), 1) == 0) pacer_->SleepToNext(RealSeconds());
   }
+  pacedLast_ = paced;
   PumpEvents();
   engine_.Step();
   AfterStep();

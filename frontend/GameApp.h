@@ -20,6 +20,7 @@ class AudioPlayer;
 class GameDefinition;
 class OffscreenCanvas;
 class SwitchableDevice;
+class SwitchableHttp;
 class WindowCanvas;
 
 class GameApp : public ScriptHost {
@@ -60,6 +61,8 @@ class GameApp : public ScriptHost {
   Engine engine_;
   Presenter presenter_;
   SwitchableDevice* device_ = nullptr;
+  SwitchableHttp* http_ = nullptr;
+  bool pacedLast_ = false;
   std::string assetRoot_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowCanvas> canvas_;

@@ -13,10 +13,18 @@ class SwitchableHttp : public HttpClient {
   SwitchableHttp(std::unique_ptr<HttpClient> inner, const SwitchableDevice& device)
       : inner_(std::move(inner)), device_(device) {}
   std::shared_ptr<Transfer> Post(const std::string& url, const Form& form) override {
-    return device_.online ? inner_->Post(url, form) : offline_.Post(url, form);
+    return Kept(device_.online ? inner_->Post(url, form) : offline_.Post(url, form));
   }
   std::shared_ptr<Transfer> Get(const std::string& url) override {
-    return device_.online ? inner_->Get(url) : offline_.Get(url);
+    return Kept(device_.online ? inner_->Get(url) : offline_.Get(url));
+  }
+  // Whether a transfer handed out is still on its way.
+  bool Waiting() {
+    std::erase_if(out_, [](const std::weak_ptr<Transfer>& w) {
+      auto t = w.lock();
+      return !t || t->done;
+    });
+    return !out_.empty();
   }
   void Poll() override {
     inner_->Poll();
@@ -24,7 +32,13 @@ class SwitchableHttp : public HttpClient {
   }
 
  private:
+  std::shared_ptr<Transfer> Kept(std::shared_ptr<Transfer> t) {
+    out_.push_back(t);
+    return t;
+  }
+
   std::unique_ptr<HttpClient> inner_;
+  std::vector<std::weak_ptr<Transfer>> out_;
   NoNetworkHttpClient offline_;
   const SwitchableDevice& device_;
 };

@@ -1,7 +1,9 @@
 #include "interface/ScriptRunner.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 
@@ -35,10 +37,14 @@ std::vector<std::string> Words(const std::string& s) {
   return w;
 }
 
+// strtod rather than from_chars, which the web build's C++ library lacks for doubles; only
+// plain decimals pass, as from_chars would take them.
 std::optional<double> Signed(const std::string& s) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  if (s.empty() || s.find_first_not_of("0123456789.-eE") != std::string::npos) return std::nullopt;
+  if (s[0] != '-' && s[0] != '.' && !std::isdigit(static_cast<unsigned char>(s[0]))) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

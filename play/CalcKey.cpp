@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "play/PracticeProblem.h"
 #include "play/Problem.h"
+#include "play/TablesCheck.h"
 
 namespace brontix {
 
@@ -47,6 +48,12 @@ void CalcKey::SetDelete() {
   }
 }
 
+void CalcKey::SetGo() {
+  KeyActive = true;
+  KeyValue = kGo;
+  if (Label* l = KeyLabel(owner())) l->text = "GO";
+}
+
 void CalcKey::Click() {
   if (!KeyActive) return;
   if (auto* practice = PracticeRef.get()) {
@@ -55,6 +62,12 @@ void CalcKey::Click() {
     } else {
       practice->AcceptKeyPress(KeyValue);
     }
+    return;
+  }
+  if (TablesCheck* check = CheckRef.get()) {
+    if (KeyValue == kGo) check->Go();
+    else if (KeyValue == kDelete) check->Clear();
+    else check->AcceptKeyPress(KeyValue);
     return;
   }
   Problem* problem = ProblemRef.get();

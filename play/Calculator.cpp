@@ -33,13 +33,14 @@ void Calculator::Start() {
     e.log().Write("Calculator: no panel or no key template");
     return;
   }
-  if (!ProblemRef && !PracticeRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
+  if (!ProblemRef && !PracticeRef && !CheckRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {
     Object* key = e.Instantiate(*KeyTemplate, Container);
     key->name = KeyName(i);
     if (auto* ck = key->Get<CalcKey>()) {
       ck->ProblemRef = ProblemRef;
       ck->PracticeRef = PracticeRef;
+      ck->CheckRef = CheckRef;
     }
     // The cell keeps the grid's shape, but a faded key there read as a missing one.
     if (i == kEmptyCell)

@@ -13,6 +13,7 @@ class PracticeProblem;
 
 class Problem;
 class SoundSource;
+class TablesCheck;
 
 class Calculator : public Behaviour {
  public:
@@ -28,6 +29,7 @@ class Calculator : public Behaviour {
   // ---- Wiring, handed over by the scene's builder ----
   Ref<Problem> ProblemRef;              // asked for the first problem; the keys type into it
   Ref<PracticeProblem> PracticeRef;     // on the practice screen the keys type into this instead
+  Ref<TablesCheck> CheckRef;            // the tables check, which asks its own questions
   Ref<SoundSource> MusicRef;            // "GameMusic"
 
   // ---- State ----

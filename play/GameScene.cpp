@@ -189,6 +189,7 @@ SoundPlayers BuildSounds(Engine& e, Play& play) {
   SoundPlayers sounds = BuildRoarAndMusic(e);
   play.voice = e.Create("VoiceOver")->Add<SoundSource>();
   play.voice->clip = "voice/topscore";
+  e.Create("TimeAlert")->Add<SoundSource>()->clip = "sounds/tick";
   return sounds;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/AccessArrangements.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -27,7 +28,9 @@ void LevelTimer::Init() {
   if (ready_) return;
   ready_ = true;
   Engine& e = engine();
-  nSeconds = static_cast<float>(GameManager::Instance(e)->CurrentLevel.problemtime);
+  GameManager* gm = GameManager::Instance(e);
+  nSeconds = static_cast<float>(gm->CurrentLevel.problemtime);
+  TimeAlert = AccessArrangements::Load(gm->ConfigDir, gm->UserID.value_or("")).timeAlert;
   BarContainer = &owner();
   Bar = owner().FindDescendant("ProgressBar");
   if (Bar) BarSize = Bar->rect.sizeDelta.x;
@@ -91,6 +94,8 @@ Routine LevelTimer::ResetTimer() {
       if (auto* img = Bar->Get<Image>()) img->color = ProgressColors[static_cast<size_t>(index)];
     }
     ++tick;
+    if (TimeAlert && nTicks - tick == kAlertSteps)
+      if (auto* alert = engine().Find<SoundSource>("TimeAlert")) alert->Play();
     if (tick >= nTicks) {
       DoTimeOut();
       co_return;

@@ -39,6 +39,9 @@ class LevelTimer : public Behaviour {
   bool SpeedUpTimerInPlay = true;
   float nSeconds = 0;
   bool Pulsing = false;
+  // The player's "time alert" help: a soft tick on "TimeAlert" 2 s before the bar runs out.
+  bool TimeAlert = false;
+  static constexpr int kAlertSteps = 2 * kStepsPerSecond;
 
   // Countdown state, readable by tests and diagnostics.
   int nTicks = 0;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "interface/Actions.h"
+#include "interface/Animations.h"
+#include "interface/ShownTree.h"
 #include "interface/InputRouter.h"
 #include "interface/ScriptHost.h"
 #include "interface/ScriptRunner.h"
@@ -33,8 +35,11 @@ bool PressKey(Engine& e, const std::string& text) {
 std::vector<Object*> One(Object* o) { return o ? std::vector<Object*>{o} : std::vector<Object*>{}; }
 
 // Types the right (or a wrong) answer to the next open problem, clearing digits typed.
+bool AnswerCheck(ScriptRunner& r, const Command& c, bool wrong);
+
 bool Answer(ScriptRunner& r, const Command& c, bool wrong) {
   Engine& e = r.engine();
+  if (e.IsSceneLoaded("TablesCheck")) return AnswerCheck(r, c, wrong);
   Object* text = r.Shown("ProblemText");
   if (!text) return r.Fail(c, "no problem on show");
   // An answer just given is on show for a moment: wait (up to 5 s of frames) for the next.
@@ -64,6 +69,44 @@ bool Answer(ScriptRunner& r, const Command& c, bool wrong) {
   return true;
 }
 
+// "6 × 7 = ": the tables check's question; its answer box is apart.
+std::optional<std::string> CheckAnswerFor(const std::string& text, bool wrong) {
+  std::vector<std::string> t = Words(text);
+  long a = 0, b = 0;
+  auto num = [](const std::string& s, long* v) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *v);
+    return ec == std::errc() && end == s.data() + s.size();
+  };
+  if (t.size() != 4 || t[1] != "\xC3\x97" || t[3] != "=" || !num(t[0], &a) || !num(t[2], &b)) return std::nullopt;
+  return std::to_string(a * b + (wrong ? 1 : 0));
+}
+
+// The tables check: the digits, then the go key.
+bool AnswerCheck(ScriptRunner& r, const Command& c, bool wrong) {
+  Engine& e = r.engine();
+  Object* text = r.Shown("ProblemText");
+  // Between questions the pause is on show: wait (up to 5 s of frames) for the next one.
+  for (int i = 0; i < 300 && !(text && CheckAnswerFor(LabelTextOf(*text), wrong)); ++i) {
+    r.Frames(1);
+    text = r.Shown("ProblemText");
+  }
+  if (!text) return r.Fail(c, "no question on show");
+  const std::string shown = LabelTextOf(*text);
+  auto answer = CheckAnswerFor(shown, wrong);
+  if (!answer) return r.Fail(c, "no check question on show: \"" + shown + "\"");
+  Object* box = r.Shown("CheckAnswer");
+  if (box && !LabelTextOf(*box).empty()) {
+    if (!PressKey(e, "C")) return r.Fail(c, "the delete key is not pressable");
+    r.Frames(1);
+  }
+  for (char d : *answer + "G") {
+    const std::string key = d == 'G' ? "GO" : std::string(1, d);
+    if (!PressKey(e, key)) return r.Fail(c, "keypad key " + key + " is not pressable (question \"" + shown + "\")");
+    r.Frames(1);
+  }
+  return true;
+}
+
 }  // namespace
 
 Object* PlayControls::KeypadKey(Engine& engine, const std::string& text) {
@@ -85,11 +128,32 @@ void PlayControls::AddActions(Actions& actions) {
   actions.Register("delete", [](Engine& e) { return One(KeypadKey(e, "C")); });
   actions.Bind({KeyName::Backspace}, "delete");
   actions.Bind({KeyName::Delete}, "delete");
+  actions.Register("go", [](Engine& e) { return One(KeypadKey(e, "GO")); });  // the tables check's
+  actions.Bind({KeyName::Enter}, "go");
   actions.Register("pause", [](Engine& e) { return One(e.Find("PauseButton")); });
   actions.Bind({KeyName::Escape}, "pause");
 }
 
 void PlayControls::AddScriptVerbs(ScriptRunner& runner) {
+  // A key of the keyboard, as the window would pass it on: it reaches only what a tap could.
+  runner.AddVerb("key", ScriptRunner::Shape::Name, [](ScriptRunner& r, const Command& c) {
+    const std::string& k = c.args[0];
+    KeyPress press;
+    if (k == "Enter") press.key = KeyName::Enter;
+    else if (k == "Backspace") press.key = KeyName::Backspace;
+    else if (k == "Escape") press.key = KeyName::Escape;
+    else if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') press = {KeyName::Digit, k[0] - '0'};
+    else return r.Fail(c, "key takes Enter, Backspace, Escape or a digit");
+    Actions actions;
+    AddActions(actions);
+    Animations anims;
+    InputRouter router(r.engine(), actions);
+    if (!router.KeyDown(press, ShownTree::Build(r.engine(), anims, r.engine().clock().realTime())))
+      return r.Fail(c, "the key " + k + " reached nothing");
+    r.Frames(1);
+    return true;
+  });
+
   runner.AddVerb("solve", ScriptRunner::Shape::Word,
                  [](ScriptRunner& r, const Command& c) { return Answer(r, c, !c.args.empty()); }, "wrong");
   // Extra lives come at random, so how many wrong answers end a level is not known

@@ -1,5 +1,6 @@
 #include "server/FactLearning.h"
 
+#include <charconv>
 #include <stdexcept>
 
 namespace brontix::server {
@@ -39,8 +40,28 @@ std::optional<std::array<FactState, 144>> FactLearning::FactStates(const std::st
   return out;
 }
 
-// The tables check keeps its results elsewhere; none are read here.
-std::vector<CheckAttempt> FactLearning::Checks(const std::string&, int) { return {}; }
+std::vector<CheckAttempt> FactLearning::Checks(const std::string& playerId, int limit) {
+  std::vector<CheckRecord> kept;
+  try {
+    kept = store_.CheckHistory(playerId, limit);
+  } catch (const std::exception&) {
+    return {};  // a store that keeps no checks
+  }
+  std::vector<CheckAttempt> out;
+  // The store gives them oldest first; the pages want the newest first.
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    CheckAttempt a{it->timestamp, it->score, {}};
+    for (const CheckAnswer& q : it->answers) {
+      CheckQuestion cq{q.n1, q.n2, std::nullopt, q.ms, q.Right()};
+      int typed = 0;
+      const auto [p, ec] = std::from_chars(q.answer.data(), q.answer.data() + q.answer.size(), typed);
+      if (!q.answer.empty() && ec == std::errc() && p == q.answer.data() + q.answer.size()) cq.answer = typed;
+      a.questions.push_back(cq);
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
 
 std::vector<int> FactLearning::DueFacts(const std::string& playerId, std::int64_t now) {
   std::vector<int> out;

@@ -145,6 +145,24 @@ std::string Replies::SaveData(const SaveResult& r) {
                    {"stats", StatsJson(r.stats)}});
 }
 
+namespace {
+json ChecksJson(const std::vector<CheckRecord>& checks) {
+  json list = json::array();
+  for (const CheckRecord& c : checks) {
+    json questions = json::array();
+    for (const CheckAnswer& a : c.answers)
+      questions.push_back(json{{"n1", a.n1}, {"n2", a.n2}, {"answer", a.answer}, {"ms", a.ms}, {"right", a.Right()}});
+    list.push_back(json{{"checkid", c.checkId}, {"timestamp", c.timestamp}, {"score", c.score},
+                        {"questions", questions}});
+  }
+  return list;
+}
+}  // namespace
+
+std::string Replies::CheckHistory(const std::vector<CheckRecord>& checks) {
+  return Dump(json{{"checks", ChecksJson(checks)}});
+}
+
 std::string Replies::Export(const PlayerRecord& r) {
   const Player& p = r.player;
   json events = json::array();
@@ -173,7 +191,8 @@ std::string Replies::Export(const PlayerRecord& r) {
          {"followedby", r.followers},
          {"liked", r.liked},
          {"news", events},
-         {"facts", r.facts ? json::parse(facts::FactBookJson::Write(*r.facts)) : json(nullptr)}};
+         {"facts", r.facts ? json::parse(facts::FactBookJson::Write(*r.facts)) : json(nullptr)},
+         {"checks", ChecksJson(r.checks)}};
   return j.dump(2, ' ', false, json::error_handler_t::replace);
 }
 

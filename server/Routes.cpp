@@ -7,6 +7,7 @@
 
 #include "core/facts/FactBookJson.h"
 #include "server/BadInput.h"
+#include "server/CheckForm.h"
 #include "server/FormReader.h"
 #include "server/LevelLimits.h"
 #include "server/ScoreBound.h"
@@ -127,6 +128,8 @@ void Routes::Install(HttpServer& server) {
       {"/friendsleaderboard", W::Read, &Routes::FriendsLeaderboard},
       {"/followedby", W::Read, &Routes::FollowedBy},
       {"/newsfeed", W::Read, &Routes::NewsFeed},
+      {"/checkresult", W::Write, &Routes::CheckResult},
+      {"/checkhistory", W::Read, &Routes::CheckHistory},
       {"/deleteplayer", W::Write, &Routes::DeletePlayer},
       {"/answers", W::Write, &Routes::Answers},
       {"/facts", W::Read, &Routes::Facts},
@@ -407,6 +410,20 @@ std::string Routes::SetFluency(const HttpRequest& r) {
   if (!facts::FactBook::ValidFluencySeconds(seconds)) throw BadInput("fluency time must be 0 or 2 to 10 seconds");
   if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player '" + id + "'");
   return kOk;
+}
+
+std::string Routes::CheckResult(const HttpRequest& r) {
+  const Player p = Me(r);
+  CheckInput in = CheckForm::Read(r);
+  in.playerId = p.id;
+  // A result sent again (its reply was lost) is answered as the first time.
+  if (store_.SaveCheck(in) == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
+  return kOk;
+}
+
+std::string Routes::CheckHistory(const HttpRequest& r) {
+  const Player p = Me(r);
+  return Replies::CheckHistory(store_.CheckHistory(p.id, kCheckHistorySize));
 }
 
 }  // namespace brontix::server

@@ -26,6 +26,7 @@ class Routes {
   static constexpr int kPageSize = protocol::kPageSize;
   static constexpr int kLeaderboardSize = 25;
   static constexpr int kFeedSize = 50;
+  static constexpr int kCheckHistorySize = 20;
   static constexpr size_t kMaxNameChars = 40;
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
@@ -67,6 +68,8 @@ class Routes {
   std::string FriendsLeaderboard(const HttpRequest& r);
   std::string FollowedBy(const HttpRequest& r);
   std::string NewsFeed(const HttpRequest& r);
+  std::string CheckResult(const HttpRequest& r);
+  std::string CheckHistory(const HttpRequest& r);
   std::string DeletePlayer(const HttpRequest& r);
   std::string Answers(const HttpRequest& r);
   std::string Facts(const HttpRequest& r);

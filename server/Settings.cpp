@@ -51,6 +51,8 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.removeTeacher = value;
   } else if (key == "threads") {
     if (!ParseInt(value, 1, 1024, &s.threads)) return *error = "threads must be 1..1024", false;
+  } else if (key == "web-root") {
+    s.webRoot = value;
   } else if (key == "guess-limit") {
     if (!ParseInt(value, 0, 1000000, &s.guessLimit)) return *error = "guess-limit must be 0..1000000", false;
   } else if (key == "retention-days") {
@@ -151,6 +153,7 @@ std::string Settings::Usage() {
   return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE|postgresql://...] [--api-key KEY]\n"
          "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
          "                      [--group-commit on|off] [--trusted-proxy ADDR[,ADDR...]]\n"
+         "                      [--web-root DIR]\n"
          "The database may also come from BRONTIX_DB: a file path keeps SQLite, a\n"
          "postgresql:// address uses PostgreSQL.\n"
          "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"

@@ -21,6 +21,7 @@ struct Settings {
   std::string countryCode = "GB";        // answered by the geolocation stand-in
   std::string country = "United Kingdom";
   int threads = 32;
+  std::string webRoot;  // the web version's folder, served at "/"; empty serves no files
   bool groupCommit = true;
   // Addresses of the reverse proxies in front (nginx): from them, X-Real-IP names the client.
   std::vector<std::string> trustedProxies;  // SQLite: saves that arrive together share one sync

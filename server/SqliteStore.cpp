@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <stdexcept>
 
+#include "server/CheckLists.h"
 #include "server/FactTable.h"
 #include "server/IdGenerator.h"
 #include "server/StoreText.h"
@@ -111,7 +113,21 @@ CREATE INDEX players_by_seen ON players(seen);
 CREATE INDEX levels_by_topid ON levels(topid);
 CREATE INDEX likes_by_player ON likes(playerid);
 )SQL",
-    // 3: fact states, a row per fact a player has met, the player's fluency time, and the
+    // 3: tables check results; answers, times and questions as comma lists in question order.
+    R"SQL(
+CREATE TABLE checks(
+  seq INTEGER PRIMARY KEY,
+  playerid TEXT NOT NULL REFERENCES players(id),
+  checkid TEXT NOT NULL,
+  timestamp INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  questions TEXT NOT NULL,
+  answers TEXT NOT NULL,
+  times TEXT NOT NULL,
+  UNIQUE(playerid, checkid)
+);
+)SQL",
+    // 4: fact states, a row per fact a player has met, the player's fluency time, and the
     // answer batches already counted.
     R"SQL(
 CREATE TABLE facts(
@@ -282,6 +298,39 @@ std::optional<PlayStats> LoadStats(SqliteConnection& c, const std::string& id) {
   return s;
 }
 
+// The player's latest checks, oldest first; a limit of -1 takes them all.
+std::vector<CheckRecord> LoadChecks(SqliteConnection& c, const std::string& id, int limit) {
+  auto q = c.Prepare(
+      "SELECT checkid, timestamp, score, questions, answers, times FROM "
+      "(SELECT * FROM checks WHERE playerid = ? ORDER BY seq DESC LIMIT ?) ORDER BY seq");
+  q.Bind(1, id).Bind(2, limit);
+  std::vector<CheckRecord> out;
+  while (q.Step()) {
+    CheckRecord r;
+    r.checkId = q.Text(0);
+    r.timestamp = q.Int64(1);
+    r.score = q.Int(2);
+    r.answers = CheckLists{q.Text(3), q.Text(4), q.Text(5)}.Answers();
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// Adds the grids to the player's statistics (made on first use) and returns the new totals.
+PlayStats AddToStats(SqliteConnection& c, const std::string& playerId, const PlayStats& add) {
+  PlayStats s = LoadStats(c, playerId).value_or(PlayStats{});
+  StoreText::AddInto(s.corrects, add.corrects);
+  StoreText::AddInto(s.incorrects, add.incorrects);
+  StoreText::AddInto(s.correcttimes, add.correcttimes);
+  c.Prepare("INSERT OR REPLACE INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?)")
+      .Bind(1, playerId)
+      .Bind(2, StoreText::EncodeGrid(s.corrects))
+      .Bind(3, StoreText::EncodeGrid(s.incorrects))
+      .Bind(4, StoreText::EncodeGrid(s.correcttimes))
+      .Run();
+  return s;
+}
+
 void RemovePlayer(SqliteConnection& c, const std::string& id) {
   // Likes on their levels and news about them go with the levels.
   c.Prepare("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)").Bind(1, id).Run();
@@ -305,6 +354,7 @@ void RemovePlayer(SqliteConnection& c, const std::string& id) {
   c.Prepare("DELETE FROM follows WHERE follower = ?1 OR followee = ?1").Bind(1, id).Run();
   c.Prepare("DELETE FROM stats WHERE playerid = ?").Bind(1, id).Run();
   FactTable::Remove(c, id);
+  c.Prepare("DELETE FROM checks WHERE playerid = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM devices WHERE playerid = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM players WHERE id = ?").Bind(1, id).Run();
 }
@@ -435,6 +485,7 @@ std::optional<PlayerRecord> SqliteStore::Export(const std::string& id) {
   }
   r.stats = LoadStats(*c, id);
   if (facts::FactBook book = FactTable::Load(*c, id); book.MetCount() > 0) r.facts = book;
+  r.checks = LoadChecks(*c, id, -1);
   {
     auto q = c->Prepare(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq");
     q.Bind(1, id);
@@ -779,6 +830,61 @@ bool SqliteStore::SetFluency(const std::string& id, int seconds) {
     FactTable::SetFluencyMs(c, id, seconds * 1000);
     return true;
   });
+}
+
+}  // namespace brontix::server
+
+namespace brontix::server {
+
+CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, in.playerId)) return CheckSaved::UnknownPlayer;
+    int score = 0;
+    for (const CheckAnswer& a : in.answers) score += a.Right() ? 1 : 0;
+    const CheckLists cols = CheckLists::Of(in.answers);
+    c.Prepare(
+         "INSERT OR IGNORE INTO checks(playerid, checkid, timestamp, score, questions, answers, times) "
+         "VALUES(?, ?, ?, ?, ?, ?, ?)")
+        .Bind(1, in.playerId)
+        .Bind(2, in.checkId)
+        .Bind(3, in.timestamp)
+        .Bind(4, score)
+        .Bind(5, cols.questions)
+        .Bind(6, cols.answers)
+        .Bind(7, cols.times)
+        .Run();
+    if (c.Changes() == 0) return CheckSaved::AlreadyKept;
+
+    // Counted as a level's answers are: the fact n2 of table n1; a question left with nothing
+    // typed is no answer, as a level's time-out is none.
+    PlayStats add;
+    for (const CheckAnswer& a : in.answers) {
+      if (a.answer.empty()) continue;
+      const size_t k = static_cast<size_t>((a.n2 - 1) * 12 + (a.n1 - 1));
+      if (a.Right()) {
+        add.corrects[k] += 1;
+        add.correcttimes[k] += (a.ms + 5) / 10;
+      } else {
+        add.incorrects[k] += 1;
+      }
+    }
+    AddToStats(c, in.playerId, add);
+
+    // The check's answers move the fact states as practice does; nothing typed is a miss. A
+    // result kept on the device counts on its day, never later than now nor a month back.
+    std::vector<facts::GivenAnswer> given;
+    for (const CheckAnswer& a : in.answers)
+      given.push_back({(a.n2 - 1) * 12 + (a.n1 - 1), 1, a.ms, a.Right()});
+    const std::int64_t now = std::time(nullptr);
+    FactTable::ApplyAnswers(c, in.playerId, given,
+                            std::clamp<std::int64_t>(in.timestamp, now - 30 * facts::FactBook::kDay, now));
+    return CheckSaved::Kept;
+  });
+}
+
+std::vector<CheckRecord> SqliteStore::CheckHistory(const std::string& id, int limit) {
+  auto c = pool_.Reader();
+  return LoadChecks(*c, id, limit);
 }
 
 }  // namespace brontix::server

@@ -15,7 +15,7 @@ namespace brontix::server {
 class SqliteStore final : public Store {
  public:
   // The schema version this build writes; older files are migrated at open.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   // Opens or creates the file and brings its schema up to date; throws on failure.
   explicit SqliteStore(const std::string& path, int readers = 8, bool groupCommit = true);
@@ -43,6 +43,9 @@ class SqliteStore final : public Store {
 
   std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) override;
   std::optional<PlayStats> Stats(const std::string& id) override;
+
+  CheckSaved SaveCheck(const CheckInput& input) override;
+  std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) override;
 
   FollowResult Follow(const std::string& id, const std::string& friendid) override;
   FollowResult Unfollow(const std::string& id, const std::string& friendid) override;

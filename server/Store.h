@@ -106,6 +106,32 @@ struct NewsEvent {
   std::int64_t timestamp = 0;
 };
 
+// One scored question of a tables check, as the child answered it: the typed digits (empty
+// when nothing was typed before the time ran out) and the milliseconds taken.
+struct CheckAnswer {
+  int n1 = 0;  // the question's table
+  int n2 = 0;
+  std::string answer;
+  int ms = 0;
+  bool Right() const { return !answer.empty() && answer == std::to_string(n1 * n2); }
+};
+
+struct CheckInput {
+  std::string playerId;
+  std::string checkId;  // made by the device, so a result sent twice is kept once
+  std::int64_t timestamp = 0;
+  std::vector<CheckAnswer> answers;
+};
+
+struct CheckRecord {
+  std::string checkId;
+  std::int64_t timestamp = 0;
+  int score = 0;
+  std::vector<CheckAnswer> answers;
+};
+
+enum class CheckSaved { Kept, AlreadyKept, UnknownPlayer };
+
 enum class LevelOrder { PlayCount, LikesCount, Timestamp };
 
 enum class FollowResult { Done, UnknownPlayer, Self };
@@ -132,6 +158,7 @@ struct PlayerRecord {
   std::vector<std::string> liked;      // level ids
   std::vector<NewsEvent> news;         // their own events
   std::optional<facts::FactBook> facts;  // the fact states, when any fact was met
+  std::vector<CheckRecord> checks;     // every tables check, oldest first
 };
 
 class Store {
@@ -176,6 +203,13 @@ class Store {
   virtual std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) = 0;
   // Nothing when the player has never saved a play.
   virtual std::optional<PlayStats> Stats(const std::string& id) = 0;
+
+  // Keeps a check result and counts its answers in the player's statistics, once per
+  // check id: a result that comes again changes nothing.
+  // Not every store keeps checks yet: by default there is nobody to keep them for.
+  virtual CheckSaved SaveCheck(const CheckInput&) { return CheckSaved::UnknownPlayer; }
+  // The player's latest results, oldest first.
+  virtual std::vector<CheckRecord> CheckHistory(const std::string&, int) { return {}; }
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;

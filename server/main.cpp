@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
+#include "server/StaticFiles.h"
 #include "server/StoreFactory.h"
 #include "server/TeacherPortal.h"
 #include "server/WordFilter.h"
@@ -125,6 +127,10 @@ int main(int argc, char** argv) {
     std::cout << Settings::Usage();
     return 0;
   }
+  if (std::error_code ec; !settings->webRoot.empty() && !std::filesystem::is_directory(settings->webRoot, ec)) {
+    std::cerr << "brontix-server: --web-root " << settings->webRoot << " is not a folder\n";
+    return 2;
+  }
   RaiseDescriptorLimit();
 
   // Blocked before any thread starts, so every thread inherits the mask and the
@@ -191,6 +197,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     routes.Install(server);
+    const StaticFiles files(settings->webRoot);
+    if (!settings->webRoot.empty()) files.Install(server);
 
     const int port = server.Listen(settings->bind, settings->port);
     if (port == 0) {
@@ -208,7 +216,8 @@ int main(int argc, char** argv) {
     std::cout << "brontix-server listening on " << settings->bind << ":" << port << " database "
               << StoreFactory::Describe(settings->db)
               << " (api key from " << settings->apiKeySource << ")"
-              << (settings->tlsCert.empty() ? "" : " over HTTPS") << std::endl;
+              << (settings->tlsCert.empty() ? "" : " over HTTPS")
+              << (settings->webRoot.empty() ? "" : " web root " + settings->webRoot) << std::endl;
     // Bound already, so early requests wait in the queue until this first sweep is done.
     RetentionSweep sweep(store, classStore, settings->retentionDays);
     server.Run();

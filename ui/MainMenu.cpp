@@ -80,6 +80,7 @@ void MainMenu::BindButtons() {
   bind("StatisticsButton", [this] { Heatmap(); });
   bind("LevelsButton", [this] { Levels(); });
   bind("LevelEditorButton", [this] { LevelEditor(); });
+  bind("TablesCheckButton", [this] { TablesCheck(); });
   bind("FriendsButton", [this] { Social(); });
   bind("FriendsPanel", [this] { Social(); });
   bind("LevelsPanel", [this] { Social(); });
@@ -152,6 +153,7 @@ void MainMenu::Heatmap() {
 }
 void MainMenu::Levels() { Open("Levels", "The level browser", false); }
 void MainMenu::LevelEditor() { Open("CreateLevel", "The level editor", false); }
+void MainMenu::TablesCheck() { Open("TablesCheck", "The tables check", false); }
 void MainMenu::Social() { Open("Friends", "The friends screen", false); }
 void MainMenu::News() { Open("NewsFeed", "The news feed", false); }
 

@@ -25,6 +25,7 @@ class MainMenu : public Behaviour {
   void Heatmap();
   void Levels();
   void LevelEditor();
+  void TablesCheck();
   void Social();
   void News();
   void Settings();

@@ -57,7 +57,8 @@ void BuildButtons(Engine& e, Object* root) {
 
   Object* play = MakeButton(e, "PlayButton", root, "PLAY NOW!", palette::kLeaf, 140);
   play->rect.Place(1, 1, -60, -320, 1230, 330);
-  MakeButton(e, "LevelsButton", root, "LEVELS", palette::kSky, 110)->rect.Place(1, 1, -60, -690, 1230, 250);
+  MakeButton(e, "LevelsButton", root, "LEVELS", palette::kSky, 110)->rect.Place(1, 1, -680, -690, 610, 250);
+  MakeButton(e, "TablesCheckButton", root, "TABLES CHECK", palette::kLeaf, 70)->rect.Place(1, 1, -60, -690, 610, 250);
   MakeButton(e, "LevelEditorButton", root, "MAKE A LEVEL", palette::kSun, 70)
       ->rect.Place(1, 1, -680, -980, 610, 240);
   MakeButton(e, "FriendsButton", root, "FRIENDS", palette::kGrape, 90)->rect.Place(1, 1, -60, -980, 610, 240);

@@ -71,6 +71,9 @@ VOICE_USE = {
 }
 for i in range(5):
     VOICE_USE["dino%d" % i] = "profile creation Voices %d: the dinosaur's name" % i
+VOICE_USE["times"] = "tables check read aloud: between the two numbers"
+for i in range(2, 13):
+    VOICE_USE["number%d" % i] = "tables check read aloud: a factor"
 for i in range(9):
     VOICE_USE["editor%d" % i] = "level editor Voices %d: page %d" % (i, i + 1)
 
@@ -96,6 +99,7 @@ def entries():
     e["sounds/click0"] = "UISounds 0: short tick for ordinary buttons"
     e["sounds/click1"] = "UISounds 1: rising pop for forward / confirm buttons"
     e["sounds/click2"] = "UISounds 2: wooden knock for keypad keys"
+    e["sounds/tick"] = "tables check time alert: a soft tick 2 s before the time is up"
     e["sounds/toast"] = "two-note chime when a toast slides in"
     e["sounds/right"] = "right answer blip (rising arpeggio)"
     e["sounds/wrong"] = "wrong answer buzz (falling)"

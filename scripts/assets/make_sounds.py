@@ -74,6 +74,9 @@ def effects_set(root, tmp):
                                                                              "gain", "-n", "-4"])
     synth(os.path.join(d, "click2.wav"), 0.06, "triangle", "820", effects=["fade", "q", "0.001", "0.06", "0.05",
                                                                             "gain", "-n", "-4"])
+    # the tables check's time alert: soft, short, never startling
+    synth(os.path.join(d, "tick.wav"), 0.06, "sine", "880", effects=["fade", "q", "0.002", "0.06", "0.05",
+                                                                     "gain", "-n", "-14"])
     tone_sequence(os.path.join(d, "toast.wav"), [(1046.5, 0.11), (1568, 0.3)], "sine",
                   ["vol", "0.6", "reverb", "30", "gain", "-n", "-5"], tmp)
     tone_sequence(os.path.join(d, "right.wav"), [(1046.5, 0.07), (1318.5, 0.07), (1568, 0.16)], "square",

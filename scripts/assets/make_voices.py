@@ -35,7 +35,13 @@ LINES = [
     ("editor8", "Finally, give your level a name and a description. When you are ready, press Share!"),
     ("social0", "Type in your friend's secret code to follow them!"),
     ("social1", "Here are the top players! Who will you follow?"),
-]
+    # the tables check read aloud, one word a clip: "six", "times", "seven"
+    ("times", "times"),
+] + [("number%d" % n, w) for n, w in enumerate(
+    ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve"])
+    if n >= 2]
+
+WORDS = {name for name, _ in LINES if name == "times" or name.startswith("number")}
 
 
 def main():
@@ -46,8 +52,12 @@ def main():
         for name, text in LINES:
             raw = os.path.join(tmp, name + ".wav")
             subprocess.run(["espeak-ng", *VOICE, "-w", raw, text], check=True)
+            # single words are played one after another: no silence around them
+            trim = (["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"]
+                    if name in WORDS else [])
             subprocess.run(["sox", "-q", "-R", raw, "-r", "22050", "-c", "1", "-C", "1",
-                            os.path.join(out_dir, name + ".ogg"), "norm", "-2", "pad", "0", "0.1"], check=True)
+                            os.path.join(out_dir, name + ".ogg"), *trim, "norm", "-2", "pad", "0", "0.1"],
+                           check=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <set>
 
 #include "platform/Color.h"
@@ -52,6 +53,29 @@ TEST(RandomDraws, IntegersCoverBothEnds) {
   EXPECT_EQ(seen.size(), 3u);
   SeededRandom a(3), b(3);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(a.Range(1, 100), b.Range(1, 100));
+}
+
+// A seed is the same game in the browser (another C++ library) as on the desktop, and the
+// desktop's seeds keep the games they gave with the standard distributions of GCC's library.
+TEST(RandomDraws, SeedsDrawWhatTheDesktopsStandardLibraryDrew) {
+  const std::pair<int, int> ranges[] = {{0, 2}, {1, 12}, {6, 9}, {-5, 5}, {0, 0}, {1, 1000000},
+                                        {0, 2147483647}, {-2147483647 - 1, 2147483647}};
+  for (uint32_t seed : {1u, 5u, 11u, 4242u}) {
+    SeededRandom ours(seed);
+    std::mt19937 gen(seed);
+    for (int i = 0; i < 400; ++i) {
+      const auto [lo, hi] = ranges[i % std::size(ranges)];
+      ASSERT_EQ(ours.Range(lo, hi), std::uniform_int_distribution<int>(lo, hi)(gen))
+          << "seed " << seed << ", draw " << i << " in " << lo << ".." << hi;
+    }
+    SeededRandom f(seed);
+    std::mt19937 g(seed);
+    for (int i = 0; i < 100; ++i) {
+      float v = f.Range(0.5f, 2.0f);
+      float w = std::min(std::uniform_real_distribution<float>(0.5f, std::nextafter(2.0f, 3.0f))(g), 2.0f);
+      ASSERT_EQ(v, w) << "seed " << seed << ", float draw " << i;
+    }
+  }
 }
 
 TEST(RandomDraws, ScriptedValuesComeFirstAndAreClampedIntoRange) {

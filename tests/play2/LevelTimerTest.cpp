@@ -1,5 +1,11 @@
 // The level timer on the play screen: steps per problem, shrinking, pulse, colours, pauses,
 // slow-down and time-outs.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/AccessArrangements.h"
+#include "platform/Media.h"
 #include "tests/play2/Play2Fixture.h"
 
 namespace brontix {
@@ -220,6 +226,34 @@ TEST_F(LevelTimerTest, UnderASecondPerProblemTimesOutOncePerFrame) {
   h.Frames(2);
   EXPECT_EQ(icons(), 0);
   EXPECT_TRUE(lives().gameOverRunning());
+}
+
+// The tables check's "time alert" help also ticks in a level, 120 steps before the bar ends.
+TEST_F(LevelTimerTest, TheTimeAlertHelpTicksTwoSecondsBeforeTheBarRunsOut) {
+  const std::string dir = (std::filesystem::temp_directory_path() / ("brontix-alert-" + std::to_string(::getpid()))).string();
+  AccessArrangements a;
+  a.timeAlert = true;
+  h.gm.UserID = "ALERT001";
+  h.gm.ConfigDir = dir;
+  ASSERT_TRUE(AccessArrangements::Save(dir, "ALERT001", a));
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  auto* alert = h.Find("TimeAlert")->Get<SoundSource>();
+  ASSERT_EQ(timer()->nTicks, 600);
+  h.Frames(600 - 120 - timer()->tick - 1);
+  EXPECT_EQ(alert->plays, 0);
+  h.Frames(1);
+  EXPECT_EQ(alert->plays, 1);
+  EXPECT_EQ(alert->clip, "sounds/tick");
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+TEST_F(LevelTimerTest, WithoutTheHelpThereIsNoTick) {
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  h.Frames(600);
+  EXPECT_EQ(h.Find("TimeAlert")->Get<SoundSource>()->plays, 0);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
+#include "core/AccessArrangements.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Media.h"
 #include "tests/harness/Harness.h"
+#include "tests/server/ServerProcess.h"
 #include "ui/UIButton.h"
 #include "ui/GameScenes.h"
 #include "play/LevelTimer.h"
@@ -194,6 +197,7 @@ TEST_F(MainMenuTest, EveryButtonOpensItsScreen) {
   };
   for (const Case& c : {Case{"ScorePanel", "Heatmap", true}, Case{"StatisticsButton", "Heatmap", true},
                         Case{"LevelsButton", "Levels", false}, Case{"LevelEditorButton", "CreateLevel", false},
+                        Case{"TablesCheckButton", "TablesCheck", false},
                         Case{"FriendsButton", "Friends", false}, Case{"FriendsPanel", "Friends", false},
                         Case{"LevelsPanel", "Friends", false}, Case{"NewsFeedButton", "NewsFeed", false},
                         Case{"SettingsButton", "SettingsScreen", true}, Case{"LogoutButton", "ProfileSelect", false},
@@ -248,6 +252,38 @@ TEST_F(MainMenuTest, SettingsSwitchesShowTheActiveSideWhiteAndKeepTheirState) {
   EXPECT_NE(tint("FocusOff"), white);
   EXPECT_NE(tint("AdaptiveOn"), white);
   EXPECT_EQ(tint("AdaptiveOff"), white);
+}
+
+TEST_F(MainMenuTest, TablesCheckHelpIsKeptForEachPlayerOnThisDevice) {
+  test::TempDir dir;
+  h.gm.ConfigDir = dir.File("config");
+  auto caption = [&](const char* name) { return h.Find(name)->GetInChildren<Label>(true).front()->text; };
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(2);
+  EXPECT_EQ(caption("AccessAudio"), "Read aloud: OFF");
+  ASSERT_TRUE(h.Press("AccessAudio"));
+  ASSERT_TRUE(h.Press("AccessKeyboardOnly"));
+  EXPECT_EQ(caption("AccessAudio"), "Read aloud: ON");
+  EXPECT_EQ(caption("AccessKeyboardOnly"), "Keyboard only: ON");
+  EXPECT_EQ(caption("AccessTimeAlert"), "Time alert: OFF");
+
+  // Reopened, and after a restart of the game: the file holds it.
+  ASSERT_TRUE(h.Press("CloseSettingButton"));
+  h.Frames(1);
+  ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(2);
+  EXPECT_EQ(caption("AccessAudio"), "Read aloud: ON");
+  AccessArrangements kept = AccessArrangements::Load(h.gm.ConfigDir, "ABCDEFGH");
+  EXPECT_TRUE(kept.audio && kept.keyboardOnly && !kept.timeAlert && !kept.nextButton && !kept.largeText);
+
+  // Another player on the same device has their own.
+  ASSERT_TRUE(h.Press("CloseSettingButton"));
+  h.Frames(1);
+  h.gm.UserID = "ZYXWVUTS";
+  ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(2);
+  EXPECT_EQ(caption("AccessAudio"), "Read aloud: OFF");
 }
 
 TEST_F(MainMenuTest, MuteSwitchesAllSoundAndItsPicture) {

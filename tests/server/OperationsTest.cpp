@@ -1,5 +1,6 @@
 // The server as an operator runs it: older databases, a parent's export and
 // deletion, retention, a file it cannot write, HTTPS and what it logs.
+#include <cstdlib>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,7 +47,8 @@ void MakeOld(const std::string& path) {
     return;
   }
   server::SqliteConnection c(path);
-  for (const char* sql : {"DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
+  // Nor had it the tables check or the fact states.
+  for (const char* sql : {"DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
                           "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen", "DROP INDEX levels_by_topid",
                           "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
                           "ALTER TABLE players DROP COLUMN seen", "PRAGMA user_version = 1"})
@@ -98,6 +100,19 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   Grids g;
   g.corrects[2][6] = 4;
   Save(anna, 0, "OFFICIAL1", 40, g);
+  // A tables check: 25 questions, 2 x 2 to 4 x 4, nothing typed (the PostgreSQL store keeps none yet).
+  const char* kind = std::getenv("BRONTIX_TEST_STORE");
+  const bool keepsChecks = !(kind && std::string(kind) == "postgresql");
+  std::string questions, answers(24, ','), times;
+  for (int i = 0; i < 25; ++i) {
+    questions += (i ? "," : "") + std::to_string(2 + i / 11) + "x" + std::to_string(2 + i % 11);
+    times += (i ? "," : "") + std::string("6000");
+  }
+  if (keepsChecks)
+    ASSERT_EQ(Post("/checkresult", {{"id", anna}, {"checkid", "c1"}, {"timestamp", "1766448000"}, {"practice", "0"},
+                                  {"questions", questions}, {"answers", answers}, {"times", times}})
+                .status,
+            200);
   Stop(SIGTERM);
 
   const std::string db = "--db " + db_;
@@ -115,6 +130,10 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   EXPECT_EQ(j.at("liked"), nlohmann::json::array({level}));
   EXPECT_EQ(j.at("stats").at("corrects").at("row3").at(6), 4);
   EXPECT_EQ(j.at("news").size(), 1u);
+  if (keepsChecks) {
+    EXPECT_EQ(j.at("checks").size(), 1u);
+    EXPECT_EQ(j.at("checks").at(0).at("questions").size(), 25u);
+  }
 
   EXPECT_EQ(RunServer(db + " --export-player NOSUCHID").status, 1);
   EXPECT_EQ(RunServer(db + " --delete-player NOSUCHID").status, 1);

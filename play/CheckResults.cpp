@@ -1,0 +1,138 @@
+#include "play/CheckResults.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/CheckOutbox.h"
+#include "core/GameManager.h"
+#include "core/RecordReader.h"
+#include "platform/Button.h"
+#include "platform/Dates.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+
+namespace brontix {
+
+namespace {
+
+void SetText(Engine& e, const std::string& name, const std::string& text) {
+  if (Object* o = e.Find(name))
+    if (auto* l = o->Get<Label>()) l->text = text;
+}
+
+std::string Fact(const CheckItem& i) { return std::to_string(i.n1) + " \xC3\x97 " + std::to_string(i.n2); }
+
+}  // namespace
+
+void CheckResults::Start() {
+  Engine& e = engine();
+  for (auto [name, fn] : {std::pair<const char*, void (CheckResults::*)()>{"TryAgainButton", &CheckResults::TryAgain},
+                          {"BackButton", &CheckResults::Back}})
+    if (Object* o = e.Find(name))
+      if (auto* b = o->Get<Button>()) b->AddListener([this, fn = fn] { (this->*fn)(); });
+}
+
+std::string CheckResults::Sentence(int score) {
+  if (score >= 25) return "Every single one right. Amazing!";
+  if (score >= 20) return "Brilliant work! You really know your tables.";
+  if (score >= 15) return "Great effort! A little more practice and you will fly.";
+  if (score >= 10) return "Good try! Keep practising and you will get quicker.";
+  return "Well done for taking the check! Every practice makes you stronger.";
+}
+
+std::vector<CheckItem> CheckResults::PractiseNext(const std::vector<CheckItem>& items) {
+  std::vector<CheckItem> out;
+  auto add = [&](const CheckItem& i) {
+    const bool seen = std::any_of(out.begin(), out.end(), [&](const CheckItem& o) { return o.n1 == i.n1 && o.n2 == i.n2; });
+    if (!seen) out.push_back(i);
+  };
+  for (const CheckItem& i : items)
+    if (!i.Right()) add(i);
+  for (const CheckItem& i : items)
+    if (i.Right() && i.ms >= kSlowMillis) add(i);
+  return out;
+}
+
+std::string CheckResults::RowText(const CheckItem& i) {
+  return Fact(i) + " = " + (i.answer.empty() ? std::string("-") : i.answer);
+}
+
+std::string CheckResults::MarkText(const CheckItem& i) {
+  char secs[16];
+  std::snprintf(secs, sizeof secs, "%.1f s", i.ms / 1000.0);
+  return std::string(i.Right() ? "right, " : "wrong, ") + secs;
+}
+
+void CheckResults::ShowResult(const CheckRecord& r) {
+  Engine& e = engine();
+  result = r;
+  SetText(e, "ResultScore", "You scored " + std::to_string(r.score) + " out of " +
+                                std::to_string(static_cast<int>(r.questions.size())));
+  SetText(e, "ResultSentence", Sentence(r.score));
+  for (size_t i = 0; i < r.questions.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    SetText(e, "ResultQ" + n, RowText(r.questions[i]));
+    SetText(e, "ResultMark" + n, MarkText(r.questions[i]));
+    if (Object* row = e.Find("ResultRow" + n))
+      if (auto* img = row->Get<Image>())
+        img->color = r.questions[i].Right() ? Color{0.82f, 0.95f, 0.82f, 1} : Color{1, 0.88f, 0.75f, 1};
+  }
+  const auto next = PractiseNext(r.questions);
+  std::string facts;
+  for (size_t i = 0; i < next.size() && i < kPractiseShown; ++i) facts += (i ? ",  " : "") + Fact(next[i]);
+  SetText(e, "PractiseNext", next.empty() ? "Nothing to practise: every answer was right and quick!"
+                                          : "Practise next:  " + facts);
+  DrawChart({});
+  SetText(e, "HistoryNote", "Saving your result...");
+  StartRoutine(FetchHistory(r.checkid.value_or("")));
+}
+
+Routine CheckResults::FetchHistory(std::string checkid) {
+  Engine& e = engine();
+  CheckOutbox* box = CheckOutbox::Instance(e);
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm || !gm->UserID) co_return;
+  if (box->Holds(checkid) && !gm->CheckNet())
+    SetText(e, "HistoryNote", "Your result is kept on this device and is sent when you are online again.");
+  auto sent = [&e, checkid] { return !CheckOutbox::Instance(e)->Holds(checkid); };
+  co_await WaitUntil(sent);
+  Form f = gm->FormWithKey();
+  f.Add("id", *gm->UserID);
+  auto transfer = e.http().Post(gm->ServerURL + "/checkhistory", f);
+  co_await WaitTransfer(transfer);
+  std::string why;
+  auto h = transfer->failed() ? std::nullopt : ReadRecord<CheckHistory>(transfer->body, &why);
+  if (!h) {
+    e.log().Write("Check history not read: " + (transfer->failed() ? transfer->error : why));
+    SetText(e, "HistoryNote", "Your past checks could not be fetched just now.");
+    co_return;
+  }
+  history = *h;
+  SetText(e, "HistoryNote", "Your last checks");
+  DrawChart(history.checks);
+}
+
+void CheckResults::DrawChart(const std::vector<CheckRecord>& checks) {
+  Engine& e = engine();
+  const size_t from = checks.size() > static_cast<size_t>(kBars) ? checks.size() - kBars : 0;
+  for (int i = 0; i < kBars; ++i) {
+    const size_t k = from + static_cast<size_t>(i);
+    const bool used = k < checks.size();
+    const std::string n = std::to_string(i + 1);
+    for (const std::string& part : {"HistoryBar" + n, "HistoryDate" + n, "HistoryScore" + n})
+      if (Object* o = e.Find(part)) o->SetActive(used);
+    if (!used) continue;
+    const CheckRecord& c = checks[k];
+    if (Object* bar = e.Find("HistoryBar" + n))
+      bar->rect.sizeDelta.y = std::max(8.0f, kBarHeight * static_cast<float>(std::clamp(c.score, 0, 25)) / 25.0f);
+    SetText(e, "HistoryDate" + n, LocalDateText(c.timestamp, "dd MMM"));
+    SetText(e, "HistoryScore" + n, std::to_string(c.score));
+  }
+}
+
+void CheckResults::TryAgain() { engine().LoadScene("TablesCheck"); }
+
+void CheckResults::Back() { engine().LoadScene("MainMenu"); }
+
+}  // namespace brontix

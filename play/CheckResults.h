@@ -1,0 +1,43 @@
+#pragma once
+// The results page of the tables check: the score out of 25 with a kind sentence, every
+// question with the answer, right or wrong and the time, the facts to practise next, and a bar
+// chart of the player's last 20 checks, which comes once the server has this one.
+#include <string>
+#include <vector>
+
+#include "core/Records.h"
+#include "platform/Behaviour.h"
+
+namespace brontix {
+
+class CheckResults : public Behaviour {
+ public:
+  static constexpr int kBars = 20;
+  static constexpr int kSlowMillis = 4000;  // right, but not yet quick
+  static constexpr size_t kPractiseShown = 8;
+  static constexpr float kBarHeight = 420;
+
+  CheckRecord result;
+  CheckHistory history;
+
+  void Start() override;
+  void ShowResult(const CheckRecord& r);
+  void TryAgain();
+  void Back();
+  // Fills the chart, oldest on the left.
+  void DrawChart(const std::vector<CheckRecord>& checks);
+
+  // Never a word of failing: every score gets encouragement.
+  static std::string Sentence(int score);
+  // The wrong answers, then the slow right ones, each fact once.
+  static std::vector<CheckItem> PractiseNext(const std::vector<CheckItem>& items);
+  // "6 × 7 = 42", with "-" for no answer.
+  static std::string RowText(const CheckItem& item);
+  // "right, 3.2 s" or "wrong, 6.0 s".
+  static std::string MarkText(const CheckItem& item);
+
+ private:
+  Routine FetchHistory(std::string checkid);
+};
+
+}  // namespace brontix

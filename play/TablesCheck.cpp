@@ -1,0 +1,279 @@
+#include "play/TablesCheck.h"
+
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "core/CheckOutbox.h"
+#include "core/GameManager.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Media.h"
+#include "play/CalcKey.h"
+#include "play/Calculator.h"
+#include "play/CheckResults.h"
+
+namespace brontix {
+
+namespace {
+
+void Show(Engine& e, const char* name, bool on) {
+  if (Object* o = e.Find(name)) o->SetActive(on);
+}
+
+void SetText(Engine& e, const char* name, const std::string& text) {
+  if (Object* o = e.Find(name))
+    if (auto* l = o->Get<Label>()) l->text = text;
+}
+
+void Bind(Engine& e, const char* name, std::function<void()> fn) {
+  if (Object* o = e.Find(name))
+    if (auto* b = o->Get<Button>()) b->AddListener(std::move(fn));
+}
+
+// 16 hex digits from the system's randomness: the game's seeded draws repeat between runs.
+std::string NewCheckId() {
+  std::random_device rd;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (int i = 0; i < 16; ++i) id.push_back(kHex[rd() % 16]);
+  return id;
+}
+
+int Millis(int frames) {
+  return static_cast<int>(std::lround(std::min(frames, TablesCheckForm::kAnswerFrames) * 1000.0 / 60.0));
+}
+
+}  // namespace
+
+std::string TablesCheck::QuestionText(const CheckQuestion& q) {
+  return std::to_string(q.n1) + " \xC3\x97 " + std::to_string(q.n2) + " = ";
+}
+
+const CheckQuestion& TablesCheck::Current() const {
+  const auto& list = practising ? form.practice : form.questions;
+  return list[static_cast<size_t>(std::min<int>(index, static_cast<int>(list.size()) - 1))];
+}
+
+void TablesCheck::Start() {
+  Engine& e = engine();
+  form = TablesCheckForm::Draw(e.random());
+  if (GameManager* gm = GameManager::Instance(e)) {
+    gm->StopToast();
+    access = AccessArrangements::Load(gm->ConfigDir, gm->UserID.value_or(""));
+  }
+  Bind(e, "StartButton", [this] { StartCheck(); });
+  Bind(e, "NextButton", [this] { Next(); });
+  Bind(e, "CheckExitButton", [this] { AskLeave(); });
+  Bind(e, "LeaveYes", [this] { Leave(); });
+  Bind(e, "LeaveNo", [this] { Stay(); });
+  ApplyLook();
+  for (const char* hidden : {"QuestionPanel", "PracticeBadge", "ReadyPanel", "PausePanel", "LeavePanel",
+                             "CheckResults", "NextButton"})
+    Show(e, hidden, false);
+  SetText(e, "ProblemText", "");
+  SetText(e, "CheckAnswer", "");
+  if (Object* panel = e.Find("CalculatorPanel"))
+    if (auto* calc = panel->Get<Calculator>()) calc->Initialise();
+  StartRoutine(RevealGoKey());
+}
+
+void TablesCheck::ApplyLook() {
+  Engine& e = engine();
+  // The keypad stays in place, unseen, so the keyboard's digits still reach its keys.
+  if (access.keyboardOnly)
+    if (Object* pad = e.Find("CalculatorCavvas")) {
+      auto* group = pad->Get<CanvasGroup>();
+      (group ? group : pad->Add<CanvasGroup>())->alpha = 0;
+    }
+  if (!access.largeText) return;
+  const Color ink{1, 0.92f, 0.2f, 1};
+  if (Object* bg = e.Find("CheckBackground"))
+    if (auto* img = bg->Get<Image>()) img->color = {0, 0, 0, 1};
+  for (const char* name : {"ProblemText", "CheckAnswer", "PracticeBadge", "PauseText"})
+    if (Object* o = e.Find(name))
+      if (auto* l = o->Get<Label>()) {
+        l->fontSize = static_cast<int>(l->fontSize * 1.4f);
+        l->color = ink;
+      }
+  for (const char* dark : {"QuestionPanel", "PausePanel"})
+    if (Object* o = e.Find(dark))
+      if (auto* img = o->Get<Image>()) img->color = {0.06f, 0.06f, 0.06f, 1};
+  if (Object* box = e.Find("AnswerBox"))
+    if (auto* img = box->Get<Image>()) img->color = {0.2f, 0.2f, 0.2f, 1};
+  if (Object* panel = e.Find("CalculatorPanel"))
+    if (auto* img = panel->Get<Image>()) img->color = {0, 0, 0, 1};
+}
+
+void TablesCheck::ApplyKeyLook() {
+  if (!access.largeText) return;
+  Object* panel = engine().Find("CalculatorPanel");
+  if (!panel) return;
+  for (auto& key : panel->children()) {
+    if (auto* img = key->Get<Image>()) img->color = {1, 1, 1, 1};
+    for (Label* l : key->GetInChildren<Label>(true)) {
+      l->fontSize = static_cast<int>(l->fontSize * 1.3f);
+      l->color = {0, 0, 0, 1};
+    }
+  }
+}
+
+Routine TablesCheck::RevealGoKey() {
+  Engine& e = engine();
+  co_await WaitUntil([&e] {
+    Object* c = e.Find("KeyC");
+    auto* key = c ? c->Get<CalcKey>() : nullptr;
+    return key && key->KeyActive;
+  });
+  if (Object* go = e.Find("KeyBlank")) {
+    if (Object* one = e.Find("Key1"))
+      if (auto* from = one->Get<Image>())
+        if (auto* img = go->Get<Image>()) img->color = from->color;
+    if (auto* key = go->Get<CalcKey>()) key->SetGo();
+  }
+  ApplyKeyLook();
+  practising = true;
+  index = 0;
+  Ask();
+}
+
+void TablesCheck::Update() {
+  if (phase == Phase::Asking) {
+    ++frames;
+    if (access.timeAlert && frames == TablesCheckForm::kAnswerFrames - TablesCheckForm::kTickFrames)
+      if (Object* tick = engine().Find("CheckTick"))
+        if (auto* s = tick->Get<SoundSource>()) {
+          s->clip = TickClip;
+          s->Play();
+        }
+    if (frames >= TablesCheckForm::kAnswerFrames) Submit();
+  } else if (phase == Phase::Pause && !access.nextButton) {
+    if (++frames >= TablesCheckForm::kPauseFrames) Next();
+  }
+}
+
+void TablesCheck::Ask() {
+  Engine& e = engine();
+  phase = Phase::Asking;
+  frames = 0;
+  typed.clear();
+  Show(e, "PausePanel", false);
+  Show(e, "QuestionPanel", true);
+  Show(e, "PracticeBadge", practising);
+  SetText(e, "ProblemText", QuestionText(Current()));
+  SetText(e, "CheckAnswer", "");
+  if (access.audio) {
+    speaking_.Stop();
+    speaking_ = StartRoutine(Speak(Current()));
+  }
+}
+
+Routine TablesCheck::Speak(CheckQuestion q) {
+  Object* o = engine().Find("CheckVoice");
+  auto* voice = o ? o->Get<SoundSource>() : nullptr;
+  if (!voice) co_return;
+  const std::array<std::string, 3> words{NumberClipPrefix + std::to_string(q.n1), TimesClip,
+                                         NumberClipPrefix + std::to_string(q.n2)};
+  for (const std::string& clip : words) {
+    voice->clip = clip;
+    voice->Play();
+    co_await WaitSeconds(SpokenWordSeconds);
+  }
+}
+
+void TablesCheck::AcceptKeyPress(int digit) {
+  if (phase != Phase::Asking || digit < 0 || digit > 9 || typed.size() >= kMaxDigits) return;
+  typed.push_back(static_cast<char>('0' + digit));
+  SetText(engine(), "CheckAnswer", typed);
+}
+
+void TablesCheck::Clear() {
+  if (phase != Phase::Asking) return;
+  typed.clear();
+  SetText(engine(), "CheckAnswer", typed);
+}
+
+void TablesCheck::Go() {
+  if (phase == Phase::Asking && !typed.empty()) Submit();
+}
+
+void TablesCheck::Submit() {
+  speaking_.Stop();
+  if (!practising) answers.push_back({Current().n1, Current().n2, typed, Millis(frames)});
+  ++index;
+  if (practising && index >= TablesCheckForm::kPractice) {
+    phase = Phase::Ready;
+    Engine& e = engine();
+    Show(e, "QuestionPanel", false);
+    Show(e, "PracticeBadge", false);
+    Show(e, "ReadyPanel", true);
+    return;
+  }
+  if (!practising && index >= TablesCheckForm::kQuestions) {
+    Finish();
+    return;
+  }
+  ShowPause();
+}
+
+void TablesCheck::ShowPause() {
+  Engine& e = engine();
+  phase = Phase::Pause;
+  frames = 0;
+  Show(e, "QuestionPanel", false);
+  Show(e, "PausePanel", true);
+  Show(e, "NextButton", access.nextButton);
+  const int total = practising ? TablesCheckForm::kPractice : TablesCheckForm::kQuestions;
+  SetText(e, "PauseText", std::string(practising ? "Practice question " : "Question ") + std::to_string(index + 1) +
+                              " of " + std::to_string(total));
+}
+
+void TablesCheck::StartCheck() {
+  if (phase != Phase::Ready) return;
+  Show(engine(), "ReadyPanel", false);
+  practising = false;
+  index = 0;
+  ShowPause();
+}
+
+void TablesCheck::Next() {
+  if (phase == Phase::Pause) Ask();
+}
+
+void TablesCheck::AskLeave() {
+  if (phase != Phase::Done) Show(engine(), "LeavePanel", true);
+}
+
+void TablesCheck::Stay() { Show(engine(), "LeavePanel", false); }
+
+void TablesCheck::Leave() {
+  // Nothing of an abandoned attempt is kept.
+  phase = Phase::Done;
+  engine().LoadScene("MainMenu");
+}
+
+CheckRecord TablesCheck::Result() const {
+  CheckRecord r;
+  r.checkid = NewCheckId();
+  r.timestamp = engine().wallClock().NowUnix();
+  r.questions = answers;
+  for (const CheckItem& i : answers) r.score += i.Right() ? 1 : 0;
+  return r;
+}
+
+void TablesCheck::Finish() {
+  Engine& e = engine();
+  phase = Phase::Done;
+  const CheckRecord result = Result();
+  GameManager* gm = GameManager::Instance(e);
+  if (gm && gm->UserID) CheckOutbox::Instance(e)->Add(*gm->UserID, result);
+  for (const char* hidden : {"QuestionPanel", "PausePanel", "LeavePanel", "CalculatorCavvas", "CheckExitButton"})
+    Show(e, hidden, false);
+  Show(e, "CheckResults", true);
+  if (Object* o = e.Find("CheckResults"))
+    if (auto* page = o->Get<CheckResults>()) page->ShowResult(result);
+}
+
+}  // namespace brontix

@@ -1,0 +1,37 @@
+#pragma once
+// The access arrangements part of the settings dialog: five switches for the tables check,
+// remembered for the signed-in player on this device. A button's caption says its state.
+#include <array>
+
+#include "core/AccessArrangements.h"
+#include "platform/Behaviour.h"
+#include "platform/Color.h"
+
+namespace brontix {
+
+class AccessSettings : public Behaviour {
+ public:
+  struct Switch {
+    const char* object;
+    const char* caption;
+    bool AccessArrangements::*field;
+  };
+  static constexpr std::array<Switch, 5> kSwitches{{
+      {"AccessAudio", "Read aloud", &AccessArrangements::audio},
+      {"AccessTimeAlert", "Time alert", &AccessArrangements::timeAlert},
+      {"AccessNextButton", "Next button", &AccessArrangements::nextButton},
+      {"AccessLargeText", "Big, bold text", &AccessArrangements::largeText},
+      {"AccessKeyboardOnly", "Keyboard only", &AccessArrangements::keyboardOnly},
+  }};
+
+  Color onColor{0.30f, 0.69f, 0.31f, 1};   // design
+  Color offColor{0.55f, 0.57f, 0.62f, 1};  // design
+
+  AccessArrangements current;
+
+  void Start() override;
+  void Toggle(size_t which);
+  void Refresh();
+};
+
+}  // namespace brontix

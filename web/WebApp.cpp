@@ -1,0 +1,211 @@
+#include "web/WebApp.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <optional>
+
+#include "interface/ScriptRunner.h"
+#include "interface/UiState.h"
+#include "platform/Random.h"
+#include "web/WebDevice.h"
+#include "web/WebHttpClient.h"
+
+namespace brontix {
+
+// clang-format off
+EM_JS(void, js_want_text, (int on), { BrontixPage.wantText(on); });
+EM_JS(char*, js_screenshot, (), {
+  const s = BrontixPage.screenshot();
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+// clang-format on
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kMaxStepsPerDraw = 4;  // after a stall (a hidden tab) the game slows, not races
+
+// The value of a parameter of a query string ("?seed=7&hold": "7" for seed, "" for hold);
+// nothing when it is absent.
+std::optional<std::string> QueryValue(const std::string& query, const std::string& name) {
+  size_t start = query.empty() || query[0] != '?' ? 0 : 1;
+  while (start < query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string part = query.substr(start, end - start);
+    size_t eq = part.find('=');
+    if (part.substr(0, eq) == name) return eq == std::string::npos ? "" : part.substr(eq + 1);
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+WebApp::WebApp() = default;
+
+double WebApp::RealSeconds() { return emscripten_get_now() / 1000.0; }
+
+void WebApp::Boot(const std::string& origin, const std::string& host, const std::string& query) {
+  // The files the game reads itself were packed into the program's own file system.
+  engine_.assetRoot = "/assets";
+  uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
+  if (auto text = QueryValue(query, "seed"))
+    std::from_chars(text->data(), text->data() + text->size(), seed);
+  engine_.SetRandom(std::make_unique<SeededRandom>(seed));
+  // "?hold": no frame before the first script, so a script starts where the desktop's does.
+  holding_ = QueryValue(query, "hold").has_value();
+
+  // The page's own server, unless this browser was pointed at another one.
+  std::vector<std::string> flags;
+  std::string server = StoredSetting("brontix.server");
+  std::string key = StoredSetting("brontix.api-key");
+  std::string geo = StoredSetting("brontix.geo-host");
+  flags.insert(flags.end(), {"--server", server.empty() ? origin : server});
+  flags.insert(flags.end(), {"--geo-host", geo.empty() ? host : geo});
+  if (!key.empty()) flags.insert(flags.end(), {"--api-key", key});
+  std::string why;
+  if (!game_.Configure(flags, &why)) engine_.log().Write("Settings: " + why + "; the defaults hold");
+
+  auto device = std::make_unique<WebDevice>(engine_.log());
+  device_ = device.get();
+  engine_.SetHttp(std::make_unique<WebHttpClient>(*device_));
+  engine_.SetDevice(std::move(device));
+  game_.AddActions(presenter_.actions());
+  game_.Start(engine_);
+  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
+  lastMs_ = emscripten_get_now();
+}
+
+void WebApp::Step() {
+  engine_.Step();
+  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
+}
+
+void WebApp::Draw() {
+  canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
+  // The on-screen keyboard only while a text input has the focus.
+  bool want = wantsText();
+  if (want != textWanted_) {
+    textWanted_ = want;
+    js_want_text(want);
+  }
+}
+
+void WebApp::AnimationFrame(double nowMs) {
+  double elapsed = (nowMs - lastMs_) / 1000.0;
+  lastMs_ = nowMs;
+  // A script steps the game itself, frame by frame.
+  if (scripting_ || holding_) return;
+  owedSeconds_ += elapsed > 0 ? elapsed : 0;
+  int steps = 0;
+  while (owedSeconds_ >= kFrame - 1e-4 && steps < kMaxStepsPerDraw) {
+    Step();
+    owedSeconds_ -= kFrame;
+    ++steps;
+  }
+  if (steps == kMaxStepsPerDraw) owedSeconds_ = 0;
+  if (steps > 0) Draw();
+}
+
+void WebApp::StepFrame() {
+  double start = RealSeconds();
+  Step();
+  Draw();
+  // Back to the browser until the next frame is due: replies arrive, the page paints.
+  double left = start + kFrame - RealSeconds();
+  emscripten_sleep(left > 0 ? static_cast<unsigned>(left * 1000) : 0);
+}
+
+bool WebApp::Screenshot(const std::string& name, std::string* error) {
+  if (!scriptOut_) {
+    if (error) *error = "a screenshot goes into a script's output";
+    return false;
+  }
+  canvas_.Paint(presenter_.Snapshot(canvas_, engine_.clock().realTime()), true);
+  char* url = js_screenshot();
+  *scriptOut_ << "screenshot " << name << " " << (url ? url : "") << "\n";
+  std::free(url);
+  return true;
+}
+
+void WebApp::SetNetwork(bool on) {
+  if (device_) device_->online = on;
+}
+
+void WebApp::PointerDown(float x, float y) { presenter_.PointerDown(canvas_.view().ToDesign(x, y)); }
+void WebApp::PointerUp(float x, float y) { presenter_.PointerUp(canvas_.view().ToDesign(x, y)); }
+void WebApp::Wheel(float x, float y, int notches) { presenter_.Wheel(canvas_.view().ToDesign(x, y), notches); }
+void WebApp::Finger(long id, float x, float y, int phase, int button) {
+  PointerState& p = engine_.pointer;
+  if (phase == 0) {
+    if (button == 2) p.secondaryPressed = true;
+    if (button != 0) return;
+    p.primaryPressed = true;
+  }
+  auto it = std::find_if(p.touches.begin(), p.touches.end(), [id](const brontix::Touch& t) { return t.id == id; });
+  if (phase == 2) {
+    if (it != p.touches.end() && (button == 0 || id != -1)) p.touches.erase(it);
+  } else if (it == p.touches.end()) {
+    p.touches.push_back({id, {x, y}});
+  } else {
+    it->position = {x, y};
+  }
+}
+
+void WebApp::Text(const std::string& utf8) { presenter_.TypeText(utf8); }
+bool WebApp::wantsText() { return presenter_.input().focused() != nullptr; }
+
+bool WebApp::Key(const std::string& key, bool shift) {
+  auto press = [&](KeyName name, int digit = 0) {
+    presenter_.KeyDown({name, digit, shift});
+    return true;
+  };
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return press(KeyName::Digit, key[0] - '0');
+  if (key == "Backspace") return press(KeyName::Backspace);
+  if (key == "Delete") return press(KeyName::Delete);
+  if (key == "Escape" || key == "GoBack") return press(KeyName::Escape);
+  if (key == "Enter") return press(KeyName::Enter);
+  if (key == " ") return press(KeyName::Space);
+  if (key == "Tab") return press(KeyName::Tab);
+  if (key == "ArrowLeft") return press(KeyName::Left);
+  if (key == "ArrowRight") return press(KeyName::Right);
+  if (key == "ArrowUp") return press(KeyName::Up);
+  if (key == "ArrowDown") return press(KeyName::Down);
+  return false;
+}
+
+int WebApp::RunScript(const std::string& text) {
+  std::ostringstream out;
+  scriptOut_ = &out;
+  scripting_ = true;
+  int code = 0;
+  {
+    ScriptRunner runner(*this, out, out);
+    game_.AddScriptVerbs(runner);
+    std::string why;
+    auto commands = runner.Parse(text, &why);
+    if (!commands) {
+      out << why << "\n";
+      code = 2;
+    } else {
+      code = runner.Run(*commands);
+    }
+  }
+  scripting_ = false;
+  holding_ = false;
+  scriptOut_ = nullptr;
+  // The page's own pace takes over from here.
+  lastMs_ = emscripten_get_now();
+  owedSeconds_ = 0;
+  scriptOutput_ = out.str();
+  return code;
+}
+
+}  // namespace brontix

@@ -1,0 +1,117 @@
+#include "web/WebCanvas.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brontix {
+
+// clang-format off
+EM_JS(double, js_aspect, (const char* name), { return BrontixPage.aspect(UTF8ToString(name)); });
+EM_JS(int, js_width, (), { return BrontixPage.width(); });
+EM_JS(int, js_changed, (), { return BrontixPage.takeChanged() ? 1 : 0; });
+EM_JS(int, js_height, (), { return BrontixPage.height(); });
+EM_JS(void, js_begin, (float r, float g, float b), { BrontixPage.beginFrame(r, g, b); });
+EM_JS(void, js_end, (), { BrontixPage.endFrame(); });
+EM_JS(void, js_rect, (float x, float y, float w, float h, float r, float g, float b, float a, float radius), {
+  BrontixPage.fillRect(x, y, w, h, r, g, b, a, radius);
+});
+EM_JS(void, js_push_clip, (float x, float y, float w, float h), { BrontixPage.pushClip(x, y, w, h); });
+EM_JS(void, js_pop_clip, (), { BrontixPage.popClip(); });
+EM_JS(void, js_mosaic, (float x, float y, float w, float h, float cell), { BrontixPage.mosaic(x, y, w, h, cell); });
+EM_JS(void, js_picture, (const char* name, float x, float y, float w, float h, float sx, float sy, float sw,
+                         float sh, float r, float g, float b, float a, int flipX, int flipY, float angle), {
+  BrontixPage.drawPicture(UTF8ToString(name), x, y, w, h, sx, sy, sw, sh, r, g, b, a, flipX, flipY, angle);
+});
+EM_JS(void, js_text, (const char* text, const char* font, int bold, float px, int align, int wrap, float x,
+                      float y, float w, float h, float r, float g, float b, float a, int caret, float caretW), {
+  BrontixPage.drawText(UTF8ToString(text), UTF8ToString(font), bold, px, align, wrap, x, y, w, h, r, g, b, a,
+                       caret, caretW);
+});
+// clang-format on
+
+float WebCanvas::Aspect(const std::string& name) {
+  double a = js_aspect(name.c_str());
+  return a > 0 ? static_cast<float>(a) : 1.0f;
+}
+
+void WebCanvas::Paint(const DrawFrame& frame, bool always) {
+  // Most frames of a quiet screen are the same as the last: the page keeps what it shows.
+  bool changed = js_changed() != 0;
+  FrameChanges now(frame);
+  if (!always && !changed && painted_ && !now.Since(shown_).any) return;
+  shown_ = std::move(now);
+  painted_ = true;
+  view_ = CanvasView::Fit(js_width(), js_height(), frame.canvas);
+  js_begin(frame.clear.r, frame.clear.g, frame.clear.b);
+  // Whole pixels, as the desktop clips: a clip edge inside a pixel would show a seam.
+  PixelRect f = view_.Frame();
+  const float fx = std::floor(f.x), fy = std::floor(f.y), fw = std::ceil(f.w), fh = std::ceil(f.h);
+  // The canvas's clip is lifted for what reaches beyond it, outside any clip of its own.
+  bool canvasClip = false;
+  int depth = 0;
+  for (const DrawCommand& c : frame.commands) {
+    bool beyond = c.beyondCanvas && depth == 0 && c.kind != DrawCommand::Kind::ClipPop;
+    if (depth == 0 && beyond == canvasClip) {
+      if (canvasClip) js_pop_clip();
+      else js_push_clip(fx, fy, fw, fh);
+      canvasClip = !canvasClip;
+    }
+    if (c.kind == DrawCommand::Kind::ClipPush) {
+      ++depth;
+    } else if (c.kind == DrawCommand::Kind::ClipPop) {
+      if (depth == 0) continue;  // an unmatched pop must not undo the canvas's own clip
+      --depth;
+    }
+    if (beyond && c.kind == DrawCommand::Kind::Rect) FillMargins(c);
+    else PaintCommand(c);
+  }
+  for (; depth > 0; --depth) js_pop_clip();
+  if (canvasClip) js_pop_clip();
+  js_end();
+}
+
+void WebCanvas::FillMargins(const DrawCommand& c) {
+  // The window's pixels the canvas does not cover, rounded as the desktop rounds them.
+  PixelRect f = view_.Frame();
+  float x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
+  float x1 = x0 + static_cast<int>(f.w), y1 = y0 + static_cast<int>(f.h);
+  float w = view_.windowW, h = view_.windowH;
+  const PixelRect parts[4] = {{0, 0, x0, h}, {x1, 0, w - x1, h}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, h - y1}};
+  float a = c.color.a * c.opacity;
+  for (const PixelRect& p : parts)
+    if (p.w > 0 && p.h > 0) js_rect(p.x, p.y, p.w, p.h, c.color.r, c.color.g, c.color.b, a, 0);
+}
+
+void WebCanvas::PaintCommand(const DrawCommand& c) {
+  PixelRect r = view_.ToPixels(c.rect);
+  float a = c.color.a * c.opacity;
+  switch (c.kind) {
+    case DrawCommand::Kind::Rect:
+      js_rect(r.x, r.y, r.w, r.h, c.color.r, c.color.g, c.color.b, a, 0);
+      break;
+    case DrawCommand::Kind::RoundedRect:
+      js_rect(r.x, r.y, r.w, r.h, c.color.r, c.color.g, c.color.b, a, c.radius * view_.scale);
+      break;
+    case DrawCommand::Kind::Picture:
+      js_picture(c.name.c_str(), r.x, r.y, r.w, r.h, c.source.x, c.source.y, c.source.w, c.source.h, c.color.r,
+                 c.color.g, c.color.b, a, c.flipX, c.flipY, c.angle);
+      break;
+    case DrawCommand::Kind::Text:
+      js_text(c.text.c_str(), c.name.c_str(), c.bold, c.size * view_.scale, static_cast<int>(c.align), c.wrap, r.x,
+              r.y, r.w, r.h, c.color.r, c.color.g, c.color.b, a, c.caret, std::max(2.0f, 6 * view_.scale));
+      break;
+    case DrawCommand::Kind::ClipPush:
+      js_push_clip(r.x, r.y, r.w, r.h);
+      break;
+    case DrawCommand::Kind::ClipPop:
+      js_pop_clip();
+      break;
+    case DrawCommand::Kind::Mosaic:
+      js_mosaic(r.x, r.y, r.w, r.h, c.size * view_.scale);
+      break;
+  }
+}
+
+}  // namespace brontix

@@ -1,0 +1,31 @@
+#pragma once
+// The browser as the game's device: an identifier made once (a random UUID) and kept in the
+// page's localStorage, so the server's list of players on this tablet survives reloads; the
+// network as the browser reports it, behind a switch that can turn it off (scripts).
+#include <string>
+
+#include "platform/Device.h"
+
+namespace brontix {
+
+class Log;
+
+class WebDevice : public Device {
+ public:
+  static constexpr const char* kIdKey = "brontix.device-id";
+
+  explicit WebDevice(Log& log);
+  std::string UniqueId() const override { return id_; }
+  Reachability reachability() const override;
+
+  bool online = true;
+
+ private:
+  std::string id_;
+};
+
+// A setting kept in the page's localStorage; empty when there is none.
+std::string StoredSetting(const std::string& key);
+bool StoreSetting(const std::string& key, const std::string& value);
+
+}  // namespace brontix

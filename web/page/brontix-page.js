@@ -1,0 +1,500 @@
+// The browser side of the web front end: the canvas the draw commands land on, pictures
+// decoded by the browser and tinted as a sprite is (tint times picture), text in the game's
+// fonts, Web Audio voices, fetch transfers, localStorage and the pointer and keys. The
+// program (brontix.js) calls these; none of them knows a game object.
+'use strict';
+
+window.BrontixPage = (function () {
+  const canvas = document.getElementById('game');
+  const ctx = canvas.getContext('2d');
+  const files = window.BrontixFiles || {};  // asset name -> served file, from the build
+  const fontFamily = { andika: 'Andika', opendyslexic: 'OpenDyslexic' };
+
+  // ---- Canvas size ----
+
+  function resize() {
+    // Sharp on high-density screens, but not more than twice the CSS size (fill rate on tablets).
+    const ratio = Math.min(window.devicePixelRatio || 1, 2);
+    const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      changed = true;
+    }
+  }
+
+  // ---- Pictures ----
+
+  const pictures = new Map();  // name -> {img, ready, failed}
+  const tinted = new Map();    // key -> {canvas, used}
+  let frameNo = 0;
+  let changed = true;  // something came in that the frame on show does not have yet
+
+  function picture(name) {
+    let p = pictures.get(name);
+    if (p) return p;
+    p = { img: new Image(), ready: false, failed: false };
+    pictures.set(name, p);
+    const file = files[name] || (name.startsWith('flags/') ? files[name.toLowerCase()] : undefined);
+    if (!file) {
+      p.failed = true;
+      console.warn('Picture not found: ' + name);
+      return p;
+    }
+    p.img.onload = () => { p.ready = true; changed = true; };
+    p.img.onerror = () => { p.failed = true; console.warn('Picture does not read: ' + file); };
+    p.img.src = file;
+    return p;
+  }
+
+  function aspect(name) {
+    const p = picture(name);
+    if (!p.ready || !p.img.naturalHeight) return 0;
+    return p.img.naturalWidth / p.img.naturalHeight;
+  }
+
+  function byte(v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); }
+  function rgb(r, g, b) { return 'rgb(' + byte(r) + ',' + byte(g) + ',' + byte(b) + ')'; }
+
+  // The picture at w x h pixels, multiplied by the tint's colour; alpha stays the picture's.
+  function raster(name, img, w, h, r, g, b) {
+    const white = byte(r) === 255 && byte(g) === 255 && byte(b) === 255;
+    const key = name + '|' + w + 'x' + h + '|' + (white ? '' : rgb(r, g, b));
+    let t = tinted.get(key);
+    if (!t) {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const x = c.getContext('2d');
+      x.drawImage(img, 0, 0, w, h);
+      if (!white) {
+        x.globalCompositeOperation = 'multiply';
+        x.fillStyle = rgb(r, g, b);
+        x.fillRect(0, 0, w, h);
+        x.globalCompositeOperation = 'destination-in';
+        x.drawImage(img, 0, 0, w, h);
+      }
+      t = { canvas: c, used: frameNo };
+      tinted.set(key, t);
+    }
+    t.used = frameNo;
+    return t.canvas;
+  }
+
+  // Raster sizes go in steps of an eighth, so an animated scale does not make one per frame.
+  function bucket(v) {
+    if (!(v > 1)) return 1;
+    return Math.min(4096, Math.ceil(Math.pow(1.125, Math.ceil(Math.log(v) / Math.log(1.125))) - 1e-6));
+  }
+
+  function drawPicture(name, x, y, w, h, sx, sy, sw, sh, r, g, b, a, flipX, flipY, angle) {
+    const p = picture(name);
+    if (!p.ready || a <= 0 || w <= 0 || h <= 0) return;
+    const fullW = bucket(w / Math.max(sw, 1e-3)), fullH = bucket(h / Math.max(sh, 1e-3));
+    const src = raster(name, p.img, fullW, fullH, r, g, b);
+    ctx.save();
+    ctx.globalAlpha = Math.min(1, a);
+    ctx.translate(x + w / 2, y + h / 2);
+    if (angle) ctx.rotate(-angle * Math.PI / 180);
+    ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    ctx.drawImage(src, sx * fullW, sy * fullH, Math.max(1, sw * fullW), Math.max(1, sh * fullH),
+                  -w / 2, -h / 2, w, h);
+    ctx.restore();
+  }
+
+  // ---- Rectangles and clips ----
+
+  function fillRect(x, y, w, h, r, g, b, a, radius) {
+    if (a <= 0 || w <= 0 || h <= 0) return;
+    ctx.globalAlpha = Math.min(1, a);
+    ctx.fillStyle = rgb(r, g, b);
+    radius = Math.min(radius, w / 2, h / 2);
+    if (radius < 1) {
+      ctx.fillRect(x, y, w, h);
+    } else {
+      ctx.beginPath();
+      ctx.moveTo(x + radius, y);
+      ctx.arcTo(x + w, y, x + w, y + h, radius);
+      ctx.arcTo(x + w, y + h, x, y + h, radius);
+      ctx.arcTo(x, y + h, x, y, radius);
+      ctx.arcTo(x, y, x + w, y, radius);
+      ctx.closePath();
+      ctx.fill();
+    }
+    ctx.globalAlpha = 1;
+  }
+
+  function pushClip(x, y, w, h) {
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+  }
+
+  function popClip() { ctx.restore(); }
+
+  // What is drawn so far in the area, again as square cells of one sample each.
+  const cells = document.createElement('canvas');
+  function mosaic(x, y, w, h, cell) {
+    if (!(cell >= 1.5)) return;  // cells under a pixel or two: the view is clear
+    x = Math.floor(x); y = Math.floor(y); w = Math.floor(w); h = Math.floor(h);
+    if (w <= 0 || h <= 0) return;
+    const seen = ctx.getImageData(x, y, w, h).data;
+    const nx = Math.max(1, Math.ceil(w / cell)), ny = Math.max(1, Math.ceil(h / cell));
+    cells.width = nx;
+    cells.height = ny;
+    const g = cells.getContext('2d');
+    const out = g.createImageData(nx, ny);
+    for (let j = 0; j < ny; j++) for (let i = 0; i < nx; i++) {
+      const sx = Math.min(w - 1, Math.floor((i + 0.5) * cell)), sy = Math.min(h - 1, Math.floor((j + 0.5) * cell));
+      const from = 4 * (sy * w + sx), to = 4 * (j * nx + i);
+      out.data[to] = seen[from]; out.data[to + 1] = seen[from + 1]; out.data[to + 2] = seen[from + 2];
+      out.data[to + 3] = 255;
+    }
+    g.putImageData(out, 0, 0);
+    ctx.save();
+    ctx.imageSmoothingEnabled = false;
+    ctx.globalAlpha = 1;
+    ctx.drawImage(cells, x, y, nx * cell, ny * cell);
+    ctx.restore();
+  }
+
+  // ---- Text ----
+
+  function fontOf(font, bold, px) {
+    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + (fontFamily[font] || fontFamily.andika) + ', sans-serif';
+  }
+
+  // Lines as SDL_ttf wraps them: at new lines, and at spaces before the box's width.
+  function lines(text, wrapPx) {
+    const out = [];
+    for (const para of text.split('\n')) {
+      if (!wrapPx) { out.push(para); continue; }
+      let line = '';
+      for (const word of para.split(' ')) {
+        const next = line ? line + ' ' + word : word;
+        if (line && ctx.measureText(next).width > wrapPx) {
+          out.push(line);
+          line = word;
+        } else {
+          line = next;
+        }
+      }
+      out.push(line);
+    }
+    return out;
+  }
+
+  function lineHeight() {
+    const m = ctx.measureText('Hg');
+    return [m.fontBoundingBoxAscent || 0, (m.fontBoundingBoxAscent || 0) + (m.fontBoundingBoxDescent || 0)];
+  }
+
+  // A word is never broken: the text shrinks until its longest word and all its lines fit,
+  // but not below a readable floor; past that it is cut short with an ellipsis (as the
+  // desktop fits it). [text, size].
+  const fitted = new Map();
+  function fitText(text, font, bold, px, wrapPx, w, h) {
+    const key = [text, font, bold, Math.round(px * 4), wrapPx, Math.floor(w), Math.floor(h)].join('|');
+    let f = fitted.get(key);
+    if (f) return f;
+    if (fitted.size > 4000) fitted.clear();
+    const floor = Math.min(px, Math.max(px * 0.6, 14));
+    const fits = (t, size) => {
+      ctx.font = fontOf(font, bold, size);
+      let longest = 0;
+      for (const word of wrapPx ? t.split(/\s+/) : [t]) longest = Math.max(longest, ctx.measureText(word).width);
+      if (longest > w + 0.5) return false;
+      if (!wrapPx) return true;
+      return lines(t, wrapPx).length * lineHeight()[1] <= h * 1.15;
+    };
+    let size = px;
+    while (size > floor && !fits(text, size)) size = Math.max(floor, size * 0.92);
+    let shown = text;
+    if (!fits(text, size)) {
+      let cut = Array.from(text);
+      while (cut.length && !fits(cut.join('') + '\u2026', size)) cut.pop();
+      shown = cut.join('') + '\u2026';
+    }
+    f = [shown, size];
+    fitted.set(key, f);
+    return f;
+  }
+
+  // Fitted as above (what is being typed is shown as it is), then shrunk further when it
+  // would still overflow its box; returns the x just after the (last) line, for the caret.
+  function drawText(text, font, bold, px, align, wrap, x, y, w, h, r, g, b, a, caret, caretW) {
+    let endX = align === 0 ? x : align === 2 ? x + w : x + w / 2;
+    if (text && a > 0 && px >= 2) {
+      if (!caret) [text, px] = fitText(text, font, bold, px, wrap ? Math.max(1, Math.floor(w)) : 0, w, h);
+      ctx.font = fontOf(font, bold, px);
+      const ls = lines(text, wrap ? Math.max(1, w) : 0);
+      const m = ctx.measureText('Hg');
+      const ascent = m.fontBoundingBoxAscent || px * 0.9;
+      const lineH = ascent + (m.fontBoundingBoxDescent || px * 0.3);
+      let tw = 0;
+      for (const l of ls) tw = Math.max(tw, ctx.measureText(l).width);
+      const th = lineH * ls.length;
+      const fit = Math.min(1, w / Math.max(1, tw), h * 1.15 / Math.max(1, th));
+      const bw = tw * fit, bh = th * fit;
+      const bx = align === 0 ? x : align === 2 ? x + w - bw : x + (w - bw) / 2;
+      const by = y + (h - bh) / 2;
+      if (fit < 1) ctx.font = fontOf(font, bold, px * fit);
+      ctx.globalAlpha = Math.min(1, a);
+      ctx.fillStyle = rgb(r, g, b);
+      ctx.textBaseline = 'alphabetic';
+      ls.forEach((l, i) => {
+        const lw = ctx.measureText(l).width;
+        const lx = align === 0 ? bx : align === 2 ? bx + bw - lw : bx + (bw - lw) / 2;
+        ctx.fillText(l, lx, by + (i * lineH + ascent) * fit);
+        endX = lx + lw;
+      });
+      ctx.globalAlpha = 1;
+    }
+    if (caret) {
+      const ch = px * 1.1;
+      fillRect(endX + 2, y + (h - ch) / 2, caretW, ch, r, g, b, a, 0);
+    }
+  }
+
+  // ---- Frames ----
+
+  // True once after a picture or font arrived or the window changed size.
+  function takeChanged() {
+    resize();
+    const c = changed;
+    changed = false;
+    return c;
+  }
+  if (document.fonts) document.fonts.addEventListener('loadingdone', () => { changed = true; });
+
+  function beginFrame(r, g, b) {
+    frameNo++;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = rgb(r, g, b);
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+  }
+
+  function endFrame() {
+    // Tinted rasters not drawn for two seconds go.
+    if (frameNo % 60 === 0) {
+      for (const [k, t] of tinted) if (frameNo - t.used > 120) tinted.delete(k);
+    }
+    if (!window.brontixFirstFrame) window.brontixFirstFrame = performance.now();
+  }
+
+  // ---- HTTP ----
+
+  let nextTransfer = 1;
+  const transfers = new Map();  // id -> {done, status, body, error}
+
+  function httpStart(method, url, body) {
+    const id = nextTransfer++;
+    const t = { done: false, status: 0, body: '', error: '' };
+    transfers.set(id, t);
+    const init = { method: method, cache: 'no-store' };
+    if (method === 'POST') {
+      init.body = body;
+      init.headers = { 'Content-Type': 'application/x-www-form-urlencoded' };
+    }
+    // No reply within the desktop's connect time and a little more is no network.
+    const abort = new AbortController();
+    init.signal = abort.signal;
+    const timer = setTimeout(() => abort.abort(), 20000);
+    fetch(url, init)
+      .then((res) => res.text().then((text) => { t.status = res.status; t.body = text; }))
+      .catch((e) => { t.status = 0; t.error = String(e && e.message || e); })
+      .finally(() => { clearTimeout(timer); t.done = true; });
+    return id;
+  }
+
+  // -1 while under way; else the status, 0 for no reply at all.
+  function httpState(id) {
+    const t = transfers.get(id);
+    if (!t) return 0;
+    return t.done ? t.status : -1;
+  }
+  function httpBody(id) { const t = transfers.get(id); return t ? t.body : ''; }
+  function httpError(id) { const t = transfers.get(id); return t ? t.error : 'unknown transfer'; }
+  function httpDrop(id) { transfers.delete(id); }
+
+  // ---- Storage ----
+
+  function load(key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  }
+  function store(key, value) {
+    try { window.localStorage.setItem(key, value); return true; } catch (e) { return false; }
+  }
+
+  // ---- Sound ----
+
+  let audio = null;            // the AudioContext, made at the first tap or key
+  let audioPaused = false;
+  const buffers = new Map();   // clip -> {buffer, failed, waiting: [ids]}
+  const voices = new Map();    // id -> {clip, pitch, volume, loop, node, gain, ended}
+
+  function unlockAudio() {
+    if (audio) {
+      if (audio.state === 'suspended' && !audioPaused) audio.resume();
+      return;
+    }
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    audio = new AC();
+    // Clips asked for before the tap that still loop (the music) start now.
+    for (const [id, v] of voices) if (v.loop && !v.node) startVoice(id, v);
+  }
+
+  function clip(name) {
+    let c = buffers.get(name);
+    if (c) return c;
+    c = { buffer: null, failed: false, waiting: [] };
+    buffers.set(name, c);
+    const file = files[name];
+    if (!file) {
+      c.failed = true;
+      console.warn('Sound not found: ' + name);
+      return c;
+    }
+    fetch(file).then((r) => r.arrayBuffer()).then((data) => audio.decodeAudioData(data)).then((buf) => {
+      c.buffer = buf;
+      for (const id of c.waiting) {
+        const v = voices.get(id);
+        if (v && !v.node && !v.ended && v.clip === name) startVoice(id, v);
+      }
+      c.waiting = [];
+    }).catch(() => { c.failed = true; console.warn('Sound does not read: ' + file); });
+    return c;
+  }
+
+  function startVoice(id, v) {
+    if (!audio) return;
+    const c = clip(v.clip);
+    if (!c.buffer) {
+      if (!c.failed) c.waiting.push(id);
+      return;
+    }
+    const node = audio.createBufferSource();
+    node.buffer = c.buffer;
+    node.loop = v.loop;
+    node.playbackRate.value = v.pitch;
+    const gain = audio.createGain();
+    gain.gain.value = v.volume;
+    node.connect(gain).connect(audio.destination);
+    node.onended = () => { if (v.node === node) v.ended = true; };
+    v.node = node;
+    v.gain = gain;
+    node.start();
+  }
+
+  function stopVoice(id) {
+    const v = voices.get(id);
+    if (!v) return;
+    if (v.node) {
+      try { v.node.stop(); } catch (e) { /* never started */ }
+      v.node.disconnect();
+    }
+    voices.delete(id);
+  }
+
+  function play(id, name, pitch, volume, loop) {
+    stopVoice(id);
+    const v = { clip: name, pitch: pitch, volume: volume, loop: !!loop, node: null, gain: null, ended: false };
+    voices.set(id, v);
+    startVoice(id, v);
+  }
+
+  // The pitch is the playback rate, changed while the clip plays.
+  function tune(id, pitch, volume) {
+    const v = voices.get(id);
+    if (!v) return;
+    v.pitch = pitch;
+    v.volume = volume;
+    if (v.node) v.node.playbackRate.value = pitch;
+    if (v.gain) v.gain.gain.value = volume;
+  }
+
+  function pauseAll(on) {
+    audioPaused = !!on;
+    if (!audio) return;
+    if (on) audio.suspend(); else audio.resume();
+  }
+
+  // ---- Input ----
+
+  function listen(handlers) {
+    const toPixels = (e) => {
+      const b = canvas.getBoundingClientRect();
+      return [(e.clientX - b.left) * canvas.width / b.width, (e.clientY - b.top) * canvas.height / b.height];
+    };
+    // Every finger and the mouse's held button, in CSS pixels from the canvas's corner, for
+    // what follows a drag; presses go by the primary one alone.
+    const touch = (e, phase) => {
+      const b = canvas.getBoundingClientRect();
+      const id = e.pointerType === 'mouse' ? -1 : e.pointerId;
+      handlers.touch(id, e.clientX - b.left, e.clientY - b.top, phase, e.button);
+    };
+    canvas.addEventListener('pointerdown', (e) => {
+      unlockAudio();
+      touch(e, 0);
+      if (e.button !== 0) return;
+      canvas.setPointerCapture(e.pointerId);
+      const [x, y] = toPixels(e);
+      handlers.down(x, y);
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', (e) => { if (e.buttons & 1) touch(e, 1); });
+    canvas.addEventListener('pointerup', (e) => {
+      touch(e, 2);
+      if (e.button !== 0) return;
+      const [x, y] = toPixels(e);
+      if (handlers.up(x, y)) wantText(true);
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointercancel', (e) => touch(e, 2));
+    canvas.addEventListener('wheel', (e) => {
+      const [x, y] = toPixels(e);
+      // A notch is about 100 pixels of scroll; up scrolls the list up, as on the desktop.
+      const notches = Math.round(-e.deltaY / 100) || (e.deltaY < 0 ? 1 : -1);
+      handlers.wheel(x, y, notches);
+      e.preventDefault();
+    }, { passive: false });
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    window.addEventListener('keydown', (e) => {
+      unlockAudio();
+      if (e.ctrlKey || e.metaKey || e.altKey) return;
+      // While a text field has the keyboard, its keys also type (digits in a secret code).
+      const typingHere = document.activeElement === document.getElementById('typing');
+      if (handlers.key(e.key, e.shiftKey) && (!typingHere || e.key === 'Tab')) e.preventDefault();
+    });
+    // Typed text comes through a hidden input, so that phones show their keyboard.
+    const typing = document.getElementById('typing');
+    typing.addEventListener('input', () => {
+      if (typing.value) handlers.text(typing.value);
+      typing.value = '';
+    });
+  }
+
+  // Shows (or hides) the on-screen keyboard while a text input has the focus.
+  function wantText(on) {
+    const typing = document.getElementById('typing');
+    if (on && document.activeElement !== typing) typing.focus({ preventScroll: true });
+    if (!on && document.activeElement === typing) typing.blur();
+  }
+
+  function screenshot() { return canvas.toDataURL('image/png'); }
+
+  return {
+    fonts: fontFamily,
+    resize, takeChanged, aspect, mosaic, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
+    httpStart, httpState, httpBody, httpError, httpDrop, load, store, unlockAudio, play, tune,
+    stopVoice, pauseAll, listen, wantText, screenshot,
+    frames: () => frameNo,
+    width: () => canvas.width, height: () => canvas.height,
+    online: () => navigator.onLine !== false,
+    voiceEnded: (id) => { const v = voices.get(id); return !v || v.ended; },
+  };
+})();
