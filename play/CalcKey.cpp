@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "play/PracticeProblem.h"
 #include "play/Problem.h"
 #include "play/TablesCheck.h"
 
@@ -55,6 +56,14 @@ void CalcKey::SetGo() {
 
 void CalcKey::Click() {
   if (!KeyActive) return;
+  if (auto* practice = PracticeRef.get()) {
+    if (KeyValue == kDelete) {
+      practice->Clear();
+    } else {
+      practice->AcceptKeyPress(KeyValue);
+    }
+    return;
+  }
   if (TablesCheck* check = CheckRef.get()) {
     if (KeyValue == kGo) check->Go();
     else if (KeyValue == kDelete) check->Clear();

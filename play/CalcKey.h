@@ -7,6 +7,7 @@
 
 namespace brontix {
 
+class PracticeProblem;
 class Problem;
 class TablesCheck;
 
@@ -20,6 +21,7 @@ class CalcKey : public Copyable<CalcKey, Behaviour> {
 
   // ---- State ----
   Ref<Problem> ProblemRef;  // handed over by the keypad that makes the key
+  Ref<PracticeProblem> PracticeRef;  // on the practice screen, instead
   Ref<TablesCheck> CheckRef;  // or the tables check it types into
   int KeyValue = -1;     // 0..9 a digit, 12 the delete key, -1 none
   bool KeyActive = false;

@@ -33,12 +33,13 @@ void Calculator::Start() {
     e.log().Write("Calculator: no panel or no key template");
     return;
   }
-  if (!ProblemRef && !CheckRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
+  if (!ProblemRef && !PracticeRef && !CheckRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {
     Object* key = e.Instantiate(*KeyTemplate, Container);
     key->name = KeyName(i);
     if (auto* ck = key->Get<CalcKey>()) {
       ck->ProblemRef = ProblemRef;
+      ck->PracticeRef = PracticeRef;
       ck->CheckRef = CheckRef;
     }
     // The cell keeps the grid's shape, but a faded key there read as a missing one.
@@ -65,7 +66,10 @@ void Calculator::FixGrid() {
 Routine Calculator::InitialiseKeypad() {
   Engine& e = engine();
   e.log().Write("Got Here");
-  if (Keys.empty() || !Keys[0]) co_return;
+  if (Keys.empty() || !Keys[0]) {
+    ready_ = true;
+    co_return;
+  }
   Color reveal{};
   if (auto* img = Keys[0]->Get<Image>()) reveal = img->color;
   reveal.a = 1;
@@ -86,6 +90,7 @@ Routine Calculator::InitialiseKeypad() {
     co_await WaitSeconds(kRevealSeconds);
   }
 
+  ready_ = true;
   if (auto* problem = ProblemRef.get()) problem->InitialiseProblem();
 
   GameManager* gm = GameManager::Instance(e);

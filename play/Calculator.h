@@ -9,6 +9,8 @@
 
 namespace brontix {
 
+class PracticeProblem;
+
 class Problem;
 class SoundSource;
 class TablesCheck;
@@ -26,6 +28,7 @@ class Calculator : public Behaviour {
 
   // ---- Wiring, handed over by the scene's builder ----
   Ref<Problem> ProblemRef;              // asked for the first problem; the keys type into it
+  Ref<PracticeProblem> PracticeRef;     // on the practice screen the keys type into this instead
   Ref<TablesCheck> CheckRef;            // the tables check, which asks its own questions
   Ref<SoundSource> MusicRef;            // "GameMusic"
 
@@ -40,9 +43,12 @@ class Calculator : public Behaviour {
   Routine InitialiseKeypad();
 
   bool initialised() const { return initialised_; }
+  // Every key is revealed.
+  bool ready() const { return ready_; }
 
  private:
   bool initialised_ = false;
+  bool ready_ = false;
 };
 
 }  // namespace brontix

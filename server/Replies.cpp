@@ -3,6 +3,8 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "core/facts/FactBookJson.h"
+
 namespace brontix::server {
 namespace {
 
@@ -189,6 +191,7 @@ std::string Replies::Export(const PlayerRecord& r) {
          {"followedby", r.followers},
          {"liked", r.liked},
          {"news", events},
+         {"facts", r.facts ? json::parse(facts::FactBookJson::Write(*r.facts)) : json(nullptr)},
          {"checks", ChecksJson(r.checks)}};
   return j.dump(2, ' ', false, json::error_handler_t::replace);
 }

@@ -1,9 +1,11 @@
 #include "server/Routes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <iostream>
 
+#include "core/facts/FactBookJson.h"
 #include "server/BadInput.h"
 #include "server/CheckForm.h"
 #include "server/FormReader.h"
@@ -129,6 +131,9 @@ void Routes::Install(HttpServer& server) {
       {"/checkresult", W::Write, &Routes::CheckResult},
       {"/checkhistory", W::Read, &Routes::CheckHistory},
       {"/deleteplayer", W::Write, &Routes::DeletePlayer},
+      {"/answers", W::Write, &Routes::Answers},
+      {"/facts", W::Read, &Routes::Facts},
+      {"/setfluency", W::Write, &Routes::SetFluency},
   };
   for (const auto& e : kRoutes) Post(server, e.path, e.work, [this, fn = e.fn](const HttpRequest& r) {
     return (this->*fn)(r);
@@ -370,6 +375,41 @@ std::string Routes::FollowedBy(const HttpRequest& r) {
 std::string Routes::NewsFeed(const HttpRequest& r) {
   const Player p = Me(r);
   return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
+}
+
+std::string Routes::Answers(const HttpRequest& r) {
+  FormReader f(r);
+  AnswerBatch b;
+  b.playerId = Me(r).id;
+  b.batchId = f.NonEmptyText("batch");
+  if (b.batchId.size() > 64) throw BadInput("batch id longer than 64 in field 'batch'");
+  // Answers kept on a device while offline count on the day they were given, but never in the
+  // future and never more than a month back.
+  const std::int64_t now = Now();
+  b.at = std::clamp<std::int64_t>(f.Int64("timestamp", 0, INT64_MAX), now - 30 * facts::FactBook::kDay, now);
+  std::string why;
+  auto answers = facts::AnswerText::Parse(f.Text("answers"), &why);
+  if (!answers) throw BadInput(why + " in field 'answers'");
+  b.answers = std::move(*answers);
+  auto book = store_.RecordAnswers(b);
+  if (!book) throw BadInput("unknown player '" + b.playerId + "'");
+  return facts::FactBookJson::Write(*book);
+}
+
+std::string Routes::Facts(const HttpRequest& r) {
+  const std::string id = Me(r).id;
+  auto book = store_.Facts(id);
+  if (!book) throw BadInput("unknown player '" + id + "'");
+  return facts::FactBookJson::Write(*book);
+}
+
+std::string Routes::SetFluency(const HttpRequest& r) {
+  FormReader f(r);
+  const int seconds = f.Int("seconds", 0, facts::FactBook::kMaxFluencySeconds);
+  const std::string id = Me(r).id;
+  if (!facts::FactBook::ValidFluencySeconds(seconds)) throw BadInput("fluency time must be 0 or 2 to 10 seconds");
+  if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player '" + id + "'");
+  return kOk;
 }
 
 std::string Routes::CheckResult(const HttpRequest& r) {

@@ -71,6 +71,9 @@ class Routes {
   std::string CheckResult(const HttpRequest& r);
   std::string CheckHistory(const HttpRequest& r);
   std::string DeletePlayer(const HttpRequest& r);
+  std::string Answers(const HttpRequest& r);
+  std::string Facts(const HttpRequest& r);
+  std::string SetFluency(const HttpRequest& r);
 
   // The acting player of the "id" field; marks them seen now and then.
   Player Me(const HttpRequest& r, const char* field = "id");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <stdexcept>
 
 #include "server/CheckLists.h"
+#include "server/FactTable.h"
 #include "server/IdGenerator.h"
 #include "server/StoreText.h"
 #include "server/Levelling.h"
@@ -123,6 +125,28 @@ CREATE TABLE checks(
   answers TEXT NOT NULL,
   times TEXT NOT NULL,
   UNIQUE(playerid, checkid)
+);
+)SQL",
+    // 4: fact states, a row per fact a player has met, the player's fluency time, and the
+    // answer batches already counted.
+    R"SQL(
+CREATE TABLE facts(
+  playerid TEXT NOT NULL REFERENCES players(id),
+  fact INTEGER NOT NULL,
+  box INTEGER NOT NULL,
+  due INTEGER NOT NULL,
+  fastdays TEXT NOT NULL,
+  recent TEXT NOT NULL,
+  PRIMARY KEY(playerid, fact)
+);
+CREATE TABLE fluency(
+  playerid TEXT PRIMARY KEY REFERENCES players(id),
+  ms INTEGER NOT NULL
+);
+CREATE TABLE answerbatches(
+  playerid TEXT NOT NULL REFERENCES players(id),
+  batchid TEXT NOT NULL,
+  PRIMARY KEY(playerid, batchid)
 );
 )SQL",
 };
@@ -329,6 +353,7 @@ void RemovePlayer(SqliteConnection& c, const std::string& id) {
   c.Prepare("DELETE FROM news WHERE actor = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM follows WHERE follower = ?1 OR followee = ?1").Bind(1, id).Run();
   c.Prepare("DELETE FROM stats WHERE playerid = ?").Bind(1, id).Run();
+  FactTable::Remove(c, id);
   c.Prepare("DELETE FROM checks WHERE playerid = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM devices WHERE playerid = ?").Bind(1, id).Run();
   c.Prepare("DELETE FROM players WHERE id = ?").Bind(1, id).Run();
@@ -459,6 +484,7 @@ std::optional<PlayerRecord> SqliteStore::Export(const std::string& id) {
     r.devices = LoadIds(q);
   }
   r.stats = LoadStats(*c, id);
+  if (facts::FactBook book = FactTable::Load(*c, id); book.MetCount() > 0) r.facts = book;
   r.checks = LoadChecks(*c, id, -1);
   {
     auto q = c->Prepare(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq");
@@ -674,6 +700,7 @@ std::optional<SaveResult> SqliteStore::Save(const SaveInput& in, std::int64_t no
         .Bind(3, StoreText::EncodeGrid(r.stats.incorrects))
         .Bind(4, StoreText::EncodeGrid(r.stats.correcttimes))
         .Run();
+    FactTable::ApplyPlay(c, in.playerId, in.grids, now);
 
     if (auto level = LoadLevel(c, in.levelid); level && level->userid != IdGenerator::kOfficialCreatorId) {
       c.Prepare("UPDATE levels SET playcount = MIN(playcount + 1, 2147483647) WHERE id = ?")
@@ -777,6 +804,34 @@ std::vector<NewsEvent> SqliteStore::NewsFor(const std::string& id, int limit) {
   return out;
 }
 
+std::optional<facts::FactBook> SqliteStore::RecordAnswers(const AnswerBatch& batch) {
+  return writer_.Run([&](SqliteConnection& c) -> std::optional<facts::FactBook> {
+    if (!PlayerExists(c, batch.playerId)) return std::nullopt;
+    c.Prepare("INSERT OR IGNORE INTO answerbatches(playerid, batchid) VALUES(?, ?)")
+        .Bind(1, batch.playerId)
+        .Bind(2, batch.batchId)
+        .Run();
+    // A batch seen before was counted the first time it came.
+    if (c.Changes() > 0) FactTable::ApplyAnswers(c, batch.playerId, batch.answers, batch.at);
+    return FactTable::Load(c, batch.playerId);
+  });
+}
+
+std::optional<facts::FactBook> SqliteStore::Facts(const std::string& id) {
+  auto c = pool_.Reader();
+  SqliteTransaction t(*c, false);
+  if (!PlayerExists(*c, id)) return std::nullopt;
+  return FactTable::Load(*c, id);
+}
+
+bool SqliteStore::SetFluency(const std::string& id, int seconds) {
+  return writer_.Run([&](SqliteConnection& c) {
+    if (!PlayerExists(c, id)) return false;
+    FactTable::SetFluencyMs(c, id, seconds * 1000);
+    return true;
+  });
+}
+
 }  // namespace brontix::server
 
 namespace brontix::server {
@@ -814,6 +869,15 @@ CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
       }
     }
     AddToStats(c, in.playerId, add);
+
+    // The check's answers move the fact states as practice does; nothing typed is a miss. A
+    // result kept on the device counts on its day, never later than now nor a month back.
+    std::vector<facts::GivenAnswer> given;
+    for (const CheckAnswer& a : in.answers)
+      given.push_back({(a.n2 - 1) * 12 + (a.n1 - 1), 1, a.ms, a.Right()});
+    const std::int64_t now = std::time(nullptr);
+    FactTable::ApplyAnswers(c, in.playerId, given,
+                            std::clamp<std::int64_t>(in.timestamp, now - 30 * facts::FactBook::kDay, now));
     return CheckSaved::Kept;
   });
 }

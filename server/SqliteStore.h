@@ -15,7 +15,7 @@ namespace brontix::server {
 class SqliteStore final : public Store {
  public:
   // The schema version this build writes; older files are migrated at open.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   // Opens or creates the file and brings its schema up to date; throws on failure.
   explicit SqliteStore(const std::string& path, int readers = 8, bool groupCommit = true);
@@ -56,6 +56,10 @@ class SqliteStore final : public Store {
   std::vector<LeaderRow> TopPlayers(int count) override;
 
   std::vector<NewsEvent> NewsFor(const std::string& id, int limit) override;
+
+  std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch) override;
+  std::optional<facts::FactBook> Facts(const std::string& id) override;
+  bool SetFluency(const std::string& id, int seconds) override;
 
   // For other stores kept in the same file.
   SqliteWriter& Writer() { return writer_; }

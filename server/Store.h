@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/facts/AnswerText.h"
+#include "core/facts/FactBook.h"
+
 namespace brontix::server {
 
 // What the routes need from storage, in the server's own terms. Kept narrow and
@@ -133,6 +136,17 @@ enum class LevelOrder { PlayCount, LikesCount, Timestamp };
 
 enum class FollowResult { Done, UnknownPlayer, Self };
 
+// One answer to a fact m x t in one of its forms, as the game sends it.
+using AnswerIn = facts::GivenAnswer;
+
+// A batch of answers; its id makes a retried batch count once.
+struct AnswerBatch {
+  std::string playerId;
+  std::string batchId;
+  std::int64_t at = 0;  // when the answers were given
+  std::vector<AnswerIn> answers;
+};
+
 // Everything held about one player, for a parent's access request.
 struct PlayerRecord {
   Player player;
@@ -143,6 +157,7 @@ struct PlayerRecord {
   std::vector<std::string> followers;  // public ids
   std::vector<std::string> liked;      // level ids
   std::vector<NewsEvent> news;         // their own events
+  std::optional<facts::FactBook> facts;  // the fact states, when any fact was met
   std::vector<CheckRecord> checks;     // every tables check, oldest first
 };
 
@@ -203,6 +218,14 @@ class Store {
   virtual std::vector<LeaderRow> Following(const std::string& id) = 0;
   virtual std::vector<LeaderRow> Followers(const std::string& id) = 0;
   virtual std::vector<LeaderRow> TopPlayers(int count) = 0;
+
+  // The player's fact states; nothing when the player is unknown. A batch whose id was seen
+  // before for the player changes nothing.
+  // A store that keeps no fact states (PostgreSQL, so far) refuses them as a server fault.
+  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch);
+  virtual std::optional<facts::FactBook> Facts(const std::string& id);
+  // 0 (no limit) or 2..10 seconds; false when the player is unknown.
+  virtual bool SetFluency(const std::string& id, int seconds);
 
   // Events by the players id follows, newest first.
   virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BrontixVersion.h"
+#include "server/FactLearning.h"
 #include "server/HttpServer.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
       return RunAction(store, classStore, *settings);
     const WordFilter filter = WordFilter::Builtin();
     Routes routes(store, *settings, filter);
-    NoLearning learning;
+    FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();

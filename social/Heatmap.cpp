@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/FactCache.h"
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
 #include "platform/Button.h"
@@ -37,6 +38,10 @@ void Heatmap::Start() {
   StartRoutine(GetStats());
   if (Object* c = Container())
     if (auto* b = c->Get<Button>()) b->AddListener([this] { Click(); });
+  if (Object* f = root.FindDescendant("FluencyBoard"))
+    if (auto* b = f->Get<Button>()) b->AddListener([this] { Click(); });
+  if (Object* close = root.FindDescendant("HeatmapClose"))
+    if (auto* b = close->Get<Button>()) b->AddListener([this] { engine().UnloadScene(kScene); });
   ResizeCells();
 }
 
@@ -47,6 +52,9 @@ void Heatmap::OnDestroy() {
 
 void Heatmap::Click() {
   Engine& e = engine();
+  // From the fluency view the board goes straight on to accuracy, as a first tap always did.
+  if (Object* fluency = owner().FindDescendant("FluencyBoard"); fluency && fluency->activeSelf())
+    fluency->SetActive(false);
   switch (state) {
     case 0:
       SetLabel(owner(), "HMHeaderText", "Accuracy");
@@ -132,7 +140,13 @@ Routine Heatmap::GetStats() {
     e.log().Write("/stats failed: " + reply.transfer->error);
     ShowError(FailedText);
   } else if (reply.body() == "Missing") {
-    ShowError(NoStatsText);
+    // No level played yet: a child who only practised still sees the fluency of each fact.
+    FactCache* cache = FactCache::Of(e);
+    if (cache && cache->Book().MetCount() > 0) {
+      SetupGrid(Stats{});
+    } else {
+      ShowError(NoStatsText);
+    }
   } else if (auto stats = reply.Read<Stats>()) {
     SetupGrid(*stats);
   } else {

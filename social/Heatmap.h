@@ -1,7 +1,8 @@
 #pragma once
 // The heatmap board ("Heatmap", on top of the main menu): the player's lifetime results on the
-// 144 facts 1 x 1 .. 12 x 12. Taps on the board step through its views: answers instead of
-// questions, then average speed, then the board closes.
+// 144 facts 1 x 1 .. 12 x 12. It opens on how fluent each fact is (the fluency board); taps
+// step on to accuracy with the answers, then average speed, then the board closes; the cross
+// closes it at any time.
 #include <memory>
 #include <optional>
 #include <string>

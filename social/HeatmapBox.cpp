@@ -1,6 +1,7 @@
 #include "social/HeatmapBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -27,7 +28,7 @@ void HeatmapBox::SetupBox(int num, int denom, std::optional<int> val, int time, 
   timePlayed = AverageSeconds(time, corrects);
   FlipProblems(false);
   if (value) Show(std::to_string(*value) + "%", ScaleColor(std::max(0, *value / 10 - 1)));
-  else Show("-", kUnanswered);
+  else Show(kNeverText, kUnanswered);
 }
 
 void HeatmapBox::FlipProblems(bool isShowingAnswers) {
@@ -57,6 +58,7 @@ int HeatmapBox::SpeedEntry(float t) {
 
 void HeatmapBox::FlipBox() {
   const int entry = SpeedEntry(timePlayed);
+  if (numCorrects == 0 && numIncorrects == 0) return Show(kNeverText, kUnanswered);
   if (entry < 0) return Show("-", kUnanswered);
   char text[32];
   std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(timePlayed));
@@ -65,13 +67,13 @@ void HeatmapBox::FlipBox() {
 
 void HeatmapBox::FlipBoxAgain() {
   const long long a = static_cast<long long>(numCorrects) + numIncorrects;
-  if (a == 0) return Show("-", kUnanswered);
+  if (a == 0) return Show(kNeverText, kUnanswered);
   Show(std::to_string(a), ScaleColor(a < 40 ? static_cast<int>(a / 4) : 9));
 }
 
 void HeatmapBox::FlipBoxFinal() {
   const int c = numCorrects;
-  if (c == 0) return Show("-", kUnanswered);
+  if (c == 0) return Show(numIncorrects == 0 ? kNeverText : "-", kUnanswered);
   Show(std::to_string(c), ScaleColor(c < 30 ? c / 3 : 9));
 }
 
@@ -81,9 +83,19 @@ Color HeatmapBox::ScaleColor(int entry) const {
   return Colors[static_cast<size_t>(std::clamp(entry, 0, last))];
 }
 
+Color HeatmapBox::TextOn(Color c) {
+  // Relative luminance of the sRGB colour; above the middle grey, dark text reads better.
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  const float l = 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  return l > 0.18f ? kDarkText : kLightText;
+}
+
 void HeatmapBox::Show(const std::string& lower, Color color) {
   SetLabel(owner(), "HMBTextLower", lower);
   if (Image* img = owner().Get<Image>()) img->color = color;
+  for (const char* name : {"HMBText", "HMBTextLower"})
+    if (Object* o = owner().FindDescendant(name))
+      if (Label* l = o->Get<Label>()) l->color = TextOn(color);
 }
 
 }  // namespace brontix

@@ -12,7 +12,14 @@ namespace brontix {
 
 class HeatmapBox : public Copyable<HeatmapBox, Behaviour> {
  public:
-  static constexpr Color kUnanswered{0, 0, 0, 1};
+  // Never answered: a calm slate, not a black hole in the board.
+  static constexpr Color kUnanswered{0.33f, 0.36f, 0.44f, 1};
+  // What a cell never answered says, in every view.
+  static constexpr const char* kNeverText = "not yet";
+  static constexpr Color kDarkText{0.08f, 0.09f, 0.13f, 1};
+  static constexpr Color kLightText{1, 1, 1, 1};
+  // Dark text on light cells, white on dark ones, so every figure stays readable.
+  static Color TextOn(Color cell);
 
   // The accuracy view. time is the summed answer time of the right answers, in hundredths of
   // a second; val the percentage of right answers, absent when the fact was never answered.

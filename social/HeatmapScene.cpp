@@ -8,6 +8,8 @@
 #include "profiles/SceneKit.h"
 #include "social/Heatmap.h"
 #include "social/HeatmapBox.h"
+#include "social/FluencyBoard.h"
+#include "core/facts/FactBook.h"
 
 namespace brontix {
 
@@ -39,14 +41,55 @@ std::shared_ptr<Object> CellTemplate(Engine& e) {
   return cell;
 }
 
+// The first view: its own board over the other views' cells, with the legend beneath it.
+void BuildFluencyBoard(Engine& e, Object* root) {
+  Object* board = e.Create("FluencyBoard", root);
+  board->rect.Stretch(0, 0, 0, 230);
+  board->Add<Image>("", palette::kSand);
+  board->Add<Button>();  // a tap anywhere on it moves to the next view
+  board->Add<FluencyBoard>();
+
+  Object* grid = e.Create("FluencyGrid", board);
+  grid->rect.Stretch(34, 170, 34, 0);
+  auto* layout = grid->Add<GridLayout>();
+  layout->columns = Heatmap::kFacts;
+  layout->cellSize = {Heatmap::kCellWidth, 136};
+  for (int m = 1; m <= 12; ++m)
+    for (int t = 1; t <= 12; ++t) {
+      Object* cell = e.Create("Fluency" + std::to_string(m) + "x" + std::to_string(t), grid);
+      cell->tag = FluencyBoard::kTileTag;
+      auto* img = cell->Add<Image>("", FluencyBoard::Look(FluencyBoard::Kind::NotMet).color);
+      img->cornerRadius = 12;
+      img->raycastTarget = false;
+      Object* upper = MakeText(e, "FluencyQuestion", cell, std::to_string(m) + " x " + std::to_string(t), 54,
+                               FluencyBoard::kText, true);
+      upper->rect.Stretch(4, 60, 4, 6);
+      Object* lower = MakeText(e, "FluencyFigure", cell, "not yet", 46, FluencyBoard::kText);
+      lower->rect.Stretch(4, 8, 4, 74);
+    }
+
+  Object* legend = e.Create("FluencyLegend", board);
+  legend->rect.Place(0.5f, 0, 0, 24, 2640, 130);
+  float x = 0;
+  for (const auto& k : FluencyBoard::kKinds) {
+    Object* swatch = MakePanel(e, std::string("Legend") + k.name, legend, k.color);
+    swatch->rect.Place(0, 0.5f, x, 0, 110, 110);
+    Object* name = MakeText(e, std::string("LegendText") + k.name, legend, k.name, 64, palette::kInk, true);
+    name->rect.Place(0, 0.5f, x + 130, 0, 520, 110);
+    x += 670;
+  }
+}
+
 void BuildHeatmapScene(Engine& e) {
   Object* root = e.Create(Heatmap::kScene);
   root->rect.Stretch();
   // Opaque and tap-taking: the menu beneath must not be pressed through the board.
   root->Add<Image>("", palette::kSand);
 
-  Object* header = MakeText(e, "HMHeaderText", root, "Your Times Tables", 120, palette::kInk, true);
-  header->rect.Place(0.5f, 1, 0, -40, 2400, 170);
+  Object* header = MakeText(e, "HMHeaderText", root, "Fluency", 110, palette::kInk, true);
+  header->rect.Place(0.5f, 1, 0, -20, 1800, 140);
+  MakeText(e, "HMHintText", root, "Tap the board to switch the view", 56, palette::kInk)
+      ->rect.Place(0.5f, 1, 0, -158, 1800, 66);
 
   Object* container = e.Create("Container", root);
   container->rect.Stretch(34, 30, 34, 230);
@@ -56,6 +99,10 @@ void BuildHeatmapScene(Engine& e) {
   auto* grid = container->Add<GridLayout>();
   grid->columns = Heatmap::kFacts;
   grid->cellSize = {Heatmap::kCellWidth, 148};
+
+  BuildFluencyBoard(e, root);
+  Object* close = MakeIconButton(e, "HeatmapClose", root, "art/ui/icon_close", palette::kBerry);
+  close->rect.Place(1, 1, -40, -25, 180, 180);
 
   Object* error = e.Create("ErrorPanel", root);
   error->rect.Stretch();

@@ -7,6 +7,7 @@
 #include "play/OfflineScene.h"
 #include "play/PauseMenuScene.h"
 #include "play/PlayScenes.h"
+#include "play/PracticeScene.h"
 #include "profiles/ProfileScenes.h"
 #include "social/HeatmapScene.h"
 #include "social/SocialScenes.h"
@@ -27,6 +28,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterCoreScenes(engine);
   RegisterPlayScenes(engine);
   RegisterOfflineScene(engine);
+  RegisterPracticeScene(engine);
   RegisterPauseMenuScene(engine);
   RegisterLevelUpScene(engine);
   RegisterProfileScenes(engine);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FactCache.h"
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -36,6 +37,8 @@ void MainMenu::Start() {
   Invoke([this] { CheckForSchool(); }, 1.0);
   InstDino();
   StartRoutine(Roaring());
+  // Practice answers kept on this device from an earlier, offline run go up from here.
+  if (FactCache* facts = FactCache::Of(engine()); facts && !facts->pending().empty()) facts->Sync();
 }
 
 void MainMenu::Greet() {
@@ -84,6 +87,7 @@ void MainMenu::BindButtons() {
   bind("NewsFeedButton", [this] { News(); });
   bind("SettingsButton", [this] { Settings(); });
   bind("LogoutButton", [this] { Logout(); });
+  bind("PracticeButton", [this] { Open("Practice", "Practice", false); });
   // Quick play has no button of its own in the game's list; ours is the big one.
   bind("PlayButton", [this] { Play(); });
 }

@@ -64,6 +64,7 @@ void BuildButtons(Engine& e, Object* root) {
   MakeButton(e, "FriendsButton", root, "FRIENDS", palette::kGrape, 90)->rect.Place(1, 1, -60, -980, 610, 240);
   MakeButton(e, "NewsFeedButton", root, "NEWS", palette::kBerry, 90)->rect.Place(1, 1, -680, -1260, 610, 240);
   MakeButton(e, "StatisticsButton", root, "MY TABLES", palette::kSky, 90)->rect.Place(1, 1, -60, -1260, 610, 240);
+  MakeButton(e, "PracticeButton", root, "PRACTISE", palette::kLeaf, 90)->rect.Place(1, 1, -680, -1540, 610, 220);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The settings dialog: two switches with an on and an off side, the sound switch, and close.
+// The settings dialog: two switches with an on and an off side, the answer time, the sound
+// switch, and close.
 #include <string>
 #include <tuple>
 
@@ -8,6 +9,7 @@
 #include "platform/Label.h"
 #include "profiles/SceneKit.h"
 #include "ui/AccessSettings.h"
+#include "ui/FluencySetting.h"
 #include "ui/DeletePlayerButton.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsScreen.h"
@@ -38,7 +40,7 @@ void BuildSettingsScreen(Engine& e) {
   root->Get<Image>()->cornerRadius = 0;
   root->Add<SettingsScreen>();
   Object* card = MakePanel(e, "SettingsCard", root, palette::kSand, "art/ui/panel", true);
-  card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1940);
+  card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1990);
   MakeText(e, "SettingsTitle", card, "Settings", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
@@ -46,12 +48,15 @@ void BuildSettingsScreen(Engine& e) {
   Switch(e, card, "Focus mode", "No music and no roars while you play", "FocusOn", "FocusOff", -320);
   Switch(e, card, "Tricky questions", "Ask more of the sums you find hard", "AdaptiveOn", "AdaptiveOff", -690);
 
-  Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
-  sound->rect.Place(0, 1, 100, -1010, 1000, 130);
-  sound->Get<Label>()->align = TextAlign::Left;
+  BuildFluencySetting(e, card, -1010);
+
+  // Sound sits by the title, across from the close button, so the rows below have room.
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
-  mute->rect.Place(1, 1, -300, -970, 220, 220);
+  mute->rect.Place(0, 1, 60, -50, 200, 200);
   mute->Add<SettingsButton>();
+  Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
+  sound->rect.Place(0, 1, 280, -85, 400, 130);
+  sound->Get<Label>()->align = TextAlign::Left;
 
   // Held, not tapped: deleting is for good.
   Object* del = e.Create("DeletePlayerButton", card);
@@ -65,12 +70,12 @@ void BuildSettingsScreen(Engine& e) {
 
   // Help in the tables check, each for this player on this device.
   Object* help = MakeText(e, "AccessLabel", card, "Tables check help", 90, palette::kInk, true);
-  help->rect.Place(0, 1, 100, -1240, 1000, 110);
+  help->rect.Place(0, 1, 100, -1300, 1000, 110);
   help->Get<Label>()->align = TextAlign::Left;
   card->Add<AccessSettings>();
   for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
     // Three in a row, then two, above the class and delete buttons at the foot of the card.
-    const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1350.0f - static_cast<float>(i / 3) * 150;
+    const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1420.0f - static_cast<float>(i / 3) * 150;
     Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 56);
     b->rect.Place(0, 1, x, y, 580, 140);
     b->FindChild("Caption")->Get<Label>()->wrap = false;

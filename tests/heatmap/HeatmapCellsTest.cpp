@@ -10,7 +10,8 @@
 namespace brontix {
 namespace {
 
-constexpr Color kBlack{0, 0, 0, 1};
+// Never answered: its own colour, the same in every view.
+constexpr Color kNever = HeatmapBox::kUnanswered;
 constexpr int kNone = -1;
 
 using HeatmapCells = HeatmapFixture;
@@ -24,7 +25,7 @@ TEST_F(HeatmapCells, OneTileAFactFilledRowByRowWithTheFactsOfTheirRows) {
   EXPECT_EQ(Upper(12, 12), "12 x 12");
   // Row 3, entry 5 of each grid is the fact 3 x 5 and nothing else.
   EXPECT_EQ(Lower(3, 5), "90%");
-  EXPECT_EQ(Lower(5, 3), "-");
+  EXPECT_EQ(Lower(5, 3), "not yet");
   EXPECT_EQ(Box(3, 5).numCorrects, 9);
   EXPECT_EQ(Box(3, 5).numIncorrects, 1);
 }
@@ -38,7 +39,7 @@ TEST_F(HeatmapCells, AccuracyPicksItsShareOfTheScale) {
   const std::vector<Case> cases = {
       {7, 3, "70%", 6},   {1, 0, "100%", 9}, {0, 5, "0%", 0},   {1, 19, "5%", 0},
       {3, 17, "15%", 0},  {1, 4, "20%", 1},  {2, 1, "66%", 5},  {9, 1, "90%", 8},
-      {99, 1, "99%", 8},  {0, 0, "-", kNone},
+      {99, 1, "99%", 8},  {0, 0, "not yet", kNone},
   };
   Stats s = With({});
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -50,7 +51,7 @@ TEST_F(HeatmapCells, AccuracyPicksItsShareOfTheScale) {
     const int j = static_cast<int>(i) + 1;
     const Case& c = cases[i];
     EXPECT_EQ(Lower(4, j), c.text) << c.right << " right, " << c.wrong << " wrong";
-    EXPECT_EQ(Tint(4, j), c.entry == kNone ? kBlack : Scale(c.entry)) << c.right << "/" << c.wrong;
+    EXPECT_EQ(Tint(4, j), c.entry == kNone ? kNever : Scale(c.entry)) << c.right << "/" << c.wrong;
   }
 }
 
@@ -80,7 +81,7 @@ TEST_F(HeatmapCells, AverageSpeedIsTheSummedTimeOverTheRightAnswers) {
     const int j = static_cast<int>(i) + 1;
     const Case& c = cases[i];
     EXPECT_EQ(Lower(6, j), c.text) << c.hundredths << " over " << c.right;
-    EXPECT_EQ(Tint(6, j), c.entry == kNone ? kBlack : Scale(c.entry)) << c.hundredths << " over " << c.right;
+    EXPECT_EQ(Tint(6, j), c.entry == kNone ? kNever : Scale(c.entry)) << c.hundredths << " over " << c.right;
   }
 }
 
@@ -91,12 +92,12 @@ TEST_F(HeatmapCells, AFactRightWithoutATimeIsColouredForAccuracyButBlackForSpeed
   h.Press("Container");
   h.Press("Container");
   EXPECT_EQ(Lower(2, 2), "-");
-  EXPECT_EQ(Tint(2, 2), kBlack);
+  EXPECT_EQ(Tint(2, 2), kNever);
 }
 
 TEST_F(HeatmapCells, TapsShowAnswersThenSpeedThenClose) {
   OpenWith(Json(With({{7, 8, 7, 3, 1400}})));
-  EXPECT_EQ(h.Text("HMHeaderText"), "Your Times Tables");
+  EXPECT_EQ(h.Text("HMHeaderText"), "Fluency");
 
   ASSERT_TRUE(h.Press("Container"));
   EXPECT_EQ(h.Text("HMHeaderText"), "Accuracy");
@@ -110,7 +111,7 @@ TEST_F(HeatmapCells, TapsShowAnswersThenSpeedThenClose) {
   EXPECT_EQ(Upper(7, 8), "7 x 8");
   EXPECT_EQ(Lower(7, 8), "2.00s");
   EXPECT_EQ(Tint(7, 8), Scale(8));
-  EXPECT_EQ(Lower(1, 1), "-");
+  EXPECT_EQ(Lower(1, 1), "not yet");
 
   ASSERT_TRUE(h.Press("Container"));
   h.Frames(1);
@@ -132,8 +133,8 @@ TEST_F(HeatmapCells, AttemptsAndCorrectAnswersViewsForTheCellsDesign) {
   Box(1, 3).FlipBoxFinal();
   EXPECT_EQ(Tint(1, 3), Scale(9));
   Box(1, 1).FlipBoxAgain();
-  EXPECT_EQ(Lower(1, 1), "-");
-  EXPECT_EQ(Tint(1, 1), kBlack);
+  EXPECT_EQ(Lower(1, 1), "not yet");
+  EXPECT_EQ(Tint(1, 1), kNever);
 }
 
 TEST_F(HeatmapCells, CountsOutsideTheScaleStayOnItsEnds) {
@@ -151,7 +152,7 @@ TEST_F(HeatmapCells, ShortOrLongRowsStillGiveTwelveFactsARow) {
   OpenWith(Json(s));
   ASSERT_EQ(h.Tagged("HeatmapTile").size(), 144u);
   EXPECT_EQ(Lower(1, 3), "100%");
-  EXPECT_EQ(Lower(1, 4), "-");
+  EXPECT_EQ(Lower(1, 4), "not yet");
   EXPECT_EQ(Upper(2, 1), "2 x 1");
   EXPECT_EQ(Lower(2, 1), "100%");
 }

@@ -63,7 +63,7 @@ TEST_F(HeatmapServer, TwoSavedPlaysShowTheirSumsAndAverages) {
   h.engine.LoadSceneOnTop("Heatmap");
   ASSERT_TRUE(h.Await([&] { return h.Tagged("HeatmapTile").size() == 144u; }));
   EXPECT_EQ(Lower(7, 8), "66%");
-  EXPECT_EQ(Lower(8, 7), "-");
+  EXPECT_EQ(Lower(8, 7), "not yet");
   h.Press("Container");
   h.Press("Container");
   EXPECT_EQ(Lower(7, 8), "2.00s");

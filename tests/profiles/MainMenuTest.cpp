@@ -14,6 +14,7 @@
 #include "ui/GameScenes.h"
 #include "play/LevelTimer.h"
 #include "ui/MainMenu.h"
+#include "core/FactCache.h"
 #include "interface/UiState.h"
 #include "ui/SettingsScreen.h"
 
@@ -200,7 +201,8 @@ TEST_F(MainMenuTest, EveryButtonOpensItsScreen) {
                         Case{"TablesCheckButton", "TablesCheck", false},
                         Case{"FriendsButton", "Friends", false}, Case{"FriendsPanel", "Friends", false},
                         Case{"LevelsPanel", "Friends", false}, Case{"NewsFeedButton", "NewsFeed", false},
-                        Case{"SettingsButton", "SettingsScreen", true}, Case{"LogoutButton", "ProfileSelect", false}}) {
+                        Case{"SettingsButton", "SettingsScreen", true}, Case{"LogoutButton", "ProfileSelect", false},
+                        Case{"PracticeButton", "Practice", false}}) {
     h.Load("MainMenu");
     ASSERT_TRUE(h.Press(c.button)) << c.button;
     h.Frames(1);
@@ -333,6 +335,25 @@ TEST_F(MainMenuTest, ThePlayScreensPauseButtonFreezesTheLevel) {
   h.Frames(1);
   const auto scenes = h.engine.LoadedScenes();
   EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "PauseMenu"), 1);
+}
+
+TEST_F(MainMenuTest, TheAnswerTimeStepsFromTwoToTenSecondsAndThenNoLimit) {
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(2);
+  EXPECT_EQ(h.Text("FluencyValue"), "3 s");
+  const struct {
+    const char* button;
+    int times;
+    const char* shown;
+    int ms;
+  } steps[] = {{"FluencyLess", 1, "2 s", 2000}, {"FluencyLess", 1, "2 s", 2000}, {"FluencyMore", 8, "10 s", 10000},
+               {"FluencyMore", 1, "No limit", 0},  {"FluencyMore", 1, "No limit", 0}, {"FluencyLess", 1, "10 s", 10000}};
+  for (const auto& s : steps) {
+    for (int i = 0; i < s.times; ++i) ASSERT_TRUE(h.Press(s.button));
+    EXPECT_EQ(h.Text("FluencyValue"), s.shown);
+    EXPECT_EQ(FactCache::Of(h.engine)->Book().fluencyMs, s.ms) << s.shown;
+  }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ Ran RunServer(const std::string& args, const std::string& prefix = "") {
 }
 
 // Turns a database of this server back into one of the server before public
-// ids: the columns and indexes that step added are taken out again.
+// ids: the columns, indexes and tables of that step and the later ones are taken out again.
 void MakeOld(const std::string& path) {
   if (OnPostgres()) {
     server::PgConnection c(path);
@@ -47,9 +47,10 @@ void MakeOld(const std::string& path) {
     return;
   }
   server::SqliteConnection c(path);
-  // Nor had it the tables check.
-  for (const char* sql : {"DROP TABLE checks", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
-                          "DROP INDEX levels_by_topid", "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
+  // Nor had it the tables check or the fact states.
+  for (const char* sql : {"DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
+                          "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen", "DROP INDEX levels_by_topid",
+                          "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
                           "ALTER TABLE players DROP COLUMN seen", "PRAGMA user_version = 1"})
     c.Exec(sql);
 }

@@ -3,7 +3,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <set>
 #include <regex>
 
 #include "server/PgConnection.h"
@@ -299,17 +301,56 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   EXPECT_EQ(page["hardest"][1]["a"], 6);
   EXPECT_EQ(page["hardest"].size(), 2u);  // 2 x 2 was never wrong
   const json cells = page["heatmap"]["cells"];
-  EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.2);
-  EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 1.0);
-  EXPECT_TRUE(cells[0].is_null());
+  if (FactStatesKept()) {
+    // The plays moved the fact states of Sam and Mia: the class heatmap shows fluency, the
+    // share of those children fluent in each fact (none yet, after one day).
+    EXPECT_EQ(page["heatmap"]["kind"], "fluency");
+    EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.0);
+    EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 0.0);
+    EXPECT_EQ(byName["SAMREX"]["fluent"], 0);
+    EXPECT_EQ(byName["MIAREX"]["fluent"], 0);
+    ASSERT_TRUE(byName.count("=1+1REX"));
+    EXPECT_TRUE(byName["=1+1REX"]["fluent"].is_null()) << "nothing answered, nothing to count";
+  } else {
+    EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.2);
+    EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 1.0);
+    EXPECT_TRUE(cells[0].is_null());
+  }
 
   // The CSV holds the same rows, and a name that looks like a formula stays text.
   auto csv = t->Get("/teacher/api/class.csv?classid=" + id);
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
-  EXPECT_NE(csv->body.find("\r\nSAMREX," + std::to_string(byName["SAMREX"]["level"].get<int>()) + ",2,,,"), std::string::npos) << csv->body;
-  EXPECT_NE(csv->body.find("\r\nMIAREX,1,0,,,"), std::string::npos) << csv->body;
+  const std::string fluent = FactStatesKept() ? "0" : "";
+  EXPECT_NE(csv->body.find("\r\nSAMREX," + std::to_string(byName["SAMREX"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\nMIAREX,1,0," + fluent + ",,"), std::string::npos) << csv->body;
   EXPECT_NE(csv->body.find("\r\n'=1+1REX,1,0,,,\r\n"), std::string::npos) << csv->body;
+}
+
+TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
+  if (!FactStatesKept()) GTEST_SKIP() << "this store keeps no fact states";
+  const std::string sam = NewPlayer("SAM");
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  auto answers = [&](const std::string& batch, std::int64_t at, const std::string& list) {
+    ASSERT_EQ(Post("/answers", {{"id", sam}, {"batch", batch}, {"timestamp", std::to_string(at)}, {"answers", list}})
+                  .status,
+              200);
+  };
+  answers("yesterday", now - 86400, "6x7:1:1500:1;8x7:1:1500:1");
+  answers("today", now, "6x7:3:1500:1;8x7:2:4000:0;3x4:1:5000:1");
+  Browser parent(server_->Port());
+  const json child = parent.PostJson("/parent/api/child", {{"code", sam}}, 200);
+  ASSERT_TRUE(child["facts"].is_array()) << child.dump();
+  const json& facts = child["facts"];
+  EXPECT_EQ(facts[5 * 12 + 6], 3) << "6 x 7 fluent";
+  EXPECT_EQ(facts[7 * 12 + 6], 1) << "8 x 7 needs practice";
+  EXPECT_EQ(facts[2 * 12 + 3], 2) << "3 x 4 right but slow";
+  EXPECT_EQ(facts[0], 0) << "1 x 1 not met";
+  std::set<std::pair<int, int>> due;
+  for (const auto& f : child["due"]) due.insert({f["a"].get<int>(), f["b"].get<int>()});
+  EXPECT_TRUE(due.count({8, 7}) && due.count({3, 4})) << child["due"].dump();
+  EXPECT_FALSE(due.count({6, 7}));
 }
 
 TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {

@@ -132,17 +132,15 @@ def run(driver, tmp, port, once):
     want = "under a minute" if 0 < profile["timePlayed"] < 30 else f"{minutes} minute" + ("" if minutes == 1 else "s")
     assert cells[2] == want, (cells, profile["timePlayed"])
     assert cells[5] != "never", cells
-    answered = []
-    grid = server_grids(stats)
+    # The level moved the child's fact states, so the class heatmap shows the share of the
+    # class fluent on each fact: none after a single day.
+    assert cells[3] == "0 of 144", cells
+    assert driver.find_element(By.ID, "heatmap-title").text == "Share of the class fluent on each fact"
     heat = driver.find_elements(By.CSS_SELECTOR, "#heatmap td")
     assert len(heat) == 144, len(heat)
-    for i, td in enumerate(heat):
-        right, wrong = grid[0][i], grid[1][i]
-        want = "" if right + wrong == 0 else str(round(100 * right / (right + wrong)))
-        assert td.text == want, (i, td.text, want)
-        if right + wrong:
-            answered.append(i)
-    assert answered, "the level's answers reached no cell"
+    assert all(td.text == "0" for td in heat), [td.text for td in heat if td.text != "0"]
+    grid = server_grids(stats)
+    assert any(grid[0][i] + grid[1][i] for i in range(144)), "the level's answers reached the server"
     hardest = driver.find_elements(By.CSS_SELECTOR, "#hardest li")
     assert any("wrong of" in li.text for li in hardest), [li.text for li in hardest]
 

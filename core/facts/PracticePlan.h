@@ -1,0 +1,45 @@
+#pragma once
+// Chooses the questions of one practice session from a player's fact states: due reviews
+// first (most overdue first), then at most 4 new facts, no two of them interfering (the same
+// product, or one shared factor with neighbouring other factors, as 6 x 7 and 6 x 8), each new
+// fact asked twice with known facts between, so that at least 3 known facts come with each.
+// New facts come easiest first (the 1, 10, 2 and 5 times tables before the 7s and 12s).
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/facts/FactBook.h"
+
+namespace brontix::facts {
+
+struct PlannedQuestion {
+  int fact = 0;  // index into the book
+  Form form = Form::Product;
+  bool isNew = false;
+};
+
+class PracticePlan {
+ public:
+  static constexpr int kQuestions = 24;  // about three minutes
+  static constexpr int kMaxNew = 4;
+  static constexpr int kKnownPerNew = 3;
+  static constexpr int kKnownBeforeNew = 2;
+
+  // Draws a whole number in [lo, hi]; the plan uses it for forms and ties.
+  using Draw = std::function<int(int lo, int hi)>;
+
+  static bool Interfere(int a, int b);
+  // Lower is easier.
+  static int Difficulty(int fact);
+
+  // The facts due at now, most overdue first (lower box first on a tie).
+  static std::vector<int> DueReviews(const FactBook& book, std::int64_t now);
+  // The new facts this session meets: none interfering, easiest first.
+  static std::vector<int> ChooseNew(const FactBook& book, int count);
+
+  // The session's questions. forms lists the forms to ask (all three when empty).
+  static std::vector<PlannedQuestion> Build(const FactBook& book, std::int64_t now, const Draw& draw,
+                                            std::vector<Form> forms = {});
+};
+
+}  // namespace brontix::facts

@@ -1,0 +1,25 @@
+#include "core/facts/PracticeSession.h"
+
+#include <algorithm>
+
+namespace brontix::facts {
+
+std::optional<PlannedQuestion> PracticeSession::Current() const {
+  if (finished()) return std::nullopt;
+  return queue_[next_];
+}
+
+void PracticeSession::Answer(bool right) {
+  if (finished()) return;
+  const PlannedQuestion q = queue_[next_];
+  practised_.insert(q.fact);
+  if (q.isNew) met_.insert(q.fact);
+  ++next_;
+  if (right || static_cast<int>(queue_.size()) >= kMaxQuestions) return;
+  PlannedQuestion again = q;
+  again.isNew = false;
+  const size_t at = std::min(queue_.size(), next_ + kRepeatAfter);
+  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(at), again);
+}
+
+}  // namespace brontix::facts

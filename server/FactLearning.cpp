@@ -1,0 +1,75 @@
+#include "server/FactLearning.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace brontix::server {
+
+namespace {
+// Nothing from a store that keeps no fact states.
+std::optional<facts::FactBook> BookOf(Store& store, const std::string& id) {
+  try {
+    return store.Facts(id);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+}  // namespace
+
+std::optional<std::array<FactState, 144>> FactLearning::FactStates(const std::string& playerId) {
+  auto book = BookOf(store_, playerId);
+  // A child who has answered nothing yet has no states to show.
+  if (!book || book->MetCount() == 0) return std::nullopt;
+  std::array<FactState, 144> out{};
+  for (int i = 0; i < facts::FactBook::kFacts; ++i) {
+    switch (book->at(i).standing()) {
+      case facts::Standing::NotMet:
+        out[static_cast<size_t>(i)] = FactState::NotMet;
+        break;
+      case facts::Standing::NeedsPractice:
+        out[static_cast<size_t>(i)] = FactState::NeedsPractice;
+        break;
+      case facts::Standing::RightButSlow:
+        out[static_cast<size_t>(i)] = FactState::RightButSlow;
+        break;
+      case facts::Standing::Fluent:
+        out[static_cast<size_t>(i)] = FactState::Fluent;
+        break;
+    }
+  }
+  return out;
+}
+
+std::vector<CheckAttempt> FactLearning::Checks(const std::string& playerId, int limit) {
+  std::vector<CheckRecord> kept;
+  try {
+    kept = store_.CheckHistory(playerId, limit);
+  } catch (const std::exception&) {
+    return {};  // a store that keeps no checks
+  }
+  std::vector<CheckAttempt> out;
+  // The store gives them oldest first; the pages want the newest first.
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    CheckAttempt a{it->timestamp, it->score, {}};
+    for (const CheckAnswer& q : it->answers) {
+      CheckQuestion cq{q.n1, q.n2, std::nullopt, q.ms, q.Right()};
+      int typed = 0;
+      const auto [p, ec] = std::from_chars(q.answer.data(), q.answer.data() + q.answer.size(), typed);
+      if (!q.answer.empty() && ec == std::errc() && p == q.answer.data() + q.answer.size()) cq.answer = typed;
+      a.questions.push_back(cq);
+    }
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::vector<int> FactLearning::DueFacts(const std::string& playerId, std::int64_t now) {
+  std::vector<int> out;
+  auto book = BookOf(store_, playerId);
+  if (!book) return out;
+  for (int i = 0; i < facts::FactBook::kFacts; ++i)
+    if (book->at(i).dueAt(now)) out.push_back(i);
+  return out;
+}
+
+}  // namespace brontix::server
