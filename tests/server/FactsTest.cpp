@@ -35,6 +35,35 @@ class FactsTest : public ServerTest {
   static int F(int m, int t) { return *FactBook::Index(m, t); }
 };
 
+TEST_F(FactsTest, ATablesCheckMovesTheStatesOnceAndCountsNothingTypedAsAMiss) {
+  const std::string id = NewPlayer("ANNA");
+  // 7 x 8 right in 2 s, 6 x 4 wrong, 9 x 3 left with nothing typed; the rest right and quick.
+  std::vector<std::pair<int, int>> q = {{8, 7}, {4, 6}, {3, 9}};
+  for (int n1 = 2; q.size() < 25; ++n1)
+    for (int n2 = 10; n2 <= 12 && q.size() < 25; ++n2) q.push_back({n1, n2});
+  std::string questions, answers, times;
+  for (size_t i = 0; i < q.size(); ++i) {
+    const std::string sep = i ? "," : "";
+    questions += sep + std::to_string(q[i].first) + "x" + std::to_string(q[i].second);
+    answers += sep + (i == 1 ? std::string("23") : i == 2 ? std::string() : std::to_string(q[i].first * q[i].second));
+    times += sep + (i == 0 ? std::string("2000") : std::string("1500"));
+  }
+  const Fields form = {{"id", id},          {"checkid", "check-1"},  {"timestamp", std::to_string(Now())},
+                       {"practice", "0"},   {"questions", questions}, {"answers", answers},
+                       {"times", times}};
+  ASSERT_EQ(Post("/checkresult", form).status, 200);
+  ASSERT_EQ(Post("/checkresult", form).status, 200);  // its reply was lost: sent again
+  const FactBook book = Facts(id);
+  EXPECT_EQ(book.MetCount(), 25);
+  // The question n1 x n2 is a fact of table n1.
+  ASSERT_EQ(book.at(F(7, 8)).recent.size(), 1u) << "a check sent twice counted twice";
+  EXPECT_TRUE(book.at(F(7, 8)).recent.back().right);
+  EXPECT_EQ(book.at(F(7, 8)).recent.back().ms, 2000);
+  EXPECT_FALSE(book.at(F(6, 4)).recent.back().right);
+  ASSERT_EQ(book.at(F(9, 3)).recent.size(), 1u);
+  EXPECT_FALSE(book.at(F(9, 3)).recent.back().right);
+}
+
 TEST_F(FactsTest, ANewPlayerHasMetNoFactAndTheUsualFluencyTime) {
   const FactBook book = Facts(NewPlayer("ANNA"));
   EXPECT_EQ(book.MetCount(), 0);

@@ -132,6 +132,7 @@ def run(driver, tmp, port, once):
     want = "under a minute" if 0 < profile["timePlayed"] < 30 else f"{minutes} minute" + ("" if minutes == 1 else "s")
     assert cells[2] == want, (cells, profile["timePlayed"])
     assert cells[5] != "never", cells
+    assert cells[4] == "20 of 25", cells  # the check, 20 right and 5 wrong
     # The level moved the child's fact states, so the class heatmap shows the share of the
     # class fluent on each fact: none after a single day.
     assert cells[3] == "0 of 144", cells
@@ -154,6 +155,8 @@ def run(driver, tmp, port, once):
     assert len(lines) == 2, lines
     fields = lines[1].split(",")
     assert fields[0] == name and fields[1] == str(profile["rpglevel"]), fields
+    assert fields[4] == "20", fields
+    assert driver.find_elements(By.CSS_SELECTOR, "#checks svg rect"), "the check scores chart has no bar"
 
     # Another browser, a parent, with the secret code.
     driver.delete_all_cookies()
@@ -163,6 +166,8 @@ def run(driver, tmp, port, once):
     form.find_element(By.CSS_SELECTOR, "button").click()
     wait.until(lambda d: d.find_element(By.CSS_SELECTOR, "#child h2").text == name)
     assert len(driver.find_elements(By.CSS_SELECTOR, "#child .heatmap td")) == 144
+    summaries = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details summary")]
+    assert len(summaries) == 1 and summaries[0].endswith(": 20 of 25"), summaries
     assert secret not in driver.page_source, "the code is not shown back on the page"
     shot(driver, "parent")
     form.find_element(By.NAME, "code").clear()
