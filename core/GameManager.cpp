@@ -58,6 +58,7 @@ void GameManager::SetUser(const std::optional<std::string>& name, const std::opt
   UserName = name;
   UserID = id;
   SchoolAsked = false;
+  ClassArrangementsAsked = false;
   PublicID.reset();  // until this player's profile comes
 }
 

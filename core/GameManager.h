@@ -59,6 +59,7 @@ class GameManager : public Behaviour {
   std::optional<std::string> PublicID;  // how lists, likes and follows name the player
   std::optional<std::string> School;
   bool SchoolAsked = false;                          // the school question came up this sign-in
+  bool ClassArrangementsAsked = false;               // the class's arrangements were asked for this sign-in
   int Score = 0;
   int LevelScore = 0;
   float LevelPlayTime = 0;

@@ -10,6 +10,7 @@
 #include "platform/Media.h"
 #include "play/Roar.h"
 #include "ui/Rotator.h"
+#include "ui/ClassArrangements.h"
 
 namespace brontix {
 
@@ -35,6 +36,11 @@ void MainMenu::Start() {
   SetLabels();
   BindButtons();
   Invoke([this] { CheckForSchool(); }, 1.0);
+  // What the child's teacher set for the class, once per sign-in.
+  if (GameManager* gm = GameManager::Instance(engine()); gm && !gm->ClassArrangementsAsked) {
+    gm->ClassArrangementsAsked = true;
+    ClassArrangements::Fetch(engine());
+  }
   InstDino();
   StartRoutine(Roaring());
   // Practice answers kept on this device from an earlier, offline run go up from here.

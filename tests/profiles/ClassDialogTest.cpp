@@ -8,13 +8,15 @@
 #include <regex>
 
 #include "tests/profiles/ServerGame.h"
+#include "core/AccessArrangements.h"
+#include "core/FactCache.h"
 #include "ui/ClassDialog.h"
 
 namespace brontix {
 namespace {
 
 // A teacher account with its password set, and one class; returns its join code.
-std::string MakeClass(LocalServer& server, const std::string& name) {
+std::string MakeClass(LocalServer& server, const std::string& name, httplib::Params arrangements = {}) {
   const std::string cmd = std::string(BRONTIX_SERVER_BIN) + " --db " + server.database() +
                           " --add-teacher t@school.org --school 'Oak Primary' 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -37,6 +39,12 @@ std::string MakeClass(LocalServer& server, const std::string& name) {
   auto [h2, csrf2] = signIn("a long secret 1");
   auto r = c.Post("/teacher/api/classes/new", h2, httplib::Params{{"csrf", csrf2}, {"name", name}});
   EXPECT_TRUE(r && r->status == 200);
+  if (r && !arrangements.empty()) {
+    arrangements.emplace("csrf", csrf2);
+    arrangements.emplace("classid", std::to_string(nlohmann::json::parse(r->body)["id"].get<int>()));
+    auto set = c.Post("/teacher/api/classes/arrangements", h2, arrangements);
+    EXPECT_TRUE(set && set->status == 200) << (set ? set->body : "no reply");
+  }
   return r ? nlohmann::json::parse(r->body)["joincode"].get<std::string>() : "";
 }
 
@@ -103,6 +111,26 @@ TEST_F(ClassDialogTest, NoServerIsSaidAndTheDialogStillCloses) {
   ASSERT_TRUE(g.h.Press("CloseClassButton"));
   ASSERT_TRUE(g.Await([&] { return !g.h.Shown("ClassDialog"); }));
   EXPECT_TRUE(g.h.Shown("SettingsScreen"));
+}
+
+TEST_F(ClassDialogTest, TheClassArrangementsReachTheGameAtSignIn) {
+  const std::string code = MakeClass(g.server, "Year 4 Oak",
+                                     {{"fluencyseconds", "5"}, {"calm", "1"}, {"audio", "1"}, {"nextbutton", "1"}});
+  test::TempDir config;
+  g.h.gm.ConfigDir = config.File("");
+  Form join;
+  join.Add("id", *g.h.gm.UserID).Add("code", code);
+  ASSERT_NE(g.server.Post("/joinclass", join), "FAILURE");
+  // The next sign-in takes them.
+  g.h.gm.SetUser(g.h.gm.UserName, g.h.gm.UserID);
+  g.h.Load("MainMenu");
+  ASSERT_TRUE(g.Await([&] { return g.h.engine.log().Contains("Class arrangements applied"); }));
+  const AccessArrangements a = AccessArrangements::Load(g.h.gm.ConfigDir, *g.h.gm.UserID);
+  EXPECT_TRUE(a.audio);
+  EXPECT_TRUE(a.nextButton);
+  EXPECT_FALSE(a.largeText) << "what the class does not set stays the child's own";
+  ASSERT_NE(FactCache::Of(g.h.engine), nullptr);
+  EXPECT_EQ(FactCache::Of(g.h.engine)->Book().fluencyMs, 0) << "calm mode: no time limit";
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "ui/ClassArrangements.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/AccessArrangements.h"
+#include "core/FactCache.h"
+#include "core/GameManager.h"
+#include "core/ServerRequest.h"
+#include "platform/Engine.h"
+
+namespace brontix {
+
+void ClassArrangements::Fetch(Engine& e) {
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm || !gm->UserID) return;
+  auto* self = gm->owner().Get<ClassArrangements>();
+  if (!self) self = gm->owner().Add<ClassArrangements>();
+  self->StopAllRoutines();
+  self->StartRoutine(self->Ask());
+}
+
+Routine ClassArrangements::Ask() {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm || !gm->UserID) co_return;
+  const std::string player = *gm->UserID;
+  Form form = gm->FormWithKey();
+  form.Add("id", player);
+  ServerReply reply = co_await AskServer(e, "/myclasses", form);
+  gm = GameManager::Instance(e);
+  // Another child may have signed in while the reply came.
+  if (!gm || gm->UserID != player) co_return;
+  const auto j = reply.failed() ? nlohmann::json() : nlohmann::json::parse(reply.body(), nullptr, false);
+  if (!j.is_object() || !j.contains("classes") || !j["classes"].is_array() || j["classes"].empty()) co_return;
+  const auto& c = j["classes"][0];
+  if (!c.is_object()) co_return;
+  auto flag = [&c](const char* key) { return c.contains(key) && c[key].is_boolean() && c[key].get<bool>(); };
+  const int seconds = c.contains("fluencyseconds") && c["fluencyseconds"].is_number_integer()
+                          ? c["fluencyseconds"].get<int>()
+                          : -1;
+
+  AccessArrangements a = AccessArrangements::Load(gm->ConfigDir, player);
+  a.audio = flag("audio");
+  a.nextButton = flag("nextbutton");
+  AccessArrangements::Save(gm->ConfigDir, player, a);
+  if (FactCache* facts = FactCache::Of(e)) {
+    const int want = flag("calm") ? 0 : seconds;
+    if ((want == 0 || (want >= 2 && want <= 10)) && facts->Book().fluencyMs != want * 1000) facts->SetFluency(want);
+  }
+  e.log().Write("Class arrangements applied");
+}
+
+}  // namespace brontix
