@@ -25,6 +25,10 @@ const std::map<std::string, Spot>& Spots() {
       {"Friends", {true, 190, 1500, 230}},
       {"NewsFeed", {true, 60, 1500, 240}},
       {Heatmap::kScene, {false}},
+      // The settings card fills the screen, and the check is a rehearsal: toasts wait.
+      {"SettingsScreen", {false}},
+      {"ClassDialog", {false}},
+      {"TablesCheck", {false}},
   };
   return spots;
 }

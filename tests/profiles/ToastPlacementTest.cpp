@@ -80,24 +80,28 @@ TEST_F(ToastPlacement, ClearOfEachScreensTitleAndControls) {
   }
 }
 
-TEST_F(ToastPlacement, WaitsWhileTheTablesBoardIsOpenAndLeavesWhenItOpens) {
-  h.Load("MainMenu");
-  h.gm.toastQueue.clear();
-  toast->StartLoop();
-  h.gm.ShowToast("Replay Last Level Again? ", 10, 2);
-  ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
-  h.LoadOnTop("Heatmap");
-  h.Seconds(1);
-  EXPECT_EQ(Panel()->rect.anchoredPosition, toast->hiddenPosition);
-  h.gm.ShowToast("Later", 3, 0);
-  h.Seconds(12);
-  // The board is still up: nothing has come back over it.
-  EXPECT_EQ(Panel()->rect.anchoredPosition, toast->hiddenPosition);
-  ASSERT_FALSE(h.gm.toastQueue.empty());
-  EXPECT_EQ(h.gm.toastQueue.front().ToastText, "Later");
-  h.engine.UnloadScene("Heatmap");
-  ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
-  EXPECT_EQ(h.Text("ToastText"), "Later");
+// Dialogs that fill the screen leave a toast no room: it waits, and one on show leaves.
+TEST_F(ToastPlacement, WaitsWhileAScreenFillingDialogIsOpenAndLeavesWhenItOpens) {
+  for (const char* dialog : {"Heatmap", "SettingsScreen", "ClassDialog"}) {
+    SCOPED_TRACE(dialog);
+    h.Load("MainMenu");
+    h.gm.toastQueue.clear();
+    toast->StartLoop();
+    h.gm.ShowToast("Replay Last Level Again? ", 10, 2);
+    ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
+    h.LoadOnTop(dialog);
+    h.Seconds(1);
+    EXPECT_EQ(Panel()->rect.anchoredPosition, toast->hiddenPosition);
+    h.gm.ShowToast("Later", 3, 0);
+    h.Seconds(12);
+    // The dialog is still up: nothing has come back over it.
+    EXPECT_EQ(Panel()->rect.anchoredPosition, toast->hiddenPosition);
+    ASSERT_FALSE(h.gm.toastQueue.empty());
+    EXPECT_EQ(h.gm.toastQueue.front().ToastText, "Later");
+    h.engine.UnloadScene(dialog);
+    ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
+    EXPECT_EQ(h.Text("ToastText"), "Later");
+  }
 }
 
 }  // namespace
