@@ -100,6 +100,11 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
   });
 }
 
+void Routes::SetPortal(TeacherPortal* portal) {
+  portal_ = portal;
+  if (portal_) portal_->SetGuessThrottle(&throttle_);
+}
+
 void Routes::Install(HttpServer& server) {
   using W = HttpServer::Work;
   struct Entry {

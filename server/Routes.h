@@ -37,7 +37,7 @@ class Routes {
   PlayerAccess& Access() { return access_; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
-  void SetPortal(TeacherPortal* portal) { portal_ = portal; }
+  void SetPortal(TeacherPortal* portal);
   void Install(HttpServer& server);
 
  private:

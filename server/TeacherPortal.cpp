@@ -455,11 +455,10 @@ PortalReply TeacherPortal::ChildPage(const Signed& s, const PortalRequest& r) {
 }
 
 PortalReply TeacherPortal::ParentPage(const PortalRequest& r) {
-  const std::int64_t now = now_();
-  const std::string key = "p:" + r.address;
-  if (const auto wait = parentThrottle_.RetryAfter(key, now); wait > 0) {
+  // A wrong code here is a guess like one on any game route: the same budget per address.
+  if (guesses_ && guesses_->Blocked(r.address)) {
     PortalReply reply = Error(429, "Too many tries. Try again in a minute.");
-    reply.headers.emplace_back("Retry-After", std::to_string(wait));
+    reply.headers.emplace_back("Retry-After", std::to_string(GuessThrottle::kWindowSeconds));
     return reply;
   }
   std::string code = Trim(r.Field("code"));
@@ -467,7 +466,7 @@ PortalReply TeacherPortal::ParentPage(const PortalRequest& r) {
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   auto player = code.size() == 8 ? store_.FindPlayer(code) : std::nullopt;
   if (!player) {
-    parentThrottle_.Failed(key, now);
+    if (guesses_) guesses_->Failed(r.address);
     return Error(404, "No dinosaur has that secret code. Check the code on the game's main menu.");
   }
   PortalReply reply = Json(200, json::object());

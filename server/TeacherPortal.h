@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/ClassStore.h"
+#include "server/GuessThrottle.h"
 #include "server/LearningSource.h"
 #include "server/SignInThrottle.h"
 #include "server/Store.h"
@@ -44,6 +45,9 @@ class TeacherPortal {
 
   TeacherPortal(ClassStore& classes, Store& store, LearningSource& learning, const WordFilter& filter,
                 std::function<std::int64_t()> now);
+
+  // The game routes' throttle of failed secret-code look-ups, which the parent page shares.
+  void SetGuessThrottle(GuessThrottle* guesses) { guesses_ = guesses; }
 
   // True for the paths this portal answers: the pages under /teacher/ and /parent/.
   static bool Owns(const std::string& path);
@@ -99,7 +103,7 @@ class TeacherPortal {
   std::function<std::int64_t()> now_;
   SignInThrottle emailThrottle_{5, 15 * 60};
   SignInThrottle addressThrottle_{30, 15 * 60};
-  SignInThrottle parentThrottle_{20, 60};
+  GuessThrottle* guesses_ = nullptr;
 };
 
 }  // namespace brontix::server

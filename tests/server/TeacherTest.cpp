@@ -375,6 +375,8 @@ TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {
   auto r = parent.Post("/parent/api/child", {{"code", sam}});
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 429);
+  // One budget of guesses per address: the game's routes are shut to it as well.
+  EXPECT_EQ(Post("/allocate", {{"uuid", "device-2"}, {"id", sam}}).status, 429);
 }
 
 TEST_F(TeacherTest, PagesAreServedWithTheirTypesAndNothingElseIs) {
