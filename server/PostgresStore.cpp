@@ -437,6 +437,15 @@ bool PostgresStore::SetSchool(const std::string& id, const std::string& school) 
   return c->Run("UPDATE players SET school = $1 WHERE id = $2", {P(school), P(id)}).Changed() > 0;
 }
 
+bool PostgresStore::Rename(const std::string& id, const std::string& name) {
+  return Transaction(writers_, [&](PgConnection& c) {
+    if (c.Run("UPDATE players SET name = $1 WHERE id = $2", {P(name), P(id)}).Changed() == 0) return false;
+    c.Run("UPDATE levels SET playername = $1 WHERE userid = $2", {P(name), P(id)});
+    c.Run("UPDATE levels SET topname = $1 WHERE topid = $2", {P(name), P(id)});
+    return true;
+  });
+}
+
 std::vector<std::pair<std::string, std::string>> PostgresStore::DevicePlayers(const std::string& uuid) {
   auto c = readers_.Get();
   const auto q = c->Run(

@@ -68,7 +68,8 @@ std::string Replies::Level(const LevelData& level) { return Dump(LevelJson(level
 std::string Replies::Levels(const std::vector<LevelData>& levels) { return Dump(json{{"levels", LevelsArray(levels)}}); }
 
 std::string Replies::Profile(const Player& p, const std::vector<std::string>& friends,
-                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels) {
+                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels,
+                             bool renamed) {
   json j{{"name", p.look.name},
          {"publicid", p.publicid},
          {"dinotype", p.look.dinotype},
@@ -82,7 +83,15 @@ std::string Replies::Profile(const Player& p, const std::vector<std::string>& fr
          {"rpglevel", p.rpglevel},
          {"countrycode", p.look.countrycode}};
   if (p.school) j["school"] = *p.school;
+  // Said once, at the first sign-in after a grown-up gave the player a safe name.
+  if (renamed) j["renamed"] = true;
   return Dump(j);
+}
+
+std::string Replies::Blocked(const std::vector<Player>& players) {
+  json list = json::array();
+  for (const auto& p : players) list.push_back(json{{"id", p.publicid}, {"name", p.look.name}});
+  return Dump(json{{"blocked", list}});
 }
 
 std::string Replies::Friend(const Player& p, const std::vector<LevelData>& levels) {

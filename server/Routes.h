@@ -4,11 +4,14 @@
 #include <string>
 
 #include "core/Protocol.h"
+#include "server/ContactFilter.h"
 #include "server/HttpServer.h"
 #include "server/GuessThrottle.h"
 #include "server/IdGenerator.h"
+#include "server/Moderation.h"
 #include "server/PlayerAccess.h"
 #include "server/SchoolList.h"
+#include "server/SafetyStore.h"
 #include "server/Settings.h"
 #include "server/Store.h"
 #include "server/WordFilter.h"
@@ -31,7 +34,7 @@ class Routes {
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
 
-  Routes(Store& store, const Settings& settings, const WordFilter& filter);
+  Routes(Store& store, SafetyStore& safety, const Settings& settings, const WordFilter& filter);
 
   // For other routes that act as a player: the secret-code look-up with its throttle.
   PlayerAccess& Access() { return access_; }
@@ -74,14 +77,25 @@ class Routes {
   std::string Answers(const HttpRequest& r);
   std::string Facts(const HttpRequest& r);
   std::string SetFluency(const HttpRequest& r);
+  std::string RemoveFollower(const HttpRequest& r);
+  std::string Block(const HttpRequest& r);
+  std::string Unblock(const HttpRequest& r);
+  std::string Blocked(const HttpRequest& r);
+  std::string ReportRoute(const HttpRequest& r);
+
+  // Levels a grown-up or three reports hid go from every list.
+  std::vector<LevelData> Shown(std::vector<LevelData> levels);
 
   // The acting player of the "id" field; marks them seen now and then.
   Player Me(const HttpRequest& r, const char* field = "id");
 
   Store& store_;
+  SafetyStore& safety_;
+  Moderation moderation_;
   const Settings& settings_;
   const WordFilter& filter_;
   const SchoolList schools_ = SchoolList::Builtin();
+  const ContactFilter contacts_ = ContactFilter::Builtin();
   IdGenerator ids_;
   GuessThrottle throttle_;
   PlayerAccess access_;

@@ -532,6 +532,16 @@ bool SqliteStore::SetSchool(const std::string& id, const std::string& school) {
   });
 }
 
+bool SqliteStore::Rename(const std::string& id, const std::string& name) {
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("UPDATE players SET name = ? WHERE id = ?").Bind(1, name).Bind(2, id).Run();
+    if (c.Changes() == 0) return false;
+    c.Prepare("UPDATE levels SET playername = ? WHERE userid = ?").Bind(1, name).Bind(2, id).Run();
+    c.Prepare("UPDATE levels SET topname = ? WHERE topid = ?").Bind(1, name).Bind(2, id).Run();
+    return true;
+  });
+}
+
 std::vector<std::pair<std::string, std::string>> SqliteStore::DevicePlayers(const std::string& uuid) {
   auto c = pool_.Reader();
   auto q = c->Prepare(

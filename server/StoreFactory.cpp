@@ -2,8 +2,10 @@
 
 
 #include "server/PostgresClassStore.h"
+#include "server/PostgresSafetyStore.h"
 #include "server/PostgresStore.h"
 #include "server/SqliteClassStore.h"
+#include "server/SqliteSafetyStore.h"
 #include "server/SqliteStore.h"
 
 namespace brontix::server {
@@ -27,6 +29,12 @@ std::unique_ptr<ClassStore> StoreFactory::OpenClasses(const Settings& settings, 
   if (IsPostgres(settings.db)) return std::make_unique<PostgresClassStore>(settings.db, kClassConnections);
   auto& sqlite = dynamic_cast<SqliteStore&>(store);
   return std::make_unique<SqliteClassStore>(sqlite.Writer(), sqlite.Readers());
+}
+
+std::unique_ptr<SafetyStore> StoreFactory::OpenSafety(const Settings& settings, Store& store) {
+  if (IsPostgres(settings.db)) return std::make_unique<PostgresSafetyStore>(settings.db, kClassConnections);
+  auto& sqlite = dynamic_cast<SqliteStore&>(store);
+  return std::make_unique<SqliteSafetyStore>(sqlite.Writer(), sqlite.Readers());
 }
 
 std::string StoreFactory::Describe(const std::string& db) {

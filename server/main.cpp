@@ -17,6 +17,7 @@
 #include "BrontixVersion.h"
 #include "server/FactLearning.h"
 #include "server/HttpServer.h"
+#include "server/Moderation.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
@@ -39,7 +40,7 @@ void RaiseDescriptorLimit() {
 }
 
 // A parent's access or deletion request, answered from the command line.
-int RunAction(Store& store, ClassStore& classes, const Settings& s) {
+int RunAction(Store& store, ClassStore& classes, SafetyStore& safety, const Settings& s) {
   if (!s.exportPlayer.empty()) {
     const auto record = store.Export(s.exportPlayer);
     if (!record) {
@@ -60,7 +61,35 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
     return 1;
   }
   classes.ForgetPlayer(s.deletePlayer);
+  safety.ForgetPlayer(s.deletePlayer);
   std::cout << "brontix-server: player deleted" << std::endl;
+  return 0;
+}
+
+// A grown-up acting on reports from the command line.
+int RunModeration(Store& store, SafetyStore& safety, const Settings& s) {
+  Moderation moderation(store, safety);
+  if (s.listReports) {
+    std::cout << moderation.ReportsText() << std::flush;
+    return 0;
+  }
+  if (!s.hideLevel.empty()) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (!moderation.HideLevel(s.hideLevel, now)) {
+      std::cerr << "brontix-server: no level has the id " << s.hideLevel << "\n";
+      return 1;
+    }
+    std::cout << "Level " << s.hideLevel << " is hidden from every list." << std::endl;
+    return 0;
+  }
+  const auto name = moderation.RenamePlayer(s.renamePlayer);
+  if (!name) {
+    std::cerr << "brontix-server: no player has the public id " << s.renamePlayer << "\n";
+    return 1;
+  }
+  std::cout << "Player " << s.renamePlayer << " is now called " << *name << "; they are told at their next sign-in."
+            << std::endl;
   return 0;
 }
 
@@ -68,7 +97,8 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
 class RetentionSweep {
  public:
   // The first sweep is done before the server answers anyone.
-  RetentionSweep(Store& store, ClassStore& classes, int days) : store_(store), classes_(classes), days_(days) {
+  RetentionSweep(Store& store, ClassStore& classes, SafetyStore& safety, int days)
+      : store_(store), classes_(classes), safety_(safety), days_(days) {
     if (days_ <= 0) return;
     Sweep();
     thread_ = std::thread([this] { Run(); });
@@ -88,7 +118,10 @@ class RetentionSweep {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     try {
       const auto gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
-      for (const auto& id : gone) classes_.ForgetPlayer(id);
+      for (const auto& id : gone) {
+        classes_.ForgetPlayer(id);
+        safety_.ForgetPlayer(id);
+      }
       if (!gone.empty())
         std::cout << "brontix-server: deleted " << gone.size() << " players not seen for " << days_ << " days" << std::endl;
     } catch (const std::exception& e) {
@@ -103,6 +136,7 @@ class RetentionSweep {
 
   Store& store_;
   ClassStore& classes_;
+  SafetyStore& safety_;
   const int days_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -144,9 +178,11 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<Store> opened;
     std::unique_ptr<ClassStore> classes;
+    std::unique_ptr<SafetyStore> safeties;
     try {
       opened = StoreFactory::Open(*settings);
       classes = StoreFactory::OpenClasses(*settings, *opened);
+      safeties = StoreFactory::OpenSafety(*settings, *opened);
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: cannot use the database " << StoreFactory::Describe(settings->db) << ": "
                 << e.what() << "\n";
@@ -154,10 +190,13 @@ int main(int argc, char** argv) {
     }
     Store& store = *opened;
     ClassStore& classStore = *classes;
+    SafetyStore& safety = *safeties;
     if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
-      return RunAction(store, classStore, *settings);
+      return RunAction(store, classStore, safety, *settings);
+    if (settings->listReports || !settings->hideLevel.empty() || !settings->renamePlayer.empty())
+      return RunModeration(store, safety, *settings);
     const WordFilter filter = WordFilter::Builtin();
-    Routes routes(store, *settings, filter);
+    Routes routes(store, safety, *settings, filter);
     FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -219,7 +258,7 @@ int main(int argc, char** argv) {
               << (settings->tlsCert.empty() ? "" : " over HTTPS")
               << (settings->webRoot.empty() ? "" : " web root " + settings->webRoot) << std::endl;
     // Bound already, so early requests wait in the queue until this first sweep is done.
-    RetentionSweep sweep(store, classStore, settings->retentionDays);
+    RetentionSweep sweep(store, classStore, safety, settings->retentionDays);
     server.Run();
     // Wake the waiter if the server ended by itself.
     kill(getpid(), SIGTERM);
