@@ -201,6 +201,8 @@ void TablesCheck::Submit() {
     Engine& e = engine();
     Show(e, "QuestionPanel", false);
     Show(e, "PracticeBadge", false);
+    // The card says what comes next; keys left peeping out beside it would only distract.
+    Show(e, "CalculatorCavvas", false);
     Show(e, "ReadyPanel", true);
     return;
   }
@@ -226,6 +228,7 @@ void TablesCheck::ShowPause() {
 void TablesCheck::StartCheck() {
   if (phase != Phase::Ready) return;
   Show(engine(), "ReadyPanel", false);
+  Show(engine(), "CalculatorCavvas", true);
   practising = false;
   index = 0;
   ShowPause();

@@ -32,7 +32,8 @@ void BuildConfirmModal(Engine& e) {
 
   Object* one = e.Create("ScreenOne", card);
   one->rect.Stretch();
-  MakeText(e, "HeaderText", one, "", 90, palette::kInk, true)->rect.Place(0.5f, 1, 0, -80, 1800, 300);
+  // Narrower than the card, so the close X in its corner stays clear of it.
+  MakeText(e, "HeaderText", one, "", 90, palette::kInk, true)->rect.Place(0.5f, 1, -60, -80, 1500, 300);
   MakeInput(e, "CodeText", one, "SECRET CODE", 16)->rect.Place(0.5f, 0.5f, 0, -20, 1200, 220);
   MakeButton(e, "ScreenOneButton", one, "ADD DINOSAUR", palette::kLeaf, 100)->rect.Place(0.5f, 0, 0, 100, 1000, 240);
   // As on the follow-by-code dialog: a child who opened this by mistake can close it.

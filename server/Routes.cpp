@@ -307,7 +307,6 @@ std::string Routes::Save(const HttpRequest& r) {
   const std::int64_t now = Now();
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
-  if (portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
   return Replies::SaveData(*result);
 }
 

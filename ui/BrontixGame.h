@@ -14,7 +14,9 @@ class BrontixGame : public GameDefinition {
   // The buttons that close what they sit on (a dialog, the pause menu, a screen's way back).
   static constexpr const char* kCloseButtons[] = {
       "CloseButton", "CancelButton", "BackButton", "CloseSettingButton", "CloseFriendAddButton",
-      "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton"};
+      "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton",
+      // The check's X asks before leaving; STAY closes that question.
+      "LeaveNo", "CheckExitButton"};
 
   bool Configure(const std::vector<std::string>& flags, std::string* error) override;
   std::unique_ptr<Device> MakeDevice(Log& log) override;
