@@ -42,7 +42,7 @@ TEST_F(GuessingTest, WrongJoinCodesAndUnknownDevicesCountAsGuesses) {
   const std::string anna = NewPlayer("ANNA", kDevice);
   Stop(SIGTERM);
   StartWith({"--guess-limit", "4"});
-  for (const char* bad : {"device-1", "", "11111111-1111-1111-8111-111111111111", "11111111-1111-4111-7111-111111111111",
+  for (const char* bad : {"device-7", "", "11111111-1111-1111-8111-111111111111", "11111111-1111-4111-7111-111111111111",
                           "11111111111141118111111111111111", "11111111-1111-4111-8111-11111111111g"})
     EXPECT_EQ(Post("/users", {{"uuid", bad}}).status, 400) << bad;
   EXPECT_EQ(Read<Users>(Post("/users", {{"uuid", kDevice}})).users.size(), 1u);  // not a miss
