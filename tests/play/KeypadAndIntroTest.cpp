@@ -44,7 +44,7 @@ TEST_F(Keypad, TheEmptyCellNeverWorks) {
   h.Frames(60);
   EXPECT_FALSE(key("KeyBlank").KeyActive);
   h.Press("KeyBlank");
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
   EXPECT_EQ(h.Text("KeyBlank"), "");
 }
 
@@ -80,7 +80,7 @@ TEST_F(Keypad, MusicStartsWithTheFirstProblemUnlessInFocusMode) {
     LoadLevel(MakeLevel(1, {8}));
     SoundSource& music = *h.Find("GameMusic")->Get<SoundSource>();
     StartPlay(7);
-    EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __") << focus;
+    EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __") << focus;
     EXPECT_EQ(music.plays, focus ? 0 : 1) << focus;
   }
 }
@@ -147,7 +147,7 @@ TEST_F(Intro, TapDuringTheFadeInStartsTheKeypadOnce) {
   EXPECT_EQ(h.Find("IntroPanel"), nullptr);
   h.Seconds(8);
   EXPECT_EQ(GotHere(), 1);
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
 }
 
 TEST_F(Intro, LeavesByItselfAfterFadeInFiveSecondsAndFadeOut) {
