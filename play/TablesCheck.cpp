@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/CheckOutbox.h"
+#include "core/Uuid.h"
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -34,14 +35,6 @@ void Bind(Engine& e, const char* name, std::function<void()> fn) {
 }
 
 // 16 hex digits from the system's randomness: the game's seeded draws repeat between runs.
-std::string NewCheckId() {
-  std::random_device rd;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 16; ++i) id.push_back(kHex[rd() % 16]);
-  return id;
-}
-
 int Millis(int frames) {
   return static_cast<int>(std::lround(std::min(frames, TablesCheckForm::kAnswerFrames) * 1000.0 / 60.0));
 }
@@ -259,7 +252,7 @@ void TablesCheck::Leave() {
 
 CheckRecord TablesCheck::Result() const {
   CheckRecord r;
-  r.checkid = NewCheckId();
+  r.checkid = Uuid::New();
   r.timestamp = engine().wallClock().NowUnix();
   r.questions = answers;
   for (const CheckItem& i : answers) r.score += i.Right() ? 1 : 0;
@@ -271,7 +264,7 @@ void TablesCheck::Finish() {
   phase = Phase::Done;
   const CheckRecord result = Result();
   GameManager* gm = GameManager::Instance(e);
-  if (gm && gm->UserID) CheckOutbox::Instance(e)->Add(*gm->UserID, result);
+  if (gm && gm->UserID) CheckOutbox::Add(e, *gm->UserID, result);
   for (const char* hidden : {"QuestionPanel", "PausePanel", "LeavePanel", "CalculatorCavvas", "CheckExitButton"})
     Show(e, hidden, false);
   Show(e, "CheckResults", true);

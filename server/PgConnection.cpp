@@ -31,6 +31,7 @@ bool IsBusy(const char* state) {
 
 PgConnection::Result::Result(pg_result* r) : r_(r, &PQclear) {}
 int PgConnection::Result::Rows() const { return PQntuples(r_.get()); }
+int PgConnection::Result::Columns() const { return PQnfields(r_.get()); }
 bool PgConnection::Result::IsNull(int row, int column) const { return PQgetisnull(r_.get(), row, column) != 0; }
 std::string PgConnection::Result::Text(int row, int column) const {
   return std::string(PQgetvalue(r_.get(), row, column),

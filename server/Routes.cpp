@@ -24,6 +24,7 @@ constexpr const char* kError = "Error";
 constexpr const char* kFailure = "FAILURE";
 constexpr const char* kMissing = "Missing";
 constexpr const char* kOk = "OK";
+constexpr const char* kGone = "GONE";  // a deletion of a player who is not there
 
 constexpr int kMaxInt = INT_MAX;
 // One play longer than a day is not a play.
@@ -306,7 +307,6 @@ std::string Routes::Save(const HttpRequest& r) {
   const std::int64_t now = Now();
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
-  if (portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
   return Replies::SaveData(*result);
 }
 
@@ -438,6 +438,13 @@ namespace brontix::server {
 std::string Routes::DeletePlayer(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
+  // Asked again after a reply that was lost on its way: the deletion is done, and says so
+  // (a miss still counts against guessing, as any unknown code does). A public id is no code.
+  const std::string code = f.NonEmptyText("id");
+  if (!access_.TryActing(r, code)) {
+    if (store_.FindPlayerByPublicId(code)) throw BadInput("unknown player");
+    return kGone;
+  }
   const Player p = Me(r);
   // Only from a device the player is on: a code read over a shoulder is not enough.
   if (!store_.IsLinked(uuid, p.id)) {

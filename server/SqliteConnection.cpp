@@ -43,6 +43,15 @@ SqliteConnection::Query& SqliteConnection::Query::Bind(int index, const std::opt
   return *this;
 }
 
+SqliteConnection::Query& SqliteConnection::Query::Bind(int index, const SqlValue& value) {
+  if (value.IsNull()) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) Fail(db_, "bind");
+    return *this;
+  }
+  if (value.IsInt()) return Bind(index, value.Int64());
+  return Bind(index, value.Text());
+}
+
 bool SqliteConnection::Query::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -67,6 +76,19 @@ std::string SqliteConnection::Query::Text(int column) const {
 std::optional<std::string> SqliteConnection::Query::OptText(int column) const {
   if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
   return Text(column);
+}
+
+int SqliteConnection::Query::Columns() const { return sqlite3_column_count(stmt_); }
+
+SqlValue SqliteConnection::Query::Value(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return static_cast<long long>(sqlite3_column_int64(stmt_, column));
+    default:
+      return Text(column);
+  }
 }
 
 SqliteConnection::SqliteConnection(const std::string& path, int busyMillis) {

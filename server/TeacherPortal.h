@@ -61,12 +61,8 @@ class TeacherPortal {
   // "/myclasses" id: {"classes": [...]} with each class's arrangements.
   std::string MyClasses(const std::string& playerId);
 
-  // Each answered save, for the class page's play time and last seen.
   // A deleted player leaves their classes and their play record with them.
   void PlayerDeleted(const std::string& playerId) { classes_.ForgetPlayer(playerId); }
-  void PlayRecorded(const std::string& playerId, std::int64_t at, std::int64_t millis) {
-    classes_.RecordPlay(playerId, at, millis);
-  }
 
   // A new teacher account; the one-time password to hand over, or "" when the e-mail exists.
   std::string AddTeacher(const std::string& email, const std::string& school);

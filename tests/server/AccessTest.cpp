@@ -106,7 +106,8 @@ TEST_F(Stranger, NoIdBenIsShownLinksAnnasDinosaurOrActsAsHer) {
     EXPECT_EQ(Post("/setschool", {{"id", id}, {"school", "DECLINED"}}).status, 400) << id;
     EXPECT_EQ(Post("/removefriend", {{"id", id}, {"friendid", p.benPublic}}).status, 400) << id;
     EXPECT_EQ(Post("/like", {{"levelid", p.level}, {"playerid", id}}).status, 400) << id;
-    EXPECT_EQ(Post("/deleteplayer", {{"uuid", "strangers-phone"}, {"id", id}}).status, 400) << id;
+    // A public id is refused; a word that names nobody is "GONE", which deletes nothing.
+    EXPECT_NE(Post("/deleteplayer", {{"uuid", "strangers-phone"}, {"id", id}}).body, "OK") << id;
   }
   EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "strangers-phone"}})).users.empty());
   const Profile after = Read<Profile>(Post("/user", {{"id", p.anna}}));
@@ -162,10 +163,15 @@ TEST_F(Stranger, DeletePlayerRemovesThemFromEveryListAndTakesTheirLevels) {
 
   // Only from a device of Anna's.
   EXPECT_EQ(Post("/deleteplayer", {{"uuid", "bens-phone"}, {"id", p.anna}}).status, 400);
+  EXPECT_EQ(Post("/deleteplayer", {{"uuid", "bens-phone"}, {"id", p.annaPublic}}).status, 400);
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", p.anna}})).name, "ANNAREX");
   const Reply r = Post("/deleteplayer", {{"uuid", "annas-tablet"}, {"id", p.anna}});
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "OK");
+  // Asked again, as after a reply lost on its way: done already, and the reply says so.
+  const Reply again = Post("/deleteplayer", {{"uuid", "annas-tablet"}, {"id", p.anna}});
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.body, "GONE");
 
   for (const std::string& body : WhatBenSees(p, false)) {
     EXPECT_EQ(body.find(p.annaPublic), std::string::npos) << body;

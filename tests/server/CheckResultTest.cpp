@@ -42,11 +42,6 @@ struct Form25 {
 
 class CheckResultTest : public ServerTest {
  protected:
-  void SetUp() override {
-    const char* store = std::getenv("BRONTIX_TEST_STORE");
-    if (store && std::string(store) == "postgresql") GTEST_SKIP() << "the PostgreSQL store keeps no checks yet";
-    ServerTest::SetUp();
-  }
   Fields CheckForm(const std::string& id, const std::string& checkid, const Form25& f, int64_t when = 1766534400) {
     return {{"id", id},          {"checkid", checkid},         {"timestamp", std::to_string(when)},
             {"practice", "0"},   {"questions", f.Questions()}, {"answers", f.Answers()},

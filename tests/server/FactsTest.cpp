@@ -12,10 +12,6 @@ using facts::FactBookJson;
 
 class FactsTest : public ServerTest {
  protected:
-  void SetUp() override {
-    if (!FactStatesKept()) GTEST_SKIP() << "this store keeps no fact states";
-    ServerTest::SetUp();
-  }
   static std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();

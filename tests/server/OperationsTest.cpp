@@ -39,20 +39,21 @@ Ran RunServer(const std::string& args, const std::string& prefix = "") {
 // Turns a database of this server back into one of the server before public
 // ids: the columns, indexes and tables of that step and the later ones are taken out again.
 void MakeOld(const std::string& path) {
+  // Nor had it the tables check, the fact states or the news index.
+  const std::vector<std::string> steps = {
+      "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
+      "DROP INDEX news_by_level", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
+      "DROP INDEX levels_by_topid", "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
+      "ALTER TABLE players DROP COLUMN seen"};
   if (OnPostgres()) {
     server::PgConnection c(path);
-    c.Exec("DROP INDEX players_by_publicid; DROP INDEX players_by_seen; DROP INDEX levels_by_topid; "
-           "DROP INDEX likes_by_player; ALTER TABLE players DROP COLUMN publicid; "
-           "ALTER TABLE players DROP COLUMN seen; UPDATE brontix_schema SET version = 1");
+    for (const auto& sql : steps) c.Exec(sql);
+    c.Exec("UPDATE brontix_schema SET version = 1");
     return;
   }
   server::SqliteConnection c(path);
-  // Nor had it the tables check or the fact states.
-  for (const char* sql : {"DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
-                          "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen", "DROP INDEX levels_by_topid",
-                          "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
-                          "ALTER TABLE players DROP COLUMN seen", "PRAGMA user_version = 1"})
-    c.Exec(sql);
+  for (const auto& sql : steps) c.Exec(sql);
+  c.Exec("PRAGMA user_version = 1");
 }
 
 TEST_F(OperationsTest, ADatabaseOfTheServerBeforePublicIdsIsMigratedAndPlaysOn) {

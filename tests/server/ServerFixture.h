@@ -16,12 +16,6 @@ namespace brontix::test {
 
 inline constexpr const char* kKey = "BRONTIXDEV";
 
-// Whether the store under test keeps fact states (the SQLite one does; PostgreSQL not yet).
-inline bool FactStatesKept() {
-  const char* store = std::getenv("BRONTIX_TEST_STORE");
-  return !store || std::string(store) != "postgresql";
-}
-
 // Reads a reply body as the game would; fails the test when it does not read.
 template <class T>
 T Read(const Reply& reply) {

@@ -301,34 +301,27 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   EXPECT_EQ(page["hardest"][1]["a"], 6);
   EXPECT_EQ(page["hardest"].size(), 2u);  // 2 x 2 was never wrong
   const json cells = page["heatmap"]["cells"];
-  if (FactStatesKept()) {
-    // The plays moved the fact states of Sam and Mia: the class heatmap shows fluency, the
-    // share of those children fluent in each fact (none yet, after one day).
-    EXPECT_EQ(page["heatmap"]["kind"], "fluency");
-    EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.0);
-    EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 0.0);
-    EXPECT_EQ(byName["SAMREX"]["fluent"], 0);
-    EXPECT_EQ(byName["MIAREX"]["fluent"], 0);
-    ASSERT_TRUE(byName.count("=1+1REX"));
-    EXPECT_TRUE(byName["=1+1REX"]["fluent"].is_null()) << "nothing answered, nothing to count";
-  } else {
-    EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.2);
-    EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 1.0);
-    EXPECT_TRUE(cells[0].is_null());
-  }
+  // The plays moved the fact states of Sam and Mia: the class heatmap shows fluency, the
+  // share of those children fluent in each fact (none yet, after one day).
+  EXPECT_EQ(page["heatmap"]["kind"], "fluency");
+  EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.0);
+  EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 0.0);
+  EXPECT_EQ(byName["SAMREX"]["fluent"], 0);
+  EXPECT_EQ(byName["MIAREX"]["fluent"], 0);
+  ASSERT_TRUE(byName.count("=1+1REX"));
+  EXPECT_TRUE(byName["=1+1REX"]["fluent"].is_null()) << "nothing answered, nothing to count";
 
   // The CSV holds the same rows, and a name that looks like a formula stays text.
   auto csv = t->Get("/teacher/api/class.csv?classid=" + id);
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
-  const std::string fluent = FactStatesKept() ? "0" : "";
+  const std::string fluent = "0";
   EXPECT_NE(csv->body.find("\r\nSAMREX," + std::to_string(byName["SAMREX"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
   EXPECT_NE(csv->body.find("\r\nMIAREX,1,0," + fluent + ",,"), std::string::npos) << csv->body;
   EXPECT_NE(csv->body.find("\r\n'=1+1REX,1,0,,,\r\n"), std::string::npos) << csv->body;
 }
 
 TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
-  if (!FactStatesKept()) GTEST_SKIP() << "this store keeps no fact states";
   const std::string sam = NewPlayer("SAM");
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                        .count();
