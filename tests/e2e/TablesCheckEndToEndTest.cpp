@@ -42,7 +42,8 @@ TEST(TablesCheckEndToEnd, ACheckFromTheMainMenuIsKeptCountedAndShownAndAnOffline
   ServerProcess server({dir.File("brontix.db"), {"--api-key", kKey, "--country-code", "NZ", "--country", "New Zealand"}, {}});
   ASSERT_TRUE(server.Started()) << server.FirstLine();
   Api api(server.Port(), kKey);
-  const std::string device = "e2e-check-" + std::to_string(getpid());
+  const std::string pid = std::to_string(getpid());
+  const std::string device = "c4ec0000-0000-4000-8000-" + std::string(12 - pid.size(), '0') + pid;
   const Reply made = api.Post("/new", {{"uuid", device}, {"name", "SAMRANNOSAURUS REX"}, {"age", "1"},
                                        {"dinotype", "0"}, {"dinocolor", "33AA55"}, {"countrycode", "NZ"},
                                        {"country", "New Zealand"}, {"test", "SAM"}});

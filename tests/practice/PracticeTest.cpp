@@ -79,7 +79,8 @@ class PracticeEndToEnd : public ::testing::Test {
   TempDir dir_;
   ServerProcess server_;
   Api api_;
-  std::string device_ = "practice-device-" + std::to_string(getpid());
+  std::string device_ = "9a0c0000-0000-4000-8000-" + std::string(12 - std::to_string(getpid()).size(), '0') +
+                        std::to_string(getpid());
 };
 
 TEST_F(PracticeEndToEnd, AnOfflineSessionIsKeptOnTheDeviceAndSentOnceWhenTheNetworkIsBack) {

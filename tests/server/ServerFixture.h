@@ -60,7 +60,7 @@ class ServerTest : public ::testing::Test {
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
 
   // Creates a player on the device and returns the new id.
-  std::string NewPlayer(const std::string& typed, const std::string& uuid = "device-1",
+  std::string NewPlayer(const std::string& typed, const std::string& uuid = "11111111-1111-4111-8111-111111111111",
                         const std::string& ending = "REX") const;
   // The public id others see for the player of this secret code.
   std::string PublicId(const std::string& code) const;
