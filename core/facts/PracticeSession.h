@@ -1,6 +1,8 @@
 #pragma once
 // One practice session as it is played: the planned questions in order, and a missed fact
-// asked again a few questions later (at most kMaxQuestions in all).
+// asked again a few questions later (at most kMaxQuestions in all). A missed sweep question is
+// not asked again (the fact is introduced properly later), and a sweep the child mostly
+// misses stops: it has found where the child's knowledge ends.
 #include <optional>
 #include <set>
 #include <vector>
@@ -13,6 +15,7 @@ class PracticeSession {
  public:
   static constexpr int kRepeatAfter = 3;
   static constexpr int kMaxQuestions = 30;
+  static constexpr int kSweepStopMisses = 6;  // and three times as many misses as right answers
 
   explicit PracticeSession(std::vector<PlannedQuestion> plan) : queue_(std::move(plan)) {}
 
@@ -33,6 +36,8 @@ class PracticeSession {
   size_t next_ = 0;
   std::set<int> practised_;
   std::set<int> met_;
+  int sweepRight_ = 0;
+  int sweepMissed_ = 0;
 };
 
 }  // namespace brontix::facts
