@@ -57,7 +57,10 @@ double FactBook::Recall(int index, std::int64_t now) const {
 void FactBook::Place(int index, std::int64_t at, bool answered) {
   FactState& s = states_[static_cast<size_t>(index)];
   s.box = kPlacedBox;
-  s.due = at + static_cast<std::int64_t>(IntervalDays(kPlacedBox) * kDay);
+  double days = IntervalDays(kPlacedBox);
+  // Answered fast: back when a second fast day can make it fluent.
+  if (answered) days = std::min<double>(days, FactState::kFluentSpacingDays);
+  s.due = at + static_cast<std::int64_t>(days * kDay);
   if (answered) s.fastDays = {DayOf(at)};
 }
 
@@ -97,6 +100,10 @@ FactBook::Outcome FactBook::Record(int index, const FactAnswer& a) {
   }
 
   if (fast) {
+    const std::int64_t day = DayOf(a.at);
+    auto it = std::lower_bound(s.fastDays.begin(), s.fastDays.end(), day);
+    if (it == s.fastDays.end() || *it != day) s.fastDays.insert(it, day);
+    while (s.fastDays.size() > FactState::kKeptDays) s.fastDays.erase(s.fastDays.begin());
     if (missedToday) {
       s.box = std::max(s.box, 1);
       s.due = a.at + kDay;
@@ -105,12 +112,10 @@ FactBook::Outcome FactBook::Record(int index, const FactAnswer& a) {
       double days = IntervalDays(s.box);
       // Getting slower: back sooner, before it is lost.
       if (s.slowing()) days = std::max(1.0, days / 2);
+      // Fast but not yet fluent: back as soon as another fast day could make it fluent.
+      if (!s.fluent()) days = std::min<double>(days, FactState::kFluentSpacingDays);
       s.due = a.at + static_cast<std::int64_t>(days * kDay);
     }
-    const std::int64_t day = DayOf(a.at);
-    auto it = std::lower_bound(s.fastDays.begin(), s.fastDays.end(), day);
-    if (it == s.fastDays.end() || *it != day) s.fastDays.insert(it, day);
-    while (s.fastDays.size() > FactState::kKeptDays) s.fastDays.erase(s.fastDays.begin());
   } else {
     if (wasFluent) {
       // It was known: one step back, not to the start, but fluent only when shown again.

@@ -30,7 +30,7 @@ class FactBook {
   static constexpr std::int64_t kDay = 86400;
   static constexpr std::array<int, FactState::kMaxBox> kIntervalDays{1, 2, 4, 8, 16};
   static constexpr int kPlacedBox = 3;
-  static constexpr int kRuleSample = 3;      // fast answers that show a rule table is known
+  static constexpr int kRuleSample = 2;      // fast answers that show a rule table is known
   static constexpr double kMaxWiden = 3;     // a child playing every 3 days or less often
   static constexpr int kMaxIntervalDays = 28;  // under the 30 days that call for a check
   static constexpr int kDefaultFluencyMs = 3000;

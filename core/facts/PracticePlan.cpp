@@ -100,11 +100,12 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   bool unlearnt = false;
   for (int i = 0; i < FactBook::kFacts; ++i) unlearnt |= !book.at(i).met();
 
-  // Reviews take the session first, but never all of it while facts wait to be learnt; each
-  // new fact then costs two questions and its known ones.
+  // Reviews take the session first, but never all of it while facts wait to be learnt. Each
+  // new fact then costs its two showings; the known facts around them are the reviews, or
+  // other known facts when the reviews are too few.
   const int reviewSlots = std::min<int>(static_cast<int>(due.size()), unlearnt ? kMaxReviews : kQuestions);
   const int perNew = 2 + kKnownPerNew;
-  int newCount = std::min(kMaxNew, (kQuestions - kKnownBeforeNew) / perNew);
+  int newCount = std::min({kMaxNew, (kQuestions - kKnownBeforeNew) / perNew, (kQuestions - reviewSlots) / 2});
   // While the sweep mostly finds facts the child knows, it goes on before any new fact is
   // taught: placing a fact takes one question, teaching it five.
   int asked = 0, met = 0;
@@ -113,8 +114,6 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
     met += book.at(i).met() ? 1 : 0;
   }
   if (asked < FactBook::kFacts && met * 4 >= asked * 3) newCount = 0;
-  if (reviewSlots > kQuestions - kKnownBeforeNew - newCount * perNew)
-    newCount = std::max(0, (kQuestions - reviewSlots) / perNew);
   // Until 3 facts are known the easiest new ones rehearse each other; from then on known
   // facts go round between the new ones.
   const std::vector<int> fresh = ChooseNew(book, newCount);
@@ -171,7 +170,11 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   // The rest of the time: the reviews not asked yet, the sweep, then the known facts due
   // soonest, then round again with the facts just met among them.
   while (static_cast<int>(out.size()) < kQuestions && nextKnown < reviews) askKnown(1);
-  for (int f : ChooseSweep(book, kQuestions - static_cast<int>(out.size()))) ask(f, false, true);
+  // Shuffled, so the hard end of a sweep does not come as a run of misses that stops it.
+  std::vector<int> sweep = ChooseSweep(book, kQuestions - static_cast<int>(out.size()));
+  for (int i = static_cast<int>(sweep.size()) - 1; i > 0; --i)
+    std::swap(sweep[static_cast<size_t>(i)], sweep[static_cast<size_t>(draw(0, i))]);
+  for (int f : sweep) ask(f, false, true);
   while (static_cast<int>(out.size()) < kQuestions && nextKnown < known.size()) askKnown(1);
   nextKnown = 0;
   std::vector<int> round = known;

@@ -9,14 +9,14 @@ std::optional<PlannedQuestion> PracticeSession::Current() const {
   return queue_[next_];
 }
 
-void PracticeSession::Answer(bool right) {
+void PracticeSession::Answer(bool right, bool inTime) {
   if (finished()) return;
   const PlannedQuestion q = queue_[next_];
   practised_.insert(q.fact);
-  if (q.isNew) met_.insert(q.fact);
+  if (q.isNew || q.sweep) met_.insert(q.fact);
   ++next_;
   if (q.sweep) {
-    (right ? sweepRight_ : sweepMissed_)++;
+    (right && inTime ? sweepRight_ : sweepMissed_)++;
     if (sweepMissed_ >= kSweepStopMisses && sweepMissed_ > 3 * sweepRight_)
       queue_.erase(std::remove_if(queue_.begin() + static_cast<std::ptrdiff_t>(next_), queue_.end(),
                                   [](const PlannedQuestion& p) { return p.sweep; }),

@@ -22,8 +22,8 @@ class PracticeSession {
   bool finished() const { return next_ >= queue_.size(); }
   // The question on show; none once finished.
   std::optional<PlannedQuestion> Current() const;
-  // Judges the question on show and moves on.
-  void Answer(bool right);
+  // Judges the question on show and moves on; a sweep counts only a right answer in time.
+  void Answer(bool right, bool inTime = true);
 
   const std::vector<PlannedQuestion>& questions() const { return queue_; }
   int asked() const { return static_cast<int>(next_); }

@@ -70,7 +70,7 @@ TEST(FactBook, TheFirstAnswerPlacesTheFact) {
     EXPECT_EQ(book.at(f).standing(), c.standing) << c.name;
     EXPECT_FALSE(book.at(f).fluent()) << c.name;
     if (c.box > 0) {
-      EXPECT_EQ(book.at(f).due, kStart + 4 * kDay) << c.name << ": due in a few days";
+      EXPECT_EQ(book.at(f).due, kStart + 3 * kDay) << c.name << ": due when a second fast day can make it fluent";
       // The reverse is placed beside it, unanswered: it shows nothing until asked.
       EXPECT_EQ(book.at(back).box, FactBook::kPlacedBox) << c.name;
       EXPECT_EQ(book.at(back).standing(), Standing::NotMet) << c.name;
@@ -83,13 +83,13 @@ TEST(FactBook, TheFirstAnswerPlacesTheFact) {
   }
 }
 
-TEST(FactBook, ThreeFastFactsOfARuleTablePlaceTheRest) {
+TEST(FactBook, TwoFastFactsOfARuleTablePlaceTheRest) {
   FactBook book;
   book.Record(Fact(1, 1), {kStart, 1000, true});
-  book.Record(Fact(1, 2), {kStart + 10, 1000, true});
-  EXPECT_FALSE(book.at(Fact(1, 7)).asked()) << "two are not yet the rule";
+  EXPECT_FALSE(book.at(Fact(1, 7)).asked()) << "one is not yet the rule";
   book.Record(Fact(10, 3), {kStart + 20, 1000, true});
   EXPECT_FALSE(book.at(Fact(10, 7)).asked()) << "the 10 table has one so far";
+  EXPECT_FALSE(book.at(Fact(1, 7)).asked()) << "the 1 table still has one";
   book.Record(Fact(5, 1), {kStart + 30, 1000, true});
   for (int t = 1; t <= 12; ++t) {
     EXPECT_EQ(book.at(Fact(1, t)).box, FactBook::kPlacedBox) << "1 x " << t;
@@ -99,6 +99,7 @@ TEST(FactBook, ThreeFastFactsOfARuleTablePlaceTheRest) {
   // A slow one is no evidence of the rule.
   FactBook slow;
   for (int t : {2, 3, 4}) slow.Record(Fact(10, t), {kStart + t, 4000, true});
+  slow.Record(Fact(10, 5), {kStart + 9, 1000, true});
   EXPECT_FALSE(slow.at(Fact(10, 9)).asked());
 }
 
@@ -223,6 +224,7 @@ TEST(FactBook, AFactGettingSlowerComesBackSooner) {
     const int f = Fact(7, 7);
     PlayedDaily(book, kStart, 6);
     Unplaced(book, f, kStart - 3 * kDay);
+    book.at(f).fastDays = {FactBook::DayOf(kStart) - 10};  // fluent all along
     book.Record(f, {kStart - 2 * kDay, c.ms[0], true});  // box 1, due the next day
     book.Record(f, {kStart - kDay, c.ms[1], true});      // box 2, due in 2 days
     book.at(f).due = kStart;
