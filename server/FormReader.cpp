@@ -1,5 +1,6 @@
 #include "server/FormReader.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -125,6 +126,15 @@ std::string FormReader::ShownText(const char* name) const {
   std::string v = Text(name);
   if (TextFold::HasControlOrFormat(v)) Bad("control or format characters in field", name);
   return v;
+}
+
+std::string FormReader::DeviceId(const char* name) const {
+  const std::string t = NonEmptyText(name);
+  bool ok = t.size() == 36 && t[14] == '4' && std::string("89abAB").find(t[19]) != std::string::npos;
+  for (size_t i = 0; ok && i < t.size(); ++i)
+    ok = (i == 8 || i == 13 || i == 18 || i == 23) ? t[i] == '-' : std::isxdigit(static_cast<unsigned char>(t[i])) != 0;
+  if (!ok) throw BadInput(std::string("not a device id in field '") + name + "'");
+  return t;
 }
 
 }  // namespace brontix::server

@@ -6,7 +6,7 @@
 #include "core/Protocol.h"
 #include "server/ContactFilter.h"
 #include "server/HttpServer.h"
-#include "server/GuessThrottle.h"
+#include "server/GuessLimits.h"
 #include "server/IdGenerator.h"
 #include "server/Moderation.h"
 #include "server/PlayerAccess.h"
@@ -31,12 +31,15 @@ class Routes {
   static constexpr int kFeedSize = 50;
   static constexpr int kCheckHistorySize = 20;
   static constexpr size_t kMaxNameChars = 40;
+  // A device linked to a player this recently cannot delete them.
+  static constexpr std::int64_t kNewLinkSeconds = 24 * 3600;
+  static constexpr const char* kTooNewToDelete = "this device was linked to the player less than 24 hours ago";
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
 
   Routes(Store& store, SafetyStore& safety, const Settings& settings, const WordFilter& filter);
 
-  // For other routes that act as a player: the secret-code look-up with its throttle.
+  // For other routes that act as a player: the secret-code look-up with its limits.
   PlayerAccess& Access() { return access_; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
@@ -97,7 +100,7 @@ class Routes {
   const SchoolList schools_ = SchoolList::Builtin();
   const ContactFilter contacts_ = ContactFilter::Builtin();
   IdGenerator ids_;
-  GuessThrottle throttle_;
+  GuessLimits limits_;
   PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
 };

@@ -9,7 +9,8 @@ namespace brontix::server {
 
 // What keeps a child safe from other players: who blocked whom, reports about names and
 // levels, levels hidden from every list, and names a grown-up changed. Kept beside the
-// game's Store like the class store. Ids are secret codes unless named otherwise.
+// game's Store like the class store; a deleted player's rows go with the player's own.
+// Ids are secret codes unless named otherwise.
 // Every method is safe to call from many request threads at once.
 
 enum class ReportKind { Name, Level };
@@ -57,9 +58,6 @@ class SafetyStore {
   virtual void MarkRenamed(const std::string& playerid) = 0;
   // True once after MarkRenamed.
   virtual bool TakeRenamed(const std::string& playerid) = 0;
-
-  // A deleted player's blocks, reports and notices go with them.
-  virtual void ForgetPlayer(const std::string& playerid) = 0;
 };
 
 }  // namespace brontix::server

@@ -150,7 +150,12 @@ struct AnswerBatch {
 // Everything held about one player, for a parent's access request.
 struct PlayerRecord {
   Player player;
-  std::vector<std::string> devices;
+  std::int64_t created = 0;  // Unix seconds
+  struct Device {
+    std::string uuid;
+    std::int64_t linked = 0;  // 0: the player was made on it
+  };
+  std::vector<Device> devices;
   std::optional<PlayStats> stats;
   std::vector<LevelData> levels;
   std::vector<std::string> following;  // public ids
@@ -159,6 +164,7 @@ struct PlayerRecord {
   std::vector<NewsEvent> news;         // their own events
   std::optional<facts::FactBook> facts;  // the fact states, when any fact was met
   std::vector<CheckRecord> checks;     // every tables check, oldest first
+  std::vector<std::string> answerBatches;  // ids of the answer batches counted, so a retry counts once
 };
 
 class Store {
@@ -183,8 +189,8 @@ class Store {
   // Deletes every player last seen before the time; returns their secret codes.
   virtual std::vector<std::string> DeleteUnseenSince(std::int64_t before) = 0;
   virtual std::optional<PlayerRecord> Export(const std::string& id) = 0;
-  // True when the device is linked to the player.
-  virtual bool IsLinked(const std::string& uuid, const std::string& id) = 0;
+  // When the device was linked to the player (0: the player was made on it); nothing when it is not.
+  virtual std::optional<std::int64_t> LinkedAt(const std::string& uuid, const std::string& id) = 0;
 
   // The device links, oldest first.
   virtual std::vector<std::pair<std::string, std::string>> DevicePlayers(const std::string& uuid) = 0;
@@ -208,10 +214,9 @@ class Store {
 
   // Keeps a check result and counts its answers in the player's statistics, once per
   // check id: a result that comes again changes nothing.
-  // Not every store keeps checks yet: by default there is nobody to keep them for.
-  virtual CheckSaved SaveCheck(const CheckInput&) { return CheckSaved::UnknownPlayer; }
+  virtual CheckSaved SaveCheck(const CheckInput& input) = 0;
   // The player's latest results, oldest first.
-  virtual std::vector<CheckRecord> CheckHistory(const std::string&, int) { return {}; }
+  virtual std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) = 0;
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;
@@ -223,11 +228,10 @@ class Store {
 
   // The player's fact states; nothing when the player is unknown. A batch whose id was seen
   // before for the player changes nothing.
-  // A store that keeps no fact states (PostgreSQL, so far) refuses them as a server fault.
-  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch);
-  virtual std::optional<facts::FactBook> Facts(const std::string& id);
+  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch) = 0;
+  virtual std::optional<facts::FactBook> Facts(const std::string& id) = 0;
   // 0 (no limit) or 2..10 seconds; false when the player is unknown.
-  virtual bool SetFluency(const std::string& id, int seconds);
+  virtual bool SetFluency(const std::string& id, int seconds) = 0;
 
   // Events by the players id follows, newest first.
   virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;

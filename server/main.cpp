@@ -40,7 +40,7 @@ void RaiseDescriptorLimit() {
 }
 
 // A parent's access or deletion request, answered from the command line.
-int RunAction(Store& store, ClassStore& classes, SafetyStore& safety, const Settings& s) {
+int RunAction(Store& store, ClassStore& classes, const Settings& s) {
   if (!s.exportPlayer.empty()) {
     const auto record = store.Export(s.exportPlayer);
     if (!record) {
@@ -50,9 +50,13 @@ int RunAction(Store& store, ClassStore& classes, SafetyStore& safety, const Sett
     // The classes they joined are held too, by the class store.
     auto all = nlohmann::json::parse(Replies::Export(*record));
     auto joined = nlohmann::json::array();
-    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer)) joined.push_back({{"classid", c.id}, {"name", c.name}});
+    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer))
+      joined.push_back({{"classid", c.id}, {"name", c.name}, {"joined", c.joined}});
     all["classes"] = joined;
     all["classplaytime"] = classes.Activity(s.exportPlayer, 0).millisSince / 1000;
+    auto plays = nlohmann::json::array();
+    for (const auto& p : classes.Plays(s.exportPlayer)) plays.push_back({{"at", p.at}, {"millis", p.millis}});
+    all["plays"] = plays;
     std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
   }
@@ -61,7 +65,6 @@ int RunAction(Store& store, ClassStore& classes, SafetyStore& safety, const Sett
     return 1;
   }
   classes.ForgetPlayer(s.deletePlayer);
-  safety.ForgetPlayer(s.deletePlayer);
   std::cout << "brontix-server: player deleted" << std::endl;
   return 0;
 }
@@ -97,8 +100,7 @@ int RunModeration(Store& store, SafetyStore& safety, const Settings& s) {
 class RetentionSweep {
  public:
   // The first sweep is done before the server answers anyone.
-  RetentionSweep(Store& store, ClassStore& classes, SafetyStore& safety, int days)
-      : store_(store), classes_(classes), safety_(safety), days_(days) {
+  RetentionSweep(Store& store, ClassStore& classes, int days) : store_(store), classes_(classes), days_(days) {
     if (days_ <= 0) return;
     Sweep();
     thread_ = std::thread([this] { Run(); });
@@ -118,10 +120,7 @@ class RetentionSweep {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     try {
       const auto gone = store_.DeleteUnseenSince(now - static_cast<std::int64_t>(days_) * 86400);
-      for (const auto& id : gone) {
-        classes_.ForgetPlayer(id);
-        safety_.ForgetPlayer(id);
-      }
+      for (const auto& id : gone) classes_.ForgetPlayer(id);
       if (!gone.empty())
         std::cout << "brontix-server: deleted " << gone.size() << " players not seen for " << days_ << " days" << std::endl;
     } catch (const std::exception& e) {
@@ -136,7 +135,6 @@ class RetentionSweep {
 
   Store& store_;
   ClassStore& classes_;
-  SafetyStore& safety_;
   const int days_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -192,7 +190,7 @@ int main(int argc, char** argv) {
     ClassStore& classStore = *classes;
     SafetyStore& safety = *safeties;
     if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
-      return RunAction(store, classStore, safety, *settings);
+      return RunAction(store, classStore, *settings);
     if (settings->listReports || !settings->hideLevel.empty() || !settings->renamePlayer.empty())
       return RunModeration(store, safety, *settings);
     const WordFilter filter = WordFilter::Builtin();
@@ -229,6 +227,7 @@ int main(int argc, char** argv) {
     options.writeThreads = settings->threads * 2;
     options.maxBody = Routes::kMaxBody;
     options.trustedProxies = settings->trustedProxies;
+    options.maxConnectionsPerAddress = static_cast<std::size_t>(settings->maxConnectionsPerAddress);
     HttpServer server(options);
     if (!settings->tlsCert.empty() && !server.UseTls(settings->tlsCert, settings->tlsKey)) {
       std::cerr << "brontix-server: cannot load the TLS certificate " << settings->tlsCert << " and key "
@@ -258,7 +257,7 @@ int main(int argc, char** argv) {
               << (settings->tlsCert.empty() ? "" : " over HTTPS")
               << (settings->webRoot.empty() ? "" : " web root " + settings->webRoot) << std::endl;
     // Bound already, so early requests wait in the queue until this first sweep is done.
-    RetentionSweep sweep(store, classStore, safety, settings->retentionDays);
+    RetentionSweep sweep(store, classStore, settings->retentionDays);
     server.Run();
     // Wake the waiter if the server ended by itself.
     kill(getpid(), SIGTERM);

@@ -193,7 +193,7 @@ TEST_F(ReportsTest, TheOperatorListsReportsHidesLevelsAndRenamesPlayers) {
 // A deleted player's blocks go with them; the one who blocked is untouched.
 TEST_F(FollowersTest, DeletingABlockedPlayerLeavesTheBlockListClean) {
   ASSERT_EQ(Post("/block", {{"id", child}, {"playerid", strangerPub}}).body, "OK");
-  ASSERT_EQ(Post("/deleteplayer", {{"id", stranger}, {"uuid", "device-1"}}).body, "OK");
+  ASSERT_EQ(Post("/deleteplayer", {{"id", stranger}, {"uuid", "11111111-1111-4111-8111-111111111111"}}).body, "OK");
   EXPECT_EQ(json::parse(Post("/blocked", {{"id", child}}).body)["blocked"].size(), 0u);
 }
 

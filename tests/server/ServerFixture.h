@@ -16,12 +16,6 @@ namespace brontix::test {
 
 inline constexpr const char* kKey = "BRONTIXDEV";
 
-// Whether the store under test keeps fact states (the SQLite one does; PostgreSQL not yet).
-inline bool FactStatesKept() {
-  const char* store = std::getenv("BRONTIX_TEST_STORE");
-  return !store || std::string(store) != "postgresql";
-}
-
 // Reads a reply body as the game would; fails the test when it does not read.
 template <class T>
 T Read(const Reply& reply) {
@@ -79,13 +73,19 @@ class ServerTest : public ::testing::Test {
     Start(std::move(o));
   }
 
+  // The same database, served on a clock the test moves with MoveClock (libfaketime reads the
+  // offset from a file at each look at the time).
+  void StartOnMovableClock(std::vector<std::string> args = {});
+  // "+28500": seconds ahead of the real time.
+  void MoveClock(const std::string& offset) const;
+
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
   // Runs one statement on the database beside the server, for data an older server could have
   // stored (a name from before names were checked) that no route can make today.
   void RunSql(const std::string& sql) const;
 
   // Creates a player on the device and returns the new id.
-  std::string NewPlayer(const std::string& typed, const std::string& uuid = "device-1",
+  std::string NewPlayer(const std::string& typed, const std::string& uuid = "11111111-1111-4111-8111-111111111111",
                         const std::string& ending = "RAPTOR") const;
   // The public id others see for the player of this secret code.
   std::string PublicId(const std::string& code) const;

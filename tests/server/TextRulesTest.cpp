@@ -11,7 +11,7 @@ const std::string kSoftHyphen = "\xC2\xAD", kZeroWidthJoiner = "\xE2\x80\x8D", k
                   kBom = "\xEF\xBB\xBF", kIsolate = "\xE2\x81\xA6";
 
 Fields NewForm(const std::string& typed, const std::string& name) {
-  return {{"uuid", "device-1"}, {"name", name},       {"age", "1"},          {"dinotype", "2"},
+  return {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", name},       {"age", "1"},          {"dinotype", "2"},
           {"dinocolor", "AA5500"}, {"countrycode", "GB"}, {"country", "UK"}, {"test", typed}};
 }
 
@@ -44,7 +44,7 @@ TEST_F(TextRulesTest, NamesAreLettersJoinedToADinosaurEnding) {
     const Reply r = Post("/new", NewForm(c.typed, c.name));
     EXPECT_EQ(r.status, 400) << c.name << ": " << r.body;
   }
-  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "device-1"}})).users.empty());
+  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}})).users.empty());
 
   const Case accepted[] = {
       {"ÉLODIE", "ÉLODIERAPTOR"}, {"ŁUKASZ", "ŁUKASZCERATOPS"}, {"ZOË", "ZOËDACTYL"},
