@@ -279,6 +279,7 @@ std::string Routes::LevelsPage(const HttpRequest& r) {
   } else {
     throw BadInput("unknown sort key in field 'sortby'");
   }
+  if (ClassOnly()) return ClassLevels(r, order, page);
   return Replies::Levels(Shown(store_.LevelsPage(order, page, kPageSize)));
 }
 
@@ -346,6 +347,10 @@ std::string Routes::Stats(const HttpRequest& r) {
 std::string Routes::GetFriend(const HttpRequest& r) {
   FormReader f(r);
   const Player p = access_.Named(f.NonEmptyText("id"));
+  if (ClassOnly()) {
+    const auto viewer = Viewer(r);
+    if (!viewer || !Sees(*viewer, p)) throw BadInput("unknown player");
+  }
   return Replies::Friend(p, Shown(store_.LevelsBy(p.id)));
 }
 
@@ -370,6 +375,9 @@ std::string Routes::AddFriend(const HttpRequest& r) {
   const Player me = Me(r);
   const Player other = access_.Named(friendid);
   if (safety_.Blocks(other.id, me.id)) throw BadInput("this player cannot be followed");
+  // Outside a class, friends are made by swapping friend codes in person.
+  if (ClassOnly() && !Classmates(me.id).count(other.id))
+    throw BadInput("only a classmate can be followed here: swap friend codes instead");
   return FollowReply(store_.Follow(me.id, other.id));
 }
 
@@ -393,7 +401,8 @@ std::string Routes::AddFriendFromCode(const HttpRequest& r) {
   return kFailure;
 }
 
-std::string Routes::GlobalLeaderboard(const HttpRequest&) {
+std::string Routes::GlobalLeaderboard(const HttpRequest& r) {
+  if (ClassOnly()) return ClassBoard(r);
   return Replies::Leaderboard(store_.TopPlayers(kLeaderboardSize));
 }
 

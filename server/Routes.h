@@ -3,7 +3,10 @@
 #include <functional>
 #include <string>
 
+#include <set>
+
 #include "core/Protocol.h"
+#include "server/ClassStore.h"
 #include "server/ContactFilter.h"
 #include "server/HttpServer.h"
 #include "server/GuessLimits.h"
@@ -41,6 +44,9 @@ class Routes {
 
   // For other routes that act as a player: the secret-code look-up with its limits.
   PlayerAccess& Access() { return access_; }
+
+  // Who is in which class, for class-only mode; without it nobody is in a class.
+  void SetClasses(ClassStore* classes) { classes_ = classes; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
   void SetPortal(TeacherPortal* portal);
@@ -86,6 +92,15 @@ class Routes {
   std::string Blocked(const HttpRequest& r);
   std::string ReportRoute(const HttpRequest& r);
 
+  // Class-only mode: the player named by the optional "me" field, the secret codes of everyone
+  // sharing a class with them (themselves included), and whether they may see another player.
+  bool ClassOnly() const { return settings_.social == Settings::Social::Class; }
+  std::optional<Player> Viewer(const HttpRequest& r);
+  std::set<std::string> Classmates(const std::string& id);
+  bool Sees(const Player& viewer, const Player& other);
+  std::string ClassBoard(const HttpRequest& r);
+  std::string ClassLevels(const HttpRequest& r, LevelOrder order, std::int64_t page);
+
   // Levels a grown-up or three reports hid go from every list.
   std::vector<LevelData> Shown(std::vector<LevelData> levels);
 
@@ -103,6 +118,7 @@ class Routes {
   GuessLimits limits_;
   PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
+  ClassStore* classes_ = nullptr;
 };
 
 }  // namespace brontix::server

@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     routes.SetPortal(&portal);
+    routes.SetClasses(&classStore);
 
     HttpServer::Options options;
     options.readThreads = settings->threads;
