@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,15 @@ class Routes {
 
   // Who is in which class, for class-only mode; without it nobody is in a class.
   void SetClasses(ClassStore* classes) { classes_ = classes; }
+  // For the metrics.
+  struct Figures {
+    std::atomic<std::uint64_t> impossibleResults{0};  // saves whose score the answers cannot have earned
+    std::atomic<std::uint64_t> databaseBusy{0};       // writes the database could not take in time
+    std::atomic<std::uint64_t> databaseFull{0};       // writes refused for lack of disk space
+    std::atomic<std::uint64_t> faults{0};             // requests that failed inside the server
+  };
+  const Figures& Counts() const { return figures_; }
+  const GuessLimits& Guesses() const { return limits_; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
   void SetPortal(TeacherPortal* portal);
@@ -119,6 +129,7 @@ class Routes {
   PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
   ClassStore* classes_ = nullptr;
+  Figures figures_;
 };
 
 }  // namespace brontix::server
