@@ -54,6 +54,19 @@ CREATE TABLE plays(
 );
 CREATE INDEX plays_by_player ON plays(playerid, at);
 )SQL",
+    // 2: each player's clock of play counted, and their refused results a week.
+    R"SQL(
+CREATE TABLE play_clocks(
+  playerid TEXT COLLATE "C" PRIMARY KEY,
+  until BIGINT NOT NULL
+);
+CREATE TABLE refused_results(
+  playerid TEXT COLLATE "C" NOT NULL,
+  week BIGINT NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY(playerid, week)
+);
+)SQL",
 };
 static_assert(std::size(kMigrations) == PostgresClassStore::kSchemaVersion);
 
@@ -260,12 +273,48 @@ PlayActivity PostgresClassStore::Activity(const std::string& playerId, std::int6
   return a;
 }
 
+void PostgresClassStore::StartPlayClock(const std::string& playerId, std::int64_t at) {
+  auto c = pool_.Get();
+  c->Run("INSERT INTO play_clocks(playerid, until) VALUES($1, $2) ON CONFLICT(playerid) DO UPDATE SET until = $2",
+         {P(playerId), P(at)});
+}
+
+bool PostgresClassStore::BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now,
+                                  std::int64_t latest, std::int64_t unknown) {
+  auto c = pool_.Get();
+  c->Run("INSERT INTO play_clocks(playerid, until) VALUES($1, $2) ON CONFLICT DO NOTHING", {P(playerId), P(unknown)});
+  // One statement: two results of the player at once cannot both take the same time.
+  return c->Run("UPDATE play_clocks SET until = GREATEST(until + $1, $2) WHERE playerid = $3 AND until + $1 <= $4",
+                {P(millis), P(now), P(playerId), P(latest)})
+             .Changed() == 1;
+}
+
+void PostgresClassStore::UnbookPlay(const std::string& playerId, std::int64_t millis) {
+  auto c = pool_.Get();
+  c->Run("UPDATE play_clocks SET until = until - $1 WHERE playerid = $2", {P(millis), P(playerId)});
+}
+
+void PostgresClassStore::CountRefused(const std::string& playerId, std::int64_t week) {
+  auto c = pool_.Get();
+  // Older weeks are never shown.
+  c->Run("DELETE FROM refused_results WHERE playerid = $1 AND week < $2", {P(playerId), P(week)});
+  c->Run("INSERT INTO refused_results(playerid, week, count) VALUES($1, $2, 1) "
+         "ON CONFLICT(playerid, week) DO UPDATE SET count = refused_results.count + 1",
+         {P(playerId), P(week)});
+}
+
+int PostgresClassStore::Refused(const std::string& playerId, std::int64_t week) {
+  auto c = pool_.Get();
+  const auto q = c->Run("SELECT count FROM refused_results WHERE playerid = $1 AND week = $2", {P(playerId), P(week)});
+  return q.Rows() ? q.Int(0, 0) : 0;
+}
+
 void PostgresClassStore::ForgetPlayer(const std::string& playerId) {
   auto c = pool_.Get();
   c->Exec("BEGIN");
   try {
-    c->Run("DELETE FROM class_members WHERE playerid = $1", {P(playerId)});
-    c->Run("DELETE FROM plays WHERE playerid = $1", {P(playerId)});
+    for (const char* table : {"class_members", "plays", "play_clocks", "refused_results"})
+      c->Run(std::string("DELETE FROM ") + table + " WHERE playerid = $1", {P(playerId)});
     c->Exec("COMMIT");
   } catch (...) {
     if (c->Healthy()) c->Exec("ROLLBACK");

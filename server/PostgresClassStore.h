@@ -11,7 +11,7 @@ namespace brontix::server {
 // own with their own schema version, so the two migrate independently.
 class PostgresClassStore final : public ClassStore {
  public:
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   // Connects and brings the class tables up to date (one server at a time); throws on failure.
   PostgresClassStore(const std::string& address, int connections);
@@ -43,6 +43,13 @@ class PostgresClassStore final : public ClassStore {
 
   void RecordPlay(const std::string& playerId, std::int64_t at, std::int64_t millis) override;
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
+
+  void StartPlayClock(const std::string& playerId, std::int64_t at) override;
+  bool BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now, std::int64_t latest,
+                std::int64_t unknown) override;
+  void UnbookPlay(const std::string& playerId, std::int64_t millis) override;
+  void CountRefused(const std::string& playerId, std::int64_t week) override;
+  int Refused(const std::string& playerId, std::int64_t week) override;
 
   void ForgetPlayer(const std::string& playerId) override;
 

@@ -8,6 +8,7 @@
 #include "server/GuessThrottle.h"
 #include "server/IdGenerator.h"
 #include "server/PlayerAccess.h"
+#include "server/ResultGuard.h"
 #include "server/SchoolList.h"
 #include "server/Settings.h"
 #include "server/Store.h"
@@ -31,7 +32,7 @@ class Routes {
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
 
-  Routes(Store& store, const Settings& settings, const WordFilter& filter);
+  Routes(Store& store, ResultGuard& guard, const Settings& settings, const WordFilter& filter);
 
   // For other routes that act as a player: the secret-code look-up with its throttle.
   PlayerAccess& Access() { return access_; }
@@ -79,6 +80,7 @@ class Routes {
   Player Me(const HttpRequest& r, const char* field = "id");
 
   Store& store_;
+  ResultGuard& guard_;
   const Settings& settings_;
   const WordFilter& filter_;
   const SchoolList schools_ = SchoolList::Builtin();

@@ -51,6 +51,19 @@ CREATE TABLE plays(
 );
 CREATE INDEX plays_by_player ON plays(playerid, at);
 )SQL",
+    // 2: each player's clock of play counted, and their refused results a week.
+    R"SQL(
+CREATE TABLE play_clocks(
+  playerid TEXT PRIMARY KEY,
+  until INTEGER NOT NULL
+);
+CREATE TABLE refused_results(
+  playerid TEXT NOT NULL,
+  week INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY(playerid, week)
+);
+)SQL",
 };
 static_assert(std::size(kMigrations) == SqliteClassStore::kSchemaVersion);
 
@@ -286,10 +299,56 @@ PlayActivity SqliteClassStore::Activity(const std::string& playerId, std::int64_
   return a;
 }
 
+void SqliteClassStore::StartPlayClock(const std::string& playerId, std::int64_t at) {
+  writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("INSERT OR REPLACE INTO play_clocks(playerid, until) VALUES(?, ?)").Bind(1, playerId).Bind(2, at).Run();
+  });
+}
+
+bool SqliteClassStore::BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now,
+                                std::int64_t latest, std::int64_t unknown) {
+  return writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("INSERT OR IGNORE INTO play_clocks(playerid, until) VALUES(?, ?)").Bind(1, playerId).Bind(2, unknown).Run();
+    c.Prepare("UPDATE play_clocks SET until = MAX(until + ?1, ?2) WHERE playerid = ?3 AND until + ?1 <= ?4")
+        .Bind(1, millis)
+        .Bind(2, now)
+        .Bind(3, playerId)
+        .Bind(4, latest)
+        .Run();
+    return c.Changes() == 1;
+  });
+}
+
+void SqliteClassStore::UnbookPlay(const std::string& playerId, std::int64_t millis) {
+  writer_.Run([&](SqliteConnection& c) {
+    c.Prepare("UPDATE play_clocks SET until = until - ? WHERE playerid = ?").Bind(1, millis).Bind(2, playerId).Run();
+  });
+}
+
+void SqliteClassStore::CountRefused(const std::string& playerId, std::int64_t week) {
+  writer_.Run([&](SqliteConnection& c) {
+    // Older weeks are never shown.
+    c.Prepare("DELETE FROM refused_results WHERE playerid = ? AND week < ?").Bind(1, playerId).Bind(2, week).Run();
+    c.Prepare(
+         "INSERT INTO refused_results(playerid, week, count) VALUES(?, ?, 1) "
+         "ON CONFLICT(playerid, week) DO UPDATE SET count = count + 1")
+        .Bind(1, playerId)
+        .Bind(2, week)
+        .Run();
+  });
+}
+
+int SqliteClassStore::Refused(const std::string& playerId, std::int64_t week) {
+  auto c = pool_.Reader();
+  auto q = c->Prepare("SELECT count FROM refused_results WHERE playerid = ? AND week = ?");
+  q.Bind(1, playerId).Bind(2, week);
+  return q.Step() ? q.Int(0) : 0;
+}
+
 void SqliteClassStore::ForgetPlayer(const std::string& playerId) {
   return writer_.Run([&](SqliteConnection& c) {
-    c.Prepare("DELETE FROM class_members WHERE playerid = ?").Bind(1, playerId).Run();
-    c.Prepare("DELETE FROM plays WHERE playerid = ?").Bind(1, playerId).Run();
+    for (const char* table : {"class_members", "plays", "play_clocks", "refused_results"})
+      c.Prepare(std::string("DELETE FROM ") + table + " WHERE playerid = ?").Bind(1, playerId).Run();
   });
 }
 

@@ -14,7 +14,7 @@ namespace brontix::server {
 // the file's lock.
 class SqliteClassStore final : public ClassStore {
  public:
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   // On the game store's writer and readers; brings the class tables up to date; throws on failure.
   SqliteClassStore(SqliteWriter& writer, SqlitePool& readers);
@@ -46,6 +46,13 @@ class SqliteClassStore final : public ClassStore {
 
   void RecordPlay(const std::string& playerId, std::int64_t at, std::int64_t millis) override;
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
+
+  void StartPlayClock(const std::string& playerId, std::int64_t at) override;
+  bool BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now, std::int64_t latest,
+                std::int64_t unknown) override;
+  void UnbookPlay(const std::string& playerId, std::int64_t millis) override;
+  void CountRefused(const std::string& playerId, std::int64_t week) override;
+  int Refused(const std::string& playerId, std::int64_t week) override;
 
   void ForgetPlayer(const std::string& playerId) override;
 

@@ -836,6 +836,23 @@ bool SqliteStore::SetFluency(const std::string& id, int seconds) {
 
 namespace brontix::server {
 
+namespace {
+bool Kept(SqlitePool& pool, const char* sql, const std::string& id, const std::string& key) {
+  auto c = pool.Reader();
+  auto q = c->Prepare(sql);
+  q.Bind(1, id).Bind(2, key);
+  return q.Step();
+}
+}  // namespace
+
+bool SqliteStore::CheckKept(const std::string& id, const std::string& checkId) {
+  return Kept(pool_, "SELECT 1 FROM checks WHERE playerid = ? AND checkid = ?", id, checkId);
+}
+
+bool SqliteStore::BatchKept(const std::string& id, const std::string& batchId) {
+  return Kept(pool_, "SELECT 1 FROM answerbatches WHERE playerid = ? AND batchid = ?", id, batchId);
+}
+
 CheckSaved SqliteStore::SaveCheck(const CheckInput& in) {
   return writer_.Run([&](SqliteConnection& c) {
     if (!PlayerExists(c, in.playerId)) return CheckSaved::UnknownPlayer;

@@ -210,6 +210,10 @@ class Store {
   virtual CheckSaved SaveCheck(const CheckInput&) { return CheckSaved::UnknownPlayer; }
   // The player's latest results, oldest first.
   virtual std::vector<CheckRecord> CheckHistory(const std::string&, int) { return {}; }
+  // Whether the player's check or answer batch of this id was kept already: one sent again is
+  // answered as the first time, not checked again against the time it already took.
+  virtual bool CheckKept(const std::string&, const std::string&) { return false; }
+  virtual bool BatchKept(const std::string&, const std::string&) { return false; }
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;

@@ -18,6 +18,7 @@
 #include "server/FactLearning.h"
 #include "server/HttpServer.h"
 #include "server/Replies.h"
+#include "server/ResultGuard.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/StaticFiles.h"
@@ -157,7 +158,11 @@ int main(int argc, char** argv) {
     if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
       return RunAction(store, classStore, *settings);
     const WordFilter filter = WordFilter::Builtin();
-    Routes routes(store, *settings, filter);
+    ResultGuard guard(classStore, [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    });
+    Routes routes(store, guard, *settings, filter);
     FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

@@ -91,6 +91,9 @@ TEST_F(HoldOnTest, PipelinedRequestsAreAnsweredInOrder) {
 TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   const std::string id = NewPlayer("ANNA");
   Save(id, 60, "OFFICIAL1", 60);
+  // Ten saves each from four children: more than one child could send in a moment would be refused.
+  const std::string others[] = {id, NewPlayer("BEN", "device-2"), NewPlayer("CAT", "device-3"),
+                                NewPlayer("DAN", "device-4")};
   std::unique_ptr<server::SqliteConnection> sqlite;
   std::unique_ptr<server::PgConnection> pg;
   if (OnPostgres()) {
@@ -108,7 +111,7 @@ TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   std::vector<std::thread> threads;
   for (int i = 0; i < kSaves; ++i)
     threads.emplace_back([&, i] {
-      replies[static_cast<size_t>(i)] = Post("/save", SaveForm(id, 1000 + i, "OFFICIAL1", 1000 + i, "1", {}));
+      replies[static_cast<size_t>(i)] = Post("/save", SaveForm(others[i % 4], 1000 + i, "OFFICIAL1", 1000 + i, "1", {}));
       ++finished;
     });
   int reads = 0;
