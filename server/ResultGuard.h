@@ -44,12 +44,12 @@ class ResultGuard {
   void PlayerMade(const std::string& player);
   // Throws TooManyResults past the player's rate for this kind.
   void Count(const std::string& player, Kind kind);
-  // Runs a result's own checks; a refusal is counted and goes on up.
+  // Runs a result's own checks, its form's among them; a refusal is counted and goes on up.
   template <class Checks>
   auto Checked(const std::string& player, Checks&& checks) {
     try {
       return checks();
-    } catch (const ResultRefused&) {
+    } catch (const BadInput&) {
       CountRefused(player);
       throw;
     }

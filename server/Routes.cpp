@@ -440,9 +440,9 @@ std::string Routes::SetFluency(const HttpRequest& r) {
 
 std::string Routes::CheckResult(const HttpRequest& r) {
   const Player p = Me(r);
-  CheckInput in = CheckForm::Read(r);
-  in.playerId = p.id;
   guard_.Count(p.id, ResultGuard::Kind::Check);
+  CheckInput in = guard_.Checked(p.id, [&] { return CheckForm::Read(r); });
+  in.playerId = p.id;
   // A result sent again (its reply was lost) is answered as the first time.
   if (store_.CheckKept(p.id, in.checkId)) return kOk;
   const std::int64_t now = guard_.NowSeconds();

@@ -99,7 +99,7 @@ TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   if (OnPostgres()) {
     pg = std::make_unique<server::PgConnection>(db_);
     pg->Exec("BEGIN");
-    pg->Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {id});
+    pg->Run("SELECT 1 FROM players FOR UPDATE");
   } else {
     sqlite = std::make_unique<server::SqliteConnection>(db_);
     sqlite->Exec("BEGIN IMMEDIATE");
