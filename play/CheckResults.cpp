@@ -90,12 +90,11 @@ void CheckResults::ShowResult(const CheckRecord& r) {
 
 Routine CheckResults::FetchHistory(std::string checkid) {
   Engine& e = engine();
-  CheckOutbox* box = CheckOutbox::Instance(e);
   GameManager* gm = GameManager::Instance(e);
   if (!gm || !gm->UserID) co_return;
-  if (box->Holds(checkid) && !gm->CheckNet())
+  if (CheckOutbox::Holds(e, checkid) && !gm->CheckNet())
     SetText(e, "HistoryNote", "Your result is kept on this device and is sent when you are online again.");
-  auto sent = [&e, checkid] { return !CheckOutbox::Instance(e)->Holds(checkid); };
+  auto sent = [&e, checkid] { return !CheckOutbox::Holds(e, checkid); };
   co_await WaitUntil(sent);
   Form f = gm->FormWithKey();
   f.Add("id", *gm->UserID);

@@ -130,6 +130,8 @@ void PlayControls::AddActions(Actions& actions) {
   actions.Bind({KeyName::Delete}, "delete");
   actions.Register("go", [](Engine& e) { return One(KeypadKey(e, "GO")); });  // the tables check's
   actions.Bind({KeyName::Enter}, "go");
+  // In the check Enter hands in, even with the ring on a key (typing 5 then Enter is no "5").
+  actions.PutBeforeRing("go");
   actions.Register("pause", [](Engine& e) { return One(e.Find("PauseButton")); });
   actions.Bind({KeyName::Escape}, "pause");
 }

@@ -21,13 +21,13 @@ ResultGuard::Booking::~Booking() {
   }
 }
 
-ResultGuard::ResultGuard(ClassStore& classes, std::function<std::int64_t()> nowMillis, ResultRate::Clock rateClock)
+ResultGuard::ResultGuard(ClassStore& classes, std::function<std::int64_t()> nowMillis, WindowCounter::Clock rateClock)
     : classes_(classes), nowMillis_(std::move(nowMillis)), rate_(kRateLimit, kRateWindowSeconds, std::move(rateClock)) {}
 
 void ResultGuard::PlayerMade(const std::string& player) { classes_.StartPlayClock(player, nowMillis_()); }
 
 void ResultGuard::Count(const std::string& player, Kind kind) {
-  const std::int64_t wait = rate_.Count(player + "/" + std::to_string(static_cast<int>(kind)));
+  const std::int64_t wait = rate_.Try(player + "/" + std::to_string(static_cast<int>(kind)));
   if (wait > 0) throw TooManyResults(wait);
 }
 

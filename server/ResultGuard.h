@@ -2,13 +2,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "server/ClassStore.h"
 #include "server/ResultChecks.h"
-#include "server/ResultRate.h"
+#include "server/WindowCounter.h"
 
 namespace brontix::server {
+
+// More results of one kind from a player than a child can play: answered with HTTP 429.
+class TooManyResults : public std::runtime_error {
+ public:
+  explicit TooManyResults(std::int64_t retryAfter)
+      : std::runtime_error("too many results in a short time: wait and send again"), retryAfter_(retryAfter) {}
+  std::int64_t RetryAfter() const { return retryAfter_; }
+
+ private:
+  std::int64_t retryAfter_;
+};
 
 // What stands between a result and a child's figures, beyond the result's own checks: how many
 // results a player may send, and the clock of play already counted, on which a result's play
@@ -38,7 +50,7 @@ class ResultGuard {
   };
 
   // The clock gives Unix milliseconds; the rate's clock seconds (steady).
-  ResultGuard(ClassStore& classes, std::function<std::int64_t()> nowMillis, ResultRate::Clock rateClock = {});
+  ResultGuard(ClassStore& classes, std::function<std::int64_t()> nowMillis, WindowCounter::Clock rateClock = {});
 
   // A new player's play starts counting when they are made.
   void PlayerMade(const std::string& player);
@@ -63,7 +75,8 @@ class ResultGuard {
 
   ClassStore& classes_;
   std::function<std::int64_t()> nowMillis_;
-  ResultRate rate_;
+  // Held in memory: a restart only forgives one window.
+  WindowCounter rate_;
 };
 
 }  // namespace brontix::server

@@ -4,6 +4,7 @@
 
 #include "core/FactCache.h"
 #include "core/GameManager.h"
+#include "core/SchoolReminder.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -110,8 +111,9 @@ void MainMenu::CheckForSchool() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   if (!gm || gm->School || gm->CountryCode != "GB") return;
-  // Once per sign-in: "not now" means not again until the next one, not at every menu.
+  // Once per sign-in at most, and after "not now" not again for a month.
   if (gm->SchoolAsked) return;
+  if (!SchoolReminder::Due(gm->ConfigDir, gm->PublicID.value_or(""), e.wallClock().NowUnix())) return;
   gm->SchoolAsked = true;
   if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", "The school list", true);
 }

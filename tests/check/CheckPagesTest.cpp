@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/CheckOutbox.h"
+#include "core/Outbox.h"
 #include "play/CheckResults.h"
 #include "tests/check/CheckFixture.h"
 
@@ -22,7 +23,7 @@ class CheckPagesTest : public CheckFixture {
     }
   }
   std::string PendingFile() {
-    std::ifstream in(dir.path + "/" + CheckOutbox::kFile);
+    std::ifstream in(dir.path + "/" + Outbox::kFile);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -43,7 +44,7 @@ TEST_F(CheckPagesTest, LeavingAsksFirstAndKeepsNothing) {
   ASSERT_TRUE(h.Press("LeaveYes"));
   h.Frames(2);
   EXPECT_EQ(h.Scene(), "MainMenu");
-  EXPECT_TRUE(CheckOutbox::Instance(h.engine)->pending().empty());
+  EXPECT_TRUE(Outbox::Of(h.engine)->entries().empty());
   EXPECT_TRUE(http.To("/checkresult").empty());
 }
 
@@ -72,7 +73,7 @@ TEST_F(CheckPagesTest, TheResultsPageShowsEveryAnswerAndTheChartOnceTheServerHas
   EXPECT_TRUE(http.To("/checkhistory").empty()) << "the history waits for this result";
   FakeHttp::Reply(sent[0], "OK");
   ASSERT_TRUE(h.Until([&] { return !http.To("/checkhistory").empty(); }, 10));
-  EXPECT_EQ(PendingFile(), "");
+  EXPECT_EQ(PendingFile(), Outbox::Encode({}));
   EXPECT_EQ(http.To("/checkhistory")[0]->Field("id"), kPlayer);
   FakeHttp::Reply(http.To("/checkhistory")[0],
                   R"({"checks":[{"checkid":"a","timestamp":1766448000,"score":12,"questions":[]},)"

@@ -42,11 +42,6 @@ struct Form25 {
 
 class CheckResultTest : public ServerTest {
  protected:
-  void SetUp() override {
-    const char* store = std::getenv("BRONTIX_TEST_STORE");
-    if (store && std::string(store) == "postgresql") GTEST_SKIP() << "the PostgreSQL store keeps no checks yet";
-    ServerTest::SetUp();
-  }
   Fields CheckForm(const std::string& id, const std::string& checkid, const Form25& f, int64_t when = 0) {
     return {{"id", id},          {"checkid", checkid},         {"timestamp", std::to_string(when ? when : Now())},
             {"practice", "0"},   {"questions", f.Questions()}, {"answers", f.Answers()},
@@ -107,7 +102,7 @@ TEST_F(CheckResultTest, AResultSentAgainIsKeptAndCountedOnce) {
 
 TEST_F(CheckResultTest, HistoryHoldsTheLatestTwentyOldestFirst) {
   const std::string id = NewPlayer("SAM");
-  const std::string other = NewPlayer("TOM", "device-2");
+  const std::string other = NewPlayer("TOM", "22222222-2222-4222-8222-222222222222");
   Form25 f;
   const std::int64_t first = Now() - 1800;
   for (int i = 0; i < 23; ++i) {

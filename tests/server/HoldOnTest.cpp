@@ -25,16 +25,18 @@ TEST_F(HoldOnTest, SlowAndIdleClientsDoNotHoldUpAnHonestRequest) {
   RaiseDescriptorLimit();
   const std::string id = NewPlayer("ANNA");
   std::vector<std::unique_ptr<RawConnection>> headers, bodies, idle;
+  // Each from an address of its own, as many children would be.
+  int client = 0;
   for (int i = 0; i < 100; ++i) {
-    headers.push_back(std::make_unique<RawConnection>(server_->Port()));
+    headers.push_back(std::make_unique<RawConnection>(server_->Port(), LoopbackAddress(client++)));
     ASSERT_TRUE(headers.back()->Send("POST /user HTTP/1.1\r\nHost: t\r\nX-Slow: "));
-    bodies.push_back(std::make_unique<RawConnection>(server_->Port()));
+    bodies.push_back(std::make_unique<RawConnection>(server_->Port(), LoopbackAddress(client++)));
     ASSERT_TRUE(bodies.back()->Send(
         "POST /user HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
         "Content-Length: 8000\r\n\r\napikey=BRONTIXDEV&id="));
   }
   for (int i = 0; i < 500; ++i) {
-    idle.push_back(std::make_unique<RawConnection>(server_->Port()));
+    idle.push_back(std::make_unique<RawConnection>(server_->Port(), LoopbackAddress(client++)));
     ASSERT_TRUE(idle.back()->Connected());
   }
   // One more byte each, as such a client keeps doing.
@@ -92,8 +94,8 @@ TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   const std::string id = NewPlayer("ANNA");
   Save(id, 60, "OFFICIAL1", 60);
   // Ten saves each from four children: more than one child could send in a moment would be refused.
-  const std::string others[] = {id, NewPlayer("BEN", "device-2"), NewPlayer("CAT", "device-3"),
-                                NewPlayer("DAN", "device-4")};
+  const std::string others[] = {id, NewPlayer("BEN", "22222222-2222-4222-8222-222222222222"), NewPlayer("CAT", "33333333-3333-4333-8333-333333333333"),
+                                NewPlayer("DAN", "44444444-4444-4444-8444-444444444444")};
   std::unique_ptr<server::SqliteConnection> sqlite;
   std::unique_ptr<server::PgConnection> pg;
   if (OnPostgres()) {

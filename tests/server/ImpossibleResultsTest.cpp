@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/server/TeacherBrowser.h"
+#include "tests/server/TeacherFixture.h"
 
 namespace brontix::test {
 namespace {
+
+using nlohmann::json;
 
 constexpr std::int64_t kDay = 86400;
 
@@ -46,7 +48,7 @@ class ImpossibleResultsTest : public TeacherTest {
     teacher_ = Teacher("oak@school.org");
     const json c = NewClass(*teacher_, "Year 4 Oak");
     classId_ = std::to_string(c["id"].get<int>());
-    maker_ = NewPlayer("MAX", "device-2");
+    maker_ = NewPlayer("MAX", "22222222-2222-4222-8222-222222222222");
     level_ = *AddLevel(maker_).levelid;  // 3 lives
     Save(maker_, 500, level_, 500);      // the level's top score, Max's
     sam_ = NewPlayer("SAM");
@@ -63,8 +65,8 @@ class ImpossibleResultsTest : public TeacherTest {
                                                {"/checkhistory", Post("/checkhistory", {{"id", sam_}}).body},
                                                {"/globalleaderboard", Post("/globalleaderboard", {}).body},
                                                {"/level", Post("/level", {{"id", level_}}).body},
-                                               {"the class page", page.dump()}};
-    if (FactStatesKept()) seen["/facts"] = Post("/facts", {{"id", sam_}}).body;
+                                               {"the class page", page.dump()},
+                                               {"/facts", Post("/facts", {{"id", sam_}}).body}};
     return seen;
   }
   int Refused() const {
@@ -173,8 +175,6 @@ TEST_F(ImpossibleResultsTest, TheFastestHonestChildIsTakenThroughout) {
       {"a play of 60 s straight after the one before", "/save", LevelForm(0, 0, "60"), 0},
   };
   for (const Row& row : rows) {
-    if (std::string(row.path) == "/answers" && !FactStatesKept()) continue;
-    if (std::string(row.path) == "/checkresult" && !FactStatesKept()) continue;  // no checks kept there yet
     if (row.seconds) SinceLastResult(sam_, row.seconds);
     const Reply r = Post(row.path, row.form);
     EXPECT_EQ(r.status, 200) << row.what << ": " << r.body;
@@ -185,7 +185,7 @@ TEST_F(ImpossibleResultsTest, TheFastestHonestChildIsTakenThroughout) {
   EXPECT_EQ(p.score, 3621);
   // The best score on the level is Sam's now: earned by answers that passed.
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level_}})).topscore.id, PublicId(sam_));
-  if (FactStatesKept()) EXPECT_EQ(Read<CheckHistory>(Post("/checkhistory", {{"id", sam_}})).checks.size(), 4u);
+  EXPECT_EQ(Read<CheckHistory>(Post("/checkhistory", {{"id", sam_}})).checks.size(), 4u);
 }
 
 // Thirty results of a kind in ten minutes, then 429 with the wait; other kinds go on, and a
@@ -199,7 +199,6 @@ TEST_F(ImpossibleResultsTest, ThirtyResultsOfAKindInTenMinutesThenTheyWait) {
   EXPECT_LE(std::stoi(over.retryAfter), 600);
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", sam_}})).timePlayed, 30);
   EXPECT_EQ(Refused(), 0) << "a result that waits is not refused";
-  if (!FactStatesKept()) return;
   const Fields check = CheckForm(sam_, "again", Now(), 400);
   EXPECT_EQ(Post("/checkresult", check).status, 200);
   EXPECT_EQ(Post("/checkresult", check).status, 200) << "its play is not counted twice against the clock";

@@ -140,6 +140,9 @@ TEST_F(SaveTest, ALevelScoreTheAnswersCannotHaveEarnedIsRefused) {
 
 // 200 saves at once, twenty for each of ten players: every grid cell and every second counts.
 TEST_F(SaveTest, ConcurrentSavesLoseNothing) {
+  // One test client stands for many devices here.
+  Stop(SIGTERM);
+  StartWith({"--max-connections-per-address", "1000"});
   constexpr int kPlayers = 10;
   constexpr int kSaves = 200;
   std::vector<std::string> ids;

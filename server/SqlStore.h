@@ -1,24 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "server/PageAnchors.h"
-#include "server/PgPool.h"
+#include "server/SqlDatabase.h"
 #include "server/Store.h"
 
 namespace brontix::server {
 
-// The store on a PostgreSQL database, shared by any number of servers. Each
-// operation is one transaction on a pooled connection; rows that a write reads
-// and then changes are locked first, so concurrent saves add up exactly. A lock
-// not had within a few seconds fails the request with StoreBusy (503).
-class PostgresStore final : public Store {
+// The game's store, written once over a SqlDatabase (SQLite or PostgreSQL). Every write is
+// one unit of work; rows a unit reads and then changes are locked (SqlDialect::LockRows), so
+// concurrent saves on several servers add up exactly.
+class SqlStore final : public Store {
  public:
-  // The schema version this build writes; older files are migrated at open.
-  static constexpr int kSchemaVersion = 2;
-
-  // Connects and brings the schema up to date (one server at a time); throws on failure.
-  PostgresStore(const std::string& address, int connections);
+  // Brings the game's and the class tables up to date; throws on failure.
+  explicit SqlStore(std::shared_ptr<SqlDatabase> db);
 
   bool CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& player,
                     const std::string& uuid) override;
@@ -44,6 +41,11 @@ class PostgresStore final : public Store {
   std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) override;
   std::optional<PlayStats> Stats(const std::string& id) override;
 
+  CheckSaved SaveCheck(const CheckInput& input) override;
+  std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) override;
+  bool CheckKept(const std::string& id, const std::string& checkId) override;
+  bool BatchKept(const std::string& id, const std::string& batchId) override;
+
   FollowResult Follow(const std::string& id, const std::string& friendid) override;
   FollowResult Unfollow(const std::string& id, const std::string& friendid) override;
   std::vector<std::string> FollowingIds(const std::string& id) override;
@@ -52,7 +54,14 @@ class PostgresStore final : public Store {
   std::vector<LeaderRow> Followers(const std::string& id) override;
   std::vector<LeaderRow> TopPlayers(int count) override;
 
+  std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch) override;
+  std::optional<facts::FactBook> Facts(const std::string& id) override;
+  bool SetFluency(const std::string& id, int seconds) override;
+
   std::vector<NewsEvent> NewsFor(const std::string& id, int limit) override;
+
+  // For the class store, kept in the same database.
+  const std::shared_ptr<SqlDatabase>& Database() const { return db_; }
 
  private:
   // Follow and Unfollow: the same checks around one statement on (id, friendid).
@@ -60,16 +69,10 @@ class PostgresStore final : public Store {
   // The players on the `shown` side of the follows whose `given` side is id, best first.
   std::vector<LeaderRow> FollowRows(const std::string& id, const char* shown, const char* given);
 
-  // Runs work(connection) in one transaction, again when PostgreSQL asks for it.
-  template <class Work>
-  auto Transaction(PgPool& pool, Work&& work) -> decltype(work(std::declval<PgConnection&>()));
-
-  // Reads have connections of their own, so writes waiting on a lock never take them all.
-  PgPool readers_;
-  PgPool writers_;
-  // Other servers write too, so the page keys age by time alone; a rebuild reads
-  // every key, so not too often.
-  PageAnchors anchors_{false, std::chrono::milliseconds(10000)};
+  std::shared_ptr<SqlDatabase> db_;
+  // With other servers writing too, the page keys age by time alone; a rebuild reads every
+  // key, so not too often.
+  PageAnchors anchors_;
 };
 
 }  // namespace brontix::server

@@ -1,20 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "server/ClassStore.h"
-#include "server/PgPool.h"
+#include "server/SqlDatabase.h"
 
 namespace brontix::server {
 
-// The class store in the same PostgreSQL database as the game's data, in tables of its
-// own with their own schema version, so the two migrate independently.
-class PostgresClassStore final : public ClassStore {
+// The class store, written once over the same SqlDatabase as the game's store, in tables
+// of its own with their own schema version (StoreSchema::Classes, brought up to date by
+// the game's store), so the two migrate independently. On SQLite its writes join the
+// game's groups on the one writer and never race them for the file's lock.
+class SqlClassStore final : public ClassStore {
  public:
-  static constexpr int kSchemaVersion = 2;
-
-  // Connects and brings the class tables up to date (one server at a time); throws on failure.
-  PostgresClassStore(const std::string& address, int connections);
+  explicit SqlClassStore(std::shared_ptr<SqlDatabase> db) : db_(std::move(db)) {}
 
   bool AddTeacher(const std::string& email, const std::string& school, const std::string& hash) override;
   std::optional<Teacher> FindTeacher(const std::string& email) override;
@@ -41,7 +41,6 @@ class PostgresClassStore final : public ClassStore {
   std::vector<ClassMember> Members(std::int64_t classId) override;
   std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) override;
 
-  void RecordPlay(const std::string& playerId, std::int64_t at, std::int64_t millis) override;
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
 
   void StartPlayClock(const std::string& playerId, std::int64_t at) override;
@@ -54,7 +53,7 @@ class PostgresClassStore final : public ClassStore {
   void ForgetPlayer(const std::string& playerId) override;
 
  private:
-  PgPool pool_;
+  std::shared_ptr<SqlDatabase> db_;
 };
 
 }  // namespace brontix::server
