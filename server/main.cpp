@@ -53,6 +53,9 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
     for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer)) joined.push_back({{"classid", c.id}, {"name", c.name}});
     all["classes"] = joined;
     all["classplaytime"] = classes.Activity(s.exportPlayer, 0).millisSince / 1000;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    all["refusedthisweek"] = classes.Refused(s.exportPlayer, TeacherPortal::WeekStart(now));
     std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
   }
