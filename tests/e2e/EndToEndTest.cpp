@@ -97,7 +97,7 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   ASSERT_EQ(users.users.size(), 1u) << "the one player made, linked to this device";
   const std::string id = users.users[0].id.value_or("");
   EXPECT_EQ(users.users[0].name, "SAMRANNOSAURUS REX");
-  EXPECT_NE(first.output.find("\"Welcome To Brontix! SAMRANNOSAURUS REX!\""), std::string::npos)
+  EXPECT_NE(first.output.find("\"Welcome to Brontix, SAMRANNOSAURUS REX!\""), std::string::npos)
       << "the main menu greets the new player";
 
   Reply statsReply = api_.Post("/stats", {{"id", id}});
