@@ -2,7 +2,6 @@
 // tables check and a practice session as fast as its script can answer, against the real
 // server, and every result is taken.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -33,13 +32,8 @@ TEST(FastestChildEndToEnd, ALevelACheckAndAPracticeSessionAnsweredAtOnceAreAllTa
   ServerProcess server({db, {"--api-key", kKey, "--country-code", "NZ", "--country", "New Zealand"}, {}});
   ASSERT_TRUE(server.Started()) << server.FirstLine();
   Api api(server.Port(), kKey);
-  const std::string pid = std::to_string(getpid());
-  const std::string device = "fa570000-0000-4000-8000-" + std::string(12 - pid.size(), '0') + pid;
-  const Reply made = api.Post("/new", {{"uuid", device}, {"name", "SAMRANNOSAURUS REX"}, {"age", "1"},
-                                       {"dinotype", "0"}, {"dinocolor", "33AA55"}, {"countrycode", "NZ"},
-                                       {"country", "New Zealand"}, {"test", "SAM"}});
-  ASSERT_EQ(made.status, 200) << made.body;
-  const std::string id = made.body;
+  const auto [device, id] = MakeSam(api, "fa570000");
+  ASSERT_FALSE(id.empty());
 
   const std::string host = "127.0.0.1:" + std::to_string(server.Port());
   GameResult run = RunGame({"--server", "http://" + host, "--api-key", kKey, "--geo-host", host, "--device-id", device,
