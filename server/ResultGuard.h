@@ -61,9 +61,9 @@ class ResultGuard {
   auto Checked(const std::string& player, Checks&& checks) {
     try {
       return checks();
-    } catch (const BadInput&) {
+    } catch (const BadInput& e) {
       CountRefused(player);
-      throw;
+      throw ResultRefused(e.what());
     }
   }
   // Books the play on the player's clock; refused (and counted) when it does not fit.

@@ -81,9 +81,11 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       const bool json = !body.empty() && body.front() == '{';
       res.SetContent(body, json ? "application/json" : "text/plain");
     } catch (const BadInput& e) {
+      if (dynamic_cast<const ResultRefused*>(&e)) ++figures_.impossibleResults;
       res.status = 400;
       res.SetContent(e.what(), "text/plain");
     } catch (const StoreBusy& e) {
+      ++(dynamic_cast<const StoreFull*>(&e) ? figures_.databaseFull : figures_.databaseBusy);
       std::cerr << "brontix-server: " << path << " busy: " << e.what() << std::endl;
       res.status = 503;
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
@@ -97,6 +99,7 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent(e.what(), "text/plain");
     } catch (const std::exception& e) {
+      ++figures_.faults;
       std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
       res.status = 500;
       res.SetContent("server fault", "text/plain");
