@@ -83,7 +83,7 @@ TEST_F(ClusterTest, ConcurrentSavesOverFourServersAddUpExactly) {
   constexpr int kPlayers = 10;
   constexpr int kSaves = 200;
   std::vector<std::string> ids;
-  for (int p = 0; p < kPlayers; ++p) ids.push_back(NewPlayer("KID" + std::to_string(p)));
+  for (int p = 0; p < kPlayers; ++p) ids.push_back(NewPlayer("KID" + LettersFor(p)));
   const std::string level = *AddLevel(ids[0]).levelid;
   std::vector<std::thread> threads;
   std::vector<int> status(kSaves);
@@ -116,7 +116,7 @@ TEST_F(ClusterTest, ConcurrentSavesOverFourServersAddUpExactly) {
 TEST_F(ClusterTest, KillingOneServerDuringSavesLosesNoAnsweredSaveAndTheOthersGoOn) {
   constexpr int kPlayers = 16;
   std::vector<std::string> ids;
-  for (int i = 0; i < kPlayers; ++i) ids.push_back(NewPlayer("KID" + std::to_string(i)));
+  for (int i = 0; i < kPlayers; ++i) ids.push_back(NewPlayer("KID" + LettersFor(i)));
   std::vector<int> answered(kPlayers, 0), tried(kPlayers, 0);
   std::atomic<int> total{0}, done{0};
   std::atomic<bool> enough{false};

@@ -68,7 +68,7 @@ TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
   SaveData s = Save(ben, 300, level, 120);
   EXPECT_EQ(s.updatedlevel.levelid, level);
   EXPECT_EQ(s.updatedlevel.playcount, 1);
-  EXPECT_EQ(s.updatedlevel.topscore.name, "BENREX");
+  EXPECT_EQ(s.updatedlevel.topscore.name, "BENRAPTOR");
   EXPECT_EQ(s.updatedlevel.topscore.id, PublicId(ben));
   EXPECT_EQ(s.updatedlevel.topscore.score, 120);
 
@@ -78,7 +78,7 @@ TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
 
   s = Save(cat, 90, level, 121);
   EXPECT_EQ(s.updatedlevel.playcount, 3);
-  EXPECT_EQ(s.updatedlevel.topscore.name, "CATREX");
+  EXPECT_EQ(s.updatedlevel.topscore.name, "CATRAPTOR");
   EXPECT_EQ(s.updatedlevel.topscore.score, 121);
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})), s.updatedlevel);
 }
@@ -92,7 +92,7 @@ TEST_F(SaveTest, ATiedLevelScoreLeavesTheEarlierHolder) {
   Save(ben, 300, level, 120);
   const SaveData s = Save(cat, 300, level, 120);
   EXPECT_EQ(s.updatedlevel.playcount, 2);
-  EXPECT_EQ(s.updatedlevel.topscore.name, "BENREX");
+  EXPECT_EQ(s.updatedlevel.topscore.name, "BENRAPTOR");
   EXPECT_EQ(s.updatedlevel.topscore.id, PublicId(ben));
   EXPECT_EQ(s.updatedlevel.topscore.score, 120);
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).topscore.id, PublicId(ben));
@@ -146,7 +146,7 @@ TEST_F(SaveTest, ConcurrentSavesLoseNothing) {
   constexpr int kPlayers = 10;
   constexpr int kSaves = 200;
   std::vector<std::string> ids;
-  for (int p = 0; p < kPlayers; ++p) ids.push_back(NewPlayer("KID" + std::to_string(p)));
+  for (int p = 0; p < kPlayers; ++p) ids.push_back(NewPlayer("KID" + LettersFor(p)));
   const std::string level = *AddLevel(ids[0]).levelid;
   std::vector<std::thread> threads;
   std::vector<int> status(kSaves);
