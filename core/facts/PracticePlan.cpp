@@ -121,7 +121,7 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   // the facts in hand instead.
   int struggling = 0;
   for (int i = 0; i < FactBook::kFacts; ++i) struggling += book.at(i).box == 1 ? 1 : 0;
-  if (struggling > kMaxStruggling) newCount = std::min(newCount, 1);
+  if (struggling > kMaxStruggling) newCount = std::min(newCount, struggling > 2 * kMaxStruggling ? 0 : 1);
   // Until 3 facts are known the easiest new ones rehearse each other; from then on known
   // facts go round between the new ones.
   const std::vector<int> fresh = ChooseNew(book, newCount);

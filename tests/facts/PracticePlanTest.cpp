@@ -237,6 +237,7 @@ TEST(PracticePlan, TheSweepAndNewFactsFollowHowTheChildIsDoing) {
            Case{"mostly unknown, few waiting: sweep on beside new facts", 4, 0, 6, 3, true},
            Case{"mostly unknown, enough waiting: no sweep", 4, 0, 8, 4, false},
            Case{"struggling with many just met: one new fact", 13, 0, 6, 1, true},
+           Case{"struggling with very many: no new fact", 25, 0, 10, 0, false},
        }) {
     FactBook book;
     std::vector<int> order;
