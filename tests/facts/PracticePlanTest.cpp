@@ -261,6 +261,37 @@ TEST(PracticePlan, TheSweepAndNewFactsFollowHowTheChildIsDoing) {
   }
 }
 
+// Eight weeks on Mondays, Wednesdays and Fridays, by a child who is right from the second
+// time a fact is asked but slow one time in four: reviews never fill the session while facts
+// wait, new facts keep coming every week, and the intervals follow the child's two-day gaps.
+TEST(PracticePlan, AThreeAWeekPlayerIsNotBuriedInReviews) {
+  FactBook book;
+  std::map<int, int> timesSeen;
+  auto draw = Seeded(12);
+  int session = 0, metBefore = 0;
+  for (int week = 0; week < 8; ++week) {
+    for (int weekday : {0, 2, 4}) {
+      std::int64_t now = kStart + (week * 7 + weekday) * kDay;
+      const auto plan = PracticePlan::Build(book, now, draw);
+      ExpectSound(book, now, plan);
+      PracticeSession s(plan);
+      while (auto q = s.Current()) {
+        const int seen = timesSeen[q->fact]++;
+        const bool right = seen > 0;
+        const int ms = right && (seen + session) % 4 ? 1800 : 4000;
+        book.Record(q->fact, {now, ms, right});
+        s.Answer(right, book.InTime(ms));
+        now += 7;
+      }
+      ++session;
+    }
+    EXPECT_GT(book.MetCount(), metBefore) << "week " << week << ": no new fact";
+    metBefore = book.MetCount();
+  }
+  EXPECT_EQ(book.PlayGapDays(), 2);
+  EXPECT_GT(book.FluentCount(), 20);
+}
+
 TEST(PracticePlan, EachNewFactComesWithThreeKnownOnesEvenWhenFewAreKnown) {
   FactBook book;
   for (int t : {1, 2, 3, 4}) Place(book, Fact(10, t), 2, kStart + kDay);  // four known, none due
