@@ -5,13 +5,16 @@
 #include <climits>
 #include <iostream>
 
+#include "core/DinoEndings.h"
+#include "core/NameLetters.h"
 #include "core/facts/FactBookJson.h"
 #include "server/BadInput.h"
 #include "server/CheckForm.h"
 #include "server/FormReader.h"
 #include "server/LevelLimits.h"
-#include "server/ScoreBound.h"
+#include "server/LevelText.h"
 #include "server/Replies.h"
+#include "server/ResultChecks.h"
 #include "server/StoreBusy.h"
 #include "server/TeacherPortal.h"
 
@@ -50,8 +53,16 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-Routes::Routes(Store& store, const Settings& settings, const WordFilter& filter)
-    : store_(store), settings_(settings), filter_(filter), limits_(settings.guessLimit, settings.guessLimitTotal), access_(store, limits_) {}
+Routes::Routes(Store& store, SafetyStore& safety, ResultGuard& guard, const Settings& settings,
+               const WordFilter& filter)
+    : store_(store),
+      safety_(safety),
+      moderation_(store, safety),
+      guard_(guard),
+      settings_(settings),
+      filter_(filter),
+      limits_(settings.guessLimit, settings.guessLimitTotal),
+      access_(store, limits_) {}
 
 Player Routes::Me(const HttpRequest& r, const char* field) {
   FormReader f(r);
@@ -81,6 +92,7 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       const bool json = !body.empty() && body.front() == '{';
       res.SetContent(body, json ? "application/json" : "text/plain");
     } catch (const BadInput& e) {
+      if (dynamic_cast<const ResultRefused*>(&e)) ++figures_.impossibleResults;
       res.status = 400;
       res.SetContent(e.what(), "text/plain");
     } catch (const StoreBusy& e) {
@@ -89,6 +101,10 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       res.status = 503;
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent("server busy, try again", "text/plain");
+    } catch (const TooManyResults& e) {
+      res.status = 429;
+      res.SetHeader("Retry-After", std::to_string(e.RetryAfter()));
+      res.SetContent(e.what(), "text/plain");
     } catch (const TooManyGuesses& e) {
       res.status = 429;
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
@@ -141,6 +157,11 @@ void Routes::Install(HttpServer& server) {
       {"/answers", W::Write, &Routes::Answers},
       {"/facts", W::Read, &Routes::Facts},
       {"/setfluency", W::Write, &Routes::SetFluency},
+      {"/removefollower", W::Write, &Routes::RemoveFollower},
+      {"/block", W::Write, &Routes::Block},
+      {"/unblock", W::Write, &Routes::Unblock},
+      {"/blocked", W::Read, &Routes::Blocked},
+      {"/report", W::Write, &Routes::ReportRoute},
   };
   for (const auto& e : kRoutes) Post(server, e.path, e.work, [this, fn = e.fn](const HttpRequest& r) {
     return (this->*fn)(r);
@@ -158,7 +179,7 @@ std::string Routes::New(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
   NewPlayer p;
-  p.name = f.NonEmptyText("name");
+  p.name = f.ShownText("name");
   if (LevelLimits::CountChars(p.name) > kMaxNameChars) throw BadInput("too long: field 'name'");
   p.age = f.Int("age", 0, kMaxInt);
   p.dinotype = f.Int("dinotype", 0, kMaxInt);
@@ -166,12 +187,19 @@ std::string Routes::New(const HttpRequest& r) {
   if (!IsHexColour(p.dinocolor)) throw BadInput("not six hexadecimal digits in field 'dinocolor'");
   p.countrycode = f.Text("countrycode");
   p.country = f.Text("country");
-  const std::string typed = f.NonEmptyText("test");
+  const std::string typed = f.ShownText("test");
+  if (!NameLetters::Valid(typed)) throw BadInput("a name is 1 to 12 letters, with no digits, spaces or symbols");
+  if (!DinoEndings::Joining(typed, p.name))
+    throw BadInput("the name must be the typed name and a dinosaur's ending");
+  if (contacts_.Holds(typed)) throw BadInput("names can't hold contact details");
   if (filter_.IsBlocked(typed) || filter_.IsBlocked(p.name)) return kSwear;
   for (;;) {
     const std::string id = ids_.Next();
     const std::string publicid = ids_.Next();
-    if (store_.CreatePlayer(id, publicid, p, uuid)) return id;
+    if (store_.CreatePlayer(id, publicid, p, uuid)) {
+      guard_.PlayerMade(id);
+      return id;
+    }
   }
 }
 
@@ -187,7 +215,9 @@ std::string Routes::Users(const HttpRequest& r) {
 
 std::string Routes::User(const HttpRequest& r) {
   const Player p = Me(r);
-  return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), store_.LevelsBy(p.id));
+  const bool renamed = safety_.TakeRenamed(p.id);
+  return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), Shown(store_.LevelsBy(p.id)),
+                          renamed);
 }
 
 std::string Routes::Remove(const HttpRequest& r) {
@@ -209,7 +239,7 @@ std::string Routes::Allocate(const HttpRequest& r) {
 
 std::string Routes::SetSchool(const HttpRequest& r) {
   FormReader f(r);
-  const std::string school = f.NonEmptyText("school");
+  const std::string school = f.ShownText("school");
   if (!schools_.Allows(school)) throw BadInput("not a school on the list in field 'school'");
   const Player p = Me(r);
   store_.SetSchool(p.id, school);
@@ -226,14 +256,17 @@ std::string Routes::AddLevel(const HttpRequest& r) {
   l.problemtime = f.Int("problemtime", 1, kMaxInt);
   l.problemtypes = f.Int("problemtypes", 1, kMaxInt);
   l.lives = f.Int("lives", 1, kMaxInt);
-  l.levelname = f.NonEmptyText("levelname");
-  l.leveldescription = f.Text("leveldescription");
+  l.levelname = f.ShownText("levelname");
+  if (l.levelname.empty()) throw BadInput("empty field 'levelname'");
+  l.leveldescription = f.ShownText("leveldescription");
   l.theme = f.Int("theme", 0, kMaxInt);
   l.calc = f.Int("calc", 0, kMaxInt);
   l.keys = f.Int("keys", 0, kMaxInt);
   f.Text("playername");  // sent by the game, not used: checked so a bad form is refused whole
   l.timestamp = f.Int64("timestamp", 0, INT64_MAX);
   LevelLimits::Check(l);
+  if (!LevelText::Allowed(l.levelname, contacts_) || !LevelText::Allowed(l.leveldescription, contacts_))
+    throw BadInput(LevelText::kRefusal);
   if (filter_.IsBlocked(l.levelname) || filter_.IsBlocked(l.leveldescription)) return kSwear;
   for (;;) {
     l.levelid = ids_.Next();
@@ -258,14 +291,15 @@ std::string Routes::LevelsPage(const HttpRequest& r) {
   } else {
     throw BadInput("unknown sort key in field 'sortby'");
   }
-  return Replies::Levels(store_.LevelsPage(order, page, kPageSize));
+  if (ClassOnly()) return ClassLevels(r, order, page);
+  return Replies::Levels(Shown(store_.LevelsPage(order, page, kPageSize)));
 }
 
 std::string Routes::Level(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
   auto l = store_.FindLevel(id);
-  if (!l) throw BadInput("unknown level '" + id + "'");
+  if (!l || safety_.HiddenLevels().count(id)) throw BadInput("unknown level '" + id + "'");
   return Replies::Level(*l);
 }
 
@@ -280,9 +314,9 @@ std::string Routes::Like(const HttpRequest& r) {
 std::string Routes::Save(const HttpRequest& r) {
   FormReader f(r);
   SaveInput in;
-  // The fields read and not kept below (name, score, levelcreator, timestamp) are sent by the
-  // game, not used: the total is the server's to keep, the player is the one the code names,
-  // and the time is the server's. They are still checked so a bad form is refused whole.
+  // The fields read and not kept below (name, score, levelcreator) are sent by the game, not
+  // used: the total is the server's to keep and the player is the one the code names. They are
+  // still checked so a bad form is refused whole. The time stamp only tells how old a result is.
   f.NonEmptyText("id");
   f.Text("name");
   f.Int("score", INT_MIN, INT_MAX);
@@ -291,7 +325,7 @@ std::string Routes::Save(const HttpRequest& r) {
   // The game never lets a level score fall below 0.
   in.levelscore = f.Int("levelscore", 0, INT_MAX);
   in.playMillis = static_cast<std::int64_t>(f.Decimal("playtime", 0.0, kMaxPlaySeconds) * 1000.0 + 0.5);
-  f.Int64("timestamp", 0, INT64_MAX);
+  const std::int64_t stamp = f.Int64("timestamp", 0, INT64_MAX);
   for (int i = 0; i < 12; ++i) {
     const std::string n = std::to_string(i);
     const auto c = f.GridRow("corrects" + n);
@@ -306,15 +340,18 @@ std::string Routes::Save(const HttpRequest& r) {
   }
   const Player p = Me(r);
   in.playerId = p.id;
+  guard_.Count(p.id, ResultGuard::Kind::Level);
   const auto level = in.levelid.empty() ? std::nullopt : store_.FindLevel(in.levelid);
   const int lives = level ? level->lives : LevelLimits::kMaxLives;
-  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives)) {
-    ++figures_.impossibleResults;
-    throw BadInput("the level score is more than the answers can have earned");
-  }
-  const std::int64_t now = Now();
+  const std::int64_t now = guard_.NowSeconds();
+  guard_.Checked(p.id, [&] {
+    ResultChecks::Stamp(stamp, now);
+    ResultChecks::Level(in, lives);
+  });
+  auto booking = guard_.Book(p.id, in.playMillis);
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
+  booking.Keep();
   return Replies::SaveData(*result);
 }
 
@@ -327,7 +364,11 @@ std::string Routes::Stats(const HttpRequest& r) {
 std::string Routes::GetFriend(const HttpRequest& r) {
   FormReader f(r);
   const Player p = access_.Named(f.NonEmptyText("id"));
-  return Replies::Friend(p, store_.LevelsBy(p.id));
+  if (ClassOnly()) {
+    const auto viewer = Viewer(r);
+    if (!viewer || !Sees(*viewer, p)) throw BadInput("unknown player");
+  }
+  return Replies::Friend(p, Shown(store_.LevelsBy(p.id)));
 }
 
 namespace {
@@ -349,7 +390,12 @@ std::string Routes::AddFriend(const HttpRequest& r) {
   FormReader f(r);
   const std::string friendid = f.NonEmptyText("friendid");
   const Player me = Me(r);
-  return FollowReply(store_.Follow(me.id, access_.Named(friendid).id));
+  const Player other = access_.Named(friendid);
+  if (safety_.Blocks(other.id, me.id)) throw BadInput("this player cannot be followed");
+  // Outside a class, friends are made by swapping friend codes in person.
+  if (ClassOnly() && !Classmates(me.id).count(other.id))
+    throw BadInput("only a classmate can be followed here: swap friend codes instead");
+  return FollowReply(store_.Follow(me.id, other.id));
 }
 
 std::string Routes::RemoveFriend(const HttpRequest& r) {
@@ -366,12 +412,14 @@ std::string Routes::AddFriendFromCode(const HttpRequest& r) {
   // The game sends the friend code as typed; codes are upper case, so a
   // child's lower-case typing still finds the friend. A miss is a guess too.
   const auto other = store_.FindPlayerByPublicId(code);
+  if (other && safety_.Blocks(other->id, p.id)) return kFailure;
   if (other) return store_.Follow(p.id, other->id) == FollowResult::Done ? kOk : kFailure;
   access_.Failed(r);
   return kFailure;
 }
 
-std::string Routes::GlobalLeaderboard(const HttpRequest&) {
+std::string Routes::GlobalLeaderboard(const HttpRequest& r) {
+  if (ClassOnly()) return ClassBoard(r);
   return Replies::Leaderboard(store_.TopPlayers(kLeaderboardSize));
 }
 
@@ -387,7 +435,10 @@ std::string Routes::FollowedBy(const HttpRequest& r) {
 
 std::string Routes::NewsFeed(const HttpRequest& r) {
   const Player p = Me(r);
-  return Replies::Feed(store_.NewsFor(p.id, kFeedSize));
+  auto news = store_.NewsFor(p.id, kFeedSize);
+  const auto hidden = safety_.HiddenLevels();
+  std::erase_if(news, [&](const NewsEvent& e) { return hidden.count(e.levelid) > 0; });
+  return Replies::Feed(news);
 }
 
 std::string Routes::Answers(const HttpRequest& r) {
@@ -396,16 +447,25 @@ std::string Routes::Answers(const HttpRequest& r) {
   b.playerId = Me(r).id;
   b.batchId = f.NonEmptyText("batch");
   if (b.batchId.size() > 64) throw BadInput("batch id longer than 64 in field 'batch'");
-  // Answers kept on a device while offline count on the day they were given, but never in the
-  // future and never more than a month back.
-  const std::int64_t now = Now();
-  b.at = std::clamp<std::int64_t>(f.Int64("timestamp", 0, INT64_MAX), now - 30 * facts::FactBook::kDay, now);
+  const std::int64_t stamp = f.Int64("timestamp", 0, INT64_MAX);
   std::string why;
   auto answers = facts::AnswerText::Parse(f.Text("answers"), &why);
   if (!answers) throw BadInput(why + " in field 'answers'");
   b.answers = std::move(*answers);
+  guard_.Count(b.playerId, ResultGuard::Kind::Answers);
+  if (store_.BatchKept(b.playerId, b.batchId)) return Facts(r);
+  const std::int64_t now = guard_.NowSeconds();
+  const std::int64_t millis = guard_.Checked(b.playerId, [&] {
+    ResultChecks::Stamp(stamp, now);
+    return ResultChecks::Answers(b.answers);
+  });
+  // Answers kept on a device while offline count on the day they were given; a device clock a
+  // little ahead does not date them in the future.
+  b.at = std::min(stamp, now);
+  auto booking = guard_.Book(b.playerId, millis);
   auto book = store_.RecordAnswers(b);
   if (!book) throw BadInput("unknown player");
+  booking.Keep();
   return facts::FactBookJson::Write(*book);
 }
 
@@ -427,10 +487,20 @@ std::string Routes::SetFluency(const HttpRequest& r) {
 
 std::string Routes::CheckResult(const HttpRequest& r) {
   const Player p = Me(r);
-  CheckInput in = CheckForm::Read(r);
+  guard_.Count(p.id, ResultGuard::Kind::Check);
+  CheckInput in = guard_.Checked(p.id, [&] { return CheckForm::Read(r); });
   in.playerId = p.id;
   // A result sent again (its reply was lost) is answered as the first time.
-  if (store_.SaveCheck(in) == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
+  if (store_.CheckKept(p.id, in.checkId)) return kOk;
+  const std::int64_t now = guard_.NowSeconds();
+  const std::int64_t millis = guard_.Checked(p.id, [&] {
+    ResultChecks::Stamp(in.timestamp, now);
+    return ResultChecks::Check(in);
+  });
+  auto booking = guard_.Book(p.id, millis);
+  const CheckSaved saved = store_.SaveCheck(in);
+  if (saved == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
+  if (saved == CheckSaved::Kept) booking.Keep();
   return kOk;
 }
 

@@ -181,6 +181,8 @@ class Store {
   virtual std::optional<Player> FindPlayer(const std::string& id) = 0;
   virtual std::optional<Player> FindPlayerByPublicId(const std::string& publicid) = 0;
   virtual bool SetSchool(const std::string& id, const std::string& school) = 0;
+  // A new name everywhere the old one shows (their levels, their top scores); false when unknown.
+  virtual bool Rename(const std::string& id, const std::string& name) = 0;
   virtual void Touch(const std::string& id, std::int64_t now) = 0;
   // Removes the player and all that is theirs; false when unknown.
   virtual bool DeletePlayer(const std::string& id) = 0;
@@ -215,6 +217,10 @@ class Store {
   virtual CheckSaved SaveCheck(const CheckInput& input) = 0;
   // The player's latest results, oldest first.
   virtual std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) = 0;
+  // Whether the player's check or answer batch of this id was kept already: one sent again is
+  // answered as the first time, not checked again against the time it already took.
+  virtual bool CheckKept(const std::string& id, const std::string& checkId) = 0;
+  virtual bool BatchKept(const std::string& id, const std::string& batchId) = 0;
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;

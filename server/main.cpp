@@ -18,8 +18,10 @@
 #include "server/FactLearning.h"
 #include "server/Cidr.h"
 #include "server/HttpServer.h"
+#include "server/Moderation.h"
 #include "server/Metrics.h"
 #include "server/Replies.h"
+#include "server/ResultGuard.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/StaticFiles.h"
@@ -58,6 +60,9 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
     auto plays = nlohmann::json::array();
     for (const auto& p : classes.Plays(s.exportPlayer)) plays.push_back({{"at", p.at}, {"millis", p.millis}});
     all["plays"] = plays;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    all["refusedthisweek"] = classes.Refused(s.exportPlayer, TeacherPortal::WeekStart(now));
     std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
   }
@@ -70,11 +75,38 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
   return 0;
 }
 
+// A grown-up acting on reports from the command line.
+int RunModeration(Store& store, SafetyStore& safety, const Settings& s) {
+  Moderation moderation(store, safety);
+  if (s.listReports) {
+    std::cout << moderation.ReportsText() << std::flush;
+    return 0;
+  }
+  if (!s.hideLevel.empty()) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (!moderation.HideLevel(s.hideLevel, now)) {
+      std::cerr << "brontix-server: no level has the id " << s.hideLevel << "\n";
+      return 1;
+    }
+    std::cout << "Level " << s.hideLevel << " is hidden from every list." << std::endl;
+    return 0;
+  }
+  const auto name = moderation.RenamePlayer(s.renamePlayer);
+  if (!name) {
+    std::cerr << "brontix-server: no player has the public id " << s.renamePlayer << "\n";
+    return 1;
+  }
+  std::cout << "Player " << s.renamePlayer << " is now called " << *name << "; they are told at their next sign-in."
+            << std::endl;
+  return 0;
+}
+
 // The figures beyond requests and their times that tell an operator how the server is doing.
 void WatchFigures(Metrics& m, const Routes& routes, Store& store) {
   const auto& c = routes.Counts();
   const auto& g = routes.Guesses();
-  m.Counter("brontix_results_impossible_total", "Saves refused because their score is more than the answers earned.",
+  m.Counter("brontix_results_impossible_total", "Results refused as more than one play could have produced.",
             [&c] { return static_cast<double>(c.impossibleResults.load()); });
   m.Counter("brontix_guesses_wrong_total", "Wrong secret codes, join codes and device ids.",
             [&g] { return static_cast<double>(g.Misses()); });
@@ -170,9 +202,11 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<Store> opened;
     std::unique_ptr<ClassStore> classes;
+    std::unique_ptr<SafetyStore> safeties;
     try {
       opened = StoreFactory::Open(*settings);
       classes = StoreFactory::OpenClasses(*settings, *opened);
+      safeties = StoreFactory::OpenSafety(*settings, *opened);
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: cannot use the database " << StoreFactory::Describe(settings->db) << ": "
                 << e.what() << "\n";
@@ -180,10 +214,17 @@ int main(int argc, char** argv) {
     }
     Store& store = *opened;
     ClassStore& classStore = *classes;
+    SafetyStore& safety = *safeties;
     if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
       return RunAction(store, classStore, *settings);
+    if (settings->listReports || !settings->hideLevel.empty() || !settings->renamePlayer.empty())
+      return RunModeration(store, safety, *settings);
     const WordFilter filter = WordFilter::Builtin();
-    Routes routes(store, *settings, filter);
+    ResultGuard guard(classStore, [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    });
+    Routes routes(store, safety, guard, *settings, filter);
     FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -209,6 +250,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     routes.SetPortal(&portal);
+    routes.SetClasses(&classStore);
 
     std::vector<Cidr> metricsAllowed;
     for (const auto& range : settings->metricsAllow) metricsAllowed.push_back(*Cidr::Parse(range));

@@ -25,6 +25,22 @@ T Read(const Reply& reply) {
   return r.value_or(T{});
 }
 
+struct Ran {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+// A different typed name for each number, in letters only as names are: 0 A, 25 Z, 26 BA, ...
+inline std::string LettersFor(int i) {
+  std::string s;
+  do s.insert(s.begin(), static_cast<char>('A' + i % 26)), i /= 26;
+  while (i > 0);
+  return s;
+}
+
+// Runs brontix-server once with these arguments, as an operator would at a shell.
+Ran RunServer(const std::string& args, const std::string& prefix = "");
+
 // Three 12 x 12 grids as the game uploads them.
 struct Grids {
   int corrects[12][12] = {};
@@ -64,10 +80,13 @@ class ServerTest : public ::testing::Test {
   void MoveClock(const std::string& offset) const;
 
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
+  // Runs one statement on the database beside the server, for data an older server could have
+  // stored (a name from before names were checked) that no route can make today.
+  void RunSql(const std::string& sql) const;
 
   // Creates a player on the device and returns the new id.
   std::string NewPlayer(const std::string& typed, const std::string& uuid = "11111111-1111-4111-8111-111111111111",
-                        const std::string& ending = "REX") const;
+                        const std::string& ending = "RAPTOR") const;
   // The public id others see for the player of this secret code.
   std::string PublicId(const std::string& code) const;
   // Creates a level by the player and returns the stored copy.
@@ -80,6 +99,12 @@ class ServerTest : public ::testing::Test {
                          const std::string& playtime, const Grids& grids);
   SaveData Save(const std::string& id, int score, const std::string& levelid = "OFFICIAL1", int levelscore = 0,
                 const Grids& grids = {}) const;
+
+  // Unix seconds now: the stamp of a result given just now.
+  static std::int64_t Now();
+  // Moves the player's clock of counted play back, as if their last result (or their making)
+  // had come that long ago, so a test may send more honest play than its own run has lasted.
+  void SinceLastResult(const std::string& id, int seconds) const;
 
   mutable std::int64_t nextTimestamp_ = 1700000000;
   TempDir dir_;
