@@ -101,7 +101,8 @@ Routine LevelBrowser::GetLevels() {
   co_await NextFrame();
   const int page = currentPage;
   Form form = gm->FormWithKey();
-  form.Add("page", std::to_string(page)).Add("sortby", SortBy);
+  // Our id, so each level says whether we like it.
+  form.Add("page", std::to_string(page)).Add("sortby", SortBy).Add("playerid", gm->UserID.value_or(""));
   ServerReply reply = co_await AskServer(e, "/levels", form);
 
   auto received = reply.Read<Levels>();

@@ -33,7 +33,7 @@ void KeepFacts(SqlSession& s, const std::string& playerId, const FactBook& book,
   }
   sql += " ON CONFLICT(playerid, fact) DO UPDATE SET box = excluded.box, due = excluded.due, "
          "fastdays = excluded.fastdays, recent = excluded.recent";
-  s.Run(sql, values);
+  s.Send(sql, values);
 }
 
 bool Int64At(const char*& p, std::int64_t& v) {
@@ -78,9 +78,15 @@ bool FactTable::ReadRow(const std::string& days, const std::string& recent, Fact
 }
 
 FactBook FactTable::Load(SqlSession& s, const std::string& playerId) {
+  return FromRows(s.Run(kLoad, {playerId}), playerId);
+}
+
+SqlStatement FactTable::LoadStatement(const std::string& playerId) { return {kLoad, {playerId}}; }
+
+FactBook FactTable::FromRows(const SqlRows& rows, const std::string& playerId) {
   FactBook book;
   book.fluencyMs = FactBook::kDefaultFluencyMs;
-  for (const auto row : s.Run(kLoad, {playerId})) {
+  for (const auto row : rows) {
     if (!row.IsNull(5)) book.fluencyMs = row.Int(5);
     if (row.IsNull(0)) continue;
     const int fact = row.Int(0);
@@ -109,6 +115,11 @@ void FactTable::ApplyAnswers(SqlSession& s, const std::string& playerId,
                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   if (answers.empty()) return;
   FactBook book = Load(s, playerId);
+  RecordAndKeep(s, playerId, book, answers, at);
+}
+
+void FactTable::RecordAndKeep(SqlSession& s, const std::string& playerId, FactBook& book,
+                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   std::set<int> touched;
   for (const auto& a : answers) {
     book.Record(a.fact, {at, a.ms, a.right});
@@ -117,7 +128,7 @@ void FactTable::ApplyAnswers(SqlSession& s, const std::string& playerId,
   KeepFacts(s, playerId, book, touched);
 }
 
-void FactTable::ApplyPlay(SqlSession& s, const std::string& playerId, const PlayStats& play, std::int64_t now) {
+std::vector<facts::GivenAnswer> FactTable::PlayAnswers(const PlayStats& play) {
   std::vector<facts::GivenAnswer> answers;
   for (int i = 0; i < FactBook::kFacts; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -128,7 +139,7 @@ void FactTable::ApplyPlay(SqlSession& s, const std::string& playerId, const Play
       answers.push_back({i, 1, static_cast<int>(std::clamp<std::int64_t>(ms, 0, INT_MAX)), true});
     }
   }
-  ApplyAnswers(s, playerId, answers, now);
+  return answers;
 }
 
 }  // namespace brontix::server

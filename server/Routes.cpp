@@ -178,9 +178,26 @@ std::string Routes::Users(const HttpRequest& r) {
   return Replies::Users(store_.DevicePlayers(f.NonEmptyText("uuid")));
 }
 
+void Routes::ShowOwnLikes(const Player& p, std::vector<LevelData>& levels) {
+  std::vector<std::string> ids;
+  for (const auto& l : levels) ids.push_back(l.levelid);
+  const auto liked = store_.LikedAmong(p.id, ids);
+  for (auto& l : levels)
+    if (std::find(liked.begin(), liked.end(), l.levelid) != liked.end()) l.likeslist = {p.publicid};
+}
+
+void Routes::ShowOwnLikes(const HttpRequest& r, std::vector<LevelData>& levels) {
+  FormReader f(r);
+  const std::string code = f.OptionalText("playerid");
+  if (code.empty() || levels.empty()) return;
+  ShowOwnLikes(access_.Acting(r, code), levels);
+}
+
 std::string Routes::User(const HttpRequest& r) {
   const Player p = Me(r);
-  return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), store_.LevelsBy(p.id));
+  auto levels = store_.LevelsBy(p.id);
+  ShowOwnLikes(p, levels);
+  return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), levels);
 }
 
 std::string Routes::Remove(const HttpRequest& r) {
@@ -251,15 +268,23 @@ std::string Routes::LevelsPage(const HttpRequest& r) {
   } else {
     throw BadInput("unknown sort key in field 'sortby'");
   }
-  return Replies::Levels(store_.LevelsPage(order, page, kPageSize));
+  auto levels = store_.LevelsPage(order, page, kPageSize);
+  ShowOwnLikes(r, levels);
+  return Replies::Levels(levels);
 }
 
 std::string Routes::Level(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
-  auto l = store_.FindLevel(id);
-  if (!l) throw BadInput("unknown level '" + id + "'");
-  return Replies::Level(*l);
+  // Without a page asked for, only the asking player's own like.
+  const std::string likespage = f.OptionalText("likespage");
+  const int page = likespage.empty() ? -1 : f.Int("likespage", 0, INT_MAX / kLikesPageSize);
+  std::vector<LevelData> l;
+  if (auto found = store_.FindLevel(id)) l.push_back(std::move(*found));
+  if (l.empty()) throw BadInput("unknown level '" + id + "'");
+  if (page >= 0) l[0].likeslist = store_.Likers(id, page, kLikesPageSize);
+  else ShowOwnLikes(r, l);
+  return Replies::Level(l[0]);
 }
 
 std::string Routes::Like(const HttpRequest& r) {
@@ -299,10 +324,10 @@ std::string Routes::Save(const HttpRequest& r) {
   }
   const Player p = Me(r);
   in.playerId = p.id;
-  const auto level = in.levelid.empty() ? std::nullopt : store_.FindLevel(in.levelid);
-  const int lives = level ? level->lives : LevelLimits::kMaxLives;
-  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives))
-    throw BadInput("the level score is more than the answers can have earned");
+  in.check = [&in](std::optional<int> lives) {
+    if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives.value_or(LevelLimits::kMaxLives)))
+      throw BadInput("the level score is more than the answers can have earned");
+  };
   const std::int64_t now = Now();
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
@@ -318,7 +343,9 @@ std::string Routes::Stats(const HttpRequest& r) {
 std::string Routes::GetFriend(const HttpRequest& r) {
   FormReader f(r);
   const Player p = access_.Named(f.NonEmptyText("id"));
-  return Replies::Friend(p, store_.LevelsBy(p.id));
+  auto levels = store_.LevelsBy(p.id);
+  ShowOwnLikes(r, levels);
+  return Replies::Friend(p, levels);
 }
 
 namespace {

@@ -32,9 +32,9 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
   s.Run("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
   s.Run("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
   s.Run("DELETE FROM levels WHERE userid = ?", {id});
-  // Their likes elsewhere: the counts follow the lists.
-  for (const auto& l : s.Run("DELETE FROM likes WHERE playerid = ? RETURNING levelid", {id}).Texts())
-    s.Run("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1", {l});
+  // Their likes elsewhere: one fewer on each level they liked.
+  s.Run("UPDATE levels SET likescount = likescount - 1 WHERE id IN (SELECT levelid FROM likes WHERE playerid = ?)", {id});
+  s.Run("DELETE FROM likes WHERE playerid = ?", {id});
   // A top score they hold on another level names them: it goes.
   s.Run("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = ?", {id});
   s.Run("DELETE FROM news WHERE actor = ?", {id});
@@ -116,7 +116,13 @@ std::optional<PlayerRecord> SqlStore::Export(const std::string& id) {
         if (facts::FactBook book = FactTable::Load(s, id); book.MetCount() > 0) r.facts = book;
         r.checks = StoreRows::LoadChecks(s, id, INT32_MAX);
         r.levels = StoreRows::Levels(
-            s, s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq", {id}));
+            s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq", {id}));
+        // Everything held: who liked each of their levels too.
+        for (const auto k : s.Run("SELECT k.levelid, p.publicid FROM likes k JOIN players p ON p.id = k.playerid "
+                                  "WHERE k.levelid IN (SELECT id FROM levels WHERE userid = ?) ORDER BY k.seq",
+                                  {id}))
+          for (auto& l : r.levels)
+            if (l.levelid == k.Text(0)) l.likeslist.push_back(k.Text(1));
         r.following =
             s.Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq",
                   {id})

@@ -90,31 +90,16 @@ NewsEvent StoreRows::News(const SqlRows::Row& q) {
   return e;
 }
 
-std::vector<LevelData> StoreRows::Levels(SqlSession& s, const SqlRows& rows) {
+std::vector<LevelData> StoreRows::Levels(const SqlRows& rows) {
   std::vector<LevelData> out;
   for (const auto r : rows) out.push_back(Level(r));
-  FillLikes(s, out);
   return out;
 }
 
 std::optional<LevelData> StoreRows::LoadLevel(SqlSession& s, const std::string& levelid) {
-  auto levels = Levels(s, s.Run(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE id = ?", {levelid}));
-  if (levels.empty()) return std::nullopt;
-  return std::move(levels.front());
-}
-
-void StoreRows::FillLikes(SqlSession& s, std::vector<LevelData>& levels) {
-  if (levels.empty()) return;
-  std::vector<SqlValue> ids;
-  for (const auto& l : levels) ids.emplace_back(l.levelid);
-  const auto rows = s.Run("SELECT k.levelid, p.publicid FROM likes k JOIN players p ON p.id = k.playerid "
-                          "WHERE k.levelid IN (" + SqlDialect::Marks(ids.size()) + ") ORDER BY k.seq",
-                          ids);
-  for (const auto r : rows) {
-    const std::string level = r.Text(0);
-    for (auto& l : levels)
-      if (l.levelid == level) l.likeslist.push_back(r.Text(1));
-  }
+  const auto rows = s.Run(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE id = ?", {levelid});
+  if (rows.empty()) return std::nullopt;
+  return Level(rows.front());
 }
 
 std::optional<Player> StoreRows::LoadPlayer(SqlSession& s, const char* column, const std::string& value) {
@@ -137,7 +122,15 @@ bool StoreRows::IdTaken(SqlSession& s, const std::string& id) {
 }
 
 std::optional<PlayStats> StoreRows::LoadStats(SqlSession& s, const std::string& id) {
-  const auto rows = s.Run("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?", {id});
+  const auto st = StatsStatement(id);
+  return StatsOf(s.Run(st.sql, st.values));
+}
+
+SqlStatement StoreRows::StatsStatement(const std::string& id) {
+  return {"SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?", {id}};
+}
+
+std::optional<PlayStats> StoreRows::StatsOf(const SqlRows& rows) {
   if (rows.empty()) return std::nullopt;
   PlayStats st;
   st.corrects = StoreText::DecodeGrid(rows.front().Text(0));
@@ -147,7 +140,7 @@ std::optional<PlayStats> StoreRows::LoadStats(SqlSession& s, const std::string& 
 }
 
 void StoreRows::KeepStats(SqlSession& s, const std::string& id, const PlayStats& st) {
-  s.Run("INSERT INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?) "
+  s.Send("INSERT INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?) "
         "ON CONFLICT(playerid) DO UPDATE SET corrects = excluded.corrects, incorrects = excluded.incorrects, "
         "correcttimes = excluded.correcttimes",
         {id, StoreText::EncodeGrid(st.corrects), StoreText::EncodeGrid(st.incorrects),

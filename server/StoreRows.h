@@ -23,10 +23,9 @@ class StoreRows {
   // type, levelid, levelname, playername, score, timestamp
   static NewsEvent News(const SqlRows::Row& row);
 
-  // Levels with their likes lists, in the rows' order.
-  static std::vector<LevelData> Levels(SqlSession& s, const SqlRows& rows);
+  // Levels in the rows' order, their likes counted but not listed.
+  static std::vector<LevelData> Levels(const SqlRows& rows);
   static std::optional<LevelData> LoadLevel(SqlSession& s, const std::string& levelid);
-  static void FillLikes(SqlSession& s, std::vector<LevelData>& levels);
 
   static std::optional<Player> LoadPlayer(SqlSession& s, const char* column, const std::string& value);
   static bool PlayerExists(SqlSession& s, const std::string& id);
@@ -37,6 +36,9 @@ class StoreRows {
   static bool IdTaken(SqlSession& s, const std::string& id);
 
   static std::optional<PlayStats> LoadStats(SqlSession& s, const std::string& id);
+  static SqlStatement StatsStatement(const std::string& id);
+  static std::optional<PlayStats> StatsOf(const SqlRows& rows);
+  // Sent, not waited for (SqlSession::Send).
   static void KeepStats(SqlSession& s, const std::string& id, const PlayStats& stats);
   // Adds the grids to the player's statistics (made on first use); the new totals.
   static PlayStats AddToStats(SqlSession& s, const std::string& id, const PlayStats& add);

@@ -134,6 +134,11 @@ CREATE TABLE answerbatches(
     R"SQL(
 CREATE INDEX news_by_level ON news(levelid);
 )SQL",
+    // 6: a level's likers in the order they liked it, a page at a time; news by age, for pruning.
+    R"SQL(
+CREATE INDEX likes_by_level ON likes(levelid, seq);
+CREATE INDEX news_by_time ON news(timestamp);
+)SQL",
 };
 
 const char* const kClassSteps[] = {

@@ -46,10 +46,12 @@ TEST_F(Browser, EmptyFirstPageShowsNoRowsButOffersMore) {
   FakeHttp::Request* r = PressTab("SortNewest");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->url, h.gm.ServerURL + "/levels");
-  ASSERT_EQ(r->form.fields.size(), 3u);
+  ASSERT_EQ(r->form.fields.size(), 4u);
   EXPECT_EQ(r->form.fields[0], (std::pair<std::string, std::string>{"apikey", h.gm.apiKey}));
   EXPECT_EQ(r->form.fields[1], (std::pair<std::string, std::string>{"page", "0"}));
   EXPECT_EQ(r->form.fields[2], (std::pair<std::string, std::string>{"sortby", "timestamp"}));
+  // Our own id, so the levels say which of them we like.
+  EXPECT_EQ(r->form.fields[3].first, "playerid");
   EXPECT_TRUE(Loaded("Loading"));
 
   FakeHttp::Reply(r, Page({}));
