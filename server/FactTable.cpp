@@ -105,12 +105,6 @@ void FactTable::SetFluencyMs(SqlSession& s, const std::string& playerId, int ms)
         {playerId, ms});
 }
 
-void FactTable::Remove(SqlSession& s, const std::string& playerId) {
-  for (const char* sql : {"DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
-                          "DELETE FROM answerbatches WHERE playerid = ?"})
-    s.Run(sql, {playerId});
-}
-
 void FactTable::ApplyAnswers(SqlSession& s, const std::string& playerId,
                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   if (answers.empty()) return;

@@ -24,8 +24,6 @@ class FactTable {
   static void RecordAndKeep(SqlSession& s, const std::string& playerId, facts::FactBook& book,
                             const std::vector<facts::GivenAnswer>& answers, std::int64_t at);
   static void SetFluencyMs(SqlSession& s, const std::string& playerId, int ms);
-  // Everything kept about the player's facts, answer batches included.
-  static void Remove(SqlSession& s, const std::string& playerId);
   // Records the answers, all given at `at`, on the facts they name.
   static void ApplyAnswers(SqlSession& s, const std::string& playerId,
                            const std::vector<facts::GivenAnswer>& answers, std::int64_t at);

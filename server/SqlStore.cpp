@@ -27,25 +27,24 @@ PageAnchors AnchorsFor(const SqlDatabase& db) {
   return PageAnchors(true);
 }
 
+// Sent together: on PostgreSQL the whole removal is one round trip with the commit.
 void RemovePlayer(SqlSession& s, const std::string& id) {
   // Likes on their levels and news about them go with the levels.
-  s.Run("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
-  s.Run("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
-  s.Run("DELETE FROM levels WHERE userid = ?", {id});
+  s.Send("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
+  s.Send("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
+  s.Send("DELETE FROM levels WHERE userid = ?", {id});
   // Their likes elsewhere: one fewer on each level they liked.
-  s.Run("UPDATE levels SET likescount = likescount - 1 WHERE id IN (SELECT levelid FROM likes WHERE playerid = ?)", {id});
-  s.Run("DELETE FROM likes WHERE playerid = ?", {id});
+  s.Send("UPDATE levels SET likescount = likescount - 1 WHERE id IN (SELECT levelid FROM likes WHERE playerid = ?)", {id});
+  s.Send("DELETE FROM likes WHERE playerid = ?", {id});
   // A top score they hold on another level names them: it goes.
-  s.Run("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = ?", {id});
-  s.Run("DELETE FROM news WHERE actor = ?", {id});
-  s.Run("DELETE FROM follows WHERE follower = ?1 OR followee = ?1", {id});
-  s.Run("DELETE FROM stats WHERE playerid = ?", {id});
-  FactTable::Remove(s, id);
-  s.Run("DELETE FROM checks WHERE playerid = ?", {id});
-  s.Run("DELETE FROM devices WHERE playerid = ?", {id});
-  s.Run("DELETE FROM class_members WHERE playerid = ?", {id});
-  s.Run("DELETE FROM plays WHERE playerid = ?", {id});
-  s.Run("DELETE FROM players WHERE id = ?", {id});
+  s.Send("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = ?", {id});
+  for (const char* sql : {"DELETE FROM news WHERE actor = ?", "DELETE FROM follows WHERE follower = ?",
+                          "DELETE FROM follows WHERE followee = ?", "DELETE FROM stats WHERE playerid = ?",
+                          "DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
+                          "DELETE FROM answerbatches WHERE playerid = ?", "DELETE FROM checks WHERE playerid = ?",
+                          "DELETE FROM devices WHERE playerid = ?", "DELETE FROM class_members WHERE playerid = ?",
+                          "DELETE FROM plays WHERE playerid = ?", "DELETE FROM players WHERE id = ?"})
+    s.Send(sql, {id});
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ bool SqlStore::CreateLevel(const LevelData& l, std::int64_t now) {
         {l.levelid, l.userid, l.levelname, l.leveldescription, l.playername, StoreText::EncodeTables(l.timestables),
          l.problemtypes, l.problemtime, l.lives, l.theme, l.calc, l.keys, l.timestamp});
     if (added.Changed() == 0) return false;
-    s.Run("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'NEWLEVEL', ?, 0, ?)",
-          {l.userid, l.levelid, now});
+    StoreRows::AddNews(s, l.userid, "NEWLEVEL", l.levelid, 0, now);
     return true;
   });
   if (done) anchors_.Changed();

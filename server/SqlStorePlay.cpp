@@ -57,8 +57,7 @@ std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) 
       if (in.levelscore > level->topscore.score) {
         s.Send("UPDATE levels SET playcount = ?, topname = ?, topscore = ?, topid = ? WHERE id = ?",
                {level->playcount, playerName, in.levelscore, in.playerId, in.levelid});
-        s.Send("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'TOPSCORE', ?, ?, ?)",
-               {in.playerId, in.levelid, in.levelscore, now});
+        StoreRows::AddNews(s, in.playerId, "TOPSCORE", in.levelid, in.levelscore, now);
         level->topscore = {playerName, in.levelscore, publicid};
       } else {
         s.Send("UPDATE levels SET playcount = ? WHERE id = ?", {level->playcount, in.levelid});

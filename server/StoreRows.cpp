@@ -156,6 +156,15 @@ PlayStats StoreRows::AddToStats(SqlSession& s, const std::string& id, const Play
   return st;
 }
 
+void StoreRows::AddNews(SqlSession& s, const std::string& actor, const char* type, const std::string& levelid,
+                        int score, std::int64_t now) {
+  s.Send("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, ?, ?, ?, ?)",
+         {actor, type, levelid, score, now});
+  // More go than come, so a backlog drains; a few at a time, so no write waits on it.
+  s.Send("DELETE FROM news WHERE seq IN (SELECT seq FROM news WHERE timestamp < ? ORDER BY timestamp LIMIT 8)",
+         {now - kKeepNewsSeconds});
+}
+
 std::vector<CheckRecord> StoreRows::LoadChecks(SqlSession& s, const std::string& id, int limit) {
   const auto rows = s.Run(
       "SELECT checkid, timestamp, score, questions, answers, times FROM "

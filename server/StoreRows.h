@@ -42,6 +42,11 @@ class StoreRows {
   static void KeepStats(SqlSession& s, const std::string& id, const PlayStats& stats);
   // Adds the grids to the player's statistics (made on first use); the new totals.
   static PlayStats AddToStats(SqlSession& s, const std::string& id, const PlayStats& add);
+  // News is kept this long.
+  static constexpr std::int64_t kKeepNewsSeconds = 90 * 86400;
+  // Sends the event, and takes a few of those past keeping with it, so news never piles up.
+  static void AddNews(SqlSession& s, const std::string& actor, const char* type, const std::string& levelid, int score,
+                      std::int64_t now);
   // The player's latest checks, oldest first.
   static std::vector<CheckRecord> LoadChecks(SqlSession& s, const std::string& id, int limit);
 };

@@ -134,10 +134,12 @@ CREATE TABLE answerbatches(
     R"SQL(
 CREATE INDEX news_by_level ON news(levelid);
 )SQL",
-    // 6: a level's likers in the order they liked it, a page at a time; news by age, for pruning.
+    // 6: a level's likers in the order they liked it, a page at a time; news by age, for
+    // pruning; a player's devices, so deleting a player reads only their own rows.
     R"SQL(
 CREATE INDEX likes_by_level ON likes(levelid, seq);
 CREATE INDEX news_by_time ON news(timestamp);
+CREATE INDEX devices_by_player ON devices(playerid);
 )SQL",
 };
 

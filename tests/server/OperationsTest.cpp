@@ -42,7 +42,7 @@ void MakeOld(const std::string& path) {
   // Nor had it the tables check, the fact states or the news index.
   const std::vector<std::string> steps = {
       "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
-      "DROP INDEX news_by_level", "DROP INDEX likes_by_level", "DROP INDEX news_by_time", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
+      "DROP INDEX news_by_level", "DROP INDEX likes_by_level", "DROP INDEX news_by_time", "DROP INDEX devices_by_player", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
       "DROP INDEX levels_by_topid", "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
       "ALTER TABLE players DROP COLUMN seen"};
   if (OnPostgres()) {
