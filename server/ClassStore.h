@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "server/Store.h"
+
 namespace brontix::server {
 
 // Teachers, their sign-in sessions, their classes and who is in them. Kept apart from the
@@ -52,6 +54,16 @@ struct PlayActivity {
   std::int64_t lastSeen = 0;     // 0: never played
 };
 
+// What the class page shows of one child.
+struct ChildOverview {
+  ClassMember member;
+  Player player;
+  PlayActivity activity;
+  facts::FactBook facts;            // nothing met when the child has answered nothing
+  std::vector<CheckRecord> checks;  // the latest, newest first
+  std::optional<PlayStats> stats;
+};
+
 class ClassStore {
  public:
   virtual ~ClassStore() = default;
@@ -91,6 +103,11 @@ class ClassStore {
 
   // Play time and last play from the saves, which record them as they are kept.
   virtual PlayActivity Activity(const std::string& playerId, std::int64_t since) = 0;
+
+  // Every child of the class whose player is still there, in the order they joined, with
+  // play time since `since` and their latest `checks` checks: a fixed number of reads
+  // whatever the size of the class.
+  virtual std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, int checks) = 0;
 
   // A deleted player leaves every class and their plays are forgotten.
   virtual void ForgetPlayer(const std::string& playerId) = 0;

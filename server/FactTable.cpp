@@ -88,16 +88,19 @@ FactBook FactTable::FromRows(const SqlRows& rows, const std::string& playerId) {
   book.fluencyMs = FactBook::kDefaultFluencyMs;
   for (const auto row : rows) {
     if (!row.IsNull(5)) book.fluencyMs = row.Int(5);
-    if (row.IsNull(0)) continue;
-    const int fact = row.Int(0);
-    if (fact < 0 || fact >= FactBook::kFacts) throw std::runtime_error("fact out of range for " + playerId);
-    FactState& st = book.at(fact);
-    st.box = row.Int(1);
-    st.due = row.Int64(2);
-    // Only this server writes the rows: one that does not read is a fault, not input.
-    if (!FactTable::ReadRow(row.Text(3), row.Text(4), st)) throw std::runtime_error("unreadable fact row of " + playerId);
+    if (!row.IsNull(0)) AddRow(book, row, 0, playerId);
   }
   return book;
+}
+
+void FactTable::AddRow(FactBook& book, const SqlRows::Row& row, int first, const std::string& playerId) {
+  const int fact = row.Int(first);
+  if (fact < 0 || fact >= FactBook::kFacts) throw std::runtime_error("fact out of range for " + playerId);
+  FactState& st = book.at(fact);
+  st.box = row.Int(first + 1);
+  st.due = row.Int64(first + 2);
+  // Only this server writes the rows: one that does not read is a fault, not input.
+  if (!ReadRow(row.Text(first + 3), row.Text(first + 4), st)) throw std::runtime_error("unreadable fact row of " + playerId);
 }
 
 void FactTable::SetFluencyMs(SqlSession& s, const std::string& playerId, int ms) {

@@ -19,6 +19,8 @@ class FactTable {
   // The same in two halves, for a unit that reads it beside other rows in one round trip.
   static SqlStatement LoadStatement(const std::string& playerId);
   static facts::FactBook FromRows(const SqlRows& rows, const std::string& playerId);
+  // Columns first.. first + 4 of a row: fact, box, due, fastdays, recent.
+  static void AddRow(facts::FactBook& book, const SqlRows::Row& row, int first, const std::string& playerId);
   // Records the answers, all given at `at`, in the book, then sends the facts they moved
   // in one statement.
   static void RecordAndKeep(SqlSession& s, const std::string& playerId, facts::FactBook& book,

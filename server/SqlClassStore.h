@@ -42,6 +42,7 @@ class SqlClassStore final : public ClassStore {
   std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) override;
 
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
+  std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, int checks) override;
 
   void ForgetPlayer(const std::string& playerId) override;
 

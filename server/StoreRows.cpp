@@ -45,21 +45,21 @@ LevelData StoreRows::Level(const SqlRows::Row& q) {
   return l;
 }
 
-Player StoreRows::PlayerOf(const SqlRows::Row& q) {
+Player StoreRows::PlayerOf(const SqlRows::Row& q, int first) {
   Player p;
-  p.id = q.Text(0);
-  p.publicid = q.Text(1);
-  p.look.name = q.Text(2);
-  p.look.age = q.Int(3);
-  p.look.dinotype = q.Int(4);
-  p.look.dinocolor = q.Text(5);
-  p.look.countrycode = q.Text(6);
-  p.look.country = q.Text(7);
-  p.score = q.Int(8);
-  p.playMillis = q.Int64(9);
-  p.rpglevel = q.Int(10);
-  p.school = q.OptText(11);
-  p.seen = q.Int64(12);
+  p.id = q.Text(first);
+  p.publicid = q.Text(first + 1);
+  p.look.name = q.Text(first + 2);
+  p.look.age = q.Int(first + 3);
+  p.look.dinotype = q.Int(first + 4);
+  p.look.dinocolor = q.Text(first + 5);
+  p.look.countrycode = q.Text(first + 6);
+  p.look.country = q.Text(first + 7);
+  p.score = q.Int(first + 8);
+  p.playMillis = q.Int64(first + 9);
+  p.rpglevel = q.Int(first + 10);
+  p.school = q.OptText(first + 11);
+  p.seen = q.Int64(first + 12);
   return p;
 }
 
@@ -132,10 +132,14 @@ SqlStatement StoreRows::StatsStatement(const std::string& id) {
 
 std::optional<PlayStats> StoreRows::StatsOf(const SqlRows& rows) {
   if (rows.empty()) return std::nullopt;
+  return StatsOf(rows.front(), 0);
+}
+
+PlayStats StoreRows::StatsOf(const SqlRows::Row& row, int first) {
   PlayStats st;
-  st.corrects = StoreText::DecodeGrid(rows.front().Text(0));
-  st.incorrects = StoreText::DecodeGrid(rows.front().Text(1));
-  st.correcttimes = StoreText::DecodeGrid(rows.front().Text(2));
+  st.corrects = StoreText::DecodeGrid(row.Text(first));
+  st.incorrects = StoreText::DecodeGrid(row.Text(first + 1));
+  st.correcttimes = StoreText::DecodeGrid(row.Text(first + 2));
   return st;
 }
 

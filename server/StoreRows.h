@@ -18,7 +18,8 @@ class StoreRows {
   static const char* const kLeaderColumns;  // over players p
 
   static LevelData Level(const SqlRows::Row& row);
-  static Player PlayerOf(const SqlRows::Row& row);
+  // From the row's column `first` on.
+  static Player PlayerOf(const SqlRows::Row& row, int first = 0);
   static std::vector<LeaderRow> Leaders(const SqlRows& rows);
   // type, levelid, levelname, playername, score, timestamp
   static NewsEvent News(const SqlRows::Row& row);
@@ -38,6 +39,7 @@ class StoreRows {
   static std::optional<PlayStats> LoadStats(SqlSession& s, const std::string& id);
   static SqlStatement StatsStatement(const std::string& id);
   static std::optional<PlayStats> StatsOf(const SqlRows& rows);
+  static PlayStats StatsOf(const SqlRows::Row& row, int first);
   // Sent, not waited for (SqlSession::Send).
   static void KeepStats(SqlSession& s, const std::string& id, const PlayStats& stats);
   // Adds the grids to the player's statistics (made on first use); the new totals.
