@@ -70,7 +70,12 @@ class ClusterTest : public ServerTest {
  protected:
   void SetUp() override {
     if (!OnPostgres()) GTEST_SKIP() << "runs with the PostgreSQL suite";
-    cluster_ = std::make_unique<Cluster>(4, dir_.File(""));
+    // nginx's port is picked before the cluster is made; when some other socket has taken
+    // it meanwhile, the cluster is made again on another.
+    for (int attempt = 0; attempt < 3 && !(cluster_ && cluster_->Ready()); ++attempt) {
+      cluster_.reset();
+      cluster_ = std::make_unique<Cluster>(4, dir_.File("cluster" + std::to_string(attempt)));
+    }
     ASSERT_TRUE(cluster_->Ready());
     api_ = std::make_unique<Api>(cluster_->Port(), kKey);
   }
