@@ -42,6 +42,7 @@ class PgSession final : public SqlSession {
   }
 
   void Exec(const std::string& sql) override {
+    Queue();
     Flush();
     c_.Exec(sql);
   }
