@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/CheckOutbox.h"
+#include "core/Uuid.h"
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -34,14 +35,6 @@ void Bind(Engine& e, const char* name, std::function<void()> fn) {
 }
 
 // 16 hex digits from the system's randomness: the game's seeded draws repeat between runs.
-std::string NewCheckId() {
-  std::random_device rd;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 16; ++i) id.push_back(kHex[rd() % 16]);
-  return id;
-}
-
 int Millis(int frames) {
   return static_cast<int>(std::lround(std::min(frames, TablesCheckForm::kAnswerFrames) * 1000.0 / 60.0));
 }
@@ -142,6 +135,7 @@ Routine TablesCheck::RevealGoKey() {
 void TablesCheck::Update() {
   if (phase == Phase::Asking) {
     ++frames;
+    ShowCountdown();
     if (access.timeAlert && frames == TablesCheckForm::kAnswerFrames - TablesCheckForm::kTickFrames)
       if (Object* tick = engine().Find("CheckTick"))
         if (auto* s = tick->Get<SoundSource>()) {
@@ -151,6 +145,16 @@ void TablesCheck::Update() {
     if (frames >= TablesCheckForm::kAnswerFrames) Submit();
   } else if (phase == Phase::Pause && !access.nextButton) {
     if (++frames >= TablesCheckForm::kPauseFrames) Next();
+  }
+}
+
+void TablesCheck::ShowCountdown() {
+  Engine& e = engine();
+  Show(e, "CheckCountdown", !access.calmMotion);
+  if (Object* fill = e.Find("CheckCountdownFill")) {
+    const float left = 1.0f - static_cast<float>(std::min(frames, TablesCheckForm::kAnswerFrames)) /
+                                  static_cast<float>(TablesCheckForm::kAnswerFrames);
+    fill->rect.sizeDelta.x = kCountdownWidth * left;
   }
 }
 
@@ -164,6 +168,7 @@ void TablesCheck::Ask() {
   Show(e, "PracticeBadge", practising);
   SetText(e, "ProblemText", QuestionText(Current()));
   SetText(e, "CheckAnswer", "");
+  ShowCountdown();
   if (access.audio) {
     speaking_.Stop();
     speaking_ = StartRoutine(Speak(Current()));
@@ -259,7 +264,7 @@ void TablesCheck::Leave() {
 
 CheckRecord TablesCheck::Result() const {
   CheckRecord r;
-  r.checkid = NewCheckId();
+  r.checkid = Uuid::New();
   r.timestamp = engine().wallClock().NowUnix();
   r.questions = answers;
   for (const CheckItem& i : answers) r.score += i.Right() ? 1 : 0;
@@ -271,7 +276,7 @@ void TablesCheck::Finish() {
   phase = Phase::Done;
   const CheckRecord result = Result();
   GameManager* gm = GameManager::Instance(e);
-  if (gm && gm->UserID) CheckOutbox::Instance(e)->Add(*gm->UserID, result);
+  if (gm && gm->UserID) CheckOutbox::Add(e, *gm->UserID, result);
   for (const char* hidden : {"QuestionPanel", "PausePanel", "LeavePanel", "CalculatorCavvas", "CheckExitButton"})
     Show(e, hidden, false);
   Show(e, "CheckResults", true);

@@ -23,6 +23,8 @@ std::exception_ptr Failure(pg_conn* c, pg_result* r, const std::string& what) {
   std::string msg = what + ": " + (r ? PQresultErrorMessage(r) : PQerrorMessage(c));
   while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
   const bool broken = PQstatus(c) != CONNECTION_OK;
+  const bool full = state && std::string(state) == "53100";  // disk_full
+  if (full) return std::make_exception_ptr(StoreFull(msg));
   if (broken || IsBusy(state)) return std::make_exception_ptr(StoreBusy(msg));
   return std::make_exception_ptr(std::runtime_error(msg));
 }

@@ -43,6 +43,7 @@ class SqlClassStore final : public ClassStore {
 
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
   std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, int checks) override;
+  std::vector<PlayRecord> Plays(const std::string& playerId) override;
 
   void ForgetPlayer(const std::string& playerId) override;
 

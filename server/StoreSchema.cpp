@@ -134,7 +134,12 @@ CREATE TABLE answerbatches(
     R"SQL(
 CREATE INDEX news_by_level ON news(levelid);
 )SQL",
-    // 6: a level's likers in the order they liked it, a page at a time; news by age, for
+    // 6: when each device was linked to its player; 0 for the device the player was made on
+    // (and for links older than this column), which count as long-standing.
+    R"SQL(
+ALTER TABLE devices ADD COLUMN linked {int64} NOT NULL DEFAULT 0;
+)SQL",
+    // 7: a level's likers in the order they liked it, a page at a time; news by age, for
     // pruning; a player's devices, so deleting a player reads only their own rows.
     R"SQL(
 CREATE INDEX likes_by_level ON likes(levelid, seq);

@@ -61,7 +61,7 @@ void BuildFluencyBoard(Engine& e, Object* root) {
       auto* img = cell->Add<Image>("", FluencyBoard::Look(FluencyBoard::Kind::NotMet).color);
       img->cornerRadius = 12;
       img->raycastTarget = false;
-      Object* upper = MakeText(e, "FluencyQuestion", cell, std::to_string(m) + " x " + std::to_string(t), 54,
+      Object* upper = MakeText(e, "FluencyQuestion", cell, std::to_string(m) + " \u00D7 " + std::to_string(t), 54,
                                FluencyBoard::kText, true);
       upper->rect.Stretch(4, 60, 4, 6);
       Object* lower = MakeText(e, "FluencyFigure", cell, "not yet", 46, FluencyBoard::kText);
@@ -88,8 +88,7 @@ void BuildHeatmapScene(Engine& e) {
 
   Object* header = MakeText(e, "HMHeaderText", root, "Fluency", 110, palette::kInk, true);
   header->rect.Place(0.5f, 1, 0, -20, 1800, 140);
-  MakeText(e, "HMHintText", root, "Tap the board to switch the view", 56, palette::kInk)
-      ->rect.Place(0.5f, 1, 0, -158, 1800, 66);
+  MakeText(e, "HMHintText", root, Heatmap::kHint, 48, palette::kInk)->rect.Place(0.5f, 1, 0, -158, 2600, 66);
 
   Object* container = e.Create("Container", root);
   container->rect.Stretch(34, 30, 34, 230);

@@ -1,6 +1,9 @@
 #pragma once
 // Brontix as a front end runs it: the settings, the stored device, every scene, the keys of
 // the play screen, Escape closing what is on top, and the play verbs of scripts.
+#include <memory>
+
+#include "core/KeptStore.h"
 #include "core/Settings.h"
 #include "interface/GameDefinition.h"
 
@@ -23,10 +26,16 @@ class BrontixGame : public GameDefinition {
   void AddScriptVerbs(ScriptRunner& runner) override;
 
   const Settings& settings() const { return settings_; }
+  // Where the game keeps its texts, when not in the configuration folder (a browser's storage).
+  void SetStore(std::shared_ptr<KeptStore> store) { store_ = std::move(store); }
+  // The device id that was kept did not read (the browser's device says so itself).
+  void SetDeviceLost(bool lost) { deviceLost_ = lost; }
 
  private:
   Settings settings_;
   bool deviceKept_ = true;  // the config folder keeps the device id
+  bool deviceLost_ = false;
+  std::shared_ptr<KeptStore> store_;
 };
 
 }  // namespace brontix
