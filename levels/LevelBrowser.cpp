@@ -102,7 +102,7 @@ Routine LevelBrowser::GetLevels() {
   const int page = currentPage;
   Form form = gm->FormWithKey();
   // Our id, so each level says whether we like it.
-  form.Add("page", std::to_string(page)).Add("sortby", SortBy).Add("playerid", gm->UserID.value_or(""));
+  form.Add("page", std::to_string(page)).Add("sortby", SortBy).Add("me", gm->UserID.value_or(""));
   ServerReply reply = co_await AskServer(e, "/levels", form);
 
   auto received = reply.Read<Levels>();

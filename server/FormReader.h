@@ -20,6 +20,9 @@ class FormReader {
   std::string NonEmptyText(const char* name) const;
   // Empty when the form leaves the field out.
   std::string OptionalText(const char* name) const;
+  // Text other people read: control and format characters (bidirectional overrides,
+  // zero-width characters, soft hyphens, escapes, NUL) are refused, never stripped.
+  std::string ShownText(const char* name) const;
   int Int(const char* name, int lo, int hi) const;
   std::int64_t Int64(const char* name, std::int64_t lo, std::int64_t hi) const;
   double Decimal(const char* name, double lo, double hi) const;

@@ -43,7 +43,10 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
                           "DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
                           "DELETE FROM answerbatches WHERE playerid = ?", "DELETE FROM checks WHERE playerid = ?",
                           "DELETE FROM devices WHERE playerid = ?", "DELETE FROM class_members WHERE playerid = ?",
-                          "DELETE FROM plays WHERE playerid = ?", "DELETE FROM players WHERE id = ?"})
+                          "DELETE FROM plays WHERE playerid = ?",
+                          // Their blocks and the reports they made; reports about them stay for a grown-up to read.
+                          "DELETE FROM blocks WHERE blocker = ?1 OR blocked = ?1", "DELETE FROM reports WHERE reporter = ?",
+                          "DELETE FROM renamed WHERE playerid = ?", "DELETE FROM players WHERE id = ?"})
     s.Send(sql, {id});
 }
 
@@ -81,6 +84,15 @@ std::optional<Player> SqlStore::FindPlayerByPublicId(const std::string& publicid
 bool SqlStore::SetSchool(const std::string& id, const std::string& school) {
   return db_->Write(
       [&](SqlSession& s) { return s.Run("UPDATE players SET school = ? WHERE id = ?", {school, id}).Changed() > 0; });
+}
+
+bool SqlStore::Rename(const std::string& id, const std::string& name) {
+  return db_->Write([&](SqlSession& s) {
+    if (s.Run("UPDATE players SET name = ? WHERE id = ?", {name, id}).Changed() == 0) return false;
+    s.Run("UPDATE levels SET playername = ? WHERE userid = ?", {name, id});
+    s.Run("UPDATE levels SET topname = ? WHERE topid = ?", {name, id});
+    return true;
+  });
 }
 
 void SqlStore::Touch(const std::string& id, std::int64_t now) {

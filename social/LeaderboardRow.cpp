@@ -61,7 +61,7 @@ Routine LeaderboardRow::GetProfile() {
   overlay_.Show(e);
   co_await WaitConnected(e);
   Form form = gm->FormWithKey();
-  form.Add("id", ThisFriend.id.value_or("")).Add("playerid", gm->UserID.value_or(""));
+  form.Add("id", ThisFriend.id.value_or("")).Add("me", gm->UserID.value_or(""));
   ServerReply reply = co_await AskServer(e, "/getfriend", form);
 
   if (!reply.failed()) e.log().Write(Log::Shorten(reply.body()));

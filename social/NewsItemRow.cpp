@@ -67,7 +67,7 @@ Routine NewsItemRow::GetLevel() {
   overlay_.Show(e);
   co_await WaitSeconds(1);
   Form form = gm->FormWithKey();
-  form.Add("id", thisItem.id.value_or("")).Add("playerid", gm->UserID.value_or(""));
+  form.Add("id", thisItem.id.value_or("")).Add("me", gm->UserID.value_or(""));
   ServerReply reply = co_await AskServer(e, "/level", form);
 
   auto level = reply.Read<Level>();

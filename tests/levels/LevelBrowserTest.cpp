@@ -51,7 +51,7 @@ TEST_F(Browser, EmptyFirstPageShowsNoRowsButOffersMore) {
   EXPECT_EQ(r->form.fields[1], (std::pair<std::string, std::string>{"page", "0"}));
   EXPECT_EQ(r->form.fields[2], (std::pair<std::string, std::string>{"sortby", "timestamp"}));
   // Our own id, so the levels say which of them we like.
-  EXPECT_EQ(r->form.fields[3].first, "playerid");
+  EXPECT_EQ(r->form.fields[3].first, "me");
   EXPECT_TRUE(Loaded("Loading"));
 
   FakeHttp::Reply(r, Page({}));

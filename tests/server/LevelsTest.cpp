@@ -16,7 +16,7 @@ TEST_F(LevelsTest, AddedLevelComesBackAsStored) {
   // Others see the creator's public id, never the secret code.
   EXPECT_EQ(l.userid, PublicId(id));
   EXPECT_NE(l.userid, id);
-  EXPECT_EQ(l.playername, "ANNAREX");
+  EXPECT_EQ(l.playername, "ANNARAPTOR");
   EXPECT_EQ(l.timestables, (std::vector<int>{3, 7}));
   EXPECT_EQ(l.problemtime, 10);
   EXPECT_EQ(l.lives, 3);
@@ -130,7 +130,7 @@ TEST_F(LevelsTest, RepliesShowTheAskersOwnLikeAndTheLikersComeInPages) {
   const std::string a = NewPlayer("ANNA"), b = NewPlayer("BEN"), c = NewPlayer("CARL");
   const std::string level = *AddLevel(a).levelid;
   const std::string pa = PublicId(a), pb = PublicId(b);
-  ASSERT_EQ(Post("/like", {{"levelid", level}, {"playerid", b}}).status, 200);
+  ASSERT_EQ(Post("/like", {{"levelid", level}, {"me", b}}).status, 200);
   const auto firstOf = [](const std::vector<Level>& levels) { return levels.empty() ? Level{} : levels.front(); };
   struct Case {
     const char* what;
@@ -138,14 +138,14 @@ TEST_F(LevelsTest, RepliesShowTheAskersOwnLikeAndTheLikersComeInPages) {
     std::vector<std::string> likes;
   };
   const Case cases[] = {
-      {"/level as the liker", Read<Level>(Post("/level", {{"id", level}, {"playerid", b}})), {pb}},
-      {"/level as another", Read<Level>(Post("/level", {{"id", level}, {"playerid", c}})), {}},
+      {"/level as the liker", Read<Level>(Post("/level", {{"id", level}, {"me", b}})), {pb}},
+      {"/level as another", Read<Level>(Post("/level", {{"id", level}, {"me", c}})), {}},
       {"/level as nobody", Read<Level>(Post("/level", {{"id", level}})), {}},
       {"/levels as the liker",
-       firstOf(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}, {"playerid", b}})).levels), {pb}},
+       firstOf(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}, {"me", b}})).levels), {pb}},
       {"/levels as another",
-       firstOf(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}, {"playerid", c}})).levels), {}},
-      {"/getfriend as the liker", firstOf(Read<Friend>(Post("/getfriend", {{"id", pa}, {"playerid", b}})).levels), {pb}},
+       firstOf(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}, {"me", c}})).levels), {}},
+      {"/getfriend as the liker", firstOf(Read<Friend>(Post("/getfriend", {{"id", pa}, {"me", b}})).levels), {pb}},
       {"/user of the creator", firstOf(Read<Profile>(Post("/user", {{"id", a}})).levels), {}},
       {"/save by the liker", Save(b, 0, level, 10).updatedlevel, {pb}},
   };
