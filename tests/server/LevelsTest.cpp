@@ -130,7 +130,7 @@ TEST_F(LevelsTest, RepliesShowTheAskersOwnLikeAndTheLikersComeInPages) {
   const std::string a = NewPlayer("ANNA"), b = NewPlayer("BEN"), c = NewPlayer("CARL");
   const std::string level = *AddLevel(a).levelid;
   const std::string pa = PublicId(a), pb = PublicId(b);
-  ASSERT_EQ(Post("/like", {{"levelid", level}, {"me", b}}).status, 200);
+  ASSERT_EQ(Post("/like", {{"levelid", level}, {"playerid", b}}).status, 200);
   const auto firstOf = [](const std::vector<Level>& levels) { return levels.empty() ? Level{} : levels.front(); };
   struct Case {
     const char* what;
@@ -158,7 +158,8 @@ TEST_F(LevelsTest, RepliesShowTheAskersOwnLikeAndTheLikersComeInPages) {
   // 101 likers: a page of 100 in the order they liked, then the one left.
   std::vector<std::string> likers{pb};
   for (int i = 0; i < 100; ++i) {
-    const std::string p = NewPlayer("L" + std::to_string(i), "device-" + std::to_string(i));
+    const std::string name = {'K', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
+    const std::string p = NewPlayer(name, "device-" + std::to_string(i));
     ASSERT_EQ(Post("/like", {{"levelid", level}, {"playerid", p}}).status, 200);
     likers.push_back(PublicId(p));
   }
