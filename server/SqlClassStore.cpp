@@ -210,7 +210,8 @@ PlayActivity SqlClassStore::Activity(const std::string& playerId, std::int64_t s
   });
 }
 
-std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::int64_t since, int checks) {
+std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::int64_t since, std::int64_t week,
+                                                   int checks) {
   return db_->Read(
       [&](SqlSession& s) {
         std::string columns = std::string("players.") + StoreRows::kPlayerColumns;
@@ -239,6 +240,9 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
              "FROM class_members m JOIN checks c ON c.playerid = m.playerid WHERE m.classid = ?) AS latest "
              "WHERE n <= ? ORDER BY playerid, seq DESC",
              {classId, checks}},
+            {"SELECT m.playerid, r.count FROM class_members m JOIN refused_results r ON r.playerid = m.playerid "
+             "WHERE m.classid = ? AND r.week = ?",
+             {classId, week}},
         });
         std::vector<ChildOverview> out;
         std::map<std::string, size_t> at;
@@ -265,9 +269,47 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
           if (auto* c = child(r.Text(0)))
             c->checks.push_back(
                 CheckRecord{r.Text(1), r.Int64(2), r.Int(3), CheckLists{r.Text(4), r.Text(5), r.Text(6)}.Answers()});
+        for (const auto r : read[6])
+          if (auto* c = child(r.Text(0))) c->refused = r.Int(1);
         return out;
       },
       true);
+}
+
+void SqlClassStore::StartPlayClock(const std::string& playerId, std::int64_t at) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("INSERT INTO play_clocks(playerid, until) VALUES(?, ?) ON CONFLICT(playerid) DO UPDATE SET until = excluded.until",
+          {playerId, at});
+  });
+}
+
+bool SqlClassStore::BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now, std::int64_t latest,
+                             std::int64_t unknown) {
+  return db_->Write(
+      [&](SqlSession& s) { return s.RunAll(StoreRows::BookPlay(playerId, millis, now, latest, unknown))[1].Changed() == 1; });
+}
+
+void SqlClassStore::UnbookPlay(const std::string& playerId, std::int64_t millis) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("UPDATE play_clocks SET until = until - ? WHERE playerid = ?", {millis, playerId});
+  });
+}
+
+void SqlClassStore::CountRefused(const std::string& playerId, std::int64_t week) {
+  db_->Write([&](SqlSession& s) {
+    // Older weeks are never shown.
+    s.Run("DELETE FROM refused_results WHERE playerid = ? AND week < ?", {playerId, week});
+    s.Run("INSERT INTO refused_results(playerid, week, count) VALUES(?, ?, 1) "
+          "ON CONFLICT(playerid, week) DO UPDATE SET count = refused_results.count + 1",
+          {playerId, week});
+  });
+}
+
+int SqlClassStore::Refused(const std::string& playerId, std::int64_t week) {
+  return db_->Read([&](SqlSession& s) {
+    const auto rows = s.Run("SELECT count FROM refused_results WHERE playerid = ? AND week = ?", {playerId, week});
+    return rows.empty() ? 0 : rows.front().Int(0);
+  });
 }
 
 std::vector<PlayRecord> SqlClassStore::Plays(const std::string& playerId) {
@@ -281,8 +323,8 @@ std::vector<PlayRecord> SqlClassStore::Plays(const std::string& playerId) {
 
 void SqlClassStore::ForgetPlayer(const std::string& playerId) {
   db_->Write([&](SqlSession& s) {
-    s.Run("DELETE FROM class_members WHERE playerid = ?", {playerId});
-    s.Run("DELETE FROM plays WHERE playerid = ?", {playerId});
+    for (const char* table : {"class_members", "plays", "play_clocks", "refused_results"})
+      s.Run(std::string("DELETE FROM ") + table + " WHERE playerid = ?", {playerId});
   });
 }
 

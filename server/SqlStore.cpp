@@ -43,7 +43,8 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
                           "DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
                           "DELETE FROM answerbatches WHERE playerid = ?", "DELETE FROM checks WHERE playerid = ?",
                           "DELETE FROM devices WHERE playerid = ?", "DELETE FROM class_members WHERE playerid = ?",
-                          "DELETE FROM plays WHERE playerid = ?",
+                          "DELETE FROM plays WHERE playerid = ?", "DELETE FROM play_clocks WHERE playerid = ?",
+                          "DELETE FROM refused_results WHERE playerid = ?",
                           // Their blocks and the reports they made; reports about them stay for a grown-up to read.
                           "DELETE FROM blocks WHERE blocker = ?1 OR blocked = ?1", "DELETE FROM reports WHERE reporter = ?",
                           "DELETE FROM renamed WHERE playerid = ?", "DELETE FROM players WHERE id = ?"})

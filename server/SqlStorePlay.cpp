@@ -23,17 +23,23 @@ std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) 
     const SqlDialect& d = s.Dialect();
     // Everything the save reads, in one round trip: the player's row first, locked, since
     // their totals are read, summed and written back; the level's row locked for its top score.
-    const auto read = s.RunAll({
+    std::vector<SqlStatement> reads = {
         {std::string("SELECT name, score, publicid FROM players WHERE id = ?") + d.LockRows(), {in.playerId}},
         StoreRows::StatsStatement(in.playerId),
         FactTable::LoadStatement(in.playerId),
         {std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE id = ?" + d.LockRows(), {in.levelid}},
         {"SELECT 1 FROM likes WHERE levelid = ? AND playerid = ?", {in.levelid, in.playerId}},
-    });
+    };
+    // The play's booking goes with them; a refusal below takes it back with the rest.
+    if (in.clock)
+      for (auto& st : StoreRows::BookPlay(in.playerId, in.playMillis, in.clock->now, in.clock->latest, in.clock->unknown))
+        reads.push_back(std::move(st));
+    const auto read = s.RunAll(reads);
     if (read[0].empty()) return std::nullopt;
     std::optional<LevelData> level;
     if (!read[3].empty()) level = StoreRows::Level(read[3].front());
-    if (in.check) in.check(level ? std::optional<int>(level->lives) : std::nullopt);
+    const bool fits = !in.clock || read[6].Changed() == 1;
+    if (in.check) in.check(level ? std::optional<int>(level->lives) : std::nullopt, fits);
 
     // Then every write, sent together with the commit.
     const std::string playerName = read[0].front().Text(0);
@@ -119,6 +125,18 @@ CheckSaved SqlStore::SaveCheck(const CheckInput& in) {
 
 std::vector<CheckRecord> SqlStore::CheckHistory(const std::string& id, int limit) {
   return db_->Read([&](SqlSession& s) { return StoreRows::LoadChecks(s, id, limit); });
+}
+
+bool SqlStore::CheckKept(const std::string& id, const std::string& checkId) {
+  return db_->Read([&](SqlSession& s) {
+    return !s.Run("SELECT 1 FROM checks WHERE playerid = ? AND checkid = ?", {id, checkId}).empty();
+  });
+}
+
+bool SqlStore::BatchKept(const std::string& id, const std::string& batchId) {
+  return db_->Read([&](SqlSession& s) {
+    return !s.Run("SELECT 1 FROM answerbatches WHERE playerid = ? AND batchid = ?", {id, batchId}).empty();
+  });
 }
 
 std::optional<facts::FactBook> SqlStore::RecordAnswers(const AnswerBatch& batch) {

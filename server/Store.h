@@ -79,9 +79,15 @@ struct SaveInput {
   int levelscore = 0;
   std::int64_t playMillis = 0;
   PlayStats grids;
-  // Runs inside the save before anything is written, with the stored level's lives (none
-  // for a level not stored here); throws to refuse the save.
-  std::function<void(std::optional<int> lives)> check;
+  // The play's time, booked on the player's play clock in the same unit (as ClassStore::BookPlay
+  // books it); none: not booked.
+  struct PlayClock {
+    std::int64_t now = 0, latest = 0, unknown = 0;
+  };
+  std::optional<PlayClock> clock;
+  // Runs inside the save before anything is written, with the stored level's lives (none for
+  // a level not stored here) and whether the play fitted on the clock; throws to refuse the save.
+  std::function<void(std::optional<int> lives, bool playFits)> check;
 };
 
 struct SaveResult {
@@ -228,6 +234,10 @@ class Store {
   virtual CheckSaved SaveCheck(const CheckInput& input) = 0;
   // The player's latest results, oldest first.
   virtual std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) = 0;
+  // Whether the player's check or answer batch of this id was kept already: one sent again is
+  // answered as the first time, not checked again against the time it already took.
+  virtual bool CheckKept(const std::string& id, const std::string& checkId) = 0;
+  virtual bool BatchKept(const std::string& id, const std::string& batchId) = 0;
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;

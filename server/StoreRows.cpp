@@ -160,6 +160,17 @@ PlayStats StoreRows::AddToStats(SqlSession& s, const std::string& id, const Play
   return st;
 }
 
+std::vector<SqlStatement> StoreRows::BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now,
+                                             std::int64_t latest, std::int64_t unknown) {
+  // Only for a player who is there: a save for nobody books nothing.
+  return {{"INSERT INTO play_clocks(playerid, until) SELECT id, ? FROM players WHERE id = ? ON CONFLICT DO NOTHING",
+           {unknown, playerId}},
+          // One statement: two results of the player at once cannot both take the same time.
+          {"UPDATE play_clocks SET until = CASE WHEN until + ?1 > ?2 THEN until + ?1 ELSE ?2 END "
+           "WHERE playerid = ?3 AND until + ?1 <= ?4",
+           {millis, now, playerId, latest}}};
+}
+
 void StoreRows::AddNews(SqlSession& s, const std::string& actor, const char* type, const std::string& levelid,
                         int score, std::int64_t now) {
   s.Send("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, ?, ?, ?, ?)",

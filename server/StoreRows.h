@@ -44,6 +44,10 @@ class StoreRows {
   static void KeepStats(SqlSession& s, const std::string& id, const PlayStats& stats);
   // Adds the grids to the player's statistics (made on first use); the new totals.
   static PlayStats AddToStats(SqlSession& s, const std::string& id, const PlayStats& add);
+  // Books millis of play on the player's clock (ClassStore::BookPlay); the second statement
+  // changes one row when the play fits.
+  static std::vector<SqlStatement> BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now,
+                                            std::int64_t latest, std::int64_t unknown);
   // News is kept this long.
   static constexpr std::int64_t kKeepNewsSeconds = 90 * 86400;
   // Sends the event, and takes a few of those past keeping with it, so news never piles up.

@@ -394,9 +394,10 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   std::array<int, 144> fluentCount{};
   int withFacts = 0;
   std::map<std::int64_t, std::pair<int, int>> checksByDay;  // day -> (sum, count)
-  for (const auto& child : classes_.Overview(c->id, week, 20)) {
+  for (const auto& child : classes_.Overview(c->id, week, week, 20)) {
     json row{{"member", child.member.memberId}, {"name", child.player.look.name}, {"level", child.player.rpglevel},
              {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
+             {"refused", child.refused},
              {"fluent", nullptr}, {"lastCheck", nullptr}};
     if (auto facts = FactLearning::States(child.facts)) {
       ++withFacts;
