@@ -101,8 +101,10 @@ Routine LevelBrowser::GetLevels() {
   co_await NextFrame();
   const int page = currentPage;
   Form form = gm->FormWithKey();
-  // Our id, so each level says whether we like it.
-  form.Add("page", std::to_string(page)).Add("sortby", SortBy).Add("me", gm->UserID.value_or(""));
+  form.Add("page", std::to_string(page)).Add("sortby", SortBy);
+  // Each level then says whether we like it, and a school's class-only server lists only
+  // classmates' levels.
+  if (gm->UserID) form.Add("me", *gm->UserID);
   ServerReply reply = co_await AskServer(e, "/levels", form);
 
   auto received = reply.Read<Levels>();

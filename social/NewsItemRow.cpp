@@ -67,7 +67,9 @@ Routine NewsItemRow::GetLevel() {
   overlay_.Show(e);
   co_await WaitSeconds(1);
   Form form = gm->FormWithKey();
-  form.Add("id", thisItem.id.value_or("")).Add("me", gm->UserID.value_or(""));
+  form.Add("id", thisItem.id.value_or(""));
+  // The level then says whether we like it.
+  if (gm->UserID) form.Add("me", *gm->UserID);
   ServerReply reply = co_await AskServer(e, "/level", form);
 
   auto level = reply.Read<Level>();
