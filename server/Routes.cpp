@@ -25,6 +25,7 @@ constexpr const char* kFailure = "FAILURE";
 constexpr const char* kMissing = "Missing";
 constexpr const char* kOk = "OK";
 constexpr const char* kGone = "GONE";  // a deletion of a player who is not there
+constexpr size_t kMaxResultId = 64;
 
 constexpr int kMaxInt = INT_MAX;
 // One play longer than a day is not a play.
@@ -286,6 +287,9 @@ std::string Routes::Save(const HttpRequest& r) {
   in.levelscore = f.Int("levelscore", 0, INT_MAX);
   in.playMillis = static_cast<std::int64_t>(f.Decimal("playtime", 0.0, kMaxPlaySeconds) * 1000.0 + 0.5);
   f.Int64("timestamp", 0, INT64_MAX);
+  // Sent by the game with every result, so a result sent again counts once.
+  in.resultId = r.HasParam("resultid") ? f.NonEmptyText("resultid") : "";
+  if (in.resultId.size() > kMaxResultId) throw BadInput("result id longer than 64 in field 'resultid'");
   for (int i = 0; i < 12; ++i) {
     const std::string n = std::to_string(i);
     const auto c = f.GridRow("corrects" + n);
@@ -305,9 +309,10 @@ std::string Routes::Save(const HttpRequest& r) {
   if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives))
     throw BadInput("the level score is more than the answers can have earned");
   const std::int64_t now = Now();
+  in.replyFor = [](const SaveResult& saved) { return Replies::SaveData(saved); };
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
-  return Replies::SaveData(*result);
+  return result->reply;
 }
 
 std::string Routes::Stats(const HttpRequest& r) {

@@ -45,6 +45,7 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
   s.Run("DELETE FROM devices WHERE playerid = ?", {id});
   s.Run("DELETE FROM class_members WHERE playerid = ?", {id});
   s.Run("DELETE FROM plays WHERE playerid = ?", {id});
+  s.Run("DELETE FROM saveresults WHERE playerid = ?", {id});
   s.Run("DELETE FROM players WHERE id = ?", {id});
 }
 

@@ -15,6 +15,8 @@ namespace {
 
 // Plays older than this are never asked for ("this week"), so they go.
 constexpr std::int64_t kKeepPlaysSeconds = 8 * 86400;
+// A result older than 30 days is refused; its id is kept a little longer than that.
+constexpr std::int64_t kKeepResultIdsSeconds = 40 * 86400;
 
 }  // namespace
 
@@ -24,8 +26,18 @@ std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) 
     // Locked first: the statistics below are read, summed and written back.
     const auto player = s.Run(std::string("SELECT name, score FROM players WHERE id = ?") + d.LockRows(), {in.playerId});
     if (player.empty()) return std::nullopt;
-    const std::string playerName = player.front().Text(0);
     SaveResult r;
+    // After the lock: a second copy sent while the first is saved waits and finds it here.
+    if (!in.resultId.empty()) {
+      const auto earlier =
+          s.Run("SELECT reply FROM saveresults WHERE playerid = ? AND resultid = ?", {in.playerId, in.resultId});
+      if (!earlier.empty()) {
+        r.repeat = true;
+        r.reply = earlier.front().Text(0);
+        return r;
+      }
+    }
+    const std::string playerName = player.front().Text(0);
     r.score = static_cast<int>(std::clamp<std::int64_t>(player.front().Int64(1) + in.levelscore, 0, INT_MAX));
     r.rpglevel = Levelling::LevelFor(r.score);
     s.Run("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ?, seen = ? WHERE id = ?",
@@ -52,6 +64,13 @@ std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) 
     // The class page's "this week" and "last seen" come with the save, in the same transaction.
     s.Run("DELETE FROM plays WHERE playerid = ? AND at < ?", {in.playerId, now - kKeepPlaysSeconds});
     s.Run("INSERT INTO plays(playerid, at, millis) VALUES(?, ?, ?)", {in.playerId, now, in.playMillis});
+    if (in.replyFor) r.reply = in.replyFor(r);
+    if (!in.resultId.empty()) {
+      // Kept while a device may still send it again: longer than the oldest result taken.
+      s.Run("DELETE FROM saveresults WHERE playerid = ? AND at < ?", {in.playerId, now - kKeepResultIdsSeconds});
+      s.Run("INSERT INTO saveresults(playerid, resultid, at, reply) VALUES(?, ?, ?, ?)",
+            {in.playerId, in.resultId, now, r.reply});
+    }
     return r;
   });
   // After the commit, so a rebuild that starts now sees the write.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,19 +71,24 @@ struct PlayStats {
   Grid correcttimes{};
 };
 
-struct SaveInput {
-  std::string playerId;
-  std::string levelid;
-  int levelscore = 0;
-  std::int64_t playMillis = 0;
-  PlayStats grids;
-};
-
 struct SaveResult {
   int score = 0;
   int rpglevel = 1;
   std::optional<LevelData> level;  // set only for a level that is stored here
   PlayStats stats;
+  std::string reply;     // the reply text, made by SaveInput::replyFor
+  bool repeat = false;   // the result id was saved before: nothing changed, reply is the first one's
+};
+
+struct SaveInput {
+  std::string playerId;
+  std::string resultId;  // empty: an old game that sends none, saved every time
+  std::string levelid;
+  int levelscore = 0;
+  std::int64_t playMillis = 0;
+  PlayStats grids;
+  // Makes the reply text, kept with the result id in the same unit of work.
+  std::function<std::string(const SaveResult&)> replyFor;
 };
 
 struct LeaderRow {
@@ -199,7 +205,8 @@ class Store {
   virtual bool ToggleLike(const std::string& levelid, const std::string& playerid) = 0;
 
   // One atomic save: adds the level score to the held total and moves the
-  // progression level with it; nothing when the player is unknown.
+  // progression level with it; nothing when the player is unknown. A result id the player
+  // saved before changes nothing and hands back the first reply.
   virtual std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) = 0;
   // Nothing when the player has never saved a play.
   virtual std::optional<PlayStats> Stats(const std::string& id) = 0;

@@ -134,6 +134,17 @@ CREATE TABLE answerbatches(
     R"SQL(
 CREATE INDEX news_by_level ON news(levelid);
 )SQL",
+    // 6: the results already saved, each with the reply it had, so one sent again after a lost
+    // reply is answered the same and counted once.
+    R"SQL(
+CREATE TABLE saveresults(
+  playerid {id} NOT NULL REFERENCES players(id),
+  resultid TEXT NOT NULL,
+  at {int64} NOT NULL,
+  reply TEXT NOT NULL,
+  PRIMARY KEY(playerid, resultid)
+);
+)SQL",
 };
 
 const char* const kClassSteps[] = {
