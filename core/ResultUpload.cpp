@@ -74,11 +74,11 @@ bool ResultUpload::Apply(GameManager& gm, const std::string& reply, const std::s
   e.UnloadScene("Loading");
   e.LoadScene(nextTarget);
   if (levelUp)
-    gm.ShowToast("You Leveled Up From " + std::to_string(gm.RPGLevel - gm.LevelDelta) + " to " +
+    gm.ShowToast("You levelled up from " + std::to_string(gm.RPGLevel - gm.LevelDelta) + " to " +
                      std::to_string(gm.RPGLevel) + "!",
                  3, 0);
-  if (gm.Likeable()) gm.ShowToast("Want to give this level a like to support the creator? ", 10, 1);
-  gm.ShowToast("Replay Last Level Again? ", 10, 2);
+  if (gm.Likeable()) gm.ShowToast("Want to give this level a like to support the creator?", 10, 1);
+  gm.ShowToast("Replay last level?", 10, 2);
   return true;
 }
 

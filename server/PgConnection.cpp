@@ -22,7 +22,9 @@ bool IsBusy(const char* state) {
   std::string msg = what + ": " + (r ? PQresultErrorMessage(r) : PQerrorMessage(c));
   while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
   const bool broken = PQstatus(c) != CONNECTION_OK;
+  const bool full = state && std::string(state) == "53100";  // disk_full
   if (r) PQclear(r);
+  if (full) throw StoreFull(msg);
   if (broken || IsBusy(state)) throw StoreBusy(msg);
   throw std::runtime_error(msg);
 }

@@ -52,7 +52,7 @@ std::string Upper(std::string s) {
 }  // namespace
 
 Routes::Routes(Store& store, const Settings& settings, const WordFilter& filter)
-    : store_(store), settings_(settings), filter_(filter), throttle_(settings.guessLimit), access_(store, throttle_) {}
+    : store_(store), settings_(settings), filter_(filter), limits_(settings.guessLimit, settings.guessLimitTotal), access_(store, limits_) {}
 
 Player Routes::Me(const HttpRequest& r, const char* field) {
   FormReader f(r);
@@ -85,16 +85,17 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       res.status = 400;
       res.SetContent(e.what(), "text/plain");
     } catch (const StoreBusy& e) {
+      ++(dynamic_cast<const StoreFull*>(&e) ? figures_.databaseFull : figures_.databaseBusy);
       std::cerr << "brontix-server: " << path << " busy: " << e.what() << std::endl;
       res.status = 503;
-      res.SetHeader("Retry-After", "1");
+      res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent("server busy, try again", "text/plain");
-      res.SetContent(e.what(), "text/plain");
     } catch (const TooManyGuesses& e) {
       res.status = 429;
-      res.SetHeader("Retry-After", std::to_string(GuessThrottle::kWindowSeconds));
+      res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent(e.what(), "text/plain");
     } catch (const std::exception& e) {
+      ++figures_.faults;
       std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
       res.status = 500;
       res.SetContent("server fault", "text/plain");
@@ -104,7 +105,7 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
 
 void Routes::SetPortal(TeacherPortal* portal) {
   portal_ = portal;
-  if (portal_) portal_->SetGuessThrottle(&throttle_);
+  if (portal_) portal_->SetGuessLimits(&limits_);
 }
 
 void Routes::Install(HttpServer& server) {
@@ -177,7 +178,12 @@ std::string Routes::New(const HttpRequest& r) {
 
 std::string Routes::Users(const HttpRequest& r) {
   FormReader f(r);
-  return Replies::Users(store_.DevicePlayers(f.NonEmptyText("uuid")));
+  const std::string uuid = f.DeviceId("uuid");
+  // The reply holds secret codes: asking about devices is guessing like any other.
+  access_.CheckNotBlocked(r);
+  auto players = store_.DevicePlayers(uuid);
+  if (players.empty()) access_.Failed(r);
+  return Replies::Users(players);
 }
 
 std::string Routes::User(const HttpRequest& r) {
@@ -306,8 +312,10 @@ std::string Routes::Save(const HttpRequest& r) {
   in.playerId = p.id;
   const auto level = in.levelid.empty() ? std::nullopt : store_.FindLevel(in.levelid);
   const int lives = level ? level->lives : LevelLimits::kMaxLives;
-  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives))
+  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives)) {
+    ++figures_.impossibleResults;
     throw BadInput("the level score is more than the answers can have earned");
+  }
   const std::int64_t now = Now();
   in.replyFor = [](const SaveResult& saved) { return Replies::SaveData(saved); };
   auto result = store_.Save(in, now);
@@ -402,14 +410,14 @@ std::string Routes::Answers(const HttpRequest& r) {
   if (!answers) throw BadInput(why + " in field 'answers'");
   b.answers = std::move(*answers);
   auto book = store_.RecordAnswers(b);
-  if (!book) throw BadInput("unknown player '" + b.playerId + "'");
+  if (!book) throw BadInput("unknown player");
   return facts::FactBookJson::Write(*book);
 }
 
 std::string Routes::Facts(const HttpRequest& r) {
   const std::string id = Me(r).id;
   auto book = store_.Facts(id);
-  if (!book) throw BadInput("unknown player '" + id + "'");
+  if (!book) throw BadInput("unknown player");
   return facts::FactBookJson::Write(*book);
 }
 
@@ -418,7 +426,7 @@ std::string Routes::SetFluency(const HttpRequest& r) {
   const int seconds = f.Int("seconds", 0, facts::FactBook::kMaxFluencySeconds);
   const std::string id = Me(r).id;
   if (!facts::FactBook::ValidFluencySeconds(seconds)) throw BadInput("fluency time must be 0 or 2 to 10 seconds");
-  if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player '" + id + "'");
+  if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player");
   return kOk;
 }
 
@@ -451,11 +459,14 @@ std::string Routes::DeletePlayer(const HttpRequest& r) {
     return kGone;
   }
   const Player p = Me(r);
-  // Only from a device the player is on: a code read over a shoulder is not enough.
-  if (!store_.IsLinked(uuid, p.id)) {
+  // Only from a device the player is on: a code read over a shoulder is not enough, and nor is
+  // a device linked with it a moment ago. The device the player was made on counts from the start.
+  const auto linked = store_.LinkedAt(uuid, p.id);
+  if (!linked) {
     access_.Failed(r);
     throw BadInput("this device is not linked to the player");
   }
+  if (*linked > 0 && Now() - *linked < kNewLinkSeconds) throw BadInput(kTooNewToDelete);
   store_.DeletePlayer(p.id);
   if (portal_) portal_->PlayerDeleted(p.id);
   return kOk;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/Trim.h"
+#include "server/Cidr.h"
 
 namespace brontix::server {
 namespace {
@@ -16,6 +17,17 @@ bool ParseInt(const std::string& text, int lo, int hi, int* out) {
   if (ec != std::errc() || p != text.data() + text.size() || v < lo || v > hi) return false;
   *out = v;
   return true;
+}
+
+// "a, b,c" as its items.
+std::vector<std::string> List(const std::string& value) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at <= value.size();) {
+    const size_t comma = std::min(value.find(',', at), value.size());
+    if (comma > at) out.push_back(Trim(value.substr(at, comma - at)));
+    at = comma + 1;
+  }
+  return out;
 }
 
 // One setting by its file/flag name; false for an unknown name or a bad value.
@@ -35,11 +47,7 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
   } else if (key == "country") {
     s.country = value;
   } else if (key == "trusted-proxy") {
-    for (size_t at = 0; at <= value.size();) {
-      const size_t comma = std::min(value.find(',', at), value.size());
-      if (comma > at) s.trustedProxies.push_back(Trim(value.substr(at, comma - at)));
-      at = comma + 1;
-    }
+    for (const auto& p : List(value)) s.trustedProxies.push_back(p);
   } else if (key == "group-commit") {
     if (value != "on" && value != "off") return *error = "group-commit must be on or off", false;
     s.groupCommit = value == "on";
@@ -55,6 +63,16 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.webRoot = value;
   } else if (key == "guess-limit") {
     if (!ParseInt(value, 0, 1000000, &s.guessLimit)) return *error = "guess-limit must be 0..1000000", false;
+  } else if (key == "guess-limit-total") {
+    if (!ParseInt(value, 0, 100000000, &s.guessLimitTotal)) return *error = "guess-limit-total must be 0..100000000", false;
+  } else if (key == "max-connections-per-address") {
+    if (!ParseInt(value, 1, 1000000, &s.maxConnectionsPerAddress))
+      return *error = "max-connections-per-address must be 1..1000000", false;
+  } else if (key == "metrics-allow") {
+    for (const auto& range : List(value)) {
+      if (!Cidr::Parse(range)) return *error = "metrics-allow takes addresses or ranges like 10.0.0.0/8, not '" + range + "'", false;
+      s.metricsAllow.push_back(range);
+    }
   } else if (key == "retention-days") {
     if (!ParseInt(value, 0, 36500, &s.retentionDays)) return *error = "retention-days must be 0..36500", false;
   } else if (key == "tls-cert") {
@@ -157,6 +175,8 @@ std::string Settings::Usage() {
          "The database may also come from BRONTIX_DB: a file path keeps SQLite, a\n"
          "postgresql:// address uses PostgreSQL.\n"
          "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"
+         "                      [--guess-limit-total N] [--max-connections-per-address N]\n"
+         "                      [--metrics-allow CIDR[,CIDR...]]\n"
          "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
          "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"
          "       brontix-server --db FILE --remove-teacher EMAIL\n"

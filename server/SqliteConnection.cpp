@@ -10,8 +10,10 @@ namespace brontix::server {
 namespace {
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsFull(int rc) { return (rc & 0xff) == SQLITE_FULL; }
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  if (db && IsFull(sqlite3_extended_errcode(db))) throw StoreFull(what + ": " + sqlite3_errmsg(db));
   if (db && IsBusy(sqlite3_extended_errcode(db))) throw StoreBusy(what + ": " + sqlite3_errmsg(db));
   throw std::runtime_error(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
@@ -114,6 +116,7 @@ void SqliteConnection::Exec(const std::string& sql) {
   if (const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
+    if (IsFull(rc)) throw StoreFull(msg);
     if (IsBusy(rc)) throw StoreBusy(msg);
     throw std::runtime_error(msg + " in: " + sql.substr(0, 60));
   }

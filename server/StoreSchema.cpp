@@ -134,7 +134,12 @@ CREATE TABLE answerbatches(
     R"SQL(
 CREATE INDEX news_by_level ON news(levelid);
 )SQL",
-    // 6: the results already saved, each with the reply it had, so one sent again after a lost
+    // 6: when each device was linked to its player; 0 for the device the player was made on
+    // (and for links older than this column), which count as long-standing.
+    R"SQL(
+ALTER TABLE devices ADD COLUMN linked {int64} NOT NULL DEFAULT 0;
+)SQL",
+    // 7: the results already saved, each with the reply it had, so one sent again after a lost
     // reply is answered the same and counted once.
     R"SQL(
 CREATE TABLE saveresults(

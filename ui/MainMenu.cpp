@@ -54,11 +54,11 @@ void MainMenu::Greet() {
   const std::string name = gm->UserName.value_or("");
   if (gm->Score == 0) {
     Speak(kFirstGreeting);
-    gm->ShowToast("Welcome To Brontix! " + name + "!", 3, 0);
+    gm->ShowToast("Welcome to Brontix, " + name + "!", 3, 0);
     gm->ShowToast("What are you going to practise first?", 3, 0);
   } else {
     Speak(engine().random().Range(0, 3));
-    gm->ShowToast("Welcome Back " + name + "!", 3, 0);
+    gm->ShowToast("Welcome back, " + name + "!", 3, 0);
     gm->ShowToast("What are you going to practise today?", 3, 0);
   }
   gm->HasSeenMainMenu = true;

@@ -83,9 +83,13 @@
             if (!confirm(`Remove ${r.name} from ${c.name}?`)) return;
             try { await post("api/classes/remove", { classid: c.id, member: r.member }); await load(); }
             catch (e) { showError(error, e); } } }, "Remove"), sort: 0 },
+        { node: el("button", { type: "button", class: "quiet", onclick: async () => {
+            if (!confirm(`Delete ${r.name} for good, with all their play? Only for a child who has lost every device.`)) return;
+            try { await post("api/classes/deleteplayer", { classid: c.id, member: r.member }); await load(); }
+            catch (e) { showError(error, e); } } }, "Delete"), sort: 0 },
       ]);
       $("children").replaceChildren(data.children.length
-        ? brontix.sortable(["Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen", ""], rows)
+        ? brontix.sortable(["Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen", "", ""], rows)
         : el("p", { class: "note" }, "No children yet: give them the join code."));
 
       const fluency = data.heatmap.kind === "fluency";

@@ -58,8 +58,11 @@ TEST_F(CheckPagesTest, TheResultsPageShowsEveryAnswerAndTheChartOnceTheServerHas
   EXPECT_EQ(h.Text("ResultScore"), "You scored 22 out of 25");
   EXPECT_EQ(h.Text("ResultSentence"), CheckResults::Sentence(22));
   const auto& a = check().answers;
-  EXPECT_EQ(h.Text("ResultQ3"), CheckResults::RowText(a[2]));
-  EXPECT_EQ(h.Text("ResultMark3").substr(0, 7), "wrong, ");
+  // A miss shows the right fact and what was typed, never the wrong sum as an equation.
+  const std::string times = " \xC3\x97 ";
+  EXPECT_EQ(h.Text("ResultQ3"), std::to_string(a[2].n1) + times + std::to_string(a[2].n2) + " = " +
+                                    std::to_string(a[2].n1 * a[2].n2));
+  EXPECT_EQ(h.Text("ResultMark3").substr(0, 13), "you wrote 1, ");
   EXPECT_EQ(h.Text("ResultMark4").substr(0, 7), "right, ");
   EXPECT_NE(h.Text("PractiseNext").find(std::to_string(a[9].n1) + " \xC3\x97 " + std::to_string(a[9].n2)),
             std::string::npos);
@@ -106,7 +109,9 @@ TEST_F(CheckPagesTest, PractiseNextListsTheWrongThenTheSlowOnesEachOnce) {
   EXPECT_EQ(std::make_pair(next[0].n1, next[0].n2), std::make_pair(8, 9));
   EXPECT_EQ(std::make_pair(next[1].n1, next[1].n2), std::make_pair(2, 5));
   EXPECT_EQ(std::make_pair(next[2].n1, next[2].n2), std::make_pair(3, 4));
-  EXPECT_EQ(CheckResults::RowText(items[3]), "2 \xC3\x97 5 = -");
+  EXPECT_EQ(CheckResults::RowText(items[3]), "2 \xC3\x97 5 = 10");
+  EXPECT_EQ(CheckResults::MarkText(items[3]), "no answer, 6.0 s");
+  EXPECT_EQ(CheckResults::MarkText(items[1]), "you wrote 71, 3.0 s");
   EXPECT_EQ(CheckResults::MarkText(items[2]), "right, 5.2 s");
 }
 

@@ -26,7 +26,7 @@ class FluencyView : public HeatmapFixture {
   }
   // 6 x 7 fluent, 3 x 4 right but slow, 8 x 7 missed last time, 2 x 5 right once in time.
   void GiveStates() {
-    Answer(6, 7, kNow - 2 * kDay, 1500, true);
+    Answer(6, 7, kNow - 5 * kDay, 1500, true);
     Answer(6, 7, kNow - kDay, 1400, true);
     Answer(3, 4, kNow, 4200, true);
     Answer(8, 7, kNow - kDay, 1500, true);
@@ -62,7 +62,7 @@ TEST_F(FluencyView, ComesFirstWithEachFactInItsKindAndTheLegendNamingThem) {
     EXPECT_EQ(Colour(c.m, c.t), Of(c.kind)) << c.m << " x " << c.t;
     EXPECT_EQ(Figure(c.m, c.t), c.figure) << c.m << " x " << c.t;
     EXPECT_EQ(Cell(c.m, c.t)->FindDescendant("FluencyQuestion")->Get<Label>()->text,
-              std::to_string(c.m) + " x " + std::to_string(c.t));
+              std::to_string(c.m) + " \u00D7 " + std::to_string(c.t));
   }
   for (const auto& k : FluencyBoard::kKinds) {
     EXPECT_EQ(h.Text(std::string("LegendText") + k.name), k.name);
@@ -104,7 +104,7 @@ TEST_F(FluencyView, StatesFromTheServerRecolourTheOpenBoard) {
   auto sent = http.To("/facts");
   ASSERT_FALSE(sent.empty()) << "the board asks the server for the states";
   FactBook server;
-  server.Record(*FactBook::Index(6, 7), {kNow - kDay, 1000, true});
+  server.Record(*FactBook::Index(6, 7), {kNow - 3 * kDay, 1000, true});
   server.Record(*FactBook::Index(6, 7), {kNow, 1000, true});
   FakeHttp::Reply(sent.back(), facts::FactBookJson::Write(server));
   h.Frames(2);

@@ -184,9 +184,9 @@ TEST_F(Upload, AppliesTheProgressionLevelOfTheReply) {
     EXPECT_EQ(gm.LevelDelta, c.wantDelta);
     EXPECT_EQ(gm.Score, 1234);
     std::vector<std::string> want;
-    if (c.levelUpToast) want.push_back("You Leveled Up From 5 to 7!");
-    want.push_back("Want to give this level a like to support the creator? ");
-    want.push_back("Replay Last Level Again? ");
+    if (c.levelUpToast) want.push_back("You levelled up from 5 to 7!");
+    want.push_back("Want to give this level a like to support the creator?");
+    want.push_back("Replay last level?");
     EXPECT_EQ(Toasts(), want);
     EXPECT_TRUE(h.engine.log().Contains(c.levelUpToast ? "Level Up" : "No Change"));
   }
@@ -210,7 +210,7 @@ TEST_F(Upload, ASharedLevelBecomesTheServersCopy) {
 TEST_F(Upload, NoLikeOfferWhenTheServersCopyListsThePlayer) {
   net.server.Reply("/save", Reply(5, 10, R"(["ZZZ","PUBLICID"])"));
   Save();
-  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay Last Level Again? "});
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay last level?"});
 }
 
 TEST_F(Upload, AnOfficialLevelIsKeptAndOffersOnlyAReplay) {
@@ -220,7 +220,7 @@ TEST_F(Upload, AnOfficialLevelIsKeptAndOffersOnlyAReplay) {
   net.server.Reply("/save", Reply(5, 10));
   Save("Game");
   EXPECT_EQ(gm.CurrentLevel, OfficialLevel());
-  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay Last Level Again? "});
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay last level?"});
   EXPECT_EQ(h.Scene(), "Game");
   // The play is on the server: a replay starts from zero instead of sending it again.
   EXPECT_EQ(gm.LevelScore, 0);

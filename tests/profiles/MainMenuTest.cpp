@@ -44,7 +44,7 @@ class MainMenuTest : public ::testing::Test {
 TEST_F(MainMenuTest, ANewPlayerIsWelcomedOnceAndNotOnReturning) {
   h.gm.Score = 0;
   h.Load("MainMenu");
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome To Brontix! SAMRAPTOR!",
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome to Brontix, SAMRAPTOR!",
                                                 "What are you going to practise first?"}));
   EXPECT_EQ(h.gm.toastQueue[0].ToastDelay, 3);
   EXPECT_EQ(h.gm.toastQueue[1].ToastMode, 0);
@@ -61,7 +61,7 @@ TEST_F(MainMenuTest, AReturningPlayerHearsTheDrawnWelcomeBack) {
   h.gm.Score = 250;
   h.random.Ints(2);
   h.Load("MainMenu");
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome Back SAMRAPTOR!", "What are you going to practise today?"}));
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome back, SAMRAPTOR!", "What are you going to practise today?"}));
   EXPECT_EQ(Voice(), "voice/welcome_back2");
   EXPECT_EQ(h.random.clamped, 0);
 }

@@ -148,7 +148,7 @@ TEST_F(ToastPlacement, WaitsWhileAScreenFillingDialogIsOpenAndLeavesWhenItOpens)
     h.Load("MainMenu");
     h.gm.toastQueue.clear();
     toast->StartLoop();
-    h.gm.ShowToast("Replay Last Level Again? ", 10, 2);
+    h.gm.ShowToast("Replay last level?", 10, 2);
     ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
     h.LoadOnTop(dialog);
     h.Seconds(1);

@@ -101,7 +101,7 @@ TEST_F(CheckResultTest, AResultSentAgainIsKeptAndCountedOnce) {
 
 TEST_F(CheckResultTest, HistoryHoldsTheLatestTwentyOldestFirst) {
   const std::string id = NewPlayer("SAM");
-  const std::string other = NewPlayer("TOM", "device-2");
+  const std::string other = NewPlayer("TOM", "22222222-2222-4222-8222-222222222222");
   Form25 f;
   for (int i = 0; i < 23; ++i) {
     f.answers[0] = i % 2 ? "1" : std::to_string(f.n1[0] * f.n2[0]);

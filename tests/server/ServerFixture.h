@@ -57,10 +57,16 @@ class ServerTest : public ::testing::Test {
     Start(std::move(o));
   }
 
+  // The same database, served on a clock the test moves with MoveClock (libfaketime reads the
+  // offset from a file at each look at the time).
+  void StartOnMovableClock(std::vector<std::string> args = {});
+  // "+28500": seconds ahead of the real time.
+  void MoveClock(const std::string& offset) const;
+
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
 
   // Creates a player on the device and returns the new id.
-  std::string NewPlayer(const std::string& typed, const std::string& uuid = "device-1",
+  std::string NewPlayer(const std::string& typed, const std::string& uuid = "11111111-1111-4111-8111-111111111111",
                         const std::string& ending = "REX") const;
   // The public id others see for the player of this secret code.
   std::string PublicId(const std::string& code) const;
