@@ -12,6 +12,7 @@
 
 #include "core/Outbox.h"
 #include "core/RecordReader.h"
+#include "core/Uuid.h"
 #include "tests/e2e/FaultProxy.h"
 #include "tests/e2e/GameRun.h"
 #include "tests/server/Api.h"
@@ -75,7 +76,7 @@ class OutboxEndToEnd : public ::testing::Test {
   ServerProcess server_;
   Api api_;
   FaultProxy proxy_;
-  std::string device_ = "outbox-device-" + std::to_string(getpid());
+  std::string device_ = Uuid::New();
   std::string code_;
 };
 

@@ -85,7 +85,7 @@ TEST(FactCache, TwoRunsAnsweringInTheSameSecondMakeTwoBatchesTheServerKeepsBoth)
   test::ServerProcess server({dir.File("brontix.db"), {"--api-key", "FACTKEY1"}, {}});
   ASSERT_TRUE(server.Started()) << server.FirstLine();
   test::Api api(server.Port(), "FACTKEY1");
-  const std::string code = api.Post("/new", {{"uuid", "test-device"}, {"name", "REXREX"}, {"age", "7"},
+  const std::string code = api.Post("/new", {{"uuid", "6d1f0c2a-9b3e-4f5a-8c7d-1e2f3a4b5c6d"}, {"name", "REXREX"}, {"age", "7"},
                                              {"dinotype", "0"}, {"dinocolor", "AA5500"}, {"countrycode", "NZ"},
                                              {"country", "New Zealand"}, {"test", "REX"}})
                                .body;

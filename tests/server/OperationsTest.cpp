@@ -39,9 +39,10 @@ Ran RunServer(const std::string& args, const std::string& prefix = "") {
 // Turns a database of this server back into one of the server before public
 // ids: the columns, indexes and tables of that step and the later ones are taken out again.
 void MakeOld(const std::string& path) {
-  // Nor had it the tables check, the fact states, the news index or the device link times.
+  // Nor had it the tables check, the fact states, the news index, the device link times or the
+  // saved result ids.
   const std::vector<std::string> steps = {
-      "ALTER TABLE devices DROP COLUMN linked", "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
+      "DROP TABLE saveresults", "ALTER TABLE devices DROP COLUMN linked", "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
       "DROP INDEX news_by_level", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
       "DROP INDEX levels_by_topid", "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
       "ALTER TABLE players DROP COLUMN seen"};
