@@ -37,7 +37,7 @@ class OutboxEndToEnd : public ::testing::Test {
         api_(server_.Port(), kKey),
         proxy_(server_.Port()) {
     code_ = api_.Post("/new", {{"uuid", device_},
-                               {"name", "KIMREX"},
+                               {"name", "KIMRANNOSAURUS REX"},
                                {"age", "7"},
                                {"dinotype", "0"},
                                {"dinocolor", "AA5500"},
@@ -45,6 +45,7 @@ class OutboxEndToEnd : public ::testing::Test {
                                {"country", "New Zealand"},
                                {"test", "KIM"}})
                 .body;
+    EXPECT_EQ(code_.size(), 8u) << code_;
   }
 
   std::vector<std::string> Args(const std::string& script) const {

@@ -2,6 +2,7 @@
 // answers not yet sent, and a file that does not read.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "core/FactCache.h"
@@ -85,21 +86,23 @@ TEST(FactCache, TwoRunsAnsweringInTheSameSecondMakeTwoBatchesTheServerKeepsBoth)
   test::ServerProcess server({dir.File("brontix.db"), {"--api-key", "FACTKEY1"}, {}});
   ASSERT_TRUE(server.Started()) << server.FirstLine();
   test::Api api(server.Port(), "FACTKEY1");
-  const std::string code = api.Post("/new", {{"uuid", "6d1f0c2a-9b3e-4f5a-8c7d-1e2f3a4b5c6d"}, {"name", "REXREX"}, {"age", "7"},
+  const std::string code = api.Post("/new", {{"uuid", "6d1f0c2a-9b3e-4f5a-8c7d-1e2f3a4b5c6d"}, {"name", "REXRANNOSAURUS REX"}, {"age", "7"},
                                              {"dinotype", "0"}, {"dinocolor", "AA5500"}, {"countrycode", "NZ"},
                                              {"country", "New Zealand"}, {"test", "REX"}})
                                .body;
   const int f = *FactBook::Index(7, 8);
+  const std::int64_t now = std::time(nullptr);
   std::vector<std::string> ids;
   for (const char* run : {"one", "two"}) {
     Device d(dir.File(run));  // the same device, seed and second; a folder each, as after a reinstall
     d.h.gm.SetUser("REX", code);
     d.h.device.online = false;
+    d.h.wall.now = now;  // the server takes no batch from a month back
     d.cache().Answer(f, Form::Product, 2000, true);
     d.cache().EndSession();
     ASSERT_EQ(d.cache().pending().size(), 1u);
     const FactCache::Batch b = d.cache().pending()[0];
-    EXPECT_EQ(b.at, kToday);
+    EXPECT_EQ(b.at, now);
     ids.push_back(b.id);
     const test::Reply r = api.Post("/answers", {{"id", code}, {"batch", b.id}, {"timestamp", std::to_string(b.at)},
                                                 {"answers", facts::AnswerText::Write(b.answers)}});
