@@ -41,10 +41,13 @@ class SqlStore final : public Store {
   bool ToggleLike(const std::string& levelid, const std::string& playerid) override;
 
   std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) override;
+  std::optional<std::string> SavedReply(const std::string& playerId, const std::string& resultId) override;
   std::optional<PlayStats> Stats(const std::string& id) override;
 
   CheckSaved SaveCheck(const CheckInput& input) override;
   std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) override;
+  bool CheckKept(const std::string& id, const std::string& checkId) override;
+  bool BatchKept(const std::string& id, const std::string& batchId) override;
 
   FollowResult Follow(const std::string& id, const std::string& friendid) override;
   FollowResult Unfollow(const std::string& id, const std::string& friendid) override;

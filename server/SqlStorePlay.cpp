@@ -78,6 +78,14 @@ std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) 
   return result;
 }
 
+std::optional<std::string> SqlStore::SavedReply(const std::string& playerId, const std::string& resultId) {
+  return db_->Read([&](SqlSession& s) -> std::optional<std::string> {
+    const auto rows = s.Run("SELECT reply FROM saveresults WHERE playerid = ? AND resultid = ?", {playerId, resultId});
+    if (rows.empty()) return std::nullopt;
+    return rows.front().Text(0);
+  });
+}
+
 std::optional<PlayStats> SqlStore::Stats(const std::string& id) {
   return db_->Read([&](SqlSession& s) { return StoreRows::LoadStats(s, id); });
 }
@@ -122,6 +130,18 @@ CheckSaved SqlStore::SaveCheck(const CheckInput& in) {
 
 std::vector<CheckRecord> SqlStore::CheckHistory(const std::string& id, int limit) {
   return db_->Read([&](SqlSession& s) { return StoreRows::LoadChecks(s, id, limit); });
+}
+
+bool SqlStore::CheckKept(const std::string& id, const std::string& checkId) {
+  return db_->Read([&](SqlSession& s) {
+    return !s.Run("SELECT 1 FROM checks WHERE playerid = ? AND checkid = ?", {id, checkId}).empty();
+  });
+}
+
+bool SqlStore::BatchKept(const std::string& id, const std::string& batchId) {
+  return db_->Read([&](SqlSession& s) {
+    return !s.Run("SELECT 1 FROM answerbatches WHERE playerid = ? AND batchid = ?", {id, batchId}).empty();
+  });
 }
 
 std::optional<facts::FactBook> SqlStore::RecordAnswers(const AnswerBatch& batch) {

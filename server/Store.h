@@ -216,6 +216,8 @@ class Store {
   // progression level with it; nothing when the player is unknown. A result id the player
   // saved before changes nothing and hands back the first reply.
   virtual std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) = 0;
+  // The reply a result id of the player had when it was saved; nothing for one not saved.
+  virtual std::optional<std::string> SavedReply(const std::string& playerId, const std::string& resultId) = 0;
   // Nothing when the player has never saved a play.
   virtual std::optional<PlayStats> Stats(const std::string& id) = 0;
 
@@ -224,6 +226,10 @@ class Store {
   virtual CheckSaved SaveCheck(const CheckInput& input) = 0;
   // The player's latest results, oldest first.
   virtual std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) = 0;
+  // Whether the player's check or answer batch of this id was kept already: one sent again is
+  // answered as the first time, not checked again against the time it already took.
+  virtual bool CheckKept(const std::string& id, const std::string& checkId) = 0;
+  virtual bool BatchKept(const std::string& id, const std::string& batchId) = 0;
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;

@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.parse
 import urllib.request
 
@@ -148,6 +149,19 @@ def run(driver, tmp, port, once):
     assert any("wrong of" in li.text for li in hardest), [li.text for li in hardest]
 
     shot(driver, "class")
+
+    # Three results no child could give, sent with the child's code: each refused, and the
+    # class page marks the child instead of keeping silent.
+    for ms in ("0", "5", "399"):
+        try:
+            post(port, "/answers", {"id": secret, "batch": "fast-" + ms, "timestamp": str(int(time.time())),
+                                    "answers": "6x7:1:" + ms + ":1"})
+            raise AssertionError("an answer in " + ms + " ms was taken")
+        except urllib.error.HTTPError as e:
+            assert e.code == 400, e.code
+    driver.refresh()
+    wait.until(lambda d: "3 results could not be counted this week" in
+               d.find_element(By.CSS_SELECTOR, "#children tbody tr td").text)
 
     # The CSV holds the same row.
     csv = driver.execute_async_script(
