@@ -56,6 +56,7 @@ TEST_F(SaveTest, AResultSentAgainWithItsIdCountsOnceAndIsAnsweredTheSame) {
   const std::string level = *AddLevel(ben).levelid;
   Grids g;
   g.corrects[2][6] = 3;
+  g.correcttimes[2][6] = 600;  // six seconds for the three
   auto form = [&](const std::string& id, const std::string& resultid) {
     Fields f = SaveForm(id, 0, level, 30, "12.5", g);
     f.push_back({"resultid", resultid});
