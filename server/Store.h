@@ -57,6 +57,8 @@ struct LevelData {
   int keys = 0;
   int playcount = 0;
   int likescount = 0;
+  // Public ids of likers sent with the level: the asking player's own like, or one page of
+  // likers when asked for; the store fills it only where a method says so.
   std::vector<std::string> likeslist;
   std::int64_t timestamp = 0;
   TopScore topscore;
@@ -71,14 +73,7 @@ struct PlayStats {
   Grid correcttimes{};
 };
 
-struct SaveResult {
-  int score = 0;
-  int rpglevel = 1;
-  std::optional<LevelData> level;  // set only for a level that is stored here
-  PlayStats stats;
-  std::string reply;     // the reply text, made by SaveInput::replyFor
-  bool repeat = false;   // the result id was saved before: nothing changed, reply is the first one's
-};
+struct SaveResult;
 
 struct SaveInput {
   std::string playerId;
@@ -87,8 +82,27 @@ struct SaveInput {
   int levelscore = 0;
   std::int64_t playMillis = 0;
   PlayStats grids;
+  // The play's time, booked on the player's play clock in the same unit (as ClassStore::BookPlay
+  // books it); none: not booked.
+  struct PlayClock {
+    std::int64_t now = 0, latest = 0, unknown = 0;
+  };
+  std::optional<PlayClock> clock;
+  // Runs inside the save before anything is written, with the stored level's lives (none for
+  // a level not stored here) and whether the play fitted on the clock; throws to refuse the save.
+  std::function<void(std::optional<int> lives, bool playFits)> check;
   // Makes the reply text, kept with the result id in the same unit of work.
   std::function<std::string(const SaveResult&)> replyFor;
+};
+
+struct SaveResult {
+  int score = 0;
+  int rpglevel = 1;
+  std::optional<LevelData> level;  // set only for a level that is stored here; its likes list
+                                   // holds the player's own like
+  PlayStats stats;
+  std::string reply;    // the reply text, made by SaveInput::replyFor
+  bool repeat = false;  // the result id was saved before: nothing changed, reply is the first one's
 };
 
 struct LeaderRow {
@@ -211,6 +225,10 @@ class Store {
   virtual std::vector<LevelData> LevelsBy(const std::string& userid) = 0;
   // False when the level or player is unknown.
   virtual bool ToggleLike(const std::string& levelid, const std::string& playerid) = 0;
+  // One page of the level's likers (public ids), in the order they liked it.
+  virtual std::vector<std::string> Likers(const std::string& levelid, int page, int perPage) = 0;
+  // Those of the levels that the player likes.
+  virtual std::vector<std::string> LikedAmong(const std::string& playerid, const std::vector<std::string>& levelids) = 0;
 
   // One atomic save: adds the level score to the held total and moves the
   // progression level with it; nothing when the player is unknown. A result id the player
