@@ -3,7 +3,8 @@
 namespace brontix::server {
 namespace {
 
-constexpr const char* kClassColumns = "id, teacherid, name, joincode, fluencyseconds, calm, audio, nextbutton";
+constexpr const char* kClassColumns =
+    "id, teacherid, name, joincode, fluencyseconds, calm, audio, nextbutton, timealert, largetext, keyboardonly";
 constexpr const char* kTeacherColumns = "id, email, school, passwordhash, mustchange";
 
 ClassInfo ReadClass(const SqlRows::Row& q) {
@@ -16,6 +17,9 @@ ClassInfo ReadClass(const SqlRows::Row& q) {
   c.arrangements.calm = q.Int(5) != 0;
   c.arrangements.audio = q.Int(6) != 0;
   c.arrangements.nextButton = q.Int(7) != 0;
+  c.arrangements.timeAlert = q.Int(8) != 0;
+  c.arrangements.largeText = q.Int(9) != 0;
+  c.arrangements.keyboardOnly = q.Int(10) != 0;
   return c;
 }
 
@@ -142,8 +146,9 @@ bool SqlClassStore::SetJoinCode(std::int64_t classId, const std::string& joinCod
 
 void SqlClassStore::SetArrangements(std::int64_t classId, const ClassArrangements& a) {
   db_->Write([&](SqlSession& s) {
-    s.Run("UPDATE classes SET fluencyseconds = ?, calm = ?, audio = ?, nextbutton = ? WHERE id = ?",
-          {a.fluencySeconds, a.calm, a.audio, a.nextButton, classId});
+    s.Run("UPDATE classes SET fluencyseconds = ?, calm = ?, audio = ?, nextbutton = ?, timealert = ?, largetext = ?, "
+          "keyboardonly = ? WHERE id = ?",
+          {a.fluencySeconds, a.calm, a.audio, a.nextButton, a.timeAlert, a.largeText, a.keyboardOnly, classId});
   });
 }
 
@@ -169,16 +174,25 @@ bool SqlClassStore::RemoveMember(std::int64_t classId, std::int64_t memberId) {
 std::vector<ClassMember> SqlClassStore::Members(std::int64_t classId) {
   return db_->Read([&](SqlSession& s) {
     std::vector<ClassMember> out;
-    for (const auto r : s.Run("SELECT id, playerid, joined FROM class_members WHERE classid = ? ORDER BY id", {classId}))
-      out.push_back(ClassMember{r.Int64(0), r.Text(1), r.Int64(2)});
+    for (const auto r :
+         s.Run("SELECT id, playerid, joined, displayname FROM class_members WHERE classid = ? ORDER BY id", {classId}))
+      out.push_back(ClassMember{r.Int64(0), r.Text(1), r.Int64(2), r.Text(3)});
     return out;
+  });
+}
+
+bool SqlClassStore::SetDisplayName(std::int64_t classId, std::int64_t memberId, const std::string& name) {
+  return db_->Write([&](SqlSession& s) {
+    return s.Run("UPDATE class_members SET displayname = ? WHERE classid = ? AND id = ?", {name, classId, memberId})
+               .Changed() == 1;
   });
 }
 
 std::vector<ClassInfo> SqlClassStore::ClassesJoinedBy(const std::string& playerId) {
   return db_->Read([&](SqlSession& s) {
     return ReadClasses(s.Run("SELECT c.id, c.teacherid, c.name, c.joincode, c.fluencyseconds, c.calm, c.audio, "
-                             "c.nextbutton FROM classes c JOIN class_members m ON m.classid = c.id "
+                             "c.nextbutton, c.timealert, c.largetext, c.keyboardonly "
+                             "FROM classes c JOIN class_members m ON m.classid = c.id "
                              "WHERE m.playerid = ? ORDER BY m.id",
                              {playerId}));
   });

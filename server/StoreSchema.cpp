@@ -179,6 +179,13 @@ CREATE TABLE plays(
 );
 CREATE INDEX plays_by_player ON plays(playerid, at);
 )SQL",
+    // 2: the check's other three arrangements, and the name a teacher gives a child.
+    R"SQL(
+ALTER TABLE classes ADD COLUMN timealert INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE classes ADD COLUMN largetext INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE classes ADD COLUMN keyboardonly INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE class_members ADD COLUMN displayname TEXT NOT NULL DEFAULT '';
+)SQL",
 };
 
 }  // namespace
