@@ -26,7 +26,7 @@ class FluencyView : public HeatmapFixture {
   }
   // 6 x 7 fluent, 3 x 4 right but slow, 8 x 7 missed last time, 2 x 5 right once in time.
   void GiveStates() {
-    Answer(6, 7, kNow - 2 * kDay, 1500, true);
+    Answer(6, 7, kNow - 5 * kDay, 1500, true);
     Answer(6, 7, kNow - kDay, 1400, true);
     Answer(3, 4, kNow, 4200, true);
     Answer(8, 7, kNow - kDay, 1500, true);
@@ -104,7 +104,7 @@ TEST_F(FluencyView, StatesFromTheServerRecolourTheOpenBoard) {
   auto sent = http.To("/facts");
   ASSERT_FALSE(sent.empty()) << "the board asks the server for the states";
   FactBook server;
-  server.Record(*FactBook::Index(6, 7), {kNow - kDay, 1000, true});
+  server.Record(*FactBook::Index(6, 7), {kNow - 3 * kDay, 1000, true});
   server.Record(*FactBook::Index(6, 7), {kNow, 1000, true});
   FakeHttp::Reply(sent.back(), facts::FactBookJson::Write(server));
   h.Frames(2);
