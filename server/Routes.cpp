@@ -450,11 +450,14 @@ std::string Routes::DeletePlayer(const HttpRequest& r) {
     return kGone;
   }
   const Player p = Me(r);
-  // Only from a device the player is on: a code read over a shoulder is not enough.
-  if (!store_.IsLinked(uuid, p.id)) {
+  // Only from a device the player is on: a code read over a shoulder is not enough, and nor is
+  // a device linked with it a moment ago. The device the player was made on counts from the start.
+  const auto linked = store_.LinkedAt(uuid, p.id);
+  if (!linked) {
     access_.Failed(r);
     throw BadInput("this device is not linked to the player");
   }
+  if (*linked > 0 && Now() - *linked < kNewLinkSeconds) throw BadInput(kTooNewToDelete);
   store_.DeletePlayer(p.id);
   if (portal_) portal_->PlayerDeleted(p.id);
   return kOk;

@@ -28,6 +28,9 @@ class Routes {
   static constexpr int kFeedSize = 50;
   static constexpr int kCheckHistorySize = 20;
   static constexpr size_t kMaxNameChars = 40;
+  // A device linked to a player this recently cannot delete them.
+  static constexpr std::int64_t kNewLinkSeconds = 24 * 3600;
+  static constexpr const char* kTooNewToDelete = "this device was linked to the player less than 24 hours ago";
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
 

@@ -49,9 +49,13 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
     // The classes they joined are held too, by the class store.
     auto all = nlohmann::json::parse(Replies::Export(*record));
     auto joined = nlohmann::json::array();
-    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer)) joined.push_back({{"classid", c.id}, {"name", c.name}});
+    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer))
+      joined.push_back({{"classid", c.id}, {"name", c.name}, {"joined", c.joined}});
     all["classes"] = joined;
     all["classplaytime"] = classes.Activity(s.exportPlayer, 0).millisSince / 1000;
+    auto plays = nlohmann::json::array();
+    for (const auto& p : classes.Plays(s.exportPlayer)) plays.push_back({{"at", p.at}, {"millis", p.millis}});
+    all["plays"] = plays;
     std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
   }

@@ -109,10 +109,15 @@
             try { await post("api/classes/remove", { classid: c.id, member: r.member }); await load(); }
             catch (e) { showError(error, e); } },
             "aria-label": `Remove ${r.displayName || r.name} from the class` }, "Remove"), sort: 0 },
+        { node: el("button", { type: "button", class: "quiet", onclick: async () => {
+            if (!confirm(`Delete ${r.displayName || r.name} for good, with all their play? Only for a child who has lost every device.`)) return;
+            try { await post("api/classes/deleteplayer", { classid: c.id, member: r.member }); await load(); }
+            catch (e) { showError(error, e); } },
+            "aria-label": `Delete ${r.displayName || r.name} for good` }, "Delete"), sort: 0 },
       ]);
       $("children").replaceChildren(data.children.length
         ? brontix.sortable(["Name", "Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen",
-                            { name: "Remove", hidden: true }], rows)
+                            { name: "Remove", hidden: true }, { name: "Delete", hidden: true }], rows)
         : el("p", { class: "note" }, "No children yet: give them the join code."));
 
       const fluency = data.heatmap.kind === "fluency";
