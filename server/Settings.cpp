@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/Trim.h"
+#include "server/Cidr.h"
 
 namespace brontix::server {
 namespace {
@@ -67,6 +68,11 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
   } else if (key == "max-connections-per-address") {
     if (!ParseInt(value, 1, 1000000, &s.maxConnectionsPerAddress))
       return *error = "max-connections-per-address must be 1..1000000", false;
+  } else if (key == "metrics-allow") {
+    for (const auto& range : List(value)) {
+      if (!Cidr::Parse(range)) return *error = "metrics-allow takes addresses or ranges like 10.0.0.0/8, not '" + range + "'", false;
+      s.metricsAllow.push_back(range);
+    }
   } else if (key == "retention-days") {
     if (!ParseInt(value, 0, 36500, &s.retentionDays)) return *error = "retention-days must be 0..36500", false;
   } else if (key == "tls-cert") {
@@ -170,6 +176,7 @@ std::string Settings::Usage() {
          "postgresql:// address uses PostgreSQL.\n"
          "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"
          "                      [--guess-limit-total N] [--max-connections-per-address N]\n"
+         "                      [--metrics-allow CIDR[,CIDR...]]\n"
          "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
          "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"
          "       brontix-server --db FILE --remove-teacher EMAIL\n"

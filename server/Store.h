@@ -231,6 +231,9 @@ class Store {
   // 0 (no limit) or 2..10 seconds; false when the player is unknown.
   virtual bool SetFluency(const std::string& id, int seconds) = 0;
 
+  // Writes asked for and not yet done, for the metrics.
+  virtual std::size_t WritesWaiting() = 0;
+
   // Events by the players id follows, newest first.
   virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;
 };
