@@ -128,7 +128,8 @@
         return { ...brontix.shade(v), text: String(Math.round(v * 100)), title: `${Math.round(v * 100)}%` };
       }, fluency ? "Percent of the class fluent on each fact" : "Percent of the class's answers right"),
       brontix.legend([{ name: "Not answered yet", colour: "#d9d9d9" }, { name: "0%", colour: brontix.shade(0).colour },
-                      { name: "50%", colour: brontix.shade(0.5).colour }, { name: "100%", colour: brontix.shade(1).colour }]));
+                      { name: "50%", colour: brontix.shade(0.5).colour }, { name: "100%", colour: brontix.shade(1).colour }]),
+      ...(fluency ? [brontix.el("p", { class: "note" }, brontix.FLUENT_MEANS)] : []));
       $("hardest").replaceChildren(...(data.hardest.length
         ? data.hardest.map((f) => el("li", {}, `${f.a} × ${f.b}: ${f.wrong} wrong of ${f.right + f.wrong}`))
         : [el("li", { class: "note" }, "No wrong answers yet.")]));

@@ -116,6 +116,7 @@ TEST_F(PracticeScreen, TheSummaryCountsFactsPractisedNewFactsAndFluentOnes) {
   EXPECT_EQ(h.Text("SummaryPractised"), "Facts practised: 24");
   EXPECT_EQ(h.Text("SummaryNew"), "New facts met: 24");
   EXPECT_EQ(h.Text("SummaryFluent"), "Fluent facts: 0 of 144");
+  EXPECT_EQ(h.Text("SummaryMeaning"), "Fluent: fast and right on days at least 3 days apart.");
   EXPECT_TRUE(h.Shown("UnsavedText")) << "offline: the answers wait on the device";
   ASSERT_EQ(Cache().pending().size(), 1u);
   EXPECT_EQ(Cache().pending()[0].answers.size(), static_cast<size_t>(asked));
