@@ -83,6 +83,13 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.exportPlayer = value;
   } else if (key == "delete-player") {
     s.deletePlayer = value;
+  } else if (key == "social") {
+    if (value != "open" && value != "class") return *error = "social must be open or class", false;
+    s.social = value == "class" ? Settings::Social::Class : Settings::Social::Open;
+  } else if (key == "hide-level") {
+    s.hideLevel = value;
+  } else if (key == "rename-player") {
+    s.renamePlayer = value;
   } else {
     *error = "unknown setting '" + key + "'";
     return false;
@@ -119,11 +126,15 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   std::vector<std::pair<std::string, std::string>> flags;
   std::string file;
   if (const char* f = getEnv("BRONTIX_SERVER_SETTINGS"); f && *f) file = f;
-  bool help = false;
+  bool help = false, reports = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       help = true;
+      continue;
+    }
+    if (a == "--reports") {
+      reports = true;
       continue;
     }
     if (a.rfind("--", 0) != 0 || i + 1 >= args.size()) {
@@ -139,6 +150,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 
   Settings s;
   s.help = help;
+  s.listReports = reports;
   if (!file.empty()) {
     std::map<std::string, std::string> values;
     if (!ReadFile(file, &values, error)) return std::nullopt;
@@ -150,6 +162,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
     s.apiKeySource = "BRONTIX_API_KEY";
   }
   if (const char* db = getEnv("BRONTIX_DB"); db && *db) s.db = db;
+  if (const char* social = getEnv("BRONTIX_SOCIAL"); social && *social)
+    if (!Apply(s, "social", social, "BRONTIX_SOCIAL", error)) return std::nullopt;
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
   if (s.tlsCert.empty() != s.tlsKey.empty()) {
@@ -180,6 +194,8 @@ std::string Settings::Usage() {
          "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
          "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"
          "       brontix-server --db FILE --remove-teacher EMAIL\n"
+         "       brontix-server --db FILE --reports | --hide-level ID | --rename-player PUBLICID\n"
+         "       [--social open|class]  class: players see only their classmates (also BRONTIX_SOCIAL)\n"
          "       brontix-server --version\n"
          "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
          "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
