@@ -428,6 +428,7 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
     json row{{"member", m.memberId}, {"name", player->look.name}, {"displayName", m.displayName},
              {"level", player->rpglevel},
              {"weekSeconds", activity.millisSince / 1000}, {"lastSeen", activity.lastSeen},
+             {"refused", classes_.Refused(m.playerId, week)},
              {"fluent", nullptr}, {"lastCheck", nullptr}};
     if (auto facts = learning_.FactStates(m.playerId)) {
       ++withFacts;

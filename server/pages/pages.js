@@ -92,13 +92,16 @@
       $("csv").href = `api/class.csv?classid=${c.id}`;
       const form = $("arrangements");
       form.fluencyseconds.value = String(c.arrangements.fluencyseconds);
-      form.calm.checked = c.arrangements.calm;
-      form.audio.checked = c.arrangements.audio;
       for (const flag of FLAGS) form[flag].checked = c.arrangements[flag];
 
+      // Refused results show beside the name, so tampering or a broken device is seen, not silence.
+      const refused = (r) => r.refused > 0
+        ? el("span", { class: "refused" }, `${r.refused} ${r.refused === 1 ? "result" : "results"} could not be counted this week`)
+        : null;
       const rows = data.children.map((r) => [
         { node: nameForm(c, r), sort: (r.displayName || "\uffff" + r.name).toLowerCase() },
-        { node: el("a", { href: `child.html?class=${c.id}&member=${r.member}` }, r.name), sort: r.name },
+        { node: el("span", {}, el("a", { href: `child.html?class=${c.id}&member=${r.member}` }, r.name), refused(r)),
+          sort: r.name },
         { text: String(r.level), sort: r.level },
         { text: brontix.minutes(r.weekSeconds), sort: r.weekSeconds },
         { text: r.fluent === null ? "—" : `${r.fluent} of 144`, sort: r.fluent === null ? -1 : r.fluent },

@@ -2,6 +2,8 @@
 // followed player does shows in the news.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "core/RecordReader.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -47,7 +49,7 @@ class RealSocial : public ::testing::Test {
     const std::string id = made ? made->levelid.value_or("") : "";
     Form save;
     save.Add("id", other).Add("name", "STEGRAPTOR").Add("score", "250").Add("levelid", id)
-        .Add("levelcreator", otherPublic).Add("levelscore", "250").Add("playtime", "40").Add("timestamp", "1700000100");
+        .Add("levelcreator", otherPublic).Add("levelscore", "250").Add("playtime", "40").Add("timestamp", std::to_string(std::time(nullptr)));
     const std::string zeros = "0,0,0,0,0,0,0,0,0,0,0,0";
     for (int i = 0; i < 12; ++i)
       for (const char* grid : {"corrects", "incorrects", "correcttimes"}) save.Add(grid + std::to_string(i), zeros);

@@ -15,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.parse
 import urllib.request
 
@@ -225,6 +226,18 @@ def run(driver, tmp, port, once):
     axe_clean(driver, "class at phone width")
     shot(driver, "class-phone", 375)
     driver.set_window_size(1280, 900)
+    # Three results no child could give, sent with the child's code: each refused, and the
+    # class page marks the child instead of keeping silent.
+    for ms in ("0", "5", "399"):
+        try:
+            post(port, "/answers", {"id": secret, "batch": "fast-" + ms, "timestamp": str(int(time.time())),
+                                    "answers": "6x7:1:" + ms + ":1"})
+            raise AssertionError("an answer in " + ms + " ms was taken")
+        except urllib.error.HTTPError as e:
+            assert e.code == 400, e.code
+    driver.refresh()
+    wait.until(lambda d: "3 results could not be counted this week" in
+               d.find_element(By.CSS_SELECTOR, "#children tbody tr td:nth-child(2)").text)
 
     # The CSV holds the same row.
     csv = driver.execute_async_script(
