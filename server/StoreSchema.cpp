@@ -247,6 +247,13 @@ CREATE TABLE refused_results(
   PRIMARY KEY(playerid, week)
 );
 )SQL",
+    // 3: the check's other three arrangements, and the name a teacher gives a child.
+    R"SQL(
+ALTER TABLE classes ADD COLUMN timealert INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE classes ADD COLUMN largetext INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE classes ADD COLUMN keyboardonly INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE class_members ADD COLUMN displayname TEXT NOT NULL DEFAULT '';
+)SQL",
 };
 
 }  // namespace
