@@ -294,6 +294,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   if (p == "/teacher/api/class.csv" && r.method == "GET") return ClassCsv(*s, r);
   if (p == "/teacher/api/class" && r.method == "GET") return ClassPage(*s, r);
   if (p == "/teacher/api/child" && r.method == "GET") return ChildPage(*s, r);
+  if (p == "/teacher/api/reports" && r.method == "GET") return ClassReports(*s, r);
 
   // The rest change one of this teacher's classes.
   if (r.method != "POST") return Error(404, "No such page");
@@ -323,6 +324,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     if (!classes_.RemoveMember(c->id, *member)) return Error(404, "That child is not in this class");
     return Json(200, json{{"ok", true}});
   }
+  if (p == "/teacher/api/reports/hidelevel" || p == "/teacher/api/reports/rename") return ActOnReport(*c, r);
   // For a child who has lost every device: the teacher deletes the dinosaur for good.
   if (p == "/teacher/api/classes/deleteplayer") {
     const auto member = Number(r.Field("member"));

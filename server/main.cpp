@@ -251,6 +251,8 @@ int main(int argc, char** argv) {
     }
     routes.SetPortal(&portal);
     routes.SetClasses(&classStore);
+    Moderation moderation(store, safety);
+    portal.SetModeration(&safety, &moderation);
 
     std::vector<Cidr> metricsAllowed;
     for (const auto& range : settings->metricsAllow) metricsAllowed.push_back(*Cidr::Parse(range));
