@@ -363,7 +363,8 @@ PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
   const std::int64_t now = now_();
   // Counted before the check, so a crowd of tries at once is turned away at once.
   const std::string where = AddressKey::Of(r.address);
-  const std::string pair = email + " " + where;
+  // No e-mail is longer; a longer field must not make the table's keys long.
+  const std::string pair = email.substr(0, kMaxEmail + 1) + " " + where;
   if (const auto wait = pairTries_.Try(pair)) return TooMany(wait);
   if (const auto wait = addressTries_.Try(where)) return TooMany(wait);
   auto teacher = email.size() <= kMaxEmail ? classes_.FindTeacher(email) : std::nullopt;
