@@ -178,6 +178,17 @@ CREATE INDEX likes_by_level ON likes(levelid, seq);
 CREATE INDEX news_by_time ON news(timestamp);
 CREATE INDEX devices_by_player ON devices(playerid);
 )SQL",
+    // 9: the results already saved, each with the reply it had, so one sent again after a lost
+    // reply is answered the same and counted once.
+    R"SQL(
+CREATE TABLE saveresults(
+  playerid {id} NOT NULL REFERENCES players(id),
+  resultid TEXT NOT NULL,
+  at {int64} NOT NULL,
+  reply TEXT NOT NULL,
+  PRIMARY KEY(playerid, resultid)
+);
+)SQL",
 };
 
 const char* const kClassSteps[] = {
