@@ -34,6 +34,9 @@ class RawConnection {
 
 // A loopback port that nothing listened on a moment ago.
 int FreeLoopbackPort();
+// A port free on every address and below the ones the system hands out for port 0, so servers
+// started on port 0 after it is chosen cannot take it first.
+int FreeFixedPort();
 
 // The n-th of many loopback addresses, each a client of its own to the server.
 std::string LoopbackAddress(int n);
