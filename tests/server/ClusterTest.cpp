@@ -19,7 +19,7 @@ namespace {
 // scripts/serve-cluster as a child process, stopped (and cleaned up) by SIGTERM.
 class Cluster {
  public:
-  Cluster(int servers, const std::string& run) : port_(FreeFixedPort()) {
+  Cluster(int servers, const std::string& run) : port_(FreeLoopbackPort()) {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -112,23 +111,6 @@ int FreeLoopbackPort() {
     if (free) return port;
   }
   return 0;
-}
-
-int FreeFixedPort() {
-  std::random_device seed;
-  std::mt19937 pick(seed());
-  for (int tries = 0; tries < 200; ++tries) {
-    const int port = std::uniform_int_distribution<int>(20000, 32000)(pick);
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(s);
-    if (free) return port;
-  }
-  return FreeLoopbackPort();
 }
 
 std::string LoopbackAddress(int n) {

@@ -35,9 +35,6 @@ class RawConnection {
 // A port that nothing listened on a moment ago, from outside the range the kernel hands out for
 // port 0, so that no other server or client of the suite takes it before the caller listens.
 int FreeLoopbackPort();
-// A port free on every address and below the ones the system hands out for port 0, so servers
-// started on port 0 after it is chosen cannot take it first.
-int FreeFixedPort();
 
 // The n-th of many loopback addresses, each a client of its own to the server.
 std::string LoopbackAddress(int n);
