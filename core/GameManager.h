@@ -39,7 +39,7 @@ class GameManager : public Behaviour {
   std::string ServerURL1;                            // local development base (unused by requests)
   std::string ServerURL2;
   std::string apiKey;
-  std::string GeoHost;                               // host of the geolocation service
+  std::string GeoHost;                               // the geolocation service: host[:port], or a base URL
   std::string ConfigDir;                             // the user's config folder; empty when none
   bool IsConnected = false;
   std::vector<std::shared_ptr<Object>> Dinosaurs;    // one model template per dinosaur type (design)

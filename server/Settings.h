@@ -32,6 +32,9 @@ struct Settings {
   std::string exportPlayer;  // print all held about this secret code, then exit
   std::string deletePlayer;  // delete this secret code, then exit
   bool help = false;
+  std::string settingsFile;  // the file read, if any
+  bool checkConfig = false;  // say what the settings would do, then exit
+  std::string backup;        // copy the SQLite database to this file, then exit
   // One-off commands on the database instead of serving: a teacher account made or removed.
   std::string addTeacher;     // e-mail
   std::string teacherSchool;  // with addTeacher
