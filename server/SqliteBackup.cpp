@@ -2,6 +2,7 @@
 #include "server/SqliteBackup.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,6 +37,8 @@ bool SqliteBackup::Copy(const std::string& from, const std::string& to, std::str
   // Beside the target, so the rename below stays on one file system.
   const std::string part = to + ".part-" + std::to_string(getpid());
   std::filesystem::remove(part, ec);
+  // The copy holds every secret code: for its owner only, whatever the umask.
+  if (const int fd = ::open(part.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   Db target = Open(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!target) return *error = "cannot write " + part, false;
   sqlite3_busy_timeout(source.get(), 10000);
