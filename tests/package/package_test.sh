@@ -78,7 +78,7 @@ grep -q 'deb-systemd-invoke' "$work/control/postinst" || fail "the postinst does
 grep -q 'daemon-reload' "$work/control/postinst" || fail "the postinst does not reload systemd"
 
 # Debian's checker, at its most particular: no warning, no error, no hardening tag.
-lintian --pedantic --no-tag-display-limit "$game_deb" "$server_deb" >"$work/lintian.log" 2>&1 || true
+lintian --pedantic --tag-display-limit 0 "$game_deb" "$server_deb" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 if grep -qE '^[EW]: ' "$work/lintian.log"; then fail "lintian warns"; fi
 if grep -q 'hardening' "$work/lintian.log"; then fail "lintian reports missing hardening"; fi
@@ -175,10 +175,14 @@ elif ! curl -sfI --max-time 10 "$mirror/dists/$suite/Release" >/dev/null; then
 else
   chroot_root=$work/chroot
   # Both packages, with what they depend on, installed as apt installs them.
-  mmdebstrap --variant=apt --mode=root --verbose --include=curl \
-    --include="$game_deb" --include="$server_deb" "$suite" "$chroot_root" "$mirror" \
+  mmdebstrap --variant=apt --mode=root --include=curl \
+    --customize-hook="copy-in $game_deb $server_deb /tmp" \
+    --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+      /tmp/$(basename "$game_deb") /tmp/$(basename "$server_deb")" \
+    "$suite" "$chroot_root" "$mirror" \
     >"$work/install.log" 2>&1 || { tail -n 40 "$work/install.log"; fail "mmdebstrap could not install the packages"; }
   in_root() { chroot "$chroot_root" "$@"; }
+  grep -q "^Setting up brontix-server" "$work/install.log" || { cat "$work/install.log"; fail "apt did not set up the server"; }
   if grep -qiE "can.t be accessed|adduser: warning" "$work/install.log"; then
     grep -iE -B2 -A2 "can.t be accessed|adduser: warning" "$work/install.log"; fail "installing printed adduser's warning"
   fi
@@ -204,13 +208,15 @@ else
   in_root dpkg-statoverride --update --add root root 0600 /etc/brontix/server.ini
   # A higher version of the same packages.
   next=$version+1
+  upgrades=()
   for deb in "$game_deb" "$server_deb"; do
     rm -rf "$work/repack"
     dpkg-deb -R "$deb" "$work/repack"
     sed -i "s/^Version: .*/Version: $next/" "$work/repack/DEBIAN/control"
-    dpkg-deb --root-owner-group -b "$work/repack" "$chroot_root/tmp/$(basename "${deb/_${version}_/_${next}_}")" >/dev/null
+    upgrades+=("/tmp/$(basename "${deb/_${version}_/_${next}_}")")
+    dpkg-deb --root-owner-group -b "$work/repack" "$chroot_root${upgrades[-1]}" >/dev/null
   done
-  in_root env DEBIAN_FRONTEND=noninteractive dpkg -i /tmp/brontix_"${next}"_*.deb /tmp/brontix-server_"${next}"_*.deb \
+  in_root env DEBIAN_FRONTEND=noninteractive dpkg -i "${upgrades[@]}" \
     >"$work/upgrade.log" 2>&1 || { cat "$work/upgrade.log"; fail "the upgrade failed"; }
   [ "$(in_root dpkg-query -W -f '${Version}' brontix-server)" = "$next" ] || fail "the server was not upgraded"
   grep -qx 'retention-days = 3650' "$chroot_root/etc/brontix/server.ini" || fail "the upgrade lost the edited server.ini"
