@@ -1,15 +1,13 @@
 #include "core/FactCache.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "core/GameManager.h"
+#include "core/KeptStore.h"
+#include "core/Outbox.h"
+#include "core/Uuid.h"
 #include "core/facts/FactBookJson.h"
 #include "platform/Engine.h"
 
@@ -20,29 +18,34 @@ using nlohmann::json;
 
 namespace {
 
+constexpr const char* kAnswersPath = "/answers";
+
 std::uint64_t Fnv1a(const std::string& s) {
   std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
   return h;
 }
 
-// Writes the whole text beside the file, syncs it and renames it over the file.
-bool WriteWhole(const std::string& file, const std::string& text) {
-  const std::string temp = file + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced && std::rename(temp.c_str(), file.c_str()) == 0;
+Outbox::Entry BatchEntry(const std::string& player, const FactCache::Batch& b) {
+  Form form;
+  form.Add("id", player);
+  form.Add("batch", b.id);
+  form.Add("timestamp", std::to_string(b.at));
+  form.Add("answers", facts::AnswerText::Write(b.answers));
+  return {kAnswersPath, form, b.id};
+}
+
+// A kept batch, each field checked for its type: a wrong one does not read, and never throws.
+std::optional<FactCache::Batch> ReadBatch(const json& b) {
+  if (!b.is_object()) return std::nullopt;
+  auto id = b.find("id"), at = b.find("at"), answers = b.find("answers");
+  if (id == b.end() || !id->is_string() || id->get<std::string>().empty() || at == b.end() ||
+      !at->is_number_integer() || answers == b.end() || !answers->is_string())
+    return std::nullopt;
+  std::string why;
+  auto given = facts::AnswerText::Parse(answers->get<std::string>(), &why);
+  if (!given) return std::nullopt;
+  return FactCache::Batch{id->get<std::string>(), at->get<std::int64_t>(), *given};
 }
 
 }  // namespace
@@ -54,11 +57,15 @@ FactCache* FactCache::Of(Engine& e) {
   return gm->owner().Add<FactCache>();
 }
 
-std::string FactCache::FileFor(const std::string& configDir, const std::string& playerId) {
-  if (configDir.empty()) return "";
+std::string FactCache::NameFor(const std::string& playerId) {
   char name[32];
   std::snprintf(name, sizeof name, "facts-%016llx.json", static_cast<unsigned long long>(Fnv1a(playerId)));
-  return (fs::path(configDir) / name).string();
+  return name;
+}
+
+std::string FactCache::FileFor(const std::string& configDir, const std::string& playerId) {
+  if (configDir.empty()) return "";
+  return (fs::path(configDir) / NameFor(playerId)).string();
 }
 
 void FactCache::Ensure() {
@@ -66,9 +73,8 @@ void FactCache::Ensure() {
   const std::string player = gm ? gm->UserID.value_or("") : "";
   if (player == player_ && (!player.empty() || file_.empty())) return;
   player_ = player;
-  file_ = gm ? FileFor(gm->ConfigDir, player) : "";
+  file_ = player.empty() ? "" : NameFor(player);
   book_ = {};
-  pending_.clear();
   open_ = {};
   unsentFluencyMs_.reset();
   Load();
@@ -81,39 +87,70 @@ facts::FactBook& FactCache::Book() {
 }
 
 void FactCache::Load() {
-  if (file_.empty()) return;
-  std::ifstream in(file_);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  const json j = json::parse(text.str(), nullptr, false);
+  GameManager* gm = GameManager::Instance(engine());
+  Outbox* box = Outbox::Of(engine());
+  if (file_.empty() || !gm || !box) return;
+  KeptStore& kept = gm->Kept();
+  const KeptStore::Read r = kept.Get(file_);
+  if (r.found == KeptStore::Found::Missing) return;
+  const json j = r.found == KeptStore::Found::Text ? json::parse(r.text, nullptr, false) : json();
   auto book = j.is_object() && j.contains("book") ? facts::FactBookJson::Read(j["book"].dump()) : std::nullopt;
-  if (!book) {
-    engine().log().Write("Facts: the file on this device does not read; starting from the server's copy");
-    return;
+  auto pending = j.is_object() ? j.find("pending") : j.end();
+  bool whole = book && (pending == j.end() || pending->is_array());
+  if (book) book_ = *book;
+  if (whole && pending != j.end()) {
+    // Answers of a session the game left before it ended: they go out like any other batch.
+    for (const json& b : *pending) {
+      if (auto batch = ReadBatch(b)) box->Add(BatchEntry(player_, *batch));
+      else whole = false;
+    }
   }
-  book_ = *book;
-  for (const json& b : j.value("pending", json::array())) {
-    std::string why;
-    auto answers = facts::AnswerText::Parse(b.value("answers", ""), &why);
-    if (!answers || !b.contains("id") || !b.contains("at")) continue;
-    pending_.push_back({b["id"].get<std::string>(), b["at"].get<std::int64_t>(), *answers});
-  }
+  if (whole) return;
+  box->SetAsideUnreadable(kept, file_, book ? "a batch does not read" : "the states do not read");
+  Keep();
 }
 
-void FactCache::Keep() const {
-  if (file_.empty()) return;
+void FactCache::Keep() {
+  GameManager* gm = GameManager::Instance(engine());
+  if (file_.empty() || !gm) return;
   json pending = json::array();
-  auto add = [&](const Batch& b) {
-    pending.push_back({{"id", b.id}, {"at", b.at}, {"answers", facts::AnswerText::Write(b.answers)}});
-  };
-  for (const Batch& b : pending_) add(b);
   // Answers of a session still going are kept too, as a batch of their own.
-  if (!open_.answers.empty()) add(open_);
-  std::error_code ec;
-  fs::create_directories(fs::path(file_).parent_path(), ec);
+  if (!open_.answers.empty())
+    pending.push_back({{"id", open_.id}, {"at", open_.at}, {"answers", facts::AnswerText::Write(open_.answers)}});
   const json j{{"book", json::parse(facts::FactBookJson::Write(book_))}, {"pending", pending}};
-  if (!WriteWhole(file_, j.dump())) engine().log().Write("Facts: cannot write " + file_);
+  if (!gm->Kept().Put(file_, j.dump())) engine().log().Write("Facts: cannot keep " + file_);
+}
+
+std::vector<FactCache::Batch> FactCache::pending() {
+  Ensure();
+  std::vector<Batch> out;
+  Outbox* box = Outbox::Find(engine());
+  if (!box || player_.empty()) return out;
+  for (const Outbox::Entry& e : box->entries()) {
+    const std::string* id = e.form.Find("id");
+    if (e.route != kAnswersPath || !id || *id != player_) continue;
+    const std::string* at = e.form.Find("timestamp");
+    const std::string* answers = e.form.Find("answers");
+    std::string why;
+    auto given = answers ? facts::AnswerText::Parse(*answers, &why) : std::nullopt;
+    if (!given || !at) continue;
+    out.push_back({e.resultid, std::atoll(at->c_str()), *given});
+  }
+  return out;
+}
+
+bool FactCache::Waiting() {
+  Outbox* box = Outbox::Find(engine());
+  if (!box) return false;
+  for (const Outbox::Entry& e : box->entries())
+    if (const std::string* id = e.form.Find("id"); e.route == kAnswersPath && id && *id == player_) return true;
+  return false;
+}
+
+void FactCache::Close() {
+  if (open_.answers.empty()) return;
+  if (Outbox* box = Outbox::Of(engine())) box->Add(BatchEntry(player_, open_));
+  open_ = {};
 }
 
 facts::FactBook::Outcome FactCache::Answer(int fact, facts::Form form, int ms, bool right) {
@@ -121,26 +158,19 @@ facts::FactBook::Outcome FactCache::Answer(int fact, facts::Form form, int ms, b
   const std::int64_t now = engine().wallClock().NowUnix();
   if (open_.answers.empty()) {
     open_.at = now;
-    open_.id = engine().device().UniqueId() + "-" + std::to_string(now) + "-" + std::to_string(++batchCount_) + "-" +
-               std::to_string(engine().random().Range(0, 999999));
+    open_.id = Uuid::New();
   }
   open_.answers.push_back({fact, static_cast<int>(form), ms, right});
   const auto outcome = book_.Record(fact, {now, ms, right});
   ++version_;
-  if (open_.answers.size() >= kBatchSize) {
-    pending_.push_back(std::move(open_));
-    open_ = {};
-  }
+  if (open_.answers.size() >= kBatchSize) Close();
   Keep();
   return outcome;
 }
 
 void FactCache::EndSession() {
   Ensure();
-  if (!open_.answers.empty()) {
-    pending_.push_back(std::move(open_));
-    open_ = {};
-  }
+  Close();
   Keep();
   Sync();
 }
@@ -150,11 +180,12 @@ void FactCache::Sync() {
   if (!sync_.running()) sync_ = StartRoutine(SyncRoutine());
 }
 
-void FactCache::Adopt(const facts::FactBook& server) {
+void FactCache::Adopt(const facts::FactBook& server, const std::string& answeredBatch) {
   book_ = server;
   if (unsentFluencyMs_) book_.fluencyMs = *unsentFluencyMs_;
-  for (const Batch& b : pending_)
-    for (const auto& a : b.answers) book_.Record(a.fact, {b.at, a.ms, a.right});
+  for (const Batch& b : pending())
+    if (b.id != answeredBatch)
+      for (const auto& a : b.answers) book_.Record(a.fact, {b.at, a.ms, a.right});
   for (const auto& a : open_.answers) book_.Record(a.fact, {open_.at, a.ms, a.right});
   ++version_;
   Keep();
@@ -193,12 +224,33 @@ Routine FactCache::SendFluency() {
   if (player_ == player && unsentFluencyMs_ == seconds * 1000) unsentFluencyMs_.reset();
 }
 
+void FactCache::HandleReplies(Outbox& box) {
+  box.OnReply(kAnswersPath, [&box](const Outbox::Entry& entry, const std::string& body) {
+    auto book = facts::FactBookJson::Read(body);
+    if (!book) return false;
+    FactCache* cache = FactCache::Of(box.engine());
+    const std::string* id = entry.form.Find("id");
+    if (cache && id && cache->player_ == *id && !id->empty()) {
+      cache->Adopt(*book, entry.resultid);
+      ++cache->answeredReplies_;
+    }
+    return true;
+  });
+}
+
 Routine FactCache::SyncRoutine() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   if (!gm || player_.empty()) co_return;
   const std::string player = player_;
-  bool fetched = false;
+  // Every answer reply carries the states: the outbox brings them as it sends what waits.
+  if (Outbox* box = Outbox::Of(e)) box->Wake();
+  const unsigned answered = answeredReplies_;
+  // Named, not a temporary of the co_await: GCC 12 frees those twice.
+  auto sent = [this, player] { return player_ != player || !Waiting(); };
+  co_await WaitUntil(sent);
+  if (answered != answeredReplies_) co_return;
+  // The states alone, when nothing was waiting to bring them.
   for (;;) {
     // Nothing else may be asking the network about it, so look again now and then.
     while (!gm->IsConnected) {
@@ -208,38 +260,17 @@ Routine FactCache::SyncRoutine() {
     if (player_ != player) co_return;
     Form form = gm->FormWithKey();
     form.Add("id", player);
-    std::string path = "/facts";
-    const bool sending = !pending_.empty();
-    // Every answer reply carries the states; the states alone are fetched when nothing waits.
-    if (!sending && fetched) co_return;
-    if (sending) {
-      path = "/answers";
-      const Batch& b = pending_.front();
-      form.Add("batch", b.id);
-      form.Add("timestamp", std::to_string(b.at));
-      form.Add("answers", facts::AnswerText::Write(b.answers));
-    }
-    auto transfer = e.http().Post(gm->ServerURL + path, form);
+    auto transfer = e.http().Post(gm->ServerURL + "/facts", form);
     co_await WaitTransfer(transfer);
     if (player_ != player) co_return;
     auto book = transfer->failed() ? std::nullopt : facts::FactBookJson::Read(transfer->body);
-    if (!book) {
-      e.log().Write(path + " failed: " + (transfer->failed() ? transfer->error : "unreadable reply"));
-      if (transfer->networkError) {
-        gm->IsConnected = false;
-        continue;  // the batch waits for the network
-      }
-      if (sending && transfer->status == 400) {
-        // Refused for good (the server says why): dropped, or it would hold back every later one.
-        pending_.erase(pending_.begin());
-        Keep();
-        continue;
-      }
-      co_return;  // a server fault: kept, and tried again with the next session
+    if (book) {
+      Adopt(*book);
+      co_return;
     }
-    if (sending) pending_.erase(pending_.begin());
-    Adopt(*book);
-    fetched = true;
+    e.log().Write("/facts failed: " + (transfer->failed() ? transfer->error : "unreadable reply"));
+    if (!transfer->networkError) co_return;  // a server fault: tried again with the next session
+    gm->IsConnected = false;
   }
 }
 

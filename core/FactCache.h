@@ -1,9 +1,9 @@
 #pragma once
 // The signed-in player's fact states on this device: the server's copy as last fetched, with
-// the answers given here on top, and the answers not yet on the server kept in batches. Both
-// live in a file of the configuration folder (written whole and renamed, so a crash leaves the
-// old file or the new one), so practice works offline; the batches go to "/answers" once the
-// network is back, each with its own id, so one that is sent again is counted once.
+// the answers given here on top. The states and the answers of the session under way live in a
+// kept text of the player, so practice works offline; each finished batch of answers goes to
+// the outbox, which sends it to "/answers" with its own random id (sent again, it counts once)
+// and hands the states of the reply back here.
 // A behaviour on the game state's kept object; its sync outlives every scene.
 #include <cstdint>
 #include <optional>
@@ -17,6 +17,7 @@
 namespace brontix {
 
 class GameManager;
+class Outbox;
 
 class FactCache : public Behaviour {
  public:
@@ -44,38 +45,41 @@ class FactCache : public Behaviour {
   // Grows whenever the states change, so a screen can tell when to redraw them.
   unsigned version() const { return version_; }
 
-  // The batches not yet on the server, the signed-in player's.
-  const std::vector<Batch>& pending() {
-    Ensure();
-    return pending_;
-  }
-  // The file of a player: named by a hash of the code, so the code is not written in the clear.
+  // The batches not yet on the server, the signed-in player's, oldest first.
+  std::vector<Batch> pending();
+  // The kept text of a player: named by a hash of the code, so the code is not written in the clear.
+  static std::string NameFor(const std::string& playerId);
   static std::string FileFor(const std::string& configDir, const std::string& playerId);
+  // Makes the outbox hand the states of "/answers" replies to the cache.
+  static void HandleReplies(Outbox& box);
 
   // The player's fluency time, 0 (no limit) or 2..10 seconds: here at once, on the server
   // when the network allows.
   void SetFluency(int seconds);
 
-  // The server's states, with the answers still waiting here recorded again on top.
-  void Adopt(const facts::FactBook& server);
+  // The server's states, with the answers still waiting here recorded again on top (but not
+  // those of the batch the states came with).
+  void Adopt(const facts::FactBook& server, const std::string& answeredBatch = "");
 
  private:
   void Ensure();
   void Load();
-  void Keep() const;
+  void Keep();
+  void Close();
+  // True while a batch of the player waits in the outbox.
+  bool Waiting();
   Routine SyncRoutine();
   Routine SendFluency();
 
   std::string player_;
   std::string file_;
   facts::FactBook book_;
-  std::vector<Batch> pending_;
   Batch open_;
   RoutineHandle sync_;
   RoutineHandle fluencySend_;
   std::optional<int> unsentFluencyMs_;
-  unsigned batchCount_ = 0;
   unsigned version_ = 0;
+  unsigned answeredReplies_ = 0;  // "/answers" replies taken, so a sync knows it has the states
 };
 
 }  // namespace brontix

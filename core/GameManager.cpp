@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FolderStore.h"
 #include "core/LevelBounds.h"
 #include "core/RecordReader.h"
 #include "platform/Engine.h"
@@ -51,7 +52,16 @@ void GameManager::Start() {
     ActiveToast = panel->ref();
   }
   e.KeepAcrossLoads(&owner());
-  StartRoutine(UploadPending());
+}
+
+KeptStore& GameManager::Kept() {
+  if (store) return *store;
+  if (!keptStore_ || keptFolder_ != ConfigDir) {
+    keptFolder_ = ConfigDir;
+    keptStore_ = ConfigDir.empty() ? std::shared_ptr<KeptStore>(std::make_shared<MemoryStore>())
+                                   : std::make_shared<FolderStore>(ConfigDir);
+  }
+  return *keptStore_;
 }
 
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/PendingResults.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -17,6 +16,8 @@
 #include "platform/Object.h"
 
 namespace brontix {
+
+class KeptStore;
 
 // A 12 x 12 grid; cell [A - 1][B - 1] holds the fact A times B of times table B.
 using Grid = std::array<std::array<int, 12>, 12>;
@@ -41,7 +42,9 @@ class GameManager : public Behaviour {
   std::string apiKey;
   std::string GeoHost;                               // the geolocation service: host[:port], or a base URL
   std::string ConfigDir;                             // the user's config folder; empty when none
+  std::shared_ptr<KeptStore> store;                  // where kept texts go, when not the config folder
   bool IsConnected = false;
+  bool DeviceListLost = false;                       // the kept device id did not read
   std::vector<std::shared_ptr<Object>> Dinosaurs;    // one model template per dinosaur type (design)
   std::vector<std::string> UISounds;                 // design
   std::vector<std::string> ThemeBackgrounds;         // design
@@ -141,12 +144,18 @@ class GameManager : public Behaviour {
   // ---- Result upload ----
   void SaveState(const std::string& nextTarget);
   Routine StateUpload(std::string nextTarget);
-  // Results whose save failed, and the routine that sends them once the network is back.
-  PendingResults pendingResults;
-  static constexpr double kPendingRetrySeconds = 5;
-  Routine UploadPending();
+  // A result not answered in this time waits in the outbox, and the child goes on.
+  static constexpr double kSaveWaitSeconds = 5;
+
+  // ---- Kept texts ----
+  // The store set, else the config folder, else memory for this run.
+  KeptStore& Kept();
 
   std::string Translate(const std::string& a) const { return a; }
+
+ private:
+  std::shared_ptr<KeptStore> keptStore_;  // made for keptFolder_ when no store was set
+  std::string keptFolder_;
 };
 
 }  // namespace brontix

@@ -25,7 +25,10 @@ bool KeptFile::Write(const std::string& text) const {
   const fs::path file(path_);
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   const std::string temp = path_ + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Made afresh with its mode, so the texts (secret codes among them) are never readable by
+  // others, not even for a moment; a temp file a crash left behind goes first.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   size_t done = 0;
   bool ok = true;
@@ -41,6 +44,13 @@ bool KeptFile::Write(const std::string& text) const {
   if (!ok || ec) {
     fs::remove(temp, ec);
     return false;
+  }
+  // The rename itself is only durable once the folder is.
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A small file in the config folder, read whole and replaced whole: the new text is written
-// beside it, flushed to disk and renamed over it, so a crash leaves the old file or the new one.
+// to a file beside it made with mode 0600, flushed to disk and renamed over it, and the folder
+// flushed, so a crash leaves the old file or the new one. The game's one way to write a file.
 #include <optional>
 #include <string>
 

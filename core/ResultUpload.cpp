@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Outbox.h"
 #include "core/RecordReader.h"
+#include "core/Uuid.h"
 #include "platform/Engine.h"
 
 namespace brontix {
@@ -39,6 +41,7 @@ Form ResultUpload::BuildForm(const GameManager& gm, float playtime, int64_t time
     f.Add("incorrects" + std::to_string(i), GridRow(gm.Incorrects, i));
     f.Add("correcttimes" + std::to_string(i), GridRow(gm.CorrectTimes, i));
   }
+  f.Add("resultid", Uuid::New());
   return f;
 }
 
@@ -71,11 +74,11 @@ bool ResultUpload::Apply(GameManager& gm, const std::string& reply, const std::s
   e.UnloadScene("Loading");
   e.LoadScene(nextTarget);
   if (levelUp)
-    gm.ShowToast("You Leveled Up From " + std::to_string(gm.RPGLevel - gm.LevelDelta) + " to " +
+    gm.ShowToast("You levelled up from " + std::to_string(gm.RPGLevel - gm.LevelDelta) + " to " +
                      std::to_string(gm.RPGLevel) + "!",
                  3, 0);
-  if (gm.Likeable()) gm.ShowToast("Want to give this level a like to support the creator? ", 10, 1);
-  gm.ShowToast("Replay Last Level Again? ", 10, 2);
+  if (gm.Likeable()) gm.ShowToast("Want to give this level a like to support the creator?", 10, 1);
+  gm.ShowToast("Replay last level?", 10, 2);
   return true;
 }
 
@@ -87,18 +90,39 @@ Routine GameManager::StateUpload(std::string nextTarget) {
   e.LoadSceneOnTop("Loading");
   const float playtime = static_cast<float>(e.clock().time()) - LevelPlayTime;
   Form form = ResultUpload::BuildForm(*this, playtime, e.wallClock().NowUnix());
+  const std::string resultid = *form.Find("resultid");
   TimePlayed += static_cast<int>(playtime);
+  // In the outbox before it is sent: a game closed while the reply is on its way loses
+  // nothing, and the id makes a second send count once.
+  Outbox* box = Outbox::Of(e);
+  box->Add({"/save", form, resultid});
+  box->Hold(resultid);
   auto transfer = e.http().Post(ServerURL + "/save", form);
-  co_await WaitTransfer(transfer);
-  if (ResultUpload::Apply(*this, transfer->body, nextTarget)) co_return;
+  const double giveUp = e.clock().realTime() + kSaveWaitSeconds;
+  auto answeredOrLate = [&] { return transfer->done || e.clock().realTime() >= giveUp; };
+  co_await WaitUntil(answeredOrLate);
+  if (transfer->done && !transfer->failed() && ResultUpload::Apply(*this, transfer->body, nextTarget)) {
+    box->Remove(resultid);
+    co_return;
+  }
   if (transfer->failed()) e.log().Write("Save transfer: " + transfer->error);
-  // Nothing is lost and nobody is stranded: the result waits on the device for the server,
-  // and the play is over, so its score and grids must not go out a second time.
-  pendingResults.Add(form, e.log());
+  if (!transfer->done || transfer->failed())
+    e.log().Write("The result could not be saved: " + (transfer->done ? transfer->error : "no answer yet"));
+  // The play is over, so its score and grids must not go out a second time from this level.
   SetLevelParams(CurrentLevel);
   e.UnloadScene("Loading");
   e.LoadScene("MainMenu");
-  ShowToast(ResultUpload::kKeptToast, 4, 0);
+  const bool refused = transfer->done && transfer->httpError && transfer->status >= 400 && transfer->status < 500 &&
+                       transfer->status != 408 && transfer->status != 429;
+  if (!refused) ShowToast(ResultUpload::kKeptToast, 4, 0);
+  if (transfer->done) {
+    box->Answered(resultid, *transfer);
+    co_return;
+  }
+  // Still no answer: the outbox may send it too (the id keeps it once); a late reply still counts.
+  box->Release(resultid);
+  co_await WaitTransfer(transfer);
+  box->Answered(resultid, *transfer);
 }
 
 bool ResultUpload::ApplyLater(GameManager& gm, const Form& sent, const std::string& reply) {
@@ -118,31 +142,11 @@ bool ResultUpload::ApplyLater(GameManager& gm, const Form& sent, const std::stri
   return true;
 }
 
-Routine GameManager::UploadPending() {
-  Engine& e = engine();
-  int refusals = 0;
-  for (;;) {
-    co_await WaitSeconds(kPendingRetrySeconds);
-    if (pendingResults.empty() || !CheckNet()) continue;
-    Form form = FormWithKey();
-    for (const auto& field : pendingResults.front().fields) form.Add(field.first, field.second);
-    // The server takes the total as sent: a later play of this player may already have
-    // carried it further, and sending the older figure would take that back.
-    if (const std::string* id = form.Find("id"); id && UserID && *UserID == *id)
-      for (auto& field : form.fields)
-        if (field.first == "score") field.second = std::to_string(std::max(Score, std::atoi(field.second.c_str())));
-    auto transfer = e.http().Post(ServerURL + "/save", form);
-    co_await WaitTransfer(transfer);
-    if (transfer->failed()) continue;  // still away: try again later
-    if (ResultUpload::ApplyLater(*this, form, transfer->body)) {
-      pendingResults.DropFront(e.log());
-      refusals = 0;
-    } else if (++refusals >= ResultUpload::kRefusalsBeforeGivingUp) {
-      e.log().Write("A kept result was refused " + std::to_string(refusals) + " times; giving it up");
-      pendingResults.DropFront(e.log());
-      refusals = 0;
-    }
-  }
+void ResultUpload::HandleReplies(Outbox& box) {
+  box.OnReply("/save", [&box](const Outbox::Entry& entry, const std::string& body) {
+    GameManager* gm = GameManager::Instance(box.engine());
+    return gm && ApplyLater(*gm, entry.form, body);
+  });
 }
 
 }  // namespace brontix

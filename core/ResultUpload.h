@@ -10,14 +10,12 @@
 
 namespace brontix {
 
+class Outbox;
+
 struct ResultUpload {
   static constexpr const char* kKeptToast = "We'll save your result when the server is back";
   static constexpr const char* kSavedLaterToast = "Your last result is saved now";
-  // A kept result the server keeps refusing (it answers, but not with a save reply) is given up
-  // after this many answers, so one bad form does not block the ones behind it for ever.
-  static constexpr int kRefusalsBeforeGivingUp = 3;
-
-  // The "/save" form: "apikey", then the 44 fields in order.
+  // The "/save" form: "apikey", then the 44 fields in order, then a new "resultid".
   static Form BuildForm(const GameManager& gm, float playtime, int64_t timestamp);
   // Up to 7 significant digits in general format: 73.25043, 12.5, 60.
   static std::string GeneralFormat(double value);
@@ -27,6 +25,8 @@ struct ResultUpload {
   static bool Apply(GameManager& gm, const std::string& reply, const std::string& nextTarget);
   // Applies the reply to a kept result sent later: only what still belongs to the player.
   static bool ApplyLater(GameManager& gm, const Form& sent, const std::string& reply);
+  // Makes the outbox use the replies to results it sends.
+  static void HandleReplies(Outbox& box);
 };
 
 }  // namespace brontix

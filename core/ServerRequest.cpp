@@ -1,6 +1,7 @@
 #include "core/ServerRequest.h"
 
 #include "core/GameManager.h"
+#include "core/Outbox.h"
 #include "platform/Engine.h"
 
 namespace brontix {
@@ -11,7 +12,15 @@ std::shared_ptr<Transfer> PostToServer(Engine& e, const std::string& path, const
 }
 
 AskServer::AskServer(Engine& e, const std::string& path, const Form& form)
-    : transfer_(PostToServer(e, path, form)), wait_(WaitTransfer(transfer_)) {}
+    : engine_(e), transfer_(PostToServer(e, path, form)), wait_(WaitTransfer(transfer_)) {}
+
+ServerReply AskServer::await_resume() {
+  wait_.await_resume();
+  // The server answers again: what waited for it need not wait out its back-off.
+  if (!transfer_->networkError && transfer_->status > 0 && transfer_->status < 500)
+    if (Outbox* box = Outbox::Find(engine_)) box->Wake();
+  return {transfer_, {}};
+}
 
 WaitUntil WaitConnected(Engine& e) {
   GameManager* gm = GameManager::Instance(e);

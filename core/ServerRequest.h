@@ -46,12 +46,10 @@ class AskServer {
   AskServer(Engine& e, const std::string& path, const Form& form);
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h) { wait_.await_suspend(h); }
-  ServerReply await_resume() {
-    wait_.await_resume();
-    return {transfer_, {}};
-  }
+  ServerReply await_resume();
 
  private:
+  Engine& engine_;
   std::shared_ptr<Transfer> transfer_;
   WaitUntil wait_;
 };

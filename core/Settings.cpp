@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-#include "core/CheckOutbox.h"
+#include "core/Outbox.h"
 #include "core/GameManager.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
@@ -167,9 +167,8 @@ void Settings::ApplyTo(GameManager& gm, Log& log) const {
   gm.apiKey = apiKey;
   gm.GeoHost = geoHost;
   gm.ConfigDir = configDir;
-  // Check results a past run could not send go out now.
-  CheckOutbox::Instance(gm.engine());
-  gm.pendingResults.SetFolder(configDir, log);
+  // What a past run could not send goes out now.
+  Outbox::Of(gm.engine());
   log.Write("Server: " + serverUrl + ", geolocation host: " + geoHost);
 }
 

@@ -18,6 +18,8 @@ class StoredDevice : public Device {
       "This computer cannot keep the game's files, so it will not remember its dinosaurs next time. "
       "Your secret code brings yours back.";
 
+  static constexpr const char* kFile = "device-id";
+
   // Reads "<configDir>/device-id", or makes and writes it. Without a usable folder the
   // identifier lasts for this run only, and the log says why.
   StoredDevice(const std::string& configDir, Log& log);
@@ -26,6 +28,8 @@ class StoredDevice : public Device {
   Reachability reachability() const override;
   // False when the identifier could not be kept, so the next run will be a new device.
   bool kept() const { return kept_; }
+  // True when a kept identifier did not read: this device's list of players is out of reach.
+  bool lost() const { return lost_; }
 
   // A random version-4 UUID, "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx" in lower case.
   static std::string NewUuid();
@@ -37,6 +41,7 @@ class StoredDevice : public Device {
  private:
   std::string id_;
   bool kept_ = true;
+  bool lost_ = false;
 };
 
 }  // namespace brontix

@@ -6,6 +6,7 @@
 // control takes it.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class Actions {
   void Register(const std::string& name, Targets targets);
   // Binds a key to an action, after the actions it is already bound to.
   void Bind(KeyPress key, const std::string& action);
+  // Makes an action take its key before the focus ring does (the check's Enter hands in,
+  // whichever key the ring is on).
+  void PutBeforeRing(const std::string& name) { beforeRing_.insert(name); }
+  bool BeforeRing(const std::string& name) const { return beforeRing_.count(name) > 0; }
   bool Has(const std::string& name) const { return actions_.count(name) > 0; }
   // The actions a key is bound to, in order.
   std::vector<std::string> BoundTo(KeyPress key) const;
@@ -42,6 +47,7 @@ class Actions {
   static int Code(KeyPress k) { return static_cast<int>(k.key) * 16 + (k.key == KeyName::Digit ? k.digit : 0); }
   std::map<std::string, Targets> actions_;
   std::map<int, std::vector<std::string>> bindings_;
+  std::set<std::string> beforeRing_;
 };
 
 }  // namespace brontix

@@ -1,6 +1,7 @@
 #include "interface/InputRouter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -68,12 +69,22 @@ bool InputRouter::Reachable(const Object* o, const std::vector<ShownItem>& items
   return false;
 }
 
+bool InputRouter::Uncovered(const ShownItem& item, const std::vector<ShownItem>& items) {
+  const Rect& r = item.rect;
+  // The middle and four points a fifth in from the corners: a control mostly under a card is
+  // covered even where its middle peeps out.
+  for (Vec2 f : {Vec2{0.5f, 0.5f}, Vec2{0.2f, 0.2f}, Vec2{0.8f, 0.2f}, Vec2{0.2f, 0.8f}, Vec2{0.8f, 0.8f}})
+    if (Handler(HitTarget({r.x + r.w * f.x, r.y + r.h * f.y}, items)) != item.object) return false;
+  return true;
+}
+
 std::vector<Object*> InputRouter::Focusable(const std::vector<ShownItem>& items) {
   std::vector<const ShownItem*> found;
   for (const ShownItem& item : items) {
     Object* o = item.object;
-    if (!Pressable(*o) || item.rect.w <= 0 || item.rect.h <= 0) continue;
-    if (Handler(HitTarget(item.rect.Center(), items)) != o) continue;
+    // Unseen controls (a keypad faded to nothing for the keyboard) are no place for the ring.
+    if (!Pressable(*o) || item.rect.w <= 0 || item.rect.h <= 0 || item.alpha < kUnseenAlpha) continue;
+    if (!Uncovered(item, items)) continue;
     if (std::none_of(found.begin(), found.end(), [&](auto* f) { return f->object == o; }))
       found.push_back(&item);
   }
@@ -81,16 +92,22 @@ std::vector<Object*> InputRouter::Focusable(const std::vector<ShownItem>& items)
   std::stable_sort(found.begin(), found.end(), [](auto* a, auto* b) {
     return a->rect.y + a->rect.h > b->rect.y + b->rect.h;
   });
-  std::vector<Object*> out;
+  std::vector<Object*> out, kept;
   for (size_t i = 0; i < found.size();) {
     const Rect& head = found[i]->rect;
     size_t j = i + 1;
     while (j < found.size() && found[j]->rect.Center().y >= head.y) ++j;
     std::stable_sort(found.begin() + i, found.begin() + j,
                      [](auto* a, auto* b) { return a->rect.x < b->rect.x; });
-    for (size_t k = i; k < j; ++k) out.push_back(found[k]->object);
+    for (size_t k = i; k < j; ++k) {
+      // What floats over every screen (a toast's button) comes after the screen's own controls.
+      Object* root = found[k]->object;
+      while (root->parent()) root = root->parent();
+      (root->scene() == Engine::kKeptScene ? kept : out).push_back(found[k]->object);
+    }
     i = j;
   }
+  out.insert(out.end(), kept.begin(), kept.end());
   return out;
 }
 
@@ -143,24 +160,67 @@ Object* InputRouter::ring() const {
   return ringShown_ && o && Pressable(*o) ? o : nullptr;
 }
 
-void InputRouter::MoveRing(int step, const std::vector<ShownItem>& items) {
+Object* InputRouter::Nearest(Object* from, KeyName key, const std::vector<Object*>& order,
+                             const std::vector<ShownItem>& items) {
+  auto rectOf = [&](Object* o) {
+    for (const ShownItem& item : items)
+      if (item.object == o) return item.rect;
+    return Rect{};
+  };
+  const Rect a = rectOf(from);
+  const Vec2 c = a.Center();
+  const Vec2 dir = key == KeyName::Left ? Vec2{-1, 0} : key == KeyName::Right ? Vec2{1, 0}
+                 : key == KeyName::Up   ? Vec2{0, 1}  : Vec2{0, -1};
+  // First what lies straight that way (sharing a row or a column), nearest first; failing
+  // that, whatever lies ahead, far sideways counting double.
+  Object* best = nullptr;
+  bool bestInBeam = false;
+  float bestScore = 0;
+  for (Object* o : order) {
+    if (o == from) continue;
+    const Rect b = rectOf(o);
+    const Vec2 p = b.Center();
+    const float ahead = (p.x - c.x) * dir.x + (p.y - c.y) * dir.y;
+    if (ahead <= 1) continue;
+    const float aLo = dir.x != 0 ? a.y : a.x, aHi = dir.x != 0 ? a.y + a.h : a.x + a.w;
+    const float bLo = dir.x != 0 ? b.y : b.x, bHi = dir.x != 0 ? b.y + b.h : b.x + b.w;
+    const bool inBeam = bLo < aHi && aLo < bHi;
+    const float across = std::abs(dir.x != 0 ? p.y - c.y : p.x - c.x);
+    const float score = inBeam ? ahead : ahead + 2 * across;
+    if (!best || (inBeam && !bestInBeam) || (inBeam == bestInBeam && score < bestScore)) {
+      best = o;
+      bestInBeam = inBeam;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+void InputRouter::MoveRing(KeyPress key, const std::vector<ShownItem>& items) {
   std::vector<Object*> order = Focusable(items);
   if (order.empty()) {
     ringShown_ = false;
     return;
   }
+  const bool back = key.key == KeyName::Tab && key.shift;
   auto at = std::find(order.begin(), order.end(), ring());
   int n = static_cast<int>(order.size());
-  int i;
+  Object* next = nullptr;
   if (at == order.end()) {
-    i = step > 0 ? 0 : n - 1;  // the ring starts at the first (or, going back, the last)
+    // The ring starts at the first (or, going back, the last).
+    next = back || key.key == KeyName::Left || key.key == KeyName::Up ? order.back() : order.front();
+  } else if (key.key == KeyName::Tab) {
+    int i = static_cast<int>(at - order.begin());
+    next = order[((i + (back ? -1 : 1)) % n + n) % n];
   } else {
-    i = ((static_cast<int>(at - order.begin()) + step) % n + n) % n;
+    // An arrow goes to the nearest control that way, and stays put at the edge.
+    next = Nearest(*at, key.key, order, items);
+    if (!next) next = *at;
   }
-  ring_ = order[i]->ref();
+  ring_ = next->ref();
   ringShown_ = true;
   // A text input in the ring takes the typing, as one tapped would.
-  if (order[i]->Get<TextInput>()) Focus(order[i]);
+  if (next->Get<TextInput>()) Focus(next);
   else Unfocus();
 }
 
@@ -175,8 +235,9 @@ bool InputRouter::PressRing(const std::vector<ShownItem>& items) {
   return b && b->Press();
 }
 
-bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items) {
+bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items, bool beforeRingOnly) {
   for (const std::string& action : actions_.BoundTo(key)) {
+    if (beforeRingOnly && !actions_.BeforeRing(action)) continue;
     // The topmost control of the action that a tap could reach.
     std::vector<Object*> targets = actions_.TargetsOf(action, engine_);
     Object* best = nullptr;
@@ -197,6 +258,8 @@ bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items) 
 bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
   bool moves = key.key == KeyName::Tab || key.key == KeyName::Left || key.key == KeyName::Right ||
                key.key == KeyName::Up || key.key == KeyName::Down;
+  // A ring left on a control that a dialog now covers is gone.
+  if (ringShown_ && !Reachable(ring(), items)) ringShown_ = false;
   if (TextInput* in = focused(); in && !(key.key == KeyName::Tab)) {
     // Typed characters arrive as text; here only editing keys matter.
     if (key.key == KeyName::Backspace) in->SetText(DropLastChar(in->text()));
@@ -204,13 +267,20 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
     return true;
   }
   if (moves) {
-    bool back = (key.key == KeyName::Tab && key.shift) || key.key == KeyName::Left || key.key == KeyName::Up;
-    MoveRing(back ? -1 : 1, items);
+    MoveRing(key, items);
     return ring() != nullptr;
   }
-  if ((key.key == KeyName::Enter || key.key == KeyName::Space) && PressRing(items)) return true;
-  return RunActions(key, items);
+  if (RunActions(key, items, true)) return true;
+  if (key.key == KeyName::Enter || key.key == KeyName::Space) {
+    if (PressRing(items)) return true;
+    // A screen with one thing to press (the splash) takes Enter without a Tab first.
+    if (!ring()) {
+      std::vector<Object*> order = Focusable(items);
+      if (order.size() == 1)
+        if (Button* b = order.front()->Get<Button>(); b && b->Press()) return true;
+    }
+  }
+  return RunActions(key, items, false);
 }
 
 }  // namespace brontix
-

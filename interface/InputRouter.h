@@ -6,10 +6,10 @@
 // press/release handlers or a text input. A button is pressed when the pointer is released
 // over the same control it went down on, as on a phone.
 //
-// Keys reach only what a tap could reach. Tab and Shift+Tab (and the arrow keys) move a
-// focus ring over the pressable controls a tap could reach, in reading order (so a dialog
-// keeps the ring inside it); Enter or Space presses the control in the ring. Other keys run
-// the game's actions (see Actions). A tap hides the ring again.
+// Keys reach only what a tap could reach. Tab and Shift+Tab move a focus ring over the
+// pressable controls a tap could reach, in reading order (so a dialog keeps the ring inside
+// it); an arrow moves it to the nearest control that way; Enter or Space presses the control
+// in the ring. Other keys run the game's actions (see Actions). A tap hides the ring again.
 #include <string>
 #include <vector>
 
@@ -46,15 +46,22 @@ class InputRouter {
   static Object* Handler(Object* target);
   // True when a tap at the middle of the object as drawn would reach it.
   static bool Reachable(const Object* o, const std::vector<ShownItem>& items);
-  // The pressable buttons and text inputs a tap could reach, in reading order: rows from the
-  // top, each from the left.
+  // The pressable buttons and text inputs a tap could reach all over and that can be seen, in
+  // reading order: rows from the top, each from the left; what floats over every screen last.
   static std::vector<Object*> Focusable(const std::vector<ShownItem>& items);
+  // True when taps all over the item (its middle and near its corners) would reach it.
+  static bool Uncovered(const ShownItem& item, const std::vector<ShownItem>& items);
+  // The control of order nearest to from in an arrow's direction, or null at the edge.
+  static Object* Nearest(Object* from, KeyName key, const std::vector<Object*>& order,
+                         const std::vector<ShownItem>& items);
+  // Below this opacity a control is not seen.
+  static constexpr float kUnseenAlpha = 0.05f;
 
  private:
   void Focus(Object* o);
-  void MoveRing(int step, const std::vector<ShownItem>& items);
+  void MoveRing(KeyPress key, const std::vector<ShownItem>& items);
   bool PressRing(const std::vector<ShownItem>& items);
-  bool RunActions(KeyPress key, const std::vector<ShownItem>& items);
+  bool RunActions(KeyPress key, const std::vector<ShownItem>& items, bool beforeRingOnly);
   Engine& engine_;
   Actions& actions_;
   Ref<Object> down_;   // the control the pointer went down on

@@ -42,12 +42,20 @@ DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes&
                               double now) const {
   DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now);
   Object* o = input_.ring();
-  if (!o) return frame;
+  // A control a dialog has covered shows no ring through the dialog's shade.
+  if (!o || !InputRouter::Reachable(o, items)) return frame;
+  const Vec2 canvas = UiState::CanvasOf(engine_);
   for (const ShownItem& item : items) {
     if (item.object != o) continue;
-    // A frame of two bands just outside the control: dark, then amber inside it.
+    // A frame of two bands just outside the control: dark, then amber inside it. Where that
+    // would fall off the canvas (a control filling the screen) it is drawn just inside.
+    Rect r = item.rect;
+    const float reach = kRingWidth * 1.5f;
+    if (r.x - reach < 0 || r.y - reach < 0 || r.x + r.w + reach > canvas.x || r.y + r.h + reach > canvas.y) {
+      const Rect inside{std::max(r.x, 0.0f), std::max(r.y, 0.0f), std::min(r.x + r.w, canvas.x), std::min(r.y + r.h, canvas.y)};
+      r = {inside.x + reach, inside.y + reach, inside.w - inside.x - 2 * reach, inside.h - inside.y - 2 * reach};
+    }
     auto band = [&](float out, float width, const Color& c) {
-      Rect r = item.rect;
       Rect e{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
       float w = width;
       for (Rect side : {Rect{e.x, e.y, e.w, w}, Rect{e.x, e.y + e.h - w, e.w, w},

@@ -60,7 +60,7 @@ class CreateLevel : public Behaviour {
       "the shorter the time, the harder the level!",
       "Now let's choose the number of lives the player will have on your level.  The lower the lives, "
       "the harder the level!",
-      "Do you want to show times table questions like 3 x 3 = ?, missing number questions like 3 x ? = "
+      "Do you want to show times table questions like 3 × 3 = ?, missing number questions like 3 × ? = "
       "9, division questions like 9 \u00f7 3 = ?, or a mixture of them all?",
       "How about we choose a theme for your level?  There are some cool backdrops to choose from, "
       "including forests, deserts and glaciers!",

@@ -177,7 +177,7 @@ void BuildCreateLevelScene(Engine& e) {
 
   // The question-type codes of the play screen: 1 times tables, 2 missing numbers, 3 division, 4 a mix.
   Buttons(e, GridOf(e, Page(e, area, 5), "TypesGrid", 2, 2, {1050, 260}, 60), "Type",
-          {{1, "Times tables: 3 x 3 = ?"}, {2, "Missing numbers: 3 x ? = 9"}, {3, "Division: 9 \u00f7 3 = ?"},
+          {{1, "Times tables: 3 \u00D7 3 = ?"}, {2, "Missing numbers: 3 \u00D7 ? = 9"}, {3, "Division: 9 \u00f7 3 = ?"},
            {4, "A mixture of all three"}},
           true, 1, 72);
 

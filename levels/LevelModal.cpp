@@ -86,12 +86,12 @@ Routine LevelModal::LikeThis() {
   if (CurrentLikeState) {
     CurrentLikeState = false;
     ColorHeart("NO");
-    gm->ShowToast("You Unliked " + name, 3, 0);
+    gm->ShowToast("You unliked " + name, 3, 0);
     A->RemoveLike(me);
   } else {
     CurrentLikeState = true;
     ColorHeart("YES");
-    gm->ShowToast("You Liked " + name, 3, 0);
+    gm->ShowToast("You liked " + name, 3, 0);
     A->AddLike(me);
   }
   ShareLikes();

@@ -21,6 +21,7 @@ struct Form {
   std::string Encode() const;
   // The value of the first field of that name, or null.
   const std::string* Find(const std::string& name) const;
+  friend bool operator==(const Form&, const Form&) = default;
 };
 
 std::string UrlEncode(const std::string& text);
@@ -33,6 +34,7 @@ struct Transfer {
   long status = 0;
   std::string error;          // what went wrong, for the log
   std::string body;           // the reply text; empty after a failed transfer
+  double retryAfter = -1;     // seconds the server asked us to wait before the next try, or -1
   bool failed() const { return networkError || httpError; }
 };
 

@@ -55,13 +55,16 @@ std::vector<CheckItem> CheckResults::PractiseNext(const std::vector<CheckItem>& 
 }
 
 std::string CheckResults::RowText(const CheckItem& i) {
-  return Fact(i) + " = " + (i.answer.empty() ? std::string("-") : i.answer);
+  // Always the right fact: a wrong sum shown as an equation would be learnt as one.
+  return Fact(i) + " = " + std::to_string(i.n1 * i.n2);
 }
 
 std::string CheckResults::MarkText(const CheckItem& i) {
   char secs[16];
   std::snprintf(secs, sizeof secs, "%.1f s", i.ms / 1000.0);
-  return std::string(i.Right() ? "right, " : "wrong, ") + secs;
+  if (i.Right()) return std::string("right, ") + secs;
+  if (i.answer.empty()) return std::string("no answer, ") + secs;
+  return "you wrote " + i.answer + ", " + secs;
 }
 
 void CheckResults::ShowResult(const CheckRecord& r) {
@@ -90,12 +93,11 @@ void CheckResults::ShowResult(const CheckRecord& r) {
 
 Routine CheckResults::FetchHistory(std::string checkid) {
   Engine& e = engine();
-  CheckOutbox* box = CheckOutbox::Instance(e);
   GameManager* gm = GameManager::Instance(e);
   if (!gm || !gm->UserID) co_return;
-  if (box->Holds(checkid) && !gm->CheckNet())
+  if (CheckOutbox::Holds(e, checkid) && !gm->CheckNet())
     SetText(e, "HistoryNote", "Your result is kept on this device and is sent when you are online again.");
-  auto sent = [&e, checkid] { return !CheckOutbox::Instance(e)->Holds(checkid); };
+  auto sent = [&e, checkid] { return !CheckOutbox::Holds(e, checkid); };
   co_await WaitUntil(sent);
   Form f = gm->FormWithKey();
   f.Add("id", *gm->UserID);

@@ -23,7 +23,7 @@ void LevelUp::Start() {
   Switch(LevelTextAnim, false);
   Switch(BackAnim, false);
 
-  if (LevelUpText) LevelUpText->text = DinoName + " Has Leveled Up!";
+  if (LevelUpText) LevelUpText->text = DinoName + " has levelled up!";
   if (LevelText) LevelText->text = "Level: " + std::to_string(PrevLevel);
 
   InstDino();

@@ -130,6 +130,8 @@ void PlayControls::AddActions(Actions& actions) {
   actions.Bind({KeyName::Delete}, "delete");
   actions.Register("go", [](Engine& e) { return One(KeypadKey(e, "GO")); });  // the tables check's
   actions.Bind({KeyName::Enter}, "go");
+  // In the check Enter hands in, even with the ring on a key (typing 5 then Enter is no "5").
+  actions.PutBeforeRing("go");
   actions.Register("pause", [](Engine& e) { return One(e.Find("PauseButton")); });
   actions.Bind({KeyName::Escape}, "pause");
 }
@@ -192,10 +194,11 @@ std::optional<std::string> PlayControls::AnswerFor(const std::string& text, bool
   long a = 0, b = 0, answer = 0;
   size_t width = 0;
   const std::string& op = t[1];
-  if (op == "x" && slot(t[4]) && num(t[0], &a) && num(t[2], &b)) {
+  const bool times = op == "x" || op == "\xC3\x97";
+  if (times && slot(t[4]) && num(t[0], &a) && num(t[2], &b)) {
     answer = a * b;
     width = t[4].size();
-  } else if (op == "x" && slot(t[2]) && num(t[0], &a) && num(t[4], &b) && a != 0) {
+  } else if (times && slot(t[2]) && num(t[0], &a) && num(t[4], &b) && a != 0) {
     answer = b / a;
     width = t[2].size();
   } else if (op == "\xC3\xB7" && slot(t[4]) && num(t[0], &a) && num(t[2], &b) && b != 0) {

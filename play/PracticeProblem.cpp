@@ -46,10 +46,10 @@ void PracticeProblem::Draw() {
   const std::string a = std::to_string(A), b = std::to_string(B);
   switch (question_.form) {
     case QForm::Product:
-      l->text = a + " x " + b + " = " + slots;
+      l->text = a + " \u00D7 " + b + " = " + slots;
       break;
     case QForm::Missing:
-      l->text = a + " x " + slots + " = " + b;
+      l->text = a + " \u00D7 " + slots + " = " + b;
       break;
     case QForm::Division:
       l->text = a + " \u00F7 " + b + " = " + slots;

@@ -1,6 +1,6 @@
 #pragma once
 // The question on "ProblemText" in practice: one planned fact in one of its forms, drawn as on
-// the play screen ("7 x 8 = _", "8 x _ = 56", "56 ÷ 8 = _"), filled from the keypad and judged
+// the play screen ("7 × 8 = _", "8 × _ = 56", "56 ÷ 8 = _"), filled from the keypad and judged
 // when its slots are full. It scores nothing and takes no life; the practice decides what
 // follows a judged answer.
 #include <functional>

@@ -176,12 +176,25 @@ void Problem::SetProblemText() {
   std::string a = std::to_string(A), b = std::to_string(B);
   std::string text;
   switch (ProbType) {
-    case 2: text = a + " x " + answer + " = " + b; break;
+    case 2: text = a + " \u00D7 " + answer + " = " + b; break;
     case 3: text = a + " " + kDivide + " " + b + " = " + answer; break;
-    default: text = a + " x " + b + " = " + answer; break;
+    default: text = a + " \u00D7 " + b + " = " + answer; break;
   }
   if (Label* l = Text()) l->text = text;
   Validate();
+}
+
+std::string Problem::MissedText() const {
+  std::string typed;
+  for (const auto& slot : D) typed += slot ? std::to_string(*slot) : "";
+  const std::string a = std::to_string(A), b = std::to_string(B), c = std::to_string(C);
+  std::string fact;
+  switch (ProbType) {
+    case 2: fact = a + " \u00D7 " + c + " = " + b; break;
+    case 3: fact = a + " " + kDivide + " " + b + " = " + c; break;
+    default: fact = a + " \u00D7 " + b + " = " + c; break;
+  }
+  return fact + " \u00B7 you wrote " + typed;
 }
 
 void Problem::AcceptKeyPress(int a) {
@@ -235,7 +248,11 @@ Routine Problem::Feedback(bool right) {
   } else {
     QTime = 0;
     Correct = false;
-    if (Label* l = Text()) l->color = IncorrectColor;
+    // A miss shows the right fact, so the wrong sum is not what stays in the child's mind.
+    if (Label* l = Text()) {
+      l->color = IncorrectColor;
+      l->text = MissedText();
+    }
     DinoRoar(e.random().Range(6, 9));
     if (auto* score = ScoreRef.get()) score->AdjustScore(kWrongPoints);
     if (!isOffline)

@@ -84,6 +84,8 @@ class Problem : public Behaviour {
   int getAdaptiveSeed(int timesTable);
   void ClearAdaptiveText();
   void SetProblemText();
+  // The problem answered right, with what the child typed after it: "7 × 7 = 49 · you wrote 50".
+  std::string MissedText() const;
   void SetOffline() { isOffline = true; }
 
   void AcceptKeyPress(int a);

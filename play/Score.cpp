@@ -35,14 +35,11 @@ void Score::AdjustScore(int a) {
 
 Routine Score::Cycle() {
   for (;;) {
+    // A heading never shows without its number.
     if (ScoreText) ScoreText->text = std::to_string(LevelScore);
     co_await WaitSeconds(kScoreSeconds);
-    if (ScoreText) ScoreText->text = "TOTAL SCORE:";
-    co_await WaitSeconds(kLineSeconds);
-    if (ScoreText) ScoreText->text = std::to_string(TotalScore);
-    co_await WaitSeconds(kLineSeconds);
-    if (ScoreText) ScoreText->text = "LEVEL SCORE:";
-    co_await WaitSeconds(kLineSeconds);
+    if (ScoreText) ScoreText->text = "TOTAL SCORE: " + std::to_string(TotalScore);
+    co_await WaitSeconds(2 * kLineSeconds);
   }
 }
 

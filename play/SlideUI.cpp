@@ -19,17 +19,26 @@ void SetText(Object* panel, const char* name, const std::string& text) {
 
 std::string SlideUI::RecordLine(const Level& level) {
   if (level.userid && *level.userid == GameManager::kOfficialCreator) return "";
-  return "Top Scorer: " + level.topscore.name.value_or("") + " (" +
-         std::to_string(level.topscore.score) + ") and Times Played: " +
-         std::to_string(level.playcount);
+  // Only what there is to tell: no empty name, no record of a level nobody has played.
+  const std::string name = level.topscore.name.value_or("");
+  std::string line;
+  if (!name.empty() && level.topscore.score > 0)
+    line = "Top scorer: " + name + " (" + std::to_string(level.topscore.score) + ")";
+  if (level.playcount > 0) line += (line.empty() ? "Times played: " : " and times played: ") + std::to_string(level.playcount);
+  return line;
+}
+
+std::string SlideUI::NameLine(const Level& level) {
+  const std::string name = level.levelname.value_or(""), by = level.playername.value_or("");
+  if (name.empty()) return by.empty() ? "" : "A level by " + by;
+  return by.empty() ? name : name + " by " + by;
 }
 
 void SlideUI::Start() {
   GameManager* gm = GameManager::Instance(engine());
   Level level = gm ? gm->CurrentLevel : Level{};
   Object* panel = owner().FindChild("SlidePanel");
-  SetText(panel, "LevelNameText",
-          level.levelname.value_or("") + " by " + level.playername.value_or(""));
+  SetText(panel, "LevelNameText", NameLine(level));
   SetText(panel, "LevelDescriptionText", level.leveldescription.value_or(""));
   SetText(panel, "StatsText", RecordLine(level));
   if (auto* anim = panel ? panel->Get<Animator>() : nullptr) anim->enabled = true;

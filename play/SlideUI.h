@@ -25,8 +25,11 @@ class SlideUI : public Behaviour {
   void Dismiss();
   Routine Slide();
 
-  // "Top Scorer: <name> (<score>) and Times Played: <count>" for a player's level, else "".
+  // "Top scorer: <name> (<score>) and times played: <count>" for a player's level, each part
+  // only when it has something to say; "" for an official level.
   static std::string RecordLine(const Level& level);
+  // "<level> by <player>", or whichever of the two is known.
+  static std::string NameLine(const Level& level);
 
   bool gone() const { return gone_; }
 

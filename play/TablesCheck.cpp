@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/CheckOutbox.h"
+#include "core/Uuid.h"
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -34,14 +35,6 @@ void Bind(Engine& e, const char* name, std::function<void()> fn) {
 }
 
 // 16 hex digits from the system's randomness: the game's seeded draws repeat between runs.
-std::string NewCheckId() {
-  std::random_device rd;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id;
-  for (int i = 0; i < 16; ++i) id.push_back(kHex[rd() % 16]);
-  return id;
-}
-
 int Millis(int frames) {
   return static_cast<int>(std::lround(std::min(frames, TablesCheckForm::kAnswerFrames) * 1000.0 / 60.0));
 }
@@ -208,6 +201,8 @@ void TablesCheck::Submit() {
     Engine& e = engine();
     Show(e, "QuestionPanel", false);
     Show(e, "PracticeBadge", false);
+    // The card says what comes next; keys left peeping out beside it would only distract.
+    Show(e, "CalculatorCavvas", false);
     Show(e, "ReadyPanel", true);
     return;
   }
@@ -233,6 +228,7 @@ void TablesCheck::ShowPause() {
 void TablesCheck::StartCheck() {
   if (phase != Phase::Ready) return;
   Show(engine(), "ReadyPanel", false);
+  Show(engine(), "CalculatorCavvas", true);
   practising = false;
   index = 0;
   ShowPause();
@@ -256,7 +252,7 @@ void TablesCheck::Leave() {
 
 CheckRecord TablesCheck::Result() const {
   CheckRecord r;
-  r.checkid = NewCheckId();
+  r.checkid = Uuid::New();
   r.timestamp = engine().wallClock().NowUnix();
   r.questions = answers;
   for (const CheckItem& i : answers) r.score += i.Right() ? 1 : 0;
@@ -268,7 +264,7 @@ void TablesCheck::Finish() {
   phase = Phase::Done;
   const CheckRecord result = Result();
   GameManager* gm = GameManager::Instance(e);
-  if (gm && gm->UserID) CheckOutbox::Instance(e)->Add(*gm->UserID, result);
+  if (gm && gm->UserID) CheckOutbox::Add(e, *gm->UserID, result);
   for (const char* hidden : {"QuestionPanel", "PausePanel", "LeavePanel", "CalculatorCavvas", "CheckExitButton"})
     Show(e, hidden, false);
   Show(e, "CheckResults", true);

@@ -1,7 +1,6 @@
 #include "play/TablesCheckForm.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "platform/Random.h"
@@ -10,52 +9,57 @@ namespace brontix {
 
 namespace {
 
-std::vector<int> Tables(const TablesCheckForm::Rule& r) {
-  std::vector<int> out;
-  for (int t : r.tables)
-    if (t) out.push_back(t);
-  return out;
+using Counts = std::array<int, TablesCheckForm::kMaxFactor + 1>;
+constexpr int kMin = TablesCheckForm::kMinFactor, kMax = TablesCheckForm::kMaxFactor;
+
+// The limits of one number when the groups are taken one table at a time.
+std::pair<int, int> EachLimits(int n) {
+  for (const auto& r : TablesCheckForm::kRules)
+    if (r.each && std::find(r.tables.begin(), r.tables.end(), n) != r.tables.end()) return {r.lo, r.hi};
+  return {0, TablesCheckForm::kQuestions};
 }
 
-// How many questions each table 2..12 gets (index = table); empty when the draw left the last
-// group with a count it cannot hold.
-std::vector<int> DrawCounts(Random& random) {
-  std::vector<int> count(TablesCheckForm::kMaxFactor + 1, 0);
-  int used = 0;
-  const auto& rules = TablesCheckForm::kRules;
-  for (size_t g = 0; g + 1 < rules.size(); ++g) {
-    const auto tables = Tables(rules[g]);
-    if (rules[g].each) {
-      for (int t : tables) used += count[t] = random.Range(rules[g].lo, rules[g].hi);
-    } else {
-      const int n = random.Range(rules[g].lo, rules[g].hi);
-      for (int i = 0; i < n; ++i) ++count[tables[random.Range(0, static_cast<int>(tables.size()) - 1)]];
-      used += n;
+// A count for every number, drawn within its own limits until the groups and the total fit.
+Counts DrawCounts(Random& random) {
+  for (;;) {
+    Counts c{};
+    for (int n = kMin; n <= kMax; ++n) {
+      const auto [lo, hi] = EachLimits(n);
+      c[static_cast<size_t>(n)] = random.Range(lo, hi);
     }
+    if (TablesCheckForm::CountsKeepRules(c)) return c;
   }
-  const auto& last = rules.back();
-  const int rest = TablesCheckForm::kQuestions - used;
-  if (rest < last.lo || rest > last.hi) return {};
-  const auto tables = Tables(last);
-  for (int i = 0; i < rest; ++i) ++count[tables[random.Range(0, static_cast<int>(tables.size()) - 1)]];
-  return count;
 }
 
-// The second factors for those counts, never a pair twice in either order; empty when a table
-// ran out of partners.
-std::vector<CheckQuestion> DrawPairs(Random& random, const std::vector<int>& count) {
-  std::set<std::pair<int, int>> used;
+// 25 questions with the row counts as first factors and the column counts as second ones,
+// never a pair twice in either order. The number that needs most goes first, so a fill rarely
+// paints itself into a corner; empty when it does.
+std::vector<CheckQuestion> DrawPairs(Random& random, Counts rows, Counts cols) {
+  bool used[kMax + 1][kMax + 1] = {};  // by the smaller factor first
   std::vector<CheckQuestion> out;
-  for (int t = TablesCheckForm::kMinFactor; t <= TablesCheckForm::kMaxFactor; ++t) {
-    for (int i = 0; i < count[t]; ++i) {
-      std::vector<int> free;
-      for (int m = TablesCheckForm::kMinFactor; m <= TablesCheckForm::kMaxFactor; ++m)
-        if (!used.count({std::min(t, m), std::max(t, m)})) free.push_back(m);
-      if (free.empty()) return {};
-      const int m = free[static_cast<size_t>(random.Range(0, static_cast<int>(free.size()) - 1))];
-      used.insert({std::min(t, m), std::max(t, m)});
-      out.push_back({t, m});
+  for (int q = 0; q < TablesCheckForm::kQuestions; ++q) {
+    std::vector<int> most;
+    for (int n = kMin; n <= kMax; ++n) {
+      if (rows[static_cast<size_t>(n)] == 0) continue;
+      if (!most.empty() && rows[static_cast<size_t>(n)] < rows[static_cast<size_t>(most[0])]) continue;
+      if (!most.empty() && rows[static_cast<size_t>(n)] > rows[static_cast<size_t>(most[0])]) most.clear();
+      most.push_back(n);
     }
+    const int a = most[static_cast<size_t>(random.Range(0, static_cast<int>(most.size()) - 1))];
+    // A partner is picked in proportion to what it still needs.
+    int total = 0;
+    for (int b = kMin; b <= kMax; ++b)
+      if (!used[std::min(a, b)][std::max(a, b)]) total += cols[static_cast<size_t>(b)];
+    if (total == 0) return {};
+    int pick = random.Range(1, total), b = kMin;
+    for (;; ++b) {
+      if (used[std::min(a, b)][std::max(a, b)]) continue;
+      if ((pick -= cols[static_cast<size_t>(b)]) <= 0) break;
+    }
+    used[std::min(a, b)][std::max(a, b)] = true;
+    --rows[static_cast<size_t>(a)];
+    --cols[static_cast<size_t>(b)];
+    out.push_back({a, b});
   }
   return out;
 }
@@ -66,21 +70,45 @@ void Shuffle(Random& random, std::vector<T>& v) {
     std::swap(v[static_cast<size_t>(i)], v[static_cast<size_t>(random.Range(0, i))]);
 }
 
+bool SamePair(const CheckQuestion& x, const CheckQuestion& y) {
+  return x == y || (x.n1 == y.n2 && x.n2 == y.n1);
+}
+
 }  // namespace
+
+bool TablesCheckForm::CountsKeepRules(const Counts& count) {
+  int total = 0;
+  for (int n = kMin; n <= kMax; ++n) total += count[static_cast<size_t>(n)];
+  if (total != kQuestions) return false;
+  for (const Rule& r : kRules) {
+    int group = 0;
+    for (int t : r.tables) {
+      if (!t) continue;
+      group += count[static_cast<size_t>(t)];
+      if (r.each && (count[static_cast<size_t>(t)] < r.lo || count[static_cast<size_t>(t)] > r.hi)) return false;
+    }
+    if (!r.each && (group < r.lo || group > r.hi)) return false;
+  }
+  return true;
+}
 
 TablesCheckForm TablesCheckForm::Draw(Random& random) {
   TablesCheckForm form;
-  // A draw that breaks a rule is drawn again; few are (the counts can overrun 25).
-  for (;;) {
-    const auto counts = DrawCounts(random);
-    if (counts.empty()) continue;
-    form.questions = DrawPairs(random, counts);
-    if (form.questions.size() == static_cast<size_t>(kQuestions)) break;
+  while (form.questions.size() != static_cast<size_t>(kQuestions)) {
+    const Counts rows = DrawCounts(random), cols = DrawCounts(random);
+    form.questions = DrawPairs(random, rows, cols);
   }
   Shuffle(random, form.questions);
+  // Practice is for the keypad and the pace, so it never gives away a scored answer.
+  auto taken = [&form](const CheckQuestion& q) {
+    for (const auto* list : {&form.questions, &form.practice})
+      for (const CheckQuestion& other : *list)
+        if (SamePair(q, other)) return true;
+    return false;
+  };
   while (form.practice.size() < static_cast<size_t>(kPractice)) {
-    CheckQuestion q{random.Range(kMinFactor, kMaxFactor), random.Range(kMinFactor, kMaxFactor)};
-    if (std::find(form.practice.begin(), form.practice.end(), q) == form.practice.end()) form.practice.push_back(q);
+    const CheckQuestion q{random.Range(kMinFactor, kMaxFactor), random.Range(kMinFactor, kMaxFactor)};
+    if (!taken(q)) form.practice.push_back(q);
   }
   return form;
 }

@@ -26,25 +26,29 @@ class TablesCheckForm {
   static constexpr int kPauseFrames = 3 * 60;   // 3 s between questions
   static constexpr int kTickFrames = 2 * 60;    // the time alert, 2 s before the end
 
-  // How many questions each group of tables gets, a question counting for the table of its
-  // first factor. The last group takes what the others leave.
+  // How many questions a group of tables gets, a question counting for the table of its first
+  // factor. The same limits hold for how often each number is the second factor.
   struct Rule {
     std::array<int, 5> tables;  // 0 ends the list
     int lo;
     int hi;
     bool each;  // lo..hi for every table of the group, else for the group together
   };
-  static constexpr std::array<Rule, 3> kRules{{
+  static constexpr std::array<Rule, 4> kRules{{
       {{6, 7, 8, 9, 12}, 2, 4, true},
+      {{3, 4, 5, 11, 0}, 1, 3, true},
+      {{2, 10, 0, 0, 0}, 0, 2, true},
       {{2, 5, 10, 0, 0}, 3, 7, false},
-      {{3, 4, 11, 0, 0}, 0, kQuestions, false},
   }};
 
   std::vector<CheckQuestion> practice;
   std::vector<CheckQuestion> questions;
 
-  // Draws a whole form: no question repeats, no reversed pair, the table counts as above.
+  // Draws a whole form: no question repeats, no reversed pair, the counts as above, and no
+  // practice question is a scored one or its reverse.
   static TablesCheckForm Draw(Random& random);
+  // Whether counts (index = number 2..12) keep every rule.
+  static bool CountsKeepRules(const std::array<int, kMaxFactor + 1>& count);
 };
 
 }  // namespace brontix

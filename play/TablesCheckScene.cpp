@@ -93,8 +93,8 @@ void BuildReady(Engine& e) {
   ready->rect.Place(0.5f, 0.5f, 0, 0, 1900, 1300);
   Text(e, "ReadyTitle", ready, "Ready?", 220, true)->rect.Place(0.5f, 1, 0, -80, 1500, 300);
   Text(e, "ReadyText", ready,
-       "Now the real check: 25 questions, 6 seconds for each one. Type your answer, then tap GO or "
-       "wait for the time to end.",
+       "Now the real check: 25 questions, 6 seconds for each one. Type your answer, then tap GO "
+       "or press Enter, or wait for the time to end.",
        76)
       ->rect.Place(0.5f, 1, 0, -420, 1650, 420);
   TextButton(e, "StartButton", ready, "START", kLeaf, 120)->rect.Place(0.5f, 0, 0, 100, 700, 260);

@@ -34,7 +34,8 @@ std::vector<std::string> TopScoreBox::Chop(const std::string& value, int length)
 void TopScoreBox::Start() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
-  if (gm->CurrentLevel.userid == GameManager::kOfficialCreator) {
+  // Official levels keep no record here, and a quick level (never shared) has none to beat.
+  if (gm->CurrentLevel.userid == GameManager::kOfficialCreator || !gm->CurrentLevel.userid) {
     e.Destroy(&owner());
     return;
   }

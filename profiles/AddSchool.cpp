@@ -1,6 +1,7 @@
 #include "profiles/AddSchool.h"
 
 #include "core/GameManager.h"
+#include "core/SchoolReminder.h"
 #include "core/RecordReader.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -86,7 +87,12 @@ void AddSchool::Decline() {
   StartRoutine(Upload());
 }
 
-void AddSchool::Back() { engine().UnloadScene("AddSchool"); }
+void AddSchool::Back() {
+  Engine& e = engine();
+  if (GameManager* gm = GameManager::Instance(e))
+    SchoolReminder::PutOff(gm->ConfigDir, gm->PublicID.value_or(""), e.wallClock().NowUnix());
+  e.UnloadScene("AddSchool");
+}
 
 Routine AddSchool::Upload() {
   // One choice is sent once; a second tap while it goes would only send it again.

@@ -1,10 +1,12 @@
 // The dialogs over the player list: the secret-code dialog and the empty-device notice.
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "profiles/AddExistingDinosaurButton.h"
 #include "profiles/AddProfileButton.h"
 #include "profiles/ConfirmModal.h"
+#include "profiles/ExistingUsers.h"
 #include "profiles/ProfileScenes.h"
 #include "profiles/SceneKit.h"
 
@@ -30,7 +32,8 @@ void BuildConfirmModal(Engine& e) {
 
   Object* one = e.Create("ScreenOne", card);
   one->rect.Stretch();
-  MakeText(e, "HeaderText", one, "", 90, palette::kInk, true)->rect.Place(0.5f, 1, 0, -80, 1800, 300);
+  // Narrower than the card, so the close X in its corner stays clear of it.
+  MakeText(e, "HeaderText", one, "", 90, palette::kInk, true)->rect.Place(0.5f, 1, -60, -80, 1500, 300);
   MakeInput(e, "CodeText", one, "SECRET CODE", 16)->rect.Place(0.5f, 0.5f, 0, -20, 1200, 220);
   MakeButton(e, "ScreenOneButton", one, "ADD DINOSAUR", palette::kLeaf, 100)->rect.Place(0.5f, 0, 0, 100, 1000, 240);
   // As on the follow-by-code dialog: a child who opened this by mistake can close it.
@@ -48,7 +51,10 @@ void BuildConfirmModal(Engine& e) {
 
 void BuildUsersOverlay(Engine& e) {
   Object* card = DialogCard(e, "UsersOverlay", "OverlayCard", 2000, 1200, nullptr);
-  MakeText(e, "OverlayText", card, "There are no Dinosaurs on this device yet!", 110, palette::kInk, true)
+  GameManager* gm = GameManager::Instance(e);
+  const bool lost = gm && gm->DeviceListLost;
+  MakeText(e, "OverlayText", card, lost ? ExistingUsers::kDeviceListLostText : "There are no Dinosaurs on this device yet!",
+           lost ? 80 : 110, palette::kInk, true)
       ->rect.Place(0.5f, 1, 0, -100, 1800, 400);
   Object* make = MakeButton(e, "OverlayNewButton", card, "MAKE A NEW DINOSAUR", palette::kLeaf, 70);
   make->rect.Place(0.5f, 0, -460, 160, 860, 260);

@@ -12,6 +12,9 @@ namespace brontix {
 class ExistingUsers : public Behaviour {
  public:
   static constexpr const char* kUnreachableText = "The Dinosaur server could not be reached.";
+  // On the empty list when the device's own id did not read, so its players cannot be listed.
+  static constexpr const char* kDeviceListLostText =
+      "The list of Dinosaurs on this device could not be read. Tap I HAVE A SECRET CODE to bring yours back!";
 
   std::shared_ptr<Object> Row;  // the row template (design)
 

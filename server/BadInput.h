@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -12,10 +13,12 @@ class BadInput : public std::runtime_error {
   explicit BadInput(const std::string& message) : std::runtime_error(message) {}
 };
 
-// Too many wrong secret codes from one address: answered with HTTP 429.
+// Too many wrong codes from one address, or from all together: answered with HTTP 429.
 class TooManyGuesses : public std::runtime_error {
  public:
-  TooManyGuesses() : std::runtime_error("too many wrong codes: wait a minute and try again") {}
+  explicit TooManyGuesses(std::int64_t retryAfter = 60)
+      : std::runtime_error("too many wrong codes: wait a minute and try again"), retryAfter(retryAfter) {}
+  std::int64_t retryAfter;
 };
 
 }  // namespace brontix::server

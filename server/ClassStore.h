@@ -89,8 +89,7 @@ class ClassStore {
   virtual std::vector<ClassMember> Members(std::int64_t classId) = 0;
   virtual std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) = 0;
 
-  // Each answered save, for "play time this week" and "last seen".
-  virtual void RecordPlay(const std::string& playerId, std::int64_t at, std::int64_t millis) = 0;
+  // Play time and last play from the saves, which record them as they are kept.
   virtual PlayActivity Activity(const std::string& playerId, std::int64_t since) = 0;
 
   // A deleted player leaves every class and their plays are forgotten.

@@ -1,23 +1,11 @@
 #include "server/FactLearning.h"
 
 #include <charconv>
-#include <stdexcept>
 
 namespace brontix::server {
 
-namespace {
-// Nothing from a store that keeps no fact states.
-std::optional<facts::FactBook> BookOf(Store& store, const std::string& id) {
-  try {
-    return store.Facts(id);
-  } catch (const std::runtime_error&) {
-    return std::nullopt;
-  }
-}
-}  // namespace
-
 std::optional<std::array<FactState, 144>> FactLearning::FactStates(const std::string& playerId) {
-  auto book = BookOf(store_, playerId);
+  auto book = store_.Facts(playerId);
   // A child who has answered nothing yet has no states to show.
   if (!book || book->MetCount() == 0) return std::nullopt;
   std::array<FactState, 144> out{};
@@ -41,12 +29,7 @@ std::optional<std::array<FactState, 144>> FactLearning::FactStates(const std::st
 }
 
 std::vector<CheckAttempt> FactLearning::Checks(const std::string& playerId, int limit) {
-  std::vector<CheckRecord> kept;
-  try {
-    kept = store_.CheckHistory(playerId, limit);
-  } catch (const std::exception&) {
-    return {};  // a store that keeps no checks
-  }
+  const std::vector<CheckRecord> kept = store_.CheckHistory(playerId, limit);
   std::vector<CheckAttempt> out;
   // The store gives them oldest first; the pages want the newest first.
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
@@ -65,7 +48,7 @@ std::vector<CheckAttempt> FactLearning::Checks(const std::string& playerId, int 
 
 std::vector<int> FactLearning::DueFacts(const std::string& playerId, std::int64_t now) {
   std::vector<int> out;
-  auto book = BookOf(store_, playerId);
+  auto book = store_.Facts(playerId);
   if (!book) return out;
   for (int i = 0; i < facts::FactBook::kFacts; ++i)
     if (book->at(i).dueAt(now)) out.push_back(i);

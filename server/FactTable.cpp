@@ -13,36 +13,27 @@ using facts::FactState;
 
 namespace {
 
-int FluencyMs(SqliteConnection& c, const std::string& playerId) {
-  auto q = c.Prepare("SELECT ms FROM fluency WHERE playerid = ?");
-  q.Bind(1, playerId);
-  return q.Step() ? q.Int(0) : FactBook::kDefaultFluencyMs;
-}
+// The fluency time rides along with the rows: one statement reads the whole book (a row
+// with a NULL fact when the player has met nothing).
+constexpr const char* kLoad =
+    "SELECT f.fact, f.box, f.due, f.fastdays, f.recent, (SELECT ms FROM fluency WHERE playerid = ?1) "
+    "FROM (SELECT 1) AS one LEFT JOIN facts f ON f.playerid = ?1";
 
-// Reads every row of the player into the book.
-void LoadInto(SqliteConnection& c, const std::string& playerId, FactBook& book) {
-  auto q = c.Prepare("SELECT fact, box, due, fastdays, recent FROM facts WHERE playerid = ?");
-  q.Bind(1, playerId);
-  while (q.Step()) {
-    const int fact = q.Int(0);
-    if (fact < 0 || fact >= FactBook::kFacts) throw std::runtime_error("fact out of range for " + playerId);
-    FactState& s = book.at(fact);
-    s.box = q.Int(1);
-    s.due = q.Int64(2);
-    // Only this server writes the rows: one that does not read is a fault, not input.
-    if (!FactTable::ReadRow(q.Text(3), q.Text(4), s)) throw std::runtime_error("unreadable fact row of " + playerId);
+// The touched facts in one upsert.
+void KeepFacts(SqlSession& s, const std::string& playerId, const FactBook& book, const std::set<int>& facts) {
+  if (facts.empty()) return;
+  std::string sql = "INSERT INTO facts(playerid, fact, box, due, fastdays, recent) VALUES";
+  std::vector<SqlValue> values;
+  values.reserve(facts.size() * 6);
+  for (int f : facts) {
+    const FactState& st = book.at(f);
+    sql += values.empty() ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
+    values.insert(values.end(), {playerId, f, st.box, static_cast<long long>(st.due), FactTable::WriteDays(st.fastDays),
+                                 FactTable::WriteRecent(st.recent)});
   }
-}
-
-void KeepFact(SqliteConnection& c, const std::string& playerId, int fact, const FactState& s) {
-  c.Prepare("INSERT OR REPLACE INTO facts(playerid, fact, box, due, fastdays, recent) VALUES(?, ?, ?, ?, ?, ?)")
-      .Bind(1, playerId)
-      .Bind(2, fact)
-      .Bind(3, s.box)
-      .Bind(4, s.due)
-      .Bind(5, FactTable::WriteDays(s.fastDays))
-      .Bind(6, FactTable::WriteRecent(s.recent))
-      .Run();
+  sql += " ON CONFLICT(playerid, fact) DO UPDATE SET box = excluded.box, due = excluded.due, "
+         "fastdays = excluded.fastdays, recent = excluded.recent";
+  s.Run(sql, values);
 }
 
 bool Int64At(const char*& p, std::int64_t& v) {
@@ -86,36 +77,47 @@ bool FactTable::ReadRow(const std::string& days, const std::string& recent, Fact
   return true;
 }
 
-FactBook FactTable::Load(SqliteConnection& c, const std::string& playerId) {
+FactBook FactTable::Load(SqlSession& s, const std::string& playerId) {
   FactBook book;
-  book.fluencyMs = FluencyMs(c, playerId);
-  LoadInto(c, playerId, book);
+  book.fluencyMs = FactBook::kDefaultFluencyMs;
+  for (const auto row : s.Run(kLoad, {playerId})) {
+    if (!row.IsNull(5)) book.fluencyMs = row.Int(5);
+    if (row.IsNull(0)) continue;
+    const int fact = row.Int(0);
+    if (fact < 0 || fact >= FactBook::kFacts) throw std::runtime_error("fact out of range for " + playerId);
+    FactState& st = book.at(fact);
+    st.box = row.Int(1);
+    st.due = row.Int64(2);
+    // Only this server writes the rows: one that does not read is a fault, not input.
+    if (!FactTable::ReadRow(row.Text(3), row.Text(4), st)) throw std::runtime_error("unreadable fact row of " + playerId);
+  }
   return book;
 }
 
-void FactTable::SetFluencyMs(SqliteConnection& c, const std::string& playerId, int ms) {
-  c.Prepare("INSERT OR REPLACE INTO fluency(playerid, ms) VALUES(?, ?)").Bind(1, playerId).Bind(2, ms).Run();
+void FactTable::SetFluencyMs(SqlSession& s, const std::string& playerId, int ms) {
+  s.Run("INSERT INTO fluency(playerid, ms) VALUES(?, ?) ON CONFLICT(playerid) DO UPDATE SET ms = excluded.ms",
+        {playerId, ms});
 }
 
-void FactTable::Remove(SqliteConnection& c, const std::string& playerId) {
+void FactTable::Remove(SqlSession& s, const std::string& playerId) {
   for (const char* sql : {"DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
                           "DELETE FROM answerbatches WHERE playerid = ?"})
-    c.Prepare(sql).Bind(1, playerId).Run();
+    s.Run(sql, {playerId});
 }
 
-void FactTable::ApplyAnswers(SqliteConnection& c, const std::string& playerId,
+void FactTable::ApplyAnswers(SqlSession& s, const std::string& playerId,
                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   if (answers.empty()) return;
-  FactBook book = Load(c, playerId);
+  FactBook book = Load(s, playerId);
   std::set<int> touched;
   for (const auto& a : answers) {
     book.Record(a.fact, {at, a.ms, a.right});
     touched.insert(a.fact);
   }
-  for (int f : touched) KeepFact(c, playerId, f, book.at(f));
+  KeepFacts(s, playerId, book, touched);
 }
 
-void FactTable::ApplyPlay(SqliteConnection& c, const std::string& playerId, const PlayStats& play, std::int64_t now) {
+void FactTable::ApplyPlay(SqlSession& s, const std::string& playerId, const PlayStats& play, std::int64_t now) {
   std::vector<facts::GivenAnswer> answers;
   for (int i = 0; i < FactBook::kFacts; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -126,7 +128,7 @@ void FactTable::ApplyPlay(SqliteConnection& c, const std::string& playerId, cons
       answers.push_back({i, 1, static_cast<int>(std::clamp<std::int64_t>(ms, 0, INT_MAX)), true});
     }
   }
-  ApplyAnswers(c, playerId, answers, now);
+  ApplyAnswers(s, playerId, answers, now);
 }
 
 }  // namespace brontix::server

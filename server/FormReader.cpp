@@ -1,5 +1,6 @@
 #include "server/FormReader.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -118,6 +119,15 @@ std::array<std::int64_t, 12> FormReader::GridRow(const std::string& name) const 
   std::array<std::int64_t, 12> row{};
   for (size_t i = 0; i < 12; ++i) row[i] = values[i];
   return row;
+}
+
+std::string FormReader::DeviceId(const char* name) const {
+  const std::string t = NonEmptyText(name);
+  bool ok = t.size() == 36 && t[14] == '4' && std::string("89abAB").find(t[19]) != std::string::npos;
+  for (size_t i = 0; ok && i < t.size(); ++i)
+    ok = (i == 8 || i == 13 || i == 18 || i == 23) ? t[i] == '-' : std::isxdigit(static_cast<unsigned char>(t[i])) != 0;
+  if (!ok) throw BadInput(std::string("not a device id in field '") + name + "'");
+  return t;
 }
 
 }  // namespace brontix::server

@@ -23,6 +23,8 @@ class FormReader {
   double Decimal(const char* name, double lo, double hi) const;
   // A comma-joined list of integers in [lo, hi]; at least one.
   std::vector<int> IntList(const char* name, int lo, int hi) const;
+  // A device id as the game makes it: a version-4 UUID (any case).
+  std::string DeviceId(const char* name) const;
   // Exactly twelve non-negative ints joined by commas.
   std::array<std::int64_t, 12> GridRow(const std::string& name) const;
 

@@ -1,20 +1,24 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace brontix::server {
 
-// One request as the routes see it: the path, the decoded query and form fields,
-// and the headers (names in lower case).
+// One request as the routes see it: the path, its fields and the headers (names in lower
+// case). A GET's fields are its query; a POST's come from its body only, so that no secret
+// travels in a URL, which logs and browser histories keep.
 struct HttpRequest {
   std::string method;
   std::string path;
   std::string body;
-  std::vector<std::pair<std::string, std::string>> params;   // query first, then the form
+  std::vector<std::pair<std::string, std::string>> params;
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string remoteAddress;  // the peer's IP address as text
+  std::string remoteAddress;  // the client's IP address as text (the proxy's word for it when trusted)
+  bool secure = false;        // came over TLS, to this server or to the trusted proxy in front
+  std::chrono::steady_clock::time_point received = std::chrono::steady_clock::now();
 
   bool HasParam(const std::string& name) const;
   // The first value of the field; empty when it is missing.

@@ -10,8 +10,12 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include "server/AddressKey.h"
 
 namespace brontix::server {
 namespace {
@@ -30,7 +34,14 @@ std::string Lower(std::string s) {
 struct Route {
   HttpServer::Work work;
   HttpServer::Handler handler;
+  std::string name;  // the path or prefix it was installed for, as the metrics name it
 };
+
+// Only ECDHE key exchange with AEAD ciphers on TLS 1.2 (forward secrecy, no CBC); TLS 1.3's
+// suites are all of that kind already.
+constexpr const char* kTls12Ciphers =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+    "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
 
 }  // namespace
 
@@ -38,7 +49,27 @@ struct HttpServer::Impl {
   explicit Impl(Options o)
       : options(o),
         readers(static_cast<std::size_t>(o.readThreads)),
-        writers(static_cast<std::size_t>(o.writeThreads)) {}
+        writers(static_cast<std::size_t>(o.writeThreads)),
+        slow(static_cast<std::size_t>(std::max(1, o.slowThreads))) {
+    for (const auto& p : options.trustedProxies) proxies.push_back(AddressKey::Plain(p));
+  }
+
+  bool Trusted(const std::string& peer) const {
+    return std::find(proxies.begin(), proxies.end(), peer) != proxies.end();
+  }
+  // False when the address already holds its share of connections; else it holds one more.
+  bool Open(const std::string& key) {
+    std::lock_guard lock(perAddressMutex);
+    auto& n = perAddress[key];
+    if (n >= options.maxConnectionsPerAddress) return false;
+    ++n;
+    return true;
+  }
+  void Closed(const std::string& key) {
+    std::lock_guard lock(perAddressMutex);
+    auto it = perAddress.find(key);
+    if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
+  }
 
   void Accept();
   const Route* Find(const std::string& method, const std::string& path) const {
@@ -57,12 +88,16 @@ struct HttpServer::Impl {
   std::vector<std::pair<std::pair<std::string, std::string>, Route>> prefixes;
   std::optional<Route> fallbackGet;
   std::atomic<std::size_t> connections{0};
+  std::vector<std::string> proxies;  // as AddressKey::Plain has them, so a v4-mapped peer matches
+  std::mutex perAddressMutex;
+  std::unordered_map<std::string, std::size_t> perAddress;
   // Everything above outlives the loop and the workers, which are torn down first.
   asio::io_context io;
   tcp::acceptor acceptor{io};
   asio::steady_timer acceptRetry{io};
   asio::thread_pool readers;
   asio::thread_pool writers;
+  asio::thread_pool slow;
   std::unique_ptr<asio::ssl::context> tls;  // set: every connection is HTTPS
 };
 
@@ -75,11 +110,16 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 template <class Stream>
 class Session : public std::enable_shared_from_this<Session<Stream>> {
  public:
+  // The address key is one the server already counts this connection under ("" for none).
   template <class... Args>
-  Session(HttpServer::Impl& server, Args&&... args) : server_(server), stream_(std::forward<Args>(args)...) {
+  Session(HttpServer::Impl& server, std::string addressKey, Args&&... args)
+      : server_(server), addressKey_(std::move(addressKey)), stream_(std::forward<Args>(args)...) {
     ++server_.connections;
   }
-  ~Session() { --server_.connections; }
+  ~Session() {
+    --server_.connections;
+    if (!addressKey_.empty()) server_.Closed(addressKey_);
+  }
 
   void Start() {
     if constexpr (std::is_same_v<Stream, TlsStream>) {
@@ -147,18 +187,20 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     const std::string target(msg.target());
     const auto q = target.find('?');
     req->path = target.substr(0, q);
-    if (q != std::string::npos) req->AddParams(target.substr(q + 1));
+    const bool post = req->method == "POST";
+    if (q != std::string::npos && !post) req->AddParams(target.substr(q + 1));
     for (const auto& f : msg) req->headers.emplace_back(Lower(std::string(f.name_string())), std::string(f.value()));
     req->body = std::move(msg.body());
     beast::error_code ec;
     const auto peer = Lowest().socket().remote_endpoint(ec);
-    if (!ec) req->remoteAddress = peer.address().to_string();
+    if (!ec) req->remoteAddress = AddressKey::Plain(peer.address().to_string());
+    req->secure = static_cast<bool>(server_.tls);
     // Behind nginx every child comes from its address; it names the real one. Anyone else's claim is ignored.
-    const auto& proxies = server_.options.trustedProxies;
-    if (const std::string real = req->Header("x-real-ip");
-        !real.empty() && std::find(proxies.begin(), proxies.end(), req->remoteAddress) != proxies.end())
-      req->remoteAddress = real;
-    if (Lower(req->Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0)
+    if (server_.Trusted(req->remoteAddress)) {
+      if (const std::string real = req->Header("x-real-ip"); !real.empty()) req->remoteAddress = AddressKey::Plain(real);
+      if (Lower(req->Header("x-forwarded-proto")) == "https") req->secure = true;
+    }
+    if (post && Lower(req->Header("content-type")).rfind("application/x-www-form-urlencoded", 0) == 0)
       req->AddParams(req->body);
 
     // HEAD is GET without the body, as clients and checkers expect.
@@ -168,9 +210,12 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
       HttpResponse r;
       r.status = 404;
       r.SetContent("not found", "text/plain");
+      if (server_.options.observe) server_.options.observe("", 404, 0.0);
       return Write(std::move(r));
     }
-    auto& pool = route->work == HttpServer::Work::Write ? server_.writers : server_.readers;
+    auto& pool = route->work == HttpServer::Work::Write  ? server_.writers
+                 : route->work == HttpServer::Work::Slow ? server_.slow
+                                                         : server_.readers;
     asio::post(pool, [self = shared_from_this(), req, route] {
       HttpResponse r;
       try {
@@ -181,6 +226,9 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         r.status = 500;
         r.SetContent("server fault", "text/plain");
       }
+      if (const auto& observe = self->server_.options.observe)
+        observe(route->name, r.status,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - req->received).count());
       asio::post(self->stream_.get_executor(), [self, r = std::move(r)]() mutable { self->Write(std::move(r)); });
     });
   }
@@ -189,6 +237,8 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     auto msg = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(r.status), version_);
     msg->set(http::field::content_type, r.contentType);
     for (const auto& [k, v] : r.headers) msg->set(k, v);
+    // A browser that once came over TLS never falls back to plain HTTP here.
+    if constexpr (std::is_same_v<Stream, TlsStream>) msg->set(http::field::strict_transport_security, "max-age=31536000");
     msg->keep_alive(keepAlive_);
     if (head_) {
       msg->content_length(r.body.size());
@@ -209,6 +259,7 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
   }
 
   HttpServer::Impl& server_;
+  const std::string addressKey_;
   Stream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
@@ -230,13 +281,18 @@ void HttpServer::Impl::Accept() {
       });
       return;
     }
-    if (connections < options.maxConnections) {
+    beast::error_code peerError;
+    const auto peer = socket.remote_endpoint(peerError);
+    const std::string plain = peerError ? "" : AddressKey::Plain(peer.address().to_string());
+    // One client cannot take every slot; the proxy in front speaks for many and has no share.
+    const std::string key = peerError || Trusted(plain) ? "" : AddressKey::Of(plain);
+    if (connections < options.maxConnections && (key.empty() || Open(key))) {
       beast::error_code ignored;
       socket.set_option(tcp::no_delay(true), ignored);
       if (tls)
-        std::make_shared<Session<TlsStream>>(*this, std::move(socket), *tls)->Start();
+        std::make_shared<Session<TlsStream>>(*this, key, std::move(socket), *tls)->Start();
       else
-        std::make_shared<Session<PlainStream>>(*this, std::move(socket))->Start();
+        std::make_shared<Session<PlainStream>>(*this, key, std::move(socket))->Start();
     }
     Accept();
   });
@@ -248,18 +304,19 @@ HttpServer::~HttpServer() {
   Stop();
   impl_->readers.join();
   impl_->writers.join();
+  impl_->slow.join();
 }
 
 void HttpServer::Post(const std::string& path, Work work, Handler handler) {
-  impl_->routes[{"POST", path}] = Route{work, std::move(handler)};
+  impl_->routes[{"POST", path}] = Route{work, std::move(handler), path};
 }
 
 void HttpServer::Get(const std::string& path, Work work, Handler handler) {
-  impl_->routes[{"GET", path}] = Route{work, std::move(handler)};
+  impl_->routes[{"GET", path}] = Route{work, std::move(handler), path};
 }
 
 void HttpServer::Prefix(const std::string& method, const std::string& prefix, Work work, Handler handler) {
-  impl_->prefixes.push_back({{method, prefix}, Route{work, std::move(handler)}});
+  impl_->prefixes.push_back({{method, prefix}, Route{work, std::move(handler), prefix}});
 }
 
 bool HttpServer::UseTls(const std::string& certFile, const std::string& keyFile) {
@@ -267,6 +324,7 @@ bool HttpServer::UseTls(const std::string& certFile, const std::string& keyFile)
     auto ctx = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
     ctx->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    SSL_CTX_set_cipher_list(ctx->native_handle(), kTls12Ciphers);
     ctx->use_certificate_chain_file(certFile);
     ctx->use_private_key_file(keyFile, asio::ssl::context::pem);
     impl_->tls = std::move(ctx);
@@ -276,7 +334,7 @@ bool HttpServer::UseTls(const std::string& certFile, const std::string& keyFile)
   }
 }
 
-void HttpServer::SetFallbackGet(Handler handler) { impl_->fallbackGet = Route{Work::Read, std::move(handler)}; }
+void HttpServer::SetFallbackGet(Handler handler) { impl_->fallbackGet = Route{Work::Read, std::move(handler), "files"}; }
 
 int HttpServer::Listen(const std::string& address, int port) {
   beast::error_code ec;
@@ -302,6 +360,7 @@ void HttpServer::Run() {
   // Requests already with a worker finish; their replies go nowhere.
   impl_->readers.stop();
   impl_->writers.stop();
+  impl_->slow.stop();
 }
 
 void HttpServer::Stop() { impl_->io.stop(); }

@@ -19,20 +19,27 @@ namespace brontix::server {
 class HttpServer {
  public:
   using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
-  enum class Work { Read, Write };
+  // Slow: password checks, on a few threads of their own so that a crowd of them holds up no save.
+  enum class Work { Read, Write, Slow };
 
   struct Options {
     int ioThreads = 2;
     int readThreads = 16;
     int writeThreads = 32;
+    int slowThreads = 4;
     std::size_t maxBody = 8192;
     std::size_t maxHeader = 8192;
     // A request's header (idle time included) and then its body must each arrive within this.
     std::chrono::milliseconds readTimeout{10000};
     std::chrono::milliseconds writeTimeout{10000};
     std::size_t maxConnections = 16000;
-    // Peers whose X-Real-IP header is taken as the client's address (a reverse proxy).
+    // Open connections from one client address (an IPv6 /64 counts as one); trusted proxies have no cap.
+    std::size_t maxConnectionsPerAddress = 64;
+    // Peers whose X-Real-IP header is taken as the client's address (a reverse proxy), and
+    // whose X-Forwarded-Proto says whether the client came over TLS.
     std::vector<std::string> trustedProxies;
+    // Each answered request: its route (the path a handler was installed for), status, seconds taken.
+    std::function<void(const std::string& route, int status, double seconds)> observe;
   };
 
   explicit HttpServer(Options options);

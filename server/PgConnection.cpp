@@ -22,7 +22,9 @@ bool IsBusy(const char* state) {
   std::string msg = what + ": " + (r ? PQresultErrorMessage(r) : PQerrorMessage(c));
   while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
   const bool broken = PQstatus(c) != CONNECTION_OK;
+  const bool full = state && std::string(state) == "53100";  // disk_full
   if (r) PQclear(r);
+  if (full) throw StoreFull(msg);
   if (broken || IsBusy(state)) throw StoreBusy(msg);
   throw std::runtime_error(msg);
 }
@@ -31,6 +33,7 @@ bool IsBusy(const char* state) {
 
 PgConnection::Result::Result(pg_result* r) : r_(r, &PQclear) {}
 int PgConnection::Result::Rows() const { return PQntuples(r_.get()); }
+int PgConnection::Result::Columns() const { return PQnfields(r_.get()); }
 bool PgConnection::Result::IsNull(int row, int column) const { return PQgetisnull(r_.get(), row, column) != 0; }
 std::string PgConnection::Result::Text(int row, int column) const {
   return std::string(PQgetvalue(r_.get(), row, column),

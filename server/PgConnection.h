@@ -23,6 +23,7 @@ class PgConnection {
    public:
     explicit Result(pg_result* r);
     int Rows() const;
+    int Columns() const;
     bool IsNull(int row, int column) const;
     std::string Text(int row, int column) const;
     std::optional<std::string> OptText(int row, int column) const;

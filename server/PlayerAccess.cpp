@@ -5,10 +5,12 @@
 namespace brontix::server {
 
 void PlayerAccess::CheckNotBlocked(const HttpRequest& r) {
-  if (throttle_.Blocked(r.remoteAddress)) throw TooManyGuesses();
+  if (const auto wait = limits_.RetryAfter(r.remoteAddress); wait > 0) throw TooManyGuesses(wait);
 }
 
-void PlayerAccess::Failed(const HttpRequest& r) { throttle_.Failed(r.remoteAddress); }
+void PlayerAccess::Failed(const HttpRequest& r) {
+  if (limits_.Missed(r.remoteAddress)) throw TooManyGuesses(GuessLimits::kWindowSeconds);
+}
 
 std::optional<Player> PlayerAccess::TryActing(const HttpRequest& r, const std::string& code) {
   CheckNotBlocked(r);

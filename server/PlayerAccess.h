@@ -4,7 +4,7 @@
 #include <string>
 
 #include "server/HttpRequest.h"
-#include "server/GuessThrottle.h"
+#include "server/GuessLimits.h"
 #include "server/Store.h"
 
 namespace brontix::server {
@@ -15,11 +15,11 @@ namespace brontix::server {
 // other's place.
 class PlayerAccess {
  public:
-  PlayerAccess(Store& store, GuessThrottle& throttle) : store_(store), throttle_(throttle) {}
+  PlayerAccess(Store& store, GuessLimits& limits) : store_(store), limits_(limits) {}
 
   // Throws TooManyGuesses while the caller's address is blocked.
   void CheckNotBlocked(const HttpRequest& r);
-  // Counts a failed guess by the caller.
+  // Counts a failed guess by the caller; throws TooManyGuesses once the server-wide budget is spent.
   void Failed(const HttpRequest& r);
 
   // The player whose secret code is in the field; a miss is counted and
@@ -32,7 +32,7 @@ class PlayerAccess {
 
  private:
   Store& store_;
-  GuessThrottle& throttle_;
+  GuessLimits& limits_;
 };
 
 }  // namespace brontix::server

@@ -24,6 +24,7 @@ constexpr const char* kError = "Error";
 constexpr const char* kFailure = "FAILURE";
 constexpr const char* kMissing = "Missing";
 constexpr const char* kOk = "OK";
+constexpr const char* kGone = "GONE";  // a deletion of a player who is not there
 
 constexpr int kMaxInt = INT_MAX;
 // One play longer than a day is not a play.
@@ -50,7 +51,7 @@ std::string Upper(std::string s) {
 }  // namespace
 
 Routes::Routes(Store& store, const Settings& settings, const WordFilter& filter)
-    : store_(store), settings_(settings), filter_(filter), throttle_(settings.guessLimit), access_(store, throttle_) {}
+    : store_(store), settings_(settings), filter_(filter), limits_(settings.guessLimit, settings.guessLimitTotal), access_(store, limits_) {}
 
 Player Routes::Me(const HttpRequest& r, const char* field) {
   FormReader f(r);
@@ -85,12 +86,11 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
     } catch (const StoreBusy& e) {
       std::cerr << "brontix-server: " << path << " busy: " << e.what() << std::endl;
       res.status = 503;
-      res.SetHeader("Retry-After", "1");
+      res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent("server busy, try again", "text/plain");
-      res.SetContent(e.what(), "text/plain");
     } catch (const TooManyGuesses& e) {
       res.status = 429;
-      res.SetHeader("Retry-After", std::to_string(GuessThrottle::kWindowSeconds));
+      res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent(e.what(), "text/plain");
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
@@ -102,7 +102,7 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
 
 void Routes::SetPortal(TeacherPortal* portal) {
   portal_ = portal;
-  if (portal_) portal_->SetGuessThrottle(&throttle_);
+  if (portal_) portal_->SetGuessLimits(&limits_);
 }
 
 void Routes::Install(HttpServer& server) {
@@ -175,7 +175,12 @@ std::string Routes::New(const HttpRequest& r) {
 
 std::string Routes::Users(const HttpRequest& r) {
   FormReader f(r);
-  return Replies::Users(store_.DevicePlayers(f.NonEmptyText("uuid")));
+  const std::string uuid = f.DeviceId("uuid");
+  // The reply holds secret codes: asking about devices is guessing like any other.
+  access_.CheckNotBlocked(r);
+  auto players = store_.DevicePlayers(uuid);
+  if (players.empty()) access_.Failed(r);
+  return Replies::Users(players);
 }
 
 std::string Routes::User(const HttpRequest& r) {
@@ -306,7 +311,6 @@ std::string Routes::Save(const HttpRequest& r) {
   const std::int64_t now = Now();
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
-  if (portal_) portal_->PlayRecorded(in.playerId, now, in.playMillis);
   return Replies::SaveData(*result);
 }
 
@@ -397,14 +401,14 @@ std::string Routes::Answers(const HttpRequest& r) {
   if (!answers) throw BadInput(why + " in field 'answers'");
   b.answers = std::move(*answers);
   auto book = store_.RecordAnswers(b);
-  if (!book) throw BadInput("unknown player '" + b.playerId + "'");
+  if (!book) throw BadInput("unknown player");
   return facts::FactBookJson::Write(*book);
 }
 
 std::string Routes::Facts(const HttpRequest& r) {
   const std::string id = Me(r).id;
   auto book = store_.Facts(id);
-  if (!book) throw BadInput("unknown player '" + id + "'");
+  if (!book) throw BadInput("unknown player");
   return facts::FactBookJson::Write(*book);
 }
 
@@ -413,7 +417,7 @@ std::string Routes::SetFluency(const HttpRequest& r) {
   const int seconds = f.Int("seconds", 0, facts::FactBook::kMaxFluencySeconds);
   const std::string id = Me(r).id;
   if (!facts::FactBook::ValidFluencySeconds(seconds)) throw BadInput("fluency time must be 0 or 2 to 10 seconds");
-  if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player '" + id + "'");
+  if (!store_.SetFluency(id, seconds)) throw BadInput("unknown player");
   return kOk;
 }
 
@@ -438,6 +442,13 @@ namespace brontix::server {
 std::string Routes::DeletePlayer(const HttpRequest& r) {
   FormReader f(r);
   const std::string uuid = f.NonEmptyText("uuid");
+  // Asked again after a reply that was lost on its way: the deletion is done, and says so
+  // (a miss still counts against guessing, as any unknown code does). A public id is no code.
+  const std::string code = f.NonEmptyText("id");
+  if (!access_.TryActing(r, code)) {
+    if (store_.FindPlayerByPublicId(code)) throw BadInput("unknown player");
+    return kGone;
+  }
   const Player p = Me(r);
   // Only from a device the player is on: a code read over a shoulder is not enough.
   if (!store_.IsLinked(uuid, p.id)) {

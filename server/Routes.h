@@ -5,7 +5,7 @@
 
 #include "core/Protocol.h"
 #include "server/HttpServer.h"
-#include "server/GuessThrottle.h"
+#include "server/GuessLimits.h"
 #include "server/IdGenerator.h"
 #include "server/PlayerAccess.h"
 #include "server/SchoolList.h"
@@ -33,7 +33,7 @@ class Routes {
 
   Routes(Store& store, const Settings& settings, const WordFilter& filter);
 
-  // For other routes that act as a player: the secret-code look-up with its throttle.
+  // For other routes that act as a player: the secret-code look-up with its limits.
   PlayerAccess& Access() { return access_; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
@@ -83,7 +83,7 @@ class Routes {
   const WordFilter& filter_;
   const SchoolList schools_ = SchoolList::Builtin();
   IdGenerator ids_;
-  GuessThrottle throttle_;
+  GuessLimits limits_;
   PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
 };

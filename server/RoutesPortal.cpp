@@ -13,8 +13,10 @@ PortalRequest ToPortal(const HttpRequest& req) {
   p.fields = req.params;
   p.cookie = req.Header("cookie");
   p.address = req.remoteAddress;
-  // Behind a proxy that ends TLS; a client that claims it only gets a stricter cookie.
-  p.secure = req.Header("x-forwarded-proto") == "https";
+  p.secure = req.secure;
+  p.origin = req.Header("origin");
+  p.host = req.Header("host");
+  p.received = req.received;
   return p;
 }
 
@@ -33,7 +35,9 @@ void Routes::InstallPortal(HttpServer& server) {
   Post(server, "/joinclass", W::Write, [this, &portal](const HttpRequest& r) {
     FormReader f(r);
     const std::string code = f.Text("code");
-    return portal.JoinClass(Me(r).id, code);
+    std::string joined = portal.JoinClass(Me(r).id, code);
+    if (joined == "FAILURE") access_.Failed(r);
+    return joined;
   });
   Post(server, "/leaveclass", W::Write, [this, &portal](const HttpRequest& r) {
     FormReader f(r);
@@ -42,6 +46,8 @@ void Routes::InstallPortal(HttpServer& server) {
   });
   Post(server, "/myclasses", W::Read, [this, &portal](const HttpRequest& r) { return portal.MyClasses(Me(r).id); });
   const auto handle = [&portal](const HttpRequest& req, HttpResponse& res) { FromPortal(portal.Handle(ToPortal(req)), res); };
+  // Password checks queue on their own threads, never ahead of a child's save.
+  for (const char* path : {"/teacher/api/signin", "/teacher/api/password"}) server.Post(path, W::Slow, handle);
   for (const char* prefix : {"/teacher", "/parent"}) {
     server.Prefix("GET", prefix, W::Read, handle);
     server.Prefix("POST", prefix, W::Write, handle);

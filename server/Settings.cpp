@@ -18,6 +18,17 @@ bool ParseInt(const std::string& text, int lo, int hi, int* out) {
   return true;
 }
 
+// "a, b,c" as its items.
+std::vector<std::string> List(const std::string& value) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at <= value.size();) {
+    const size_t comma = std::min(value.find(',', at), value.size());
+    if (comma > at) out.push_back(Trim(value.substr(at, comma - at)));
+    at = comma + 1;
+  }
+  return out;
+}
+
 // One setting by its file/flag name; false for an unknown name or a bad value.
 bool Apply(Settings& s, const std::string& key, const std::string& value, const std::string& source,
            std::string* error) {
@@ -35,11 +46,7 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
   } else if (key == "country") {
     s.country = value;
   } else if (key == "trusted-proxy") {
-    for (size_t at = 0; at <= value.size();) {
-      const size_t comma = std::min(value.find(',', at), value.size());
-      if (comma > at) s.trustedProxies.push_back(Trim(value.substr(at, comma - at)));
-      at = comma + 1;
-    }
+    for (const auto& p : List(value)) s.trustedProxies.push_back(p);
   } else if (key == "group-commit") {
     if (value != "on" && value != "off") return *error = "group-commit must be on or off", false;
     s.groupCommit = value == "on";
@@ -55,6 +62,11 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.webRoot = value;
   } else if (key == "guess-limit") {
     if (!ParseInt(value, 0, 1000000, &s.guessLimit)) return *error = "guess-limit must be 0..1000000", false;
+  } else if (key == "guess-limit-total") {
+    if (!ParseInt(value, 0, 100000000, &s.guessLimitTotal)) return *error = "guess-limit-total must be 0..100000000", false;
+  } else if (key == "max-connections-per-address") {
+    if (!ParseInt(value, 1, 1000000, &s.maxConnectionsPerAddress))
+      return *error = "max-connections-per-address must be 1..1000000", false;
   } else if (key == "retention-days") {
     if (!ParseInt(value, 0, 36500, &s.retentionDays)) return *error = "retention-days must be 0..36500", false;
   } else if (key == "tls-cert") {
@@ -197,7 +209,12 @@ std::string Settings::Usage() {
          "  --web-root DIR         serve the web version's folder at /\n"
          "  --tls-cert FILE        with --tls-key: speak HTTPS with this PEM certificate\n"
          "  --tls-key FILE         the certificate's PEM private key\n"
-         "  --guess-limit N        wrong secret codes per address a minute (default 20; 0: no limit)\n"
+         "  --guess-limit N        wrong secret codes per address a minute (default 20; 0: no limit);\n"
+         "                         wrong join codes and unknown device ids count too, IPv6 by its /64\n"
+         "  --guess-limit-total N  wrong codes from all addresses together a minute (default 600;\n"
+         "                         0: no limit)\n"
+         "  --max-connections-per-address N  open connections one client address may hold\n"
+         "                         (default 64; a trusted proxy has no cap)\n"
          "  --retention-days N     delete players not seen for N days (default 0: keep them)\n"
          "  --country-code CC      the country the look-up answers (default GB)\n"
          "  --country NAME         its name (default United Kingdom)\n"

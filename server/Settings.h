@@ -26,6 +26,8 @@ struct Settings {
   // Addresses of the reverse proxies in front (nginx): from them, X-Real-IP names the client.
   std::vector<std::string> trustedProxies;  // SQLite: saves that arrive together share one sync
   int guessLimit = 20;    // failed secret-code look-ups per address a minute; 0 = no limit
+  int guessLimitTotal = 600;  // the same from all addresses together; 0 = no limit
+  int maxConnectionsPerAddress = 64;  // open connections from one client address (an IPv6 /64)
   int retentionDays = 0;  // players not seen for this long are deleted; 0 = kept for ever
   std::string tlsCert;    // both set: HTTPS
   std::string tlsKey;

@@ -10,8 +10,10 @@ namespace brontix::server {
 namespace {
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsFull(int rc) { return (rc & 0xff) == SQLITE_FULL; }
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
+  if (db && IsFull(sqlite3_extended_errcode(db))) throw StoreFull(what + ": " + sqlite3_errmsg(db));
   if (db && IsBusy(sqlite3_extended_errcode(db))) throw StoreBusy(what + ": " + sqlite3_errmsg(db));
   throw std::runtime_error(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
 }
@@ -43,6 +45,15 @@ SqliteConnection::Query& SqliteConnection::Query::Bind(int index, const std::opt
   return *this;
 }
 
+SqliteConnection::Query& SqliteConnection::Query::Bind(int index, const SqlValue& value) {
+  if (value.IsNull()) {
+    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) Fail(db_, "bind");
+    return *this;
+  }
+  if (value.IsInt()) return Bind(index, value.Int64());
+  return Bind(index, value.Text());
+}
+
 bool SqliteConnection::Query::Step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -69,6 +80,19 @@ std::optional<std::string> SqliteConnection::Query::OptText(int column) const {
   return Text(column);
 }
 
+int SqliteConnection::Query::Columns() const { return sqlite3_column_count(stmt_); }
+
+SqlValue SqliteConnection::Query::Value(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return static_cast<long long>(sqlite3_column_int64(stmt_, column));
+    default:
+      return Text(column);
+  }
+}
+
 SqliteConnection::SqliteConnection(const std::string& path, int busyMillis) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
@@ -92,6 +116,7 @@ void SqliteConnection::Exec(const std::string& sql) {
   if (const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
+    if (IsFull(rc)) throw StoreFull(msg);
     if (IsBusy(rc)) throw StoreBusy(msg);
     throw std::runtime_error(msg + " in: " + sql.substr(0, 60));
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/SqlRows.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -28,6 +30,7 @@ class SqliteConnection {
     Query& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
     Query& Bind(int index, const std::string& value);
     Query& Bind(int index, const std::optional<std::string>& value);
+    Query& Bind(int index, const SqlValue& value);
 
     // True while a row is available; throws on an error.
     bool Step();
@@ -38,6 +41,8 @@ class SqliteConnection {
     int Int(int column) const;
     std::string Text(int column) const;
     std::optional<std::string> OptText(int column) const;
+    int Columns() const;
+    SqlValue Value(int column) const;
 
    private:
     sqlite3_stmt* stmt_;

@@ -22,6 +22,11 @@ SqliteWriter::~SqliteWriter() {
   thread_.join();
 }
 
+size_t SqliteWriter::Waiting() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 void SqliteWriter::Submit(std::function<void(SqliteConnection&)> work) {
   auto job = std::make_shared<Job>();
   job->work = std::move(work);

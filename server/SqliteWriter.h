@@ -42,6 +42,9 @@ class SqliteWriter {
     }
   }
 
+  // Writes queued and not yet taken into a transaction.
+  size_t Waiting();
+
  private:
   // Each caller waits on its own promise, so a finished batch wakes only its callers, once each.
   // Shared with the writer, which may still be inside set_value when its caller has gone.

@@ -206,10 +206,9 @@ class Store {
 
   // Keeps a check result and counts its answers in the player's statistics, once per
   // check id: a result that comes again changes nothing.
-  // Not every store keeps checks yet: by default there is nobody to keep them for.
-  virtual CheckSaved SaveCheck(const CheckInput&) { return CheckSaved::UnknownPlayer; }
+  virtual CheckSaved SaveCheck(const CheckInput& input) = 0;
   // The player's latest results, oldest first.
-  virtual std::vector<CheckRecord> CheckHistory(const std::string&, int) { return {}; }
+  virtual std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) = 0;
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;
@@ -221,11 +220,10 @@ class Store {
 
   // The player's fact states; nothing when the player is unknown. A batch whose id was seen
   // before for the player changes nothing.
-  // A store that keeps no fact states (PostgreSQL, so far) refuses them as a server fault.
-  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch);
-  virtual std::optional<facts::FactBook> Facts(const std::string& id);
+  virtual std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch) = 0;
+  virtual std::optional<facts::FactBook> Facts(const std::string& id) = 0;
   // 0 (no limit) or 2..10 seconds; false when the player is unknown.
-  virtual bool SetFluency(const std::string& id, int seconds);
+  virtual bool SetFluency(const std::string& id, int seconds) = 0;
 
   // Events by the players id follows, newest first.
   virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;

@@ -1,32 +1,25 @@
 #include "server/StoreFactory.h"
 
-
-#include "server/PostgresClassStore.h"
-#include "server/PostgresStore.h"
-#include "server/SqliteClassStore.h"
-#include "server/SqliteStore.h"
+#include "server/PgDatabase.h"
+#include "server/SqlClassStore.h"
+#include "server/SqlStore.h"
+#include "server/SqliteDatabase.h"
 
 namespace brontix::server {
-namespace {
-
-constexpr int kClassConnections = 8;
-
-}  // namespace
 
 bool StoreFactory::IsPostgres(const std::string& db) {
   return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
 }
 
 std::unique_ptr<Store> StoreFactory::Open(const Settings& settings) {
-  if (IsPostgres(settings.db)) return std::make_unique<PostgresStore>(settings.db, settings.threads);
-  return std::make_unique<SqliteStore>(settings.db, 8, settings.groupCommit);
+  std::shared_ptr<SqlDatabase> db;
+  if (IsPostgres(settings.db)) db = std::make_shared<PgDatabase>(settings.db, settings.threads);
+  else db = std::make_shared<SqliteDatabase>(settings.db, 8, settings.groupCommit);
+  return std::make_unique<SqlStore>(std::move(db));
 }
 
-std::unique_ptr<ClassStore> StoreFactory::OpenClasses(const Settings& settings, Store& store) {
-  // Teachers' pages and one short write a play: a few connections are plenty.
-  if (IsPostgres(settings.db)) return std::make_unique<PostgresClassStore>(settings.db, kClassConnections);
-  auto& sqlite = dynamic_cast<SqliteStore&>(store);
-  return std::make_unique<SqliteClassStore>(sqlite.Writer(), sqlite.Readers());
+std::unique_ptr<ClassStore> StoreFactory::OpenClasses(const Settings&, Store& store) {
+  return std::make_unique<SqlClassStore>(dynamic_cast<SqlStore&>(store).Database());
 }
 
 std::string StoreFactory::Describe(const std::string& db) {

@@ -67,8 +67,8 @@ std::string TeacherAuth::OneTimePassword() {
 
 std::string TeacherAuth::JoinCode() {
   Init();
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  return Draw(kAlphabet, sizeof kAlphabet - 1, 6);
+  static constexpr char kAlphabet[] = "ABCDEFGHJKMNPQRSTUVWXYZ";
+  return Draw(kAlphabet, sizeof kAlphabet - 1, static_cast<int>(kJoinCodeLength));
 }
 
 }  // namespace brontix::server

@@ -26,7 +26,8 @@ class TeacherAuth {
 
   // Twelve letters and digits without look-alikes (no 0/O, 1/l/I), for a teacher to type once.
   static std::string OneTimePassword();
-  // Six upper-case letters, for children to type into the game.
+  static constexpr std::size_t kJoinCodeLength = 8;
+  // Eight upper-case letters without look-alikes (no I, L, O), for children to type into the game.
   static std::string JoinCode();
 };
 

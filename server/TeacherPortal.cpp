@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Trim.h"
+#include "server/AddressKey.h"
 #include "server/BadInput.h"
+#include "server/StoreBusy.h"
 #include "server/TeacherAuth.h"
 
 namespace brontix::server {
@@ -19,6 +21,20 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxClassName = 40;
 constexpr std::size_t kMaxEmail = 254;
+// Checked for an e-mail with no account, so that a wrong password takes as long whether or not
+// the account exists. Nobody knows its password, and the answer is "wrong" whatever it is.
+constexpr const char* kNobodysHash =
+    "$argon2id$v=19$m=65536,t=2,p=1$13Y8+/m9B4JAeOgKEF6wtw$W3Eo6cl2psMUnnRUCjotDFDIVxyfc9krMmeLQ+HIwJQ";
+// The longest pause between two wrong passwords for one e-mail from one address.
+constexpr std::int64_t kLongestPause = 300;
+
+// The host part of "https://host:port" or "host:port", lower case.
+std::string HostOf(std::string s) {
+  if (const auto scheme = s.find("://"); scheme != std::string::npos) s = s.substr(scheme + 3);
+  s = s.substr(0, s.find('/'));
+  if (!s.empty() && s[0] == '[') return s.substr(0, s.find(']') + 1);
+  return s.substr(0, s.find(':'));
+}
 
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -31,6 +47,16 @@ PortalReply Json(int status, const json& j) {
 }
 
 PortalReply Error(int status, const std::string& message) { return Json(status, json{{"error", message}}); }
+
+PortalReply TooMany(std::int64_t wait) {
+  const std::string when = wait > 90  ? std::to_string((wait + 59) / 60) + " minutes"
+                           : wait > 1 ? std::to_string(wait) + " seconds"
+                                      : "a second";
+  PortalReply reply = Error(429, "Too many tries. Try again in " + when + ".");
+  reply.headers.emplace_back("Retry-After", std::to_string(wait));
+  return reply;
+}
+
 
 std::optional<std::int64_t> Number(const std::string& text) {
   std::int64_t v = 0;
@@ -86,7 +112,15 @@ std::string PortalRequest::Field(const std::string& name) const {
 
 TeacherPortal::TeacherPortal(ClassStore& classes, Store& store, LearningSource& learning, const WordFilter& filter,
                              std::function<std::int64_t()> now)
-    : classes_(classes), store_(store), learning_(learning), filter_(filter), now_(std::move(now)) {
+    : classes_(classes),
+      store_(store),
+      learning_(learning),
+      filter_(filter),
+      now_(std::move(now)),
+      pairTries_(WindowCounter::Rule{0, 3600, WindowCounter::kMaxKeys, [](int failures) {
+        // One slip of the fingers costs nothing; then 1, 2, 4 ... seconds.
+        return failures < 2 ? 0 : std::min<std::int64_t>(kLongestPause, std::int64_t{1} << std::min(failures - 2, 20));
+      }}) {
   TeacherAuth::Init();
 }
 
@@ -102,11 +136,22 @@ std::int64_t TeacherPortal::WeekStart(std::int64_t now) {
 
 PortalReply TeacherPortal::Handle(const PortalRequest& r) {
   try {
-    if (r.path.find("/api/") != std::string::npos) return Api(r);
+    if (r.path.find("/api/") != std::string::npos) {
+      // Another site's page may not sign in, change a class or try codes in a visitor's browser.
+      if (r.method == "POST" && !r.origin.empty() && Lower(HostOf(r.origin)) != Lower(HostOf(r.host)))
+        return Error(403, "Requests from other sites are refused");
+      return Api(r);
+    }
     if (r.method != "GET" && r.method != "HEAD") return Error(405, "Only GET reaches the pages");
     return Page(r.path);
   } catch (const BadInput& e) {
     return Error(400, e.what());
+  } catch (const TooManyGuesses& e) {
+    return TooMany(e.retryAfter);
+  } catch (const StoreBusy& e) {
+    PortalReply reply = Error(503, "The server is busy. Try again in a moment.");
+    reply.headers.emplace_back("Retry-After", std::to_string(e.retryAfter));
+    return reply;
   }
 }
 
@@ -208,11 +253,18 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   }
   if (p == "/teacher/api/password" && r.method == "POST") {
     const std::string next = r.Field("new");
-    if (!TeacherAuth::VerifyPassword(s->teacher.passwordHash, r.Field("current")))
-      return Error(403, "The current password is not right");
     if (next.size() < TeacherAuth::kMinPasswordLength || next.size() > TeacherAuth::kMaxPasswordLength)
       return Error(400, "Choose a password of at least 10 characters");
-    classes_.SetPassword(s->teacher.id, TeacherAuth::HashPassword(next));
+    const Check check = CheckPassword(s->teacher.passwordHash, r.Field("current"), r);
+    if (check == Check::NoTurn) return Busy();
+    if (check == Check::Wrong) return Error(403, "The current password is not right");
+    std::string hash;
+    {
+      HashGate::Turn turn(hashes_, r.received + HashGate::kWait);
+      if (!turn) return Busy();
+      hash = TeacherAuth::HashPassword(next);
+    }
+    classes_.SetPassword(s->teacher.id, hash);
     // Anyone signed in with the old password is signed out; this page signs in again.
     classes_.EndSessionsOf(s->teacher.id);
     PortalReply reply = Json(200, json{{"ok", true}});
@@ -272,25 +324,38 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   return Error(404, "No such page");
 }
 
+TeacherPortal::Check TeacherPortal::CheckPassword(const std::string& hash, const std::string& password,
+                                                  const PortalRequest& r) {
+  // A password too long to be one is still checked (against nobody), so it takes no less time.
+  const bool fits = password.size() <= TeacherAuth::kMaxPasswordLength;
+  HashGate::Turn turn(hashes_, r.received + HashGate::kWait);
+  if (!turn) return Check::NoTurn;
+  const bool right = TeacherAuth::VerifyPassword(fits ? hash : kNobodysHash, fits ? password : "");
+  return right && fits ? Check::Right : Check::Wrong;
+}
+
+PortalReply TeacherPortal::Busy() {
+  PortalReply reply = Error(503, "Many people are signing in. Try again in a moment.");
+  reply.headers.emplace_back("Retry-After", "10");
+  return reply;
+}
+
 PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
   const std::string email = Lower(Trim(r.Field("email")));
   const std::int64_t now = now_();
-  const std::int64_t wait =
-      std::max(emailThrottle_.RetryAfter("e:" + email, now), addressThrottle_.RetryAfter("a:" + r.address, now));
-  if (wait > 0) {
-    PortalReply reply = Error(429, "Too many tries. Try again in " + std::to_string((wait + 59) / 60) + " minutes.");
-    reply.headers.emplace_back("Retry-After", std::to_string(wait));
-    return reply;
-  }
+  // Counted before the check, so a crowd of tries at once is turned away at once.
+  const std::string where = AddressKey::Of(r.address);
+  const std::string pair = email + " " + where;
+  if (const auto wait = pairTries_.Try(pair)) return TooMany(wait);
+  if (const auto wait = addressTries_.Try(where)) return TooMany(wait);
   auto teacher = email.size() <= kMaxEmail ? classes_.FindTeacher(email) : std::nullopt;
-  const std::string password = r.Field("password");
-  if (!teacher || password.size() > TeacherAuth::kMaxPasswordLength ||
-      !TeacherAuth::VerifyPassword(teacher->passwordHash, password)) {
-    emailThrottle_.Failed("e:" + email, now);
-    addressThrottle_.Failed("a:" + r.address, now);
+  const Check check = CheckPassword(teacher ? teacher->passwordHash : kNobodysHash, r.Field("password"), r);
+  if (check == Check::NoTurn) return Busy();
+  if (check == Check::Wrong || !teacher) {
+    pairTries_.Renew(pair);  // the pause runs from the answer, however long the check took
     return Error(401, "Wrong e-mail or password");
   }
-  emailThrottle_.Succeeded("e:" + email);
+  pairTries_.Forget(pair);
   const std::string token = TeacherAuth::Token();
   TeacherSession session{teacher->id, TeacherAuth::Token(), now + kSessionSeconds};
   classes_.AddSession(TeacherAuth::TokenHash(token), session);
@@ -456,17 +521,13 @@ PortalReply TeacherPortal::ChildPage(const Signed& s, const PortalRequest& r) {
 
 PortalReply TeacherPortal::ParentPage(const PortalRequest& r) {
   // A wrong code here is a guess like one on any game route: the same budget per address.
-  if (guesses_ && guesses_->Blocked(r.address)) {
-    PortalReply reply = Error(429, "Too many tries. Try again in a minute.");
-    reply.headers.emplace_back("Retry-After", std::to_string(GuessThrottle::kWindowSeconds));
-    return reply;
-  }
+  if (const auto wait = guesses_ ? guesses_->RetryAfter(r.address) : 0) return TooMany(wait);
   std::string code = Trim(r.Field("code"));
   for (char& ch : code)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   auto player = code.size() == 8 ? store_.FindPlayer(code) : std::nullopt;
   if (!player) {
-    if (guesses_) guesses_->Failed(r.address);
+    if (guesses_ && guesses_->Missed(r.address)) return TooMany(GuessLimits::kWindowSeconds);
     return Error(404, "No dinosaur has that secret code. Check the code on the game's main menu.");
   }
   PortalReply reply = Json(200, json::object());
@@ -479,7 +540,8 @@ std::string TeacherPortal::JoinClass(const std::string& playerId, const std::str
   std::string upper = Trim(code);
   for (char& ch : upper)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  if (upper.size() != 6) return "FAILURE";
+  // Classes made before codes grew to 8 letters keep their 6.
+  if (upper.size() != TeacherAuth::kJoinCodeLength && upper.size() != 6) return "FAILURE";
   auto c = classes_.ClassByCode(upper);
   if (!c) return "FAILURE";
   classes_.Join(c->id, playerId, now_());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,9 +8,10 @@
 #include <vector>
 
 #include "server/ClassStore.h"
-#include "server/GuessThrottle.h"
+#include "server/GuessLimits.h"
+#include "server/HashGate.h"
 #include "server/LearningSource.h"
-#include "server/SignInThrottle.h"
+#include "server/WindowCounter.h"
 #include "server/Store.h"
 #include "server/WordFilter.h"
 
@@ -22,7 +24,10 @@ struct PortalRequest {
   std::vector<std::pair<std::string, std::string>> fields;  // query, then form
   std::string cookie;   // the Cookie header
   std::string address;  // the client's address, for throttling
-  bool secure = false;  // came over TLS
+  bool secure = false;  // came over TLS (to this server, or to the trusted proxy in front)
+  std::string origin;   // the Origin header, when the browser sent one
+  std::string host;     // the Host header
+  std::chrono::steady_clock::time_point received = std::chrono::steady_clock::now();
 
   std::string Field(const std::string& name) const;
 };
@@ -46,27 +51,24 @@ class TeacherPortal {
   TeacherPortal(ClassStore& classes, Store& store, LearningSource& learning, const WordFilter& filter,
                 std::function<std::int64_t()> now);
 
-  // The game routes' throttle of failed secret-code look-ups, which the parent page shares.
-  void SetGuessThrottle(GuessThrottle* guesses) { guesses_ = guesses; }
+  // The game routes' limits of wrong codes, which the parent page and join codes share.
+  void SetGuessLimits(GuessLimits* guesses) { guesses_ = guesses; }
+  GuessLimits* Guesses() const { return guesses_; }
 
   // True for the paths this portal answers: the pages under /teacher/ and /parent/.
   static bool Owns(const std::string& path);
   PortalReply Handle(const PortalRequest& request);
 
   // --- the game's routes (the API key already checked); plain words or JSON, as the game's others ---
-  // "/joinclass" id, code: the class joined as JSON, or "FAILURE" for an unknown code.
+  // "/joinclass" id, code: the class joined as JSON, or "FAILURE" for an unknown code (a guess).
   std::string JoinClass(const std::string& playerId, const std::string& code);
   // "/leaveclass" id, classid: "OK", or "FAILURE" when the child was not in it.
   std::string LeaveClass(const std::string& playerId, const std::string& classId);
   // "/myclasses" id: {"classes": [...]} with each class's arrangements.
   std::string MyClasses(const std::string& playerId);
 
-  // Each answered save, for the class page's play time and last seen.
   // A deleted player leaves their classes and their play record with them.
   void PlayerDeleted(const std::string& playerId) { classes_.ForgetPlayer(playerId); }
-  void PlayRecorded(const std::string& playerId, std::int64_t at, std::int64_t millis) {
-    classes_.RecordPlay(playerId, at, millis);
-  }
 
   // A new teacher account; the one-time password to hand over, or "" when the e-mail exists.
   std::string AddTeacher(const std::string& email, const std::string& school);
@@ -94,6 +96,10 @@ class TeacherPortal {
   // The class when it is this teacher's; nothing otherwise.
   std::optional<ClassInfo> OwnClass(const Signed& s, const std::string& classId);
   std::string NewJoinCode();
+  // The hash check of a sign-in or a password change, when its turn comes in time.
+  enum class Check { Right, Wrong, NoTurn };
+  Check CheckPassword(const std::string& hash, const std::string& password, const PortalRequest& r);
+  static PortalReply Busy();
   std::string ChildJson(const std::string& playerId, int checkLimit);
 
   ClassStore& classes_;
@@ -101,9 +107,13 @@ class TeacherPortal {
   LearningSource& learning_;
   const WordFilter& filter_;
   std::function<std::int64_t()> now_;
-  SignInThrottle emailThrottle_{5, 15 * 60};
-  SignInThrottle addressThrottle_{30, 15 * 60};
-  GuessThrottle* guesses_ = nullptr;
+  // Sign-ins from one address, counted before the password is checked.
+  WindowCounter addressTries_{100, 15 * 60};
+  // Wrong passwords for one e-mail from one address wait 1, 2, 4 ... 300 s: a stranger elsewhere
+  // cannot keep the teacher out.
+  WindowCounter pairTries_;
+  HashGate hashes_;
+  GuessLimits* guesses_ = nullptr;
 };
 
 }  // namespace brontix::server

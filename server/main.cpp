@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
     options.writeThreads = settings->threads * 2;
     options.maxBody = Routes::kMaxBody;
     options.trustedProxies = settings->trustedProxies;
+    options.maxConnectionsPerAddress = static_cast<std::size_t>(settings->maxConnectionsPerAddress);
     HttpServer server(options);
     if (!settings->tlsCert.empty() && !server.UseTls(settings->tlsCert, settings->tlsKey)) {
       std::cerr << "brontix-server: cannot load the TLS certificate " << settings->tlsCert << " and key "

@@ -34,7 +34,7 @@ void HeatmapBox::SetupBox(int num, int denom, std::optional<int> val, int time, 
 void HeatmapBox::FlipProblems(bool isShowingAnswers) {
   SetLabel(owner(), "HMBText",
            isShowingAnswers ? std::to_string(numerator * denominator)
-                            : std::to_string(numerator) + " x " + std::to_string(denominator));
+                            : std::to_string(numerator) + " \u00D7 " + std::to_string(denominator));
 }
 
 float HeatmapBox::AverageSeconds(int time, int corrects) {

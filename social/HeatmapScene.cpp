@@ -61,7 +61,7 @@ void BuildFluencyBoard(Engine& e, Object* root) {
       auto* img = cell->Add<Image>("", FluencyBoard::Look(FluencyBoard::Kind::NotMet).color);
       img->cornerRadius = 12;
       img->raycastTarget = false;
-      Object* upper = MakeText(e, "FluencyQuestion", cell, std::to_string(m) + " x " + std::to_string(t), 54,
+      Object* upper = MakeText(e, "FluencyQuestion", cell, std::to_string(m) + " \u00D7 " + std::to_string(t), 54,
                                FluencyBoard::kText, true);
       upper->rect.Stretch(4, 60, 4, 6);
       Object* lower = MakeText(e, "FluencyFigure", cell, "not yet", 46, FluencyBoard::kText);

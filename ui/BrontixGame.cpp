@@ -24,6 +24,7 @@ bool BrontixGame::Configure(const std::vector<std::string>& flags, std::string* 
 std::unique_ptr<Device> BrontixGame::MakeDevice(Log& log) {
   auto stored = std::make_unique<StoredDevice>(settings_.configDir, log);
   deviceKept_ = stored->kept();
+  deviceLost_ = stored->lost();
   // The local server answers over loopback, which is a network in its own right.
   stored->loopbackCounts = Settings::IsLoopbackUrl(settings_.serverUrl);
   return stored;
@@ -35,6 +36,8 @@ void BrontixGame::Start(Engine& e) {
   e.Step();
   // The game state exists now; no request goes out before the splash is tapped.
   if (GameManager* gm = GameManager::Instance(e)) {
+    gm->store = store_;
+    gm->DeviceListLost = deviceLost_;
     settings_.ApplyTo(*gm, e.log());
     if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
   }

@@ -1,6 +1,9 @@
 #pragma once
 // Brontix as a front end runs it: the settings, the stored device, every scene, the keys of
 // the play screen, Escape closing what is on top, and the play verbs of scripts.
+#include <memory>
+
+#include "core/KeptStore.h"
 #include "core/Settings.h"
 #include "interface/GameDefinition.h"
 
@@ -14,7 +17,9 @@ class BrontixGame : public GameDefinition {
       "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton", "CloseClassButton",
       "CloseConfirmButton", "HeatmapClose",
       // MY TABLES' "No statistics yet!": the whole panel is its button.
-      "ErrorPanel"};
+      "ErrorPanel",
+      // The check's X asks before leaving; STAY closes that question.
+      "LeaveNo", "CheckExitButton"};
 
   bool Configure(const std::vector<std::string>& flags, std::string* error) override;
   std::unique_ptr<Device> MakeDevice(Log& log) override;
@@ -25,10 +30,16 @@ class BrontixGame : public GameDefinition {
   void AddScriptVerbs(ScriptRunner& runner) override;
 
   const Settings& settings() const { return settings_; }
+  // Where the game keeps its texts, when not in the configuration folder (a browser's storage).
+  void SetStore(std::shared_ptr<KeptStore> store) { store_ = std::move(store); }
+  // The device id that was kept did not read (the browser's device says so itself).
+  void SetDeviceLost(bool lost) { deviceLost_ = lost; }
 
  private:
   Settings settings_;
   bool deviceKept_ = true;  // the config folder keeps the device id
+  bool deviceLost_ = false;
+  std::shared_ptr<KeptStore> store_;
 };
 
 }  // namespace brontix

@@ -77,8 +77,9 @@ void ClassDialog::Join() {
   std::string letters;
   for (char c : code)
     if (c != ' ') letters.push_back(c);
-  if (letters.size() != 6) {
-    Say("A class code has 6 letters.");
+  // Codes have 8 letters; classes made before that keep their 6.
+  if (letters.size() != 8 && letters.size() != 6) {
+    Say("A class code has 8 letters.");
     return;
   }
   joining_ = true;

@@ -20,7 +20,7 @@ void BuildClassDialog(Engine& e) {
   MakeText(e, "ClassTitle", card, "Join my class", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1400, 180);
   MakeIconButton(e, "CloseClassButton", card, "art/ui/icon_close", palette::kBerry)->rect.Place(1, 1, -50, -50, 200, 200);
 
-  MakeInput(e, "ClassCodeInput", card, "CLASS CODE", 6)->rect.Place(0.5f, 1, -230, -330, 1000, 220);
+  MakeInput(e, "ClassCodeInput", card, "CLASS CODE", 8)->rect.Place(0.5f, 1, -230, -330, 1000, 220);
   MakeButton(e, "JoinClassButton", card, "JOIN", palette::kLeaf, 100)->rect.Place(0.5f, 1, 530, -330, 500, 220);
   Object* message = MakeText(e, "ClassMessage", card, "", 70, palette::kInk);
   message->rect.Place(0.5f, 1, 0, -590, 1800, 200);

@@ -75,7 +75,8 @@ Routine DeletePlayerButton::Delete() {
   Form form = gm->FormWithKey();
   form.Add("uuid", e.device().UniqueId()).Add("id", gm->UserID.value_or(""));
   ServerReply reply = co_await AskServer(e, "/deleteplayer", form);
-  if (reply.failed() || reply.body() != "OK") {
+  // "GONE": an earlier request deleted the player and its reply was lost.
+  if (reply.failed() || (reply.body() != "OK" && reply.body() != "GONE")) {
     e.log().Write("/deleteplayer failed: " + reply.transfer->error);
     gm->ShowToast("The dinosaur could not be deleted. Please try again.", 3, 0);
     if (e.IsSceneLoaded("SettingsScreen")) e.UnloadScene("SettingsScreen");

@@ -4,6 +4,7 @@
 
 #include "core/FactCache.h"
 #include "core/GameManager.h"
+#include "core/SchoolReminder.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -53,11 +54,11 @@ void MainMenu::Greet() {
   const std::string name = gm->UserName.value_or("");
   if (gm->Score == 0) {
     Speak(kFirstGreeting);
-    gm->ShowToast("Welcome To Brontix! " + name + "!", 3, 0);
+    gm->ShowToast("Welcome to Brontix, " + name + "!", 3, 0);
     gm->ShowToast("What are you going to practise first?", 3, 0);
   } else {
     Speak(engine().random().Range(0, 3));
-    gm->ShowToast("Welcome Back " + name + "!", 3, 0);
+    gm->ShowToast("Welcome back, " + name + "!", 3, 0);
     gm->ShowToast("What are you going to practise today?", 3, 0);
   }
   gm->HasSeenMainMenu = true;
@@ -110,8 +111,9 @@ void MainMenu::CheckForSchool() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   if (!gm || gm->School || gm->CountryCode != "GB") return;
-  // Once per sign-in: "not now" means not again until the next one, not at every menu.
+  // Once per sign-in at most, and after "not now" not again for a month.
   if (gm->SchoolAsked) return;
+  if (!SchoolReminder::Due(gm->ConfigDir, gm->PublicID.value_or(""), e.wallClock().NowUnix())) return;
   gm->SchoolAsked = true;
   if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", "The school list", true);
 }

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Layouts.h"
 #include "platform/Media.h"
 
 namespace brontix {
@@ -57,6 +58,8 @@ void Toast::Update() {
         SlideOut();
         break;
       }
+  // A dialog opened under it with a button where it lies.
+  if (onShow && Animations.size() > 1 && Anim->controller == Animations[0] && CoveredControl()) SlideOut();
   const bool in = !Animations.empty() && Anim->controller == Animations[0];
   const Vec2 target = in ? shownPosition : hiddenPosition;
   Vec2& at = panel_->rect.anchoredPosition;
@@ -96,7 +99,39 @@ bool Toast::PlaceForScreen() {
     hiddenPosition = {shownPosition.x, low ? -canvas.y - 20 : r.h + 160};
   }
   if (panel_) panel_->rect.sizeDelta = size;
-  return true;
+  return !CoveredControl();
+}
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool InScrollList(const Object& o) {
+  for (const Object* p = o.parent(); p; p = p->parent())
+    if (p->Get<ScrollView>()) return true;
+  return false;
+}
+
+}  // namespace
+
+Object* Toast::CoveredControl() const {
+  if (!panel_) return nullptr;
+  const Vec2 canvas = UiState::CanvasOf(engine());
+  const Vec2 size = panel_->rect.sizeDelta;
+  const Rect shown{canvas.x / 2 + shownPosition.x - size.x / 2, canvas.y + shownPosition.y - size.y, size.x, size.y};
+  for (auto& root : engine().roots()) {
+    if (root.get() == &owner() || root->destroyed() || !root->activeSelf()) continue;
+    for (Button* b : root->GetInChildren<Button>(false)) {
+      Object& o = b->owner();
+      if (o.destroyed() || InScrollList(o)) continue;
+      const Rect r = Layout::RectOf(engine(), o);
+      if (r.w <= 0 || r.h <= 0 || r.w >= canvas.x * 0.9f) continue;
+      if (Overlap(shown, r)) return &o;
+    }
+  }
+  return nullptr;
 }
 
 void Toast::SetUpToast(const std::string& text, int delay, int action) {

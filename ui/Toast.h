@@ -7,7 +7,9 @@
 // Where it shows is the screen's to say: the topmost loaded screen holding an object named
 // "ToastSpot" gets the panel on that rectangle (clear of its title and controls); a screen
 // holding "NoToastRoom" (a board that fills the window) keeps toasts waiting until it goes.
-// Elsewhere the panel takes its default place at the top.
+// Elsewhere the panel takes its default place at the top. Wherever it would go, a toast
+// never lies over a control of a screen or dialog: over one it waits (and one on show leaves
+// when a dialog opens under it).
 //
 // One display loop at a time: taps that come while an interruption is under way are
 // ignored, and only a toast that was actually put on show is ever taken off the queue.
@@ -76,6 +78,9 @@ class Toast : public Copyable<Toast, Behaviour>, public ToastHost {
   // Sets the panel's size and its shown and hidden places for the screens now loaded; false
   // when a screen there has no room for a toast.
   bool PlaceForScreen();
+  // The first control of the loaded screens (not a list's row, not a backing as wide as the
+  // canvas) that the panel would lie over at its shown place; null when it is clear.
+  Object* CoveredControl() const;
 
  private:
   void Interrupt(const std::string& action);

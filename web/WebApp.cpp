@@ -10,6 +10,7 @@
 #include "interface/ScriptRunner.h"
 #include "interface/UiState.h"
 #include "platform/Random.h"
+#include "web/BrowserStore.h"
 #include "web/WebDevice.h"
 #include "web/WebHttpClient.h"
 
@@ -73,7 +74,10 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   std::string why;
   if (!game_.Configure(flags, &why)) engine_.log().Write("Settings: " + why + "; the defaults hold");
 
-  auto device = std::make_unique<WebDevice>(engine_.log());
+  auto store = std::make_shared<BrowserStore>();
+  auto device = std::make_unique<WebDevice>(*store, engine_.log());
+  game_.SetStore(store);
+  game_.SetDeviceLost(device->lost());
   device_ = device.get();
   engine_.SetHttp(std::make_unique<WebHttpClient>(*device_));
   engine_.SetDevice(std::move(device));

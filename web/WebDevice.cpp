@@ -3,6 +3,9 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <ctime>
+
+#include "core/KeptStore.h"
 
 #include "core/StoredDevice.h"
 #include "platform/Log.h"
@@ -36,11 +39,18 @@ bool StoreSetting(const std::string& key, const std::string& value) {
   return js_store(key.c_str(), value.c_str()) != 0;
 }
 
-WebDevice::WebDevice(Log& log) {
-  id_ = StoredSetting(kIdKey);
-  if (StoredDevice::IsUuid(id_)) return;
+WebDevice::WebDevice(KeptStore& store, Log& log) {
+  const KeptStore::Read r = store.Get(StoredDevice::kFile);
+  id_ = r.text;
+  if (r.found == KeptStore::Found::Text && StoredDevice::IsUuid(id_)) return;
+  if (r.found != KeptStore::Found::Missing) {
+    lost_ = true;
+    store.SetAside(StoredDevice::kFile, static_cast<std::int64_t>(std::time(nullptr)));
+    log.Write("Device: the device id does not read; making a new one");
+  }
   id_ = StoredDevice::NewUuid();
-  if (!StoreSetting(kIdKey, id_)) log.Write("Device: the browser keeps no storage; the device id lasts for this visit only");
+  if (!store.Put(StoredDevice::kFile, id_))
+    log.Write("Device: the browser keeps no storage; the device id lasts for this visit only");
 }
 
 Reachability WebDevice::reachability() const {

@@ -8,20 +8,23 @@
 
 namespace brontix {
 
+class KeptStore;
 class Log;
 
 class WebDevice : public Device {
  public:
-  static constexpr const char* kIdKey = "brontix.device-id";
-
-  explicit WebDevice(Log& log);
+  // Keeps its id in the store as "device-id" (localStorage "brontix.device-id").
+  WebDevice(KeptStore& store, Log& log);
   std::string UniqueId() const override { return id_; }
   Reachability reachability() const override;
+  // True when a kept identifier did not read: this tablet's list of players is out of reach.
+  bool lost() const { return lost_; }
 
   bool online = true;
 
  private:
   std::string id_;
+  bool lost_ = false;
 };
 
 // A setting kept in the page's localStorage; empty when there is none.

@@ -20,6 +20,7 @@ EM_JS(char*, js_http_text, (int id, int error), {
   stringToUTF8(s, p, n);
   return p;
 });
+EM_JS(double, js_http_retry_after, (int id), { return BrontixPage.httpRetryAfter(id); });
 EM_JS(void, js_http_drop, (int id), { BrontixPage.httpDrop(id); });
 // clang-format on
 
@@ -64,6 +65,7 @@ void WebHttpClient::Poll() {
     }
     Transfer& t = *it->transfer;
     t.status = state;
+    t.retryAfter = js_http_retry_after(it->id);
     if (state == 0) {
       t.networkError = true;
       t.error = "no reply: " + Take(it->id, true);

@@ -13,9 +13,10 @@
 
 #include "server/IdGenerator.h"
 #include "server/PgConnection.h"
-#include "server/PostgresStore.h"
+#include "server/PgDatabase.h"
+#include "server/SqlStore.h"
 #include "server/SqliteConnection.h"
-#include "server/SqliteStore.h"
+#include "server/SqliteDatabase.h"
 
 using namespace brontix::server;
 
@@ -31,7 +32,7 @@ void WriteIds(const std::string& dir, const std::vector<std::string>& players, c
 
 // The same shape of data made inside PostgreSQL, where generate_series is quick.
 void SeedPostgres(const std::string& db, int players, int levels, const std::string& ids) {
-  { PostgresStore schema(db, 1); }
+  { SqlStore schema(std::make_shared<PgDatabase>(db, 1)); }
   PgConnection c(db);
   const std::string n = std::to_string(players), m = std::to_string(levels);
   c.Exec("BEGIN");
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     SeedPostgres(db, players, levels, ids);
     return 0;
   }
-  { SqliteStore schema(db, 1); }
+  { SqlStore schema(std::make_shared<SqliteDatabase>(db, 1, true)); }
 
   SqliteConnection c(db);
   c.Exec("PRAGMA journal_mode=WAL");

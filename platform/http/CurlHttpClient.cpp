@@ -110,6 +110,9 @@ struct CurlHttpClient::Impl {
     long status = 0;
     curl_easy_getinfo(p.easy, CURLINFO_RESPONSE_CODE, &status);
     t.status = status;
+    curl_off_t retryAfter = 0;
+    if (curl_easy_getinfo(p.easy, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+      t.retryAfter = static_cast<double>(retryAfter);
     if (result != CURLE_OK) {
       std::string why = p.tooLarge ? "reply larger than " + std::to_string(p.maxBytes) + " bytes"
                         : p.errorBuffer[0] ? std::string(p.errorBuffer)

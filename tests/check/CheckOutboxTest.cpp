@@ -5,6 +5,7 @@
 
 #include "core/CheckOutbox.h"
 #include "core/KeptFile.h"
+#include "core/Outbox.h"
 #include "tests/check/CheckFixture.h"
 
 namespace brontix {
@@ -21,32 +22,43 @@ CheckRecord Sample(const std::string& id) {
 
 class CheckOutboxTest : public CheckFixture {
  protected:
-  std::string File() { return KeptFile(dir.path + "/" + CheckOutbox::kFile).Read().value_or("<none>"); }
+  std::string File() { return KeptFile(dir.path + "/" + Outbox::kFile).Read().value_or("<none>"); }
+  const std::vector<Outbox::Entry>& Pending(Harness& in) { return Outbox::Of(in.engine)->entries(); }
 };
 
-TEST_F(CheckOutboxTest, ALineReadsBackAsItWasAndBrokenLinesAreSkipped) {
-  std::vector<CheckOutbox::Pending> list = {{"CODE1234", Sample("a1")}, {"OTHER999", Sample("b2")}};
-  const std::string text = CheckOutbox::Encode(list);
-  EXPECT_EQ(CheckOutbox::Decode(text), list);
-  const std::string broken = "half a line\n" + text + "CODE1234\tc3\tsoon\t6x7\t42\t1\n\n";
-  EXPECT_EQ(CheckOutbox::Decode(broken), list);
+TEST_F(CheckOutboxTest, AnEntryReadsBackAsItWasAndOneThatDoesNotReadIsLeftOut) {
+  std::vector<Outbox::Entry> list = {{"/checkresult", CheckOutbox::BuildForm("CODE1234", Sample("a1")), "a1", 17, 2},
+                                     {"/save", Form().Add("id", "OTHER999").Add("name", "Tab\tand \"quote\""), "b2", 18, 0}};
+  const std::string text = Outbox::Encode(list);
+  std::vector<Outbox::Entry> back;
+  EXPECT_TRUE(Outbox::Decode(text, &back));
+  EXPECT_EQ(back, list);
+  // Wrong types in one entry: that one is left out (and said), the rest read.
+  std::string broken = text;
+  broken.insert(broken.find('[') + 1, R"({"route": 5, "form": "x", "resultid": "c3", "first": "soon", "tries": 0},)");
+  back.clear();
+  EXPECT_FALSE(Outbox::Decode(broken, &back));
+  EXPECT_EQ(back, list);
+  for (const char* junk : {"", "[]", "{\"entries\": 3}", "{\"entries\": [", "\x01\x02"}) {
+    back.clear();
+    EXPECT_FALSE(Outbox::Decode(junk, &back)) << junk;
+    EXPECT_TRUE(back.empty());
+  }
 }
 
 TEST_F(CheckOutboxTest, OfflineTheResultWaitsInTheFileAndTheNextRunSendsItOnce) {
   h.device.online = false;
-  CheckOutbox* box = CheckOutbox::Instance(h.engine);
-  box->Add(kPlayer, Sample("a1"));
+  CheckOutbox::Add(h.engine, kPlayer, Sample("a1"));
   h.Seconds(5);
   EXPECT_TRUE(http.To("/checkresult").empty()) << "nothing goes out offline";
   EXPECT_NE(File().find("a1"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + CheckOutbox::kFile + ".new"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path + "/" + Outbox::kFile + ".new"));
 
   // The game closes; a new run on the same device finds the result and sends it.
   Harness next;
   FakeHttp& nextHttp = FakeHttp::Install(next.engine);
   next.gm.ConfigDir = dir.path;
-  CheckOutbox* again = CheckOutbox::Instance(next.engine);
-  ASSERT_EQ(again->pending().size(), 1u);
+  ASSERT_EQ(Pending(next).size(), 1u);
   next.Frames(2);
   auto sent = nextHttp.To("/checkresult");
   ASSERT_EQ(sent.size(), 1u);
@@ -59,16 +71,15 @@ TEST_F(CheckOutboxTest, OfflineTheResultWaitsInTheFileAndTheNextRunSendsItOnce) 
   FakeHttp::Reply(sent[0], "OK");
   next.Seconds(5);
   EXPECT_EQ(nextHttp.To("/checkresult").size(), 1u) << "sent once";
-  EXPECT_TRUE(again->pending().empty());
-  EXPECT_EQ(File(), "");
+  EXPECT_TRUE(Pending(next).empty());
+  EXPECT_EQ(File(), Outbox::Encode({}));
 }
 
-TEST_F(CheckOutboxTest, ALostTransferIsTriedAgainAndARefusedResultIsDropped) {
-  CheckOutbox* box = CheckOutbox::Instance(h.engine);
-  box->Add(kPlayer, Sample("a1"));
-  box->Add(kPlayer, Sample("b2"));
-  box->Add(kPlayer, Sample("a1"));
-  EXPECT_EQ(box->pending().size(), 2u) << "one check id once";
+TEST_F(CheckOutboxTest, ALostTransferIsTriedAgainAndARefusedResultIsKeptAside) {
+  CheckOutbox::Add(h.engine, kPlayer, Sample("a1"));
+  CheckOutbox::Add(h.engine, kPlayer, Sample("b2"));
+  CheckOutbox::Add(h.engine, kPlayer, Sample("a1"));
+  EXPECT_EQ(Pending(h).size(), 2u) << "one check id once";
   h.Frames(1);
   ASSERT_EQ(http.To("/checkresult").size(), 1u);
   FakeHttp::Fail(http.To("/checkresult")[0]);
@@ -83,7 +94,11 @@ TEST_F(CheckOutboxTest, ALostTransferIsTriedAgainAndARefusedResultIsDropped) {
   refused->transfer->done = true;
   ASSERT_TRUE(h.Until([&] { return http.To("/checkresult").size() == 3; }, 10));
   EXPECT_EQ(http.To("/checkresult")[2]->Field("checkid"), "b2") << "the refused one does not block the rest";
-  EXPECT_EQ(box->pending().size(), 1u);
+  EXPECT_EQ(Pending(h).size(), 1u);
+  Outbox* box = Outbox::Of(h.engine);
+  ASSERT_EQ(box->refused().size(), 1u) << "refused, but not thrown away";
+  EXPECT_EQ(box->refused()[0].entry.resultid, "a1");
+  EXPECT_NE(KeptFile(dir.path + "/" + Outbox::kAsideFile).Read().value_or("").find("a1"), std::string::npos);
 }
 
 TEST_F(CheckOutboxTest, AKeptFileIsReplacedWholeOrNotAtAll) {

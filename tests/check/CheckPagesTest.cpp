@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/CheckOutbox.h"
+#include "core/Outbox.h"
 #include "play/CheckResults.h"
 #include "tests/check/CheckFixture.h"
 
@@ -22,7 +23,7 @@ class CheckPagesTest : public CheckFixture {
     }
   }
   std::string PendingFile() {
-    std::ifstream in(dir.path + "/" + CheckOutbox::kFile);
+    std::ifstream in(dir.path + "/" + Outbox::kFile);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -43,7 +44,7 @@ TEST_F(CheckPagesTest, LeavingAsksFirstAndKeepsNothing) {
   ASSERT_TRUE(h.Press("LeaveYes"));
   h.Frames(2);
   EXPECT_EQ(h.Scene(), "MainMenu");
-  EXPECT_TRUE(CheckOutbox::Instance(h.engine)->pending().empty());
+  EXPECT_TRUE(Outbox::Of(h.engine)->entries().empty());
   EXPECT_TRUE(http.To("/checkresult").empty());
 }
 
@@ -57,8 +58,11 @@ TEST_F(CheckPagesTest, TheResultsPageShowsEveryAnswerAndTheChartOnceTheServerHas
   EXPECT_EQ(h.Text("ResultScore"), "You scored 22 out of 25");
   EXPECT_EQ(h.Text("ResultSentence"), CheckResults::Sentence(22));
   const auto& a = check().answers;
-  EXPECT_EQ(h.Text("ResultQ3"), CheckResults::RowText(a[2]));
-  EXPECT_EQ(h.Text("ResultMark3").substr(0, 7), "wrong, ");
+  // A miss shows the right fact and what was typed, never the wrong sum as an equation.
+  const std::string times = " \xC3\x97 ";
+  EXPECT_EQ(h.Text("ResultQ3"), std::to_string(a[2].n1) + times + std::to_string(a[2].n2) + " = " +
+                                    std::to_string(a[2].n1 * a[2].n2));
+  EXPECT_EQ(h.Text("ResultMark3").substr(0, 13), "you wrote 1, ");
   EXPECT_EQ(h.Text("ResultMark4").substr(0, 7), "right, ");
   EXPECT_NE(h.Text("PractiseNext").find(std::to_string(a[9].n1) + " \xC3\x97 " + std::to_string(a[9].n2)),
             std::string::npos);
@@ -72,7 +76,7 @@ TEST_F(CheckPagesTest, TheResultsPageShowsEveryAnswerAndTheChartOnceTheServerHas
   EXPECT_TRUE(http.To("/checkhistory").empty()) << "the history waits for this result";
   FakeHttp::Reply(sent[0], "OK");
   ASSERT_TRUE(h.Until([&] { return !http.To("/checkhistory").empty(); }, 10));
-  EXPECT_EQ(PendingFile(), "");
+  EXPECT_EQ(PendingFile(), Outbox::Encode({}));
   EXPECT_EQ(http.To("/checkhistory")[0]->Field("id"), kPlayer);
   FakeHttp::Reply(http.To("/checkhistory")[0],
                   R"({"checks":[{"checkid":"a","timestamp":1766448000,"score":12,"questions":[]},)"
@@ -105,7 +109,9 @@ TEST_F(CheckPagesTest, PractiseNextListsTheWrongThenTheSlowOnesEachOnce) {
   EXPECT_EQ(std::make_pair(next[0].n1, next[0].n2), std::make_pair(8, 9));
   EXPECT_EQ(std::make_pair(next[1].n1, next[1].n2), std::make_pair(2, 5));
   EXPECT_EQ(std::make_pair(next[2].n1, next[2].n2), std::make_pair(3, 4));
-  EXPECT_EQ(CheckResults::RowText(items[3]), "2 \xC3\x97 5 = -");
+  EXPECT_EQ(CheckResults::RowText(items[3]), "2 \xC3\x97 5 = 10");
+  EXPECT_EQ(CheckResults::MarkText(items[3]), "no answer, 6.0 s");
+  EXPECT_EQ(CheckResults::MarkText(items[1]), "you wrote 71, 3.0 s");
   EXPECT_EQ(CheckResults::MarkText(items[2]), "right, 5.2 s");
 }
 

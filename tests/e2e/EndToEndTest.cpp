@@ -86,7 +86,8 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   ASSERT_TRUE(server_.Started()) << server_.FirstLine();
 
   // ---- First run: a new player, the first official level, game over, the upload ----
-  const std::string device = "e2e-device-" + std::to_string(getpid());
+  const std::string pid = std::to_string(getpid());
+  const std::string device = "e2e00000-0000-4000-8000-" + std::string(12 - pid.size(), '0') + pid;
   GameResult first = Play("first.script", device, kSeed);
   ASSERT_EQ(first.exitCode, 0) << "first.script did not play through; the game said:\n" << first.output;
   const int wrong = WrongAnswersGiven(first.output);
@@ -96,7 +97,7 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   ASSERT_EQ(users.users.size(), 1u) << "the one player made, linked to this device";
   const std::string id = users.users[0].id.value_or("");
   EXPECT_EQ(users.users[0].name, "SAMRANNOSAURUS REX");
-  EXPECT_NE(first.output.find("\"Welcome To Brontix! SAMRANNOSAURUS REX!\""), std::string::npos)
+  EXPECT_NE(first.output.find("\"Welcome to Brontix, SAMRANNOSAURUS REX!\""), std::string::npos)
       << "the main menu greets the new player";
 
   Reply statsReply = api_.Post("/stats", {{"id", id}});
@@ -170,7 +171,8 @@ TEST(EndToEndTls, TheGamePlaysAgainstAnHttpsServerWithItsCaFile) {
   ServerProcess server({dir.File("brontix.db"), {"--api-key", kKey, "--tls-cert", cert, "--tls-key", key}, {}});
   ASSERT_TRUE(server.Started()) << server.FirstLine();
   Api api(server.Port(), kKey, cert);
-  const std::string device = "tls-device-" + std::to_string(getpid());
+  const std::string pid = std::to_string(getpid());
+  const std::string device = "7150000e-0000-4000-8000-" + std::string(12 - pid.size(), '0') + pid;
   const Reply made = api.Post("/new", {{"uuid", device}, {"name", "SAMRANNOSAURUS REX"}, {"age", "2"},
                                        {"dinotype", "0"}, {"dinocolor", "3366CC"}, {"countrycode", "NZ"},
                                        {"country", "New Zealand"}, {"test", "SAM"}});

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/Outbox.h"
 #include "core/RecordReader.h"
 #include "tests/e2e/GameRun.h"
 #include "tests/server/Api.h"
@@ -41,7 +42,8 @@ TEST(TablesCheckEndToEnd, ACheckFromTheMainMenuIsKeptCountedAndShownAndAnOffline
   ServerProcess server({dir.File("brontix.db"), {"--api-key", kKey, "--country-code", "NZ", "--country", "New Zealand"}, {}});
   ASSERT_TRUE(server.Started()) << server.FirstLine();
   Api api(server.Port(), kKey);
-  const std::string device = "e2e-check-" + std::to_string(getpid());
+  const std::string pid = std::to_string(getpid());
+  const std::string device = "c4ec0000-0000-4000-8000-" + std::string(12 - pid.size(), '0') + pid;
   const Reply made = api.Post("/new", {{"uuid", device}, {"name", "SAMRANNOSAURUS REX"}, {"age", "1"},
                                        {"dinotype", "0"}, {"dinocolor", "33AA55"}, {"countrycode", "NZ"},
                                        {"country", "New Zealand"}, {"test", "SAM"}});
@@ -92,7 +94,12 @@ TEST(TablesCheckEndToEnd, ACheckFromTheMainMenuIsKeptCountedAndShownAndAnOffline
   EXPECT_EQ(scores[1], "25");
   const auto rows = All(run.output, "ResultQ4 \"([^\"]*)\"");
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows[0], std::to_string(first.questions[3].n1) + " \xC3\x97 " + std::to_string(first.questions[3].n2) + " = 4");
+  const CheckItem& fourth = first.questions[3];
+  EXPECT_EQ(rows[0], std::to_string(fourth.n1) + " \xC3\x97 " + std::to_string(fourth.n2) + " = " +
+                         std::to_string(fourth.n1 * fourth.n2));
+  const auto marks = All(run.output, "ResultMark4 \"([^\"]*)\"");
+  ASSERT_FALSE(marks.empty());
+  EXPECT_EQ(marks[0].substr(0, 13), "you wrote 4, ");
   EXPECT_EQ(All(run.output, "(HistoryScore2) \"").size(), 1u) << "the chart showed both checks at the end";
 
   // The offline check: all right.
@@ -108,11 +115,13 @@ TEST(TablesCheckEndToEnd, ACheckFromTheMainMenuIsKeptCountedAndShownAndAnOffline
   EXPECT_GE(stats->corrects.Row(q1.n2)[static_cast<size_t>(q1.n1 - 1)], 1) << "the fact n2 of table n1";
 
   // Nothing is left waiting on the device.
-  std::ifstream pending(dir.File("config/brontix/pending-checks"));
+  std::ifstream pending(dir.File("config/brontix/" + std::string(Outbox::kFile)));
   ASSERT_TRUE(pending) << "the results waited in the config folder";
   std::stringstream left;
   left << pending.rdbuf();
-  EXPECT_EQ(left.str(), "");
+  std::vector<Outbox::Entry> entries;
+  EXPECT_TRUE(Outbox::Decode(left.str(), &entries)) << left.str();
+  EXPECT_TRUE(entries.empty()) << left.str();
 }
 
 }  // namespace

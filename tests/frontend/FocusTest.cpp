@@ -37,7 +37,7 @@ class FocusTest : public FrontFixture {
 };
 
 const KeyPress kTab{KeyName::Tab}, kBackTab{KeyName::Tab, 0, true}, kRight{KeyName::Right},
-    kUp{KeyName::Up}, kEnter{KeyName::Enter}, kSpace{KeyName::Space}, kEscape{KeyName::Escape};
+    kUp{KeyName::Up}, kLeft{KeyName::Left}, kDown{KeyName::Down}, kEnter{KeyName::Enter}, kSpace{KeyName::Space}, kEscape{KeyName::Escape};
 
 TEST_F(FocusTest, TabGoesInReadingOrderAndEnterOrSpacePresses) {
   // Two rows, made out of order; the lower row's boxes sit a little off one line.
@@ -49,7 +49,8 @@ TEST_F(FocusTest, TabGoesInReadingOrderAndEnterOrSpacePresses) {
   off->Get<Button>()->interactable = false;  // not pressable: skipped
   EXPECT_EQ(Visit({kTab, kTab, kTab, kTab, kTab}),
             (std::vector<std::string>{"TopLeft", "TopRight", "LowLeft", "LowRight", "TopLeft"}));
-  EXPECT_EQ(Visit({kBackTab, kUp, kRight}), (std::vector<std::string>{"LowRight", "LowLeft", "LowRight"}));
+  EXPECT_EQ(Visit({kBackTab, kUp, kLeft, kDown, kRight}),
+            (std::vector<std::string>{"LowRight", "TopRight", "TopLeft", "LowLeft", "LowRight"}));
   Render();
   EXPECT_TRUE(presenter.KeyDown(kEnter));
   EXPECT_TRUE(presenter.KeyDown(kSpace));
@@ -123,6 +124,67 @@ TEST_F(FocusTest, TheGameKeysPlayThePlayScreenWithoutAPointer) {
   h.Frames(2);
   Object* resume = h.Find("ResumeButton");
   EXPECT_TRUE(!resume || !resume->activeInHierarchy());
+}
+
+// Arrows go to the nearest control that way on the game's own screens.
+TEST_F(FocusTest, ArrowsGoToTheNearestControlThatWay) {
+  struct Case {
+    const char* scene;
+    const char* from;
+    KeyPress key;
+    std::vector<std::string> to;  // any of these
+  };
+  h.gm.UserName = "SAMRAPTOR";
+  h.gm.UserID = "ABCDEFGH";
+  const std::vector<Case> cases{
+      {"CreateProfile", "Red", kDown, {"CancelButton"}},
+      {"CreateProfile", "Orange", kDown, {"ContinueButton"}},
+      {"CreateProfile", "Red", kRight, {"Blue"}},
+      {"CreateProfile", "Blue", kLeft, {"Red"}},
+      {"CreateProfile", "CancelButton", kUp, {"Red", "Blue"}},
+      {"CreateProfile", "CancelButton", kRight, {"ContinueButton"}},
+      {"MainMenu", "PlayButton", kDown, {"LevelsButton", "TablesCheckButton"}},
+      {"MainMenu", "LevelsButton", kRight, {"TablesCheckButton"}},
+      {"MainMenu", "LevelsButton", kUp, {"PlayButton"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " from " + c.from);
+    h.Load(c.scene);
+    h.Frames(2);
+    Render();
+    InputRouter& input = presenter.input();
+    for (int i = 0; i < 40 && !(input.ring() && input.ring()->name == c.from); ++i) presenter.KeyDown(kTab);
+    ASSERT_NE(input.ring(), nullptr);
+    ASSERT_EQ(input.ring()->name, c.from);
+    presenter.KeyDown(c.key);
+    ASSERT_NE(input.ring(), nullptr);
+    EXPECT_NE(std::find(c.to.begin(), c.to.end(), input.ring()->name), c.to.end()) << input.ring()->name;
+  }
+}
+
+// A screen with one thing to press takes Enter at once; a toast's button comes after the
+// screen's own controls.
+TEST_F(FocusTest, EnterPressesTheOnlyControlAndTheToastComesLast) {
+  h.Load("SplashScreen");
+  int taps = 0;
+  h.Find("SplashScreen")->Get<Button>()->AddListener([&] { ++taps; });
+  Render();
+  EXPECT_TRUE(presenter.KeyDown(kEnter));
+  EXPECT_EQ(taps, 1);
+
+  h.gm.UserName = "SAMRAPTOR";
+  h.gm.UserID = "ABCDEFGH";
+  h.Load("MainMenu");
+  Object* kept = h.engine.Create("Floating");
+  h.engine.KeepAcrossLoads(kept);
+  kept->rect.Place(0.5f, 1, 0, -60, 1400, 240);
+  kept->Add<Image>("", Color{1, 1, 1, 1});
+  kept->Add<Button>();
+  h.Frames(2);
+  Render();
+  std::vector<Object*> order = InputRouter::Focusable(items);
+  ASSERT_GT(order.size(), 2u);
+  EXPECT_EQ(order.back()->name, "Floating");
 }
 
 }  // namespace

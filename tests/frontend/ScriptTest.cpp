@@ -361,6 +361,8 @@ TEST(ScriptAnswer, ReadsTheProblemOnShow) {
     std::optional<std::string> answer;
   } cases[] = {
       {"7 x 8 = __", false, "56"},
+      {"7 \u00D7 8 = __", false, "56"},
+      {"7 \u00D7 _ = 56", true, "9"},
       {"7 x 8 = __", true, "57"},
       {"3 x 3 = _", true, "8"},   // 10 would not fit the one slot
       {"9 x 11 = __", true, "98"},

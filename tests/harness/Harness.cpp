@@ -19,7 +19,7 @@ ScriptedRandom& MakeRandom(Engine& e, uint32_t seed) {
   return *r;
 }
 FixedDevice& MakeDevice(Engine& e) {
-  auto* d = new FixedDevice("harness-device-0001");
+  auto* d = new FixedDevice("4a7e5500-0000-4000-8000-000000000001");
   e.SetDevice(std::unique_ptr<Device>(d));
   return *d;
 }

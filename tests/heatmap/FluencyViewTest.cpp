@@ -62,7 +62,7 @@ TEST_F(FluencyView, ComesFirstWithEachFactInItsKindAndTheLegendNamingThem) {
     EXPECT_EQ(Colour(c.m, c.t), Of(c.kind)) << c.m << " x " << c.t;
     EXPECT_EQ(Figure(c.m, c.t), c.figure) << c.m << " x " << c.t;
     EXPECT_EQ(Cell(c.m, c.t)->FindDescendant("FluencyQuestion")->Get<Label>()->text,
-              std::to_string(c.m) + " x " + std::to_string(c.t));
+              std::to_string(c.m) + " \u00D7 " + std::to_string(c.t));
   }
   for (const auto& k : FluencyBoard::kKinds) {
     EXPECT_EQ(h.Text(std::string("LegendText") + k.name), k.name);

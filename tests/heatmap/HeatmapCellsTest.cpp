@@ -19,10 +19,10 @@ using HeatmapCells = HeatmapFixture;
 TEST_F(HeatmapCells, OneTileAFactFilledRowByRowWithTheFactsOfTheirRows) {
   OpenWith(Json(With({{3, 5, 9, 1, 900}})));
   ASSERT_EQ(h.Tagged("HeatmapTile").size(), 144u);
-  EXPECT_EQ(Upper(1, 1), "1 x 1");
-  EXPECT_EQ(Upper(1, 12), "1 x 12");
-  EXPECT_EQ(Upper(2, 1), "2 x 1");
-  EXPECT_EQ(Upper(12, 12), "12 x 12");
+  EXPECT_EQ(Upper(1, 1), "1 × 1");
+  EXPECT_EQ(Upper(1, 12), "1 × 12");
+  EXPECT_EQ(Upper(2, 1), "2 × 1");
+  EXPECT_EQ(Upper(12, 12), "12 × 12");
   // Row 3, entry 5 of each grid is the fact 3 x 5 and nothing else.
   EXPECT_EQ(Lower(3, 5), "90%");
   EXPECT_EQ(Lower(5, 3), "not yet");
@@ -108,7 +108,7 @@ TEST_F(HeatmapCells, TapsShowAnswersThenSpeedThenClose) {
 
   ASSERT_TRUE(h.Press("Container"));
   EXPECT_EQ(h.Text("HMHeaderText"), "Average Speed");
-  EXPECT_EQ(Upper(7, 8), "7 x 8");
+  EXPECT_EQ(Upper(7, 8), "7 × 8");
   EXPECT_EQ(Lower(7, 8), "2.00s");
   EXPECT_EQ(Tint(7, 8), Scale(8));
   EXPECT_EQ(Lower(1, 1), "not yet");
@@ -153,7 +153,7 @@ TEST_F(HeatmapCells, ShortOrLongRowsStillGiveTwelveFactsARow) {
   ASSERT_EQ(h.Tagged("HeatmapTile").size(), 144u);
   EXPECT_EQ(Lower(1, 3), "100%");
   EXPECT_EQ(Lower(1, 4), "not yet");
-  EXPECT_EQ(Upper(2, 1), "2 x 1");
+  EXPECT_EQ(Upper(2, 1), "2 × 1");
   EXPECT_EQ(Lower(2, 1), "100%");
 }
 

@@ -93,7 +93,7 @@ TEST_F(HeatmapRequest, TapsBeforeTheStatsArriveStillStepAndTheCellsFollow) {
   FakeHttp::Reply(r, Json(With({{4, 5, 2, 0, 700}})));
   h.Frames(2);
   // The title says speed, so the late cells show speed, not accuracy.
-  EXPECT_EQ(Upper(4, 5), "4 x 5");
+  EXPECT_EQ(Upper(4, 5), "4 × 5");
   EXPECT_EQ(Lower(4, 5), "3.50s");
   EXPECT_EQ(Tint(4, 5), Scale(6));
 }

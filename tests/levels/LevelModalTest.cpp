@@ -127,7 +127,7 @@ TEST_F(Dialog, OneTapOnALikedLevelUnlikesItAndClosingSendsOneLike) {
   h.Frames(1);
   EXPECT_EQ(Heart(), Modal().UnlikedColor);
   EXPECT_EQ(h.Text("LikesText"), "2");
-  EXPECT_EQ(LastToast(), "You Unliked Ferns");
+  EXPECT_EQ(LastToast(), "You unliked Ferns");
   EXPECT_EQ(h.gm.toastQueue.back().ToastDelay, 3);
   EXPECT_EQ(h.gm.toastQueue.back().ToastMode, 0);
   EXPECT_EQ(h.gm.CurrentLevel.likeslist, (std::vector<std::string>{"SOMEONE", kMe}));
@@ -151,7 +151,7 @@ TEST_F(Dialog, ALikeFlippedTwiceSendsNothing) {
   ASSERT_TRUE(h.Press("Heart"));
   h.Frames(1);
   EXPECT_EQ(Heart(), Modal().LikedColor);
-  EXPECT_EQ(LastToast(), "You Liked Twice");
+  EXPECT_EQ(LastToast(), "You liked Twice");
   EXPECT_EQ(h.Text("LikesText"), "1");
   ASSERT_TRUE(h.Press("Heart"));
   h.Frames(1);

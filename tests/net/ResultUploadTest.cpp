@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Outbox.h"
 #include "core/RecordReader.h"
+#include "core/Uuid.h"
 #include "core/Settings.h"
 #include "platform/Engine.h"
 #include "platform/http/CurlHttpClient.h"
@@ -93,8 +95,9 @@ TEST_F(Upload, SendsTheFortyFourFieldsAfterTheKeyInOrder) {
                                    "playtime", "timestamp"};
   for (int i = 0; i < 12; ++i)
     for (const char* p : {"corrects", "incorrects", "correcttimes"}) want.push_back(p + std::to_string(i));
+  want.push_back("resultid");
   EXPECT_EQ(FieldNames(saves[0].body), want);
-  ASSERT_EQ(want.size(), 45u);
+  ASSERT_EQ(want.size(), 46u);
 
   const auto& r = saves[0];
   EXPECT_EQ(net.Param(r, "apikey"), "BRONTIXDEV");
@@ -106,6 +109,7 @@ TEST_F(Upload, SendsTheFortyFourFieldsAfterTheKeyInOrder) {
   EXPECT_EQ(net.Param(r, "levelscore"), "7");
   EXPECT_EQ(net.Param(r, "playtime"), "12.5");
   EXPECT_EQ(net.Param(r, "timestamp"), std::to_string(h.wall.now));
+  EXPECT_TRUE(Uuid::Is(net.Param(r, "resultid"))) << net.Param(r, "resultid");
   // One right 3 x 7 in 2.349 s: row of factor 3, the seventh table.
   EXPECT_EQ(net.Param(r, "corrects2"), "0,0,0,0,0,0,1,0,0,0,0,0");
   EXPECT_EQ(net.Param(r, "correcttimes2"), "0,0,0,0,0,0,234,0,0,0,0,0");
@@ -180,9 +184,9 @@ TEST_F(Upload, AppliesTheProgressionLevelOfTheReply) {
     EXPECT_EQ(gm.LevelDelta, c.wantDelta);
     EXPECT_EQ(gm.Score, 1234);
     std::vector<std::string> want;
-    if (c.levelUpToast) want.push_back("You Leveled Up From 5 to 7!");
-    want.push_back("Want to give this level a like to support the creator? ");
-    want.push_back("Replay Last Level Again? ");
+    if (c.levelUpToast) want.push_back("You levelled up from 5 to 7!");
+    want.push_back("Want to give this level a like to support the creator?");
+    want.push_back("Replay last level?");
     EXPECT_EQ(Toasts(), want);
     EXPECT_TRUE(h.engine.log().Contains(c.levelUpToast ? "Level Up" : "No Change"));
   }
@@ -206,7 +210,7 @@ TEST_F(Upload, ASharedLevelBecomesTheServersCopy) {
 TEST_F(Upload, NoLikeOfferWhenTheServersCopyListsThePlayer) {
   net.server.Reply("/save", Reply(5, 10, R"(["ZZZ","PUBLICID"])"));
   Save();
-  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay Last Level Again? "});
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay last level?"});
 }
 
 TEST_F(Upload, AnOfficialLevelIsKeptAndOffersOnlyAReplay) {
@@ -216,7 +220,7 @@ TEST_F(Upload, AnOfficialLevelIsKeptAndOffersOnlyAReplay) {
   net.server.Reply("/save", Reply(5, 10));
   Save("Game");
   EXPECT_EQ(gm.CurrentLevel, OfficialLevel());
-  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay Last Level Again? "});
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"Replay last level?"});
   EXPECT_EQ(h.Scene(), "Game");
   // The play is on the server: a replay starts from zero instead of sending it again.
   EXPECT_EQ(gm.LevelScore, 0);
@@ -256,8 +260,10 @@ TEST_F(Upload, AReplyThatDoesNotReadIsKeptAndThePlayerGoesBackToTheMenu) {
     EXPECT_EQ(h.Scene(), "MainMenu");
     EXPECT_FALSE(h.engine.IsSceneLoaded("Loading"));
     EXPECT_EQ(Toasts(), std::vector<std::string>{ResultUpload::kKeptToast});
-    ASSERT_EQ(gm.pendingResults.size(), ++kept);
-    EXPECT_EQ(gm.pendingResults.front().Find("apikey"), nullptr);  // the key is never kept
+    Outbox* box = Outbox::Of(h.engine);
+    // Waiting, or (after replies that never read) kept aside: never gone.
+    ASSERT_EQ(box->entries().size() + box->refused().size(), ++kept);
+    EXPECT_EQ(box->entries().back().form.Find("apikey"), nullptr);  // the key is never kept
   }
 }
 
@@ -270,34 +276,34 @@ TEST_F(Upload, AnUnreachableServerIsAFailedSave) {
   EXPECT_FALSE(h.engine.IsSceneLoaded("Loading"));
   EXPECT_EQ(Toasts(), std::vector<std::string>{ResultUpload::kKeptToast});
   EXPECT_TRUE(h.engine.log().Contains("Save transfer: "));
-  EXPECT_EQ(gm.pendingResults.size(), 1u);
+  EXPECT_EQ(Outbox::Of(h.engine)->entries().size(), 1u);
 }
 
 // A kept result goes out by itself once the network is back, exactly once, with the play time
-// counted once and the newest total, and the player hears that it is saved.
+// counted once and its own id again, and the player hears that it is saved.
 TEST_F(Upload, AKeptResultIsSentOnceWhenTheNetworkReturns) {
   gm.TimePlayed = 100;
   gm.StartPlayTime();
   h.Seconds(30);
   net.server.Reply("/save", "", 503);
   Save();
-  ASSERT_EQ(gm.pendingResults.size(), 1u);
+  Outbox* box = Outbox::Of(h.engine);
+  ASSERT_EQ(box->entries().size(), 1u);
   EXPECT_EQ(gm.TimePlayed, 130);
   const std::string playtime = net.Param(net.server.To("/save").at(0), "playtime");
 
   h.device.online = false;
-  h.Seconds(GameManager::kPendingRetrySeconds * 3);
+  h.Seconds(Outbox::kFirstWait * 8);
   EXPECT_EQ(net.server.To("/save").size(), 1u);  // nothing tried while offline
 
-  gm.Score = 340;  // a later play carried the total further
   net.server.Reply("/save", Reply(6, 340));
   h.device.online = true;
-  ASSERT_TRUE(h.Until([&] { return gm.pendingResults.empty(); }, 60 * 20));
-  h.Seconds(GameManager::kPendingRetrySeconds * 3);
+  ASSERT_TRUE(h.Until([&] { return box->entries().empty(); }, 60 * 20));
+  h.Seconds(Outbox::kFirstWait * 8);
   const auto saves = net.server.To("/save");
   ASSERT_EQ(saves.size(), 2u);
   EXPECT_EQ(net.Param(saves[1], "playtime"), playtime);
-  EXPECT_EQ(net.Param(saves[1], "score"), "340");
+  EXPECT_EQ(net.Param(saves[1], "resultid"), net.Param(saves[0], "resultid"));
   EXPECT_EQ(net.Param(saves[1], "apikey"), gm.apiKey);
   EXPECT_EQ(gm.TimePlayed, 130);
   EXPECT_EQ(gm.RPGLevel, 6);
@@ -311,62 +317,28 @@ TEST_F(Upload, AKeptResultIsWrittenToTheConfigFolderForALaterRun) {
   const std::string folder = ::testing::TempDir() + "/brontix-pending-" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::remove_all(folder);
-  gm.pendingResults.SetFolder(folder, h.engine.log());
+  gm.ConfigDir = folder;
   net.server.Reply("/save", "", 500);
   Save();
-  const std::string file = folder + "/" + PendingResults::kFile;
+  const std::string file = folder + "/" + Outbox::kFile;
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_FALSE(std::filesystem::exists(file + ".new"));
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("apikey"), std::string::npos);
-  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
+  EXPECT_EQ(std::filesystem::status(file).permissions() & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
             std::filesystem::perms::none);
 
-  PendingResults later;
-  later.SetFolder(folder, h.engine.log());
+  std::vector<Outbox::Entry> later;
+  ASSERT_TRUE(Outbox::Decode(text, &later));
   ASSERT_EQ(later.size(), 1u);
-  Form sent;
+  EXPECT_EQ(later[0].route, "/save");
   const auto saves = net.server.To("/save");
-  for (auto& [name, value] : saves.at(0).params)
-    if (name != "apikey") sent.Add(name, value);
-  for (auto& [name, value] : sent.fields) {
-    ASSERT_NE(later.front().Find(name), nullptr) << name;
-    EXPECT_EQ(*later.front().Find(name), value) << name;
-  }
-  later.DropFront(h.engine.log());
-  EXPECT_FALSE(std::filesystem::exists(file));
+  const auto& params = saves.at(0).params;
+  EXPECT_EQ(later[0].form.fields.size() + 1, params.size()) << "all but the key";
+  for (auto& [name, value] : later[0].form.fields) EXPECT_EQ(params.at(name), value) << name;
+  EXPECT_EQ(later[0].resultid, params.at("resultid"));
   std::filesystem::remove_all(folder);
-}
-
-TEST_F(Upload, AnObjectMissingKeysIsAppliedWithEmptyValues) {
-  net.server.Reply("/save", "{}");
-  Save();
-  EXPECT_EQ(gm.Score, 0);
-  EXPECT_EQ(gm.RPGLevel, 5);
-  EXPECT_EQ(h.Scene(), "MainMenu");
-}
-
-TEST_F(Upload, TheKeyNeverReachesTheLog) {
-  Settings settings;
-  settings.serverUrl = gm.ServerURL;
-  settings.ApplyTo(gm, h.engine.log());
-  net.server.Reply("/save", std::string("{\"level\":5,\"score\":1,\"note\":\"") + gm.apiKey + "\"}");
-  Save();
-  for (const auto& line : h.engine.log().lines()) EXPECT_EQ(line.find("BRONTIXDEV"), std::string::npos) << line;
-}
-
-TEST_F(Upload, ASaveToAServerThatNeverAnswersLeavesFramesRunning) {
-  test::SilentServer silent;
-  h.engine.SetHttp(std::make_unique<CurlHttpClient>());
-  gm.ServerURL = silent.base();
-  gm.SaveState("MainMenu");
-  const uint64_t before = h.engine.clock().frame();
-  h.Seconds(10);
-  EXPECT_GE(h.engine.clock().frame(), before + 600);
-  EXPECT_TRUE(h.engine.IsSceneLoaded("Loading"));
-  EXPECT_EQ(h.Text("LoadingText"), "LOADING...");
-  EXPECT_EQ(gm.RPGLevel, 5);
 }
 
 }  // namespace

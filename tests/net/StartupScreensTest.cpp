@@ -217,7 +217,7 @@ TEST_F(OfflinePractice, ProblemsComeASecondInAndAWrongAnswerCostsNoLife) {
   h.Frames(59);
   EXPECT_TRUE(problem().D.empty());
   ASSERT_TRUE(h.Until([&] { return !problem().D.empty(); }, 120));
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 10 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 10 = __");
   // Wrong: judged, scored and recorded, and play goes on with no life to lose.
   h.random.Ints(6);  // the roar of a wrong answer
   Next(1, 0, 3);
@@ -225,7 +225,7 @@ TEST_F(OfflinePractice, ProblemsComeASecondInAndAWrongAnswerCostsNoLife) {
   EXPECT_EQ(gm.Score, 80);
   EXPECT_EQ(gm.Incorrects[6][9], 1);
   h.Seconds(0.25);
-  EXPECT_EQ(h.Text("ProblemText"), "3 x 2 = _");
+  EXPECT_EQ(h.Text("ProblemText"), "3 × 2 = _");
   // Right.
   Next(1, 0, 4);
   ASSERT_TRUE(h.Press("Key6"));

@@ -97,8 +97,8 @@ TEST_F(Toasts, EachModeShowsItsOwnButton) {
 }
 
 TEST_F(Toasts, ALikeTapPostsOnceAndTheNextToastFollowsASecondLater) {
-  gm.ShowToast("Want to give this level a like to support the creator? ", 10, 1);
-  gm.ShowToast("Replay Last Level Again? ", 10, 2);
+  gm.ShowToast("Want to give this level a like to support the creator?", 10, 1);
+  gm.ShowToast("Replay last level?", 10, 2);
   Watch(60);
   ASSERT_TRUE(h.Shown("ActionLike"));
   EXPECT_TRUE(h.Press("ActionLike"));
@@ -112,12 +112,12 @@ TEST_F(Toasts, ALikeTapPostsOnceAndTheNextToastFollowsASecondLater) {
   ASSERT_EQ(likes.size(), 1u);
   EXPECT_EQ(likes[0].body, "apikey=BRONTIXDEV&levelid=LVL42&playerid=ABCDEFGH");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Replay Last Level Again? ");
+  EXPECT_EQ(shown[0].text, "Replay last level?");
   EXPECT_EQ(gm.toastQueue.size(), 1u);  // the replay toast, on show
 }
 
 TEST_F(Toasts, AReplayTapShowsTheOverlayThenPlaysTheLevelASecondLater) {
-  gm.ShowToast("Replay Last Level Again? ", 10, 2);
+  gm.ShowToast("Replay last level?", 10, 2);
   Watch(60);
   const uint64_t tap = h.engine.clock().frame();
   EXPECT_TRUE(h.Press("ActionReplay"));

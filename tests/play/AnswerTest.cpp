@@ -22,11 +22,11 @@ TEST_F(Answer, LeadingZeroReadsAsTheSmallerNumber) {
 TEST_F(Answer, DeleteWipesEverySlot) {
   LoadLevel(MakeLevel(1, {12}));
   StartPlay(12);
-  EXPECT_EQ(h.Text("ProblemText"), "12 x 12 = ___");
+  EXPECT_EQ(h.Text("ProblemText"), "12 × 12 = ___");
   Type("14");
-  EXPECT_EQ(h.Text("ProblemText"), "12 x 12 = 14_");
+  EXPECT_EQ(h.Text("ProblemText"), "12 × 12 = 14_");
   ASSERT_TRUE(h.Press("KeyC"));
-  EXPECT_EQ(h.Text("ProblemText"), "12 x 12 = ___");
+  EXPECT_EQ(h.Text("ProblemText"), "12 × 12 = ___");
   NextProblem(1);
   Type("144");
   EXPECT_TRUE(problem().Correct);
@@ -37,8 +37,8 @@ TEST_F(Answer, SlotCountFollowsTheAnswersDigits) {
     int kind, table, m;
     const char* text;
   };
-  const Case cases[] = {{1, 3, 3, "3 x 3 = _"},        {1, 10, 10, "10 x 10 = ___"},
-                        {2, 12, 12, "12 x __ = 144"},  {2, 4, 1, "4 x _ = 4"},
+  const Case cases[] = {{1, 3, 3, "3 × 3 = _"},        {1, 10, 10, "10 × 10 = ___"},
+                        {2, 12, 12, "12 × __ = 144"},  {2, 4, 1, "4 × _ = 4"},
                         {3, 11, 12, "132 \xC3\xB7 11 = __"}, {3, 1, 1, "1 \xC3\xB7 1 = _"}};
   LoadLevel(MakeLevel(1, {1}));
   for (const auto& c : cases) {
@@ -58,13 +58,13 @@ TEST_F(Answer, KeysWaitWhileAnAnswerIsJudged) {
   // Deleting and typing again during the 0.25 s must not judge the same problem twice.
   ASSERT_TRUE(h.Press("KeyC"));
   Type("56");
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = 56");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = 56");
   AfterFeedback();
   EXPECT_EQ(h.gm.LevelScore, 8);
   EXPECT_EQ(corrects()[6][7], 1);
-  EXPECT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "3 × 8 = __");
   h.Frames(30);
-  EXPECT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "3 × 8 = __");
   EXPECT_EQ(h.random.pendingInts(), 0u);
 }
 
@@ -75,7 +75,7 @@ TEST_F(Answer, TheNextFeedbackReplacesTheLast) {
   NextProblem(3);
   Type("56");
   AfterFeedback();
-  ASSERT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+  ASSERT_EQ(h.Text("ProblemText"), "3 × 8 = __");
   ASSERT_TRUE(h.Shown("PositiveFeedback"));  // still fading out
   h.random.Ints(6);                          // the roar of a wrong answer
   NextProblem(4);
@@ -83,6 +83,28 @@ TEST_F(Answer, TheNextFeedbackReplacesTheLast) {
   h.Frames(2);
   EXPECT_FALSE(h.Shown("PositiveFeedback"));
   EXPECT_TRUE(h.Shown("NegativeFeedback"));
+}
+
+// After a miss the right fact shows, with what was typed beside it, for every kind of problem.
+TEST_F(Answer, AMissShowsTheRightFactAndWhatWasTyped) {
+  struct Case {
+    int kind, table, m;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {{1, 7, 7, "50", "7 × 7 = 49 · you wrote 50"},
+                        {1, 10, 4, "41", "4 × 10 = 40 · you wrote 41"},
+                        {2, 8, 7, "6", "8 × 7 = 56 · you wrote 6"},
+                        {3, 6, 9, "8", "54 \xC3\xB7 6 = 9 · you wrote 8"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    LoadLevel(MakeLevel(c.kind, {c.table}));
+    StartPlay(c.m);
+    h.random.Ints(6);  // wrong-answer roar
+    Type(c.typed);
+    EXPECT_EQ(h.Text("ProblemText"), c.shown);
+    EXPECT_EQ(h.TextColor("ProblemText"), problem().IncorrectColor);
+  }
 }
 
 TEST_F(Answer, KeysBeforeTheFirstProblemDoNothing) {
@@ -97,7 +119,7 @@ TEST_F(Answer, KeysBeforeTheFirstProblemDoNothing) {
   EXPECT_EQ(h.gm.LevelScore, 0);
   EXPECT_EQ(corrects(), Grid{});
   ASSERT_TRUE(h.Until([&] { return !problem().D.empty(); }, 30));
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
 }
 
 TEST_F(Answer, AnswerTimeCountsFromTheProblemsStart) {
@@ -167,7 +189,7 @@ TEST_F(Answer, OnceTheTimerIsGoneNoNextProblemComes) {
   EXPECT_EQ(incorrects()[6][7], 1);  // the losing answer is still recorded
   AfterFeedback();
   h.Frames(5);
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = 11");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = 56 · you wrote 11");
   EXPECT_EQ(h.random.pendingInts(), 3u);  // no next problem was made
 }
 
@@ -196,20 +218,20 @@ TEST_F(Answer, UnknownKindOrNoValidTableMakesNoProblem) {
   h.gm.CurrentLevel.problemtypes = 5;
   h.random.Ints(1);
   problem().InitialiseProblem();
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
 
   h.gm.CurrentLevel.problemtypes = 1;
   h.gm.CurrentLevel.timestables = {0, 13};
   h.random.Ints(1);
   problem().InitialiseProblem();
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
   EXPECT_EQ(h.random.pendingInts(), 0u);
 
   // Only the valid tables are drawn from.
   h.gm.CurrentLevel.timestables = {13, 6, -1};
   h.random.Ints(1, 0, 4);
   problem().InitialiseProblem();
-  EXPECT_EQ(h.Text("ProblemText"), "4 x 6 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "4 × 6 = __");
   EXPECT_EQ(h.random.clamped, 0);
 }
 
@@ -233,7 +255,7 @@ TEST_F(Answer, AWrongAnswerTakesNoLifeOffline) {
   EXPECT_FALSE(problem().Correct);
   EXPECT_EQ(incorrects()[2][7], 1);  // judged and recorded all the same
   AfterFeedback();
-  EXPECT_EQ(h.Text("ProblemText"), "4 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "4 × 8 = __");
   EXPECT_EQ(lives.size(), 4u);
 }
 
@@ -244,14 +266,14 @@ TEST_F(Answer, PowerUpRollComesFirstAndOneInProbabilityBringsOne) {
   problem().PowerUp = nullptr;
   h.random.Ints(0, 2, 0, 5);  // roll, power-up kind, table index, multiplier
   problem().InitialiseProblem();
-  EXPECT_EQ(h.Text("ProblemText"), "5 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "5 × 8 = __");
   EXPECT_EQ(h.random.pendingInts(), 0u);
 
   // Offline the roll is drawn but nothing more comes of it.
   problem().isOffline = true;
   h.random.Ints(0, 0, 6);
   problem().InitialiseProblem();
-  EXPECT_EQ(h.Text("ProblemText"), "6 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "6 × 8 = __");
   EXPECT_EQ(h.random.pendingInts(), 0u);
 }
 

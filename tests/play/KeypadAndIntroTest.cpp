@@ -44,7 +44,7 @@ TEST_F(Keypad, TheEmptyCellNeverWorks) {
   h.Frames(60);
   EXPECT_FALSE(key("KeyBlank").KeyActive);
   h.Press("KeyBlank");
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
   EXPECT_EQ(h.Text("KeyBlank"), "");
 }
 
@@ -80,7 +80,7 @@ TEST_F(Keypad, MusicStartsWithTheFirstProblemUnlessInFocusMode) {
     LoadLevel(MakeLevel(1, {8}));
     SoundSource& music = *h.Find("GameMusic")->Get<SoundSource>();
     StartPlay(7);
-    EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __") << focus;
+    EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __") << focus;
     EXPECT_EQ(music.plays, focus ? 0 : 1) << focus;
   }
 }
@@ -110,14 +110,31 @@ TEST(IntroRecordLine, PlayersLevelsShowTheRecordOfficialOnesNothing) {
   shared.topscore.name = "Tina";
   shared.topscore.score = 340;
   shared.playcount = 12;
-  EXPECT_EQ(SlideUI::RecordLine(shared), "Top Scorer: Tina (340) and Times Played: 12");
+  EXPECT_EQ(SlideUI::RecordLine(shared), "Top scorer: Tina (340) and times played: 12");
   shared.topscore.name.reset();
   shared.topscore.score = 55;
-  EXPECT_EQ(SlideUI::RecordLine(shared), "Top Scorer:  (55) and Times Played: 12");
+  EXPECT_EQ(SlideUI::RecordLine(shared), "Times played: 12");
+  // A quick level nobody has played: nothing to say, not "Top Scorer: (0)".
+  EXPECT_EQ(SlideUI::RecordLine(Level{}), "");
   Level official;
   official.userid = GameManager::kOfficialCreator;
   official.playcount = 99;
   EXPECT_EQ(SlideUI::RecordLine(official), "");
+}
+
+TEST(IntroNameLine, SaysOnlyThePartsItKnows) {
+  struct Case {
+    std::optional<std::string> level, player;
+    const char* line;
+  };
+  for (const Case& c : {Case{"Dino Dash", "Rex", "Dino Dash by Rex"}, Case{"Dino Dash", std::nullopt, "Dino Dash"},
+                        Case{std::nullopt, "Rex", "A level by Rex"}, Case{std::nullopt, std::nullopt, ""},
+                        Case{"", "", ""}}) {
+    Level l;
+    l.levelname = c.level;
+    l.playername = c.player;
+    EXPECT_EQ(SlideUI::NameLine(l), c.line);
+  }
 }
 
 TEST_F(Intro, ShowsTheLevel) {
@@ -129,7 +146,7 @@ TEST_F(Intro, ShowsTheLevel) {
   LoadLevel(level);
   EXPECT_EQ(h.Text("LevelNameText"), "Dino Dash by Rex");
   EXPECT_EQ(h.Text("LevelDescriptionText"), "Eights and friends");
-  EXPECT_EQ(h.Text("StatsText"), "Top Scorer: Tina (340) and Times Played: 4");
+  EXPECT_EQ(h.Text("StatsText"), "Top scorer: Tina (340) and times played: 4");
   EXPECT_TRUE(h.Find("SlidePanel")->Get<Animator>()->enabled);
   EXPECT_TRUE(h.Shown("TapToStartText"));
   EXPECT_EQ(h.Text("TapToStartText"), "Tap to start");
@@ -147,7 +164,7 @@ TEST_F(Intro, TapDuringTheFadeInStartsTheKeypadOnce) {
   EXPECT_EQ(h.Find("IntroPanel"), nullptr);
   h.Seconds(8);
   EXPECT_EQ(GotHere(), 1);
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
 }
 
 TEST_F(Intro, LeavesByItselfAfterFadeInFiveSecondsAndFadeOut) {

@@ -35,7 +35,7 @@ TEST_F(ScriptedLevel, KeysAppearInOrderThenTheFirstProblem) {
   EXPECT_EQ(h.Text("KeyC"), "C");
   EXPECT_EQ(h.Text("Key7"), "7");
   EXPECT_FALSE(key("KeyBlank").KeyActive);
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
   EXPECT_EQ(h.random.pendingInts(), 0u);
 }
 
@@ -43,13 +43,13 @@ TEST_F(ScriptedLevel, RightAndWrongAnswersScoreRecordAndCostLives) {
   LoadLevel(MakeLevel(1, {8}));
   h.gm.Score = 100;
   StartPlay(7);
-  ASSERT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  ASSERT_EQ(h.Text("ProblemText"), "7 × 8 = __");
 
   NextProblem(3);
   Type("5");
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = 5_");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = 5_");
   Type("6");
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = 56");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = 56");
   EXPECT_TRUE(problem().Correct);
   EXPECT_TRUE(problem().isValidating);
   EXPECT_EQ(h.TextColor("ProblemText"), problem().CorrectColor);
@@ -58,7 +58,7 @@ TEST_F(ScriptedLevel, RightAndWrongAnswersScoreRecordAndCostLives) {
   EXPECT_EQ(corrects()[6][7], 1);
   AfterFeedback();
   EXPECT_FALSE(problem().isValidating);
-  EXPECT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "3 × 8 = __");
 
   // Wrong: the roar number is drawn before the next problem's draws.
   h.random.Ints(7);
@@ -71,7 +71,7 @@ TEST_F(ScriptedLevel, RightAndWrongAnswersScoreRecordAndCostLives) {
   EXPECT_EQ(incorrects()[2][7], 1);
   EXPECT_EQ(corrects()[2][7], 0);
   AfterFeedback();
-  EXPECT_EQ(h.Text("ProblemText"), "9 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "9 × 8 = __");
   EXPECT_EQ(problem().Streak, 0);
   EXPECT_EQ(h.random.pendingInts(), 0u);
   EXPECT_EQ(h.random.clamped, 0);
@@ -157,7 +157,7 @@ TEST_F(ScriptedLevel, EveryKindRecordsTheMultiplierAndTable) {
   NextMixed(2, 7);
   ASSERT_TRUE(h.Press("IntroPanel"));
   ASSERT_TRUE(h.Until([&] { return !problem().D.empty(); }, 120));
-  EXPECT_EQ(h.Text("ProblemText"), "8 x _ = 56");
+  EXPECT_EQ(h.Text("ProblemText"), "8 × _ = 56");
 
   NextMixed(3, 7);
   Type("7");
@@ -169,7 +169,7 @@ TEST_F(ScriptedLevel, EveryKindRecordsTheMultiplierAndTable) {
   Type("7");
   EXPECT_EQ(corrects()[6][7], 2);
   AfterFeedback();
-  EXPECT_EQ(h.Text("ProblemText"), "7 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "7 × 8 = __");
 
   h.random.Ints(8);  // wrong-answer roar
   NextMixed(2, 7);

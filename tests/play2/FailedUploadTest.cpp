@@ -1,5 +1,6 @@
 // Leaving a level: when the result upload fails the result is kept and the main menu comes
 // anyway; when it succeeds, a tap before the main menu comes starts nothing more.
+#include "core/Outbox.h"
 #include "platform/Button.h"
 #include "play/LevelRecap.h"
 #include "play/PauseMenu.h"
@@ -74,7 +75,7 @@ TEST_P(LeavingTest, AFailedSaveIsKeptAndLeadsToTheMainMenu) {
   EXPECT_EQ(uploads("MainMenu"), 1);
   ASSERT_TRUE(h.engine.log().Contains("could not be saved"));
   EXPECT_EQ(h.Scene(), "MainMenu");
-  EXPECT_EQ(h.gm.pendingResults.size(), 1u);
+  EXPECT_EQ(Outbox::Of(h.engine)->entries().size(), 1u);
   EXPECT_EQ(h.engine.clock().timeScale(), 1.0f);
 }
 

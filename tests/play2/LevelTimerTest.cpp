@@ -42,10 +42,10 @@ TEST_F(LevelTimerTest, ATimeOutAfter600FramesCostsALifeAndBringsANewProblemOnly)
   NextProblem(6);
   h.Frames(539);
   EXPECT_EQ(icons(), 3);
-  EXPECT_EQ(h.Text("ProblemText"), "4 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "4 × 8 = __");
   h.Frames(1);
   EXPECT_EQ(icons(), 2);
-  EXPECT_EQ(h.Text("ProblemText"), "6 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "6 × 8 = __");
   EXPECT_EQ(h.gm.Score, score);
   EXPECT_EQ(problem().Streak, 2);
   // No right answer came: the time is not shortened, and the bar is full again.
@@ -161,7 +161,7 @@ TEST_F(LevelTimerTest, ASlowDownComingWithTheNextProblemKeepsTheTime) {
   NextProblemWithPowerUp(PowerUp::SlowDown, 3);
   Type("56");
   AfterFeedback();
-  ASSERT_EQ(h.Text("ProblemText"), "3 x 8 = __");
+  ASSERT_EQ(h.Text("ProblemText"), "3 × 8 = __");
   EXPECT_EQ(h.engine.clock().timeScale(), 0.5f);
   EXPECT_FLOAT_EQ(timer()->nSeconds, 10);
   EXPECT_EQ(timer()->nTicks, 600);

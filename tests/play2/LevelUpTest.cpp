@@ -19,7 +19,7 @@ class LevelUpTest : public Play2Fixture {
 
 TEST_F(LevelUpTest, FromFiveRisingByTwoCountsFiveSixSevenHalfASecondApartAndBackStoresSeven) {
   LoadLevelUp(5, 2);
-  EXPECT_EQ(h.Text("LevelUpText"), "Rexy Has Leveled Up!");
+  EXPECT_EQ(h.Text("LevelUpText"), "Rexy has levelled up!");
   EXPECT_EQ(h.Text("LevelUpAmount"), "Level: 5");
   EXPECT_FALSE(anim("LevelUpText").enabled);
   EXPECT_FALSE(anim("LevelUpAmount").enabled);

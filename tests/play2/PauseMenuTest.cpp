@@ -73,7 +73,7 @@ TEST_F(PauseMenuTest, EveryGameTimeWaitHoldsUntilResumed) {
   EXPECT_FALSE(h.engine.IsSceneLoaded(PauseMenu::kScene));
   // The answer's wait goes on from where it stood: next problem 15 frames after typing.
   ASSERT_TRUE(h.Until([&] { return !problem().isValidating; }, 30));
-  EXPECT_EQ(h.Text("ProblemText"), "4 x 8 = __");
+  EXPECT_EQ(h.Text("ProblemText"), "4 × 8 = __");
   EXPECT_EQ(h.gm.LevelScore, 8 + 100 + 500 + 8);  // each right answer scores its table, 8
   EXPECT_EQ(h.random.pendingInts(), 0u);
   EXPECT_EQ(h.random.clamped, 0);

@@ -36,7 +36,7 @@ TEST_F(ScoreTest, DisplayCyclesLevelScoreThenTotal) {
     if (shown.empty() || shown.back() != h.Text("ScoreText")) shown.push_back(h.Text("ScoreText"));
     h.Frames(1);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"0", "TOTAL SCORE:", "1234", "LEVEL SCORE:", "0"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"0", "TOTAL SCORE: 1234", "0"}));
 }
 
 TEST_F(ScoreTest, AChangeShowsTheNewLevelScoreAtOnceAndNeverGoesBelowZero) {
@@ -44,7 +44,7 @@ TEST_F(ScoreTest, AChangeShowsTheNewLevelScoreAtOnceAndNeverGoesBelowZero) {
   h.gm.Score = 10;
   LoadScoreFixture();
   h.Seconds(4.5);
-  ASSERT_EQ(h.Text("ScoreText"), "TOTAL SCORE:");
+  ASSERT_EQ(h.Text("ScoreText"), "TOTAL SCORE: 10");
   score().AdjustScore(-20);
   EXPECT_EQ(h.gm.Score, 0);
   EXPECT_EQ(h.gm.LevelScore, 0);
@@ -62,10 +62,10 @@ TEST_F(ScoreTest, AChangeShowsTheNewLevelScoreAtOnceAndNeverGoesBelowZero) {
       at.push_back(h.engine.clock().time() - changed);
     }
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"500", "TOTAL SCORE:", "500", "LEVEL SCORE:", "500"}));
-  ASSERT_EQ(at.size(), 5u);
+  EXPECT_EQ(shown, (std::vector<std::string>{"500", "TOTAL SCORE: 500", "500"}));
+  ASSERT_EQ(at.size(), 3u);
   EXPECT_NEAR(at[1], 4, 1e-6);
-  EXPECT_NEAR(at[4], 7, 1e-6);
+  EXPECT_NEAR(at[2], 6, 1e-6);
 }
 
 TEST_F(ScoreTest, ChangesRestartTheTopScoreBoxOnlyOnAPlayersLevel) {

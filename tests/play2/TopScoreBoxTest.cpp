@@ -55,6 +55,21 @@ TEST_F(TopScoreBoxTest, TwelveCharacterHolderShowsInTwoPiecesWhileTrailing) {
   EXPECT_EQ(sound("VoiceOver").plays, 0);
 }
 
+// The main menu's quick level was never shared: no record to show or to beat.
+TEST_F(TopScoreBoxTest, AQuickLevelHasNoBox) {
+  Level quick;
+  quick.problemtypes = 3;
+  quick.timestables = {3, 7};
+  h.gm.SetLevelParams(quick);
+  LoadFixture([](Engine& e) {
+    Object* top = e.Create("TopScoreBox");
+    e.Create("TopScoreText", top)->Add<Label>("");
+    top->Add<TopScoreBox>();
+  });
+  h.Frames(2);
+  EXPECT_EQ(h.Find("TopScoreBox"), nullptr);
+}
+
 TEST_F(TopScoreBoxTest, NamelessHolderGivesOnlyTheTwoFixedLines) {
   h.gm.SetLevelParams(SharedLevel("", 900));
   h.gm.CurrentLevel.topscore.name.reset();

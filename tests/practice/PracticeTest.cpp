@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/Outbox.h"
 #include "core/RecordReader.h"
+#include "core/Uuid.h"
 #include "core/facts/AnswerText.h"
 #include "core/facts/FactBookJson.h"
 #include "tests/e2e/GameRun.h"
@@ -48,6 +50,17 @@ class PracticeEndToEnd : public ::testing::Test {
       }
     return nullptr;
   }
+  // The answer batches waiting in the outbox, as their forms.
+  std::vector<Outbox::Entry> Waiting() const {
+    std::ifstream in(dir_.File("config/brontix/" + std::string(Outbox::kFile)));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<Outbox::Entry> all, batches;
+    Outbox::Decode(text.str(), &all);
+    for (auto& e : all)
+      if (e.route == "/answers") batches.push_back(e);
+    return batches;
+  }
 
   std::string PlayerId() {
     std::string why;
@@ -66,7 +79,8 @@ class PracticeEndToEnd : public ::testing::Test {
   TempDir dir_;
   ServerProcess server_;
   Api api_;
-  std::string device_ = "practice-device-" + std::to_string(getpid());
+  std::string device_ = "9a0c0000-0000-4000-8000-" + std::string(12 - std::to_string(getpid()).size(), '0') +
+                        std::to_string(getpid());
 };
 
 TEST_F(PracticeEndToEnd, AnOfflineSessionIsKeptOnTheDeviceAndSentOnceWhenTheNetworkIsBack) {
@@ -81,8 +95,11 @@ TEST_F(PracticeEndToEnd, AnOfflineSessionIsKeptOnTheDeviceAndSentOnceWhenTheNetw
   EXPECT_EQ(ServerFacts(id).MetCount(), 0);
   nlohmann::json kept = DeviceFile();
   ASSERT_TRUE(kept.is_object());
-  ASSERT_EQ(kept["pending"].size(), 1u);
-  const std::string answers = kept["pending"][0]["answers"];
+  const auto waiting = Waiting();
+  ASSERT_EQ(waiting.size(), 1u);
+  ASSERT_TRUE(waiting[0].form.Find("answers"));
+  const std::string answers = *waiting[0].form.Find("answers");
+  EXPECT_TRUE(Uuid::Is(waiting[0].resultid)) << waiting[0].resultid;
   std::string why;
   auto given = facts::AnswerText::Parse(answers, &why);
   ASSERT_TRUE(given) << why;
@@ -109,7 +126,8 @@ TEST_F(PracticeEndToEnd, AnOfflineSessionIsKeptOnTheDeviceAndSentOnceWhenTheNetw
     for (const auto& a : s.recent) missed += a.right ? 0 : 1;
   }
   EXPECT_LE(missed, 1);
-  EXPECT_TRUE(DeviceFile()["pending"].empty()) << "everything is on the server now";
+  EXPECT_TRUE(DeviceFile()["pending"].empty());
+  EXPECT_TRUE(Waiting().empty()) << "everything is on the server now";
 }
 
 }  // namespace

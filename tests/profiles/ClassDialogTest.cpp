@@ -97,8 +97,8 @@ TEST_F(ClassDialogTest, AWrongOrShortCodeSaysSoAndJoinsNothing) {
   ASSERT_TRUE(Says("Type the code your teacher gave you."));
   g.h.Type("ClassCodeInput", "ABC");
   g.h.Press("JoinClassButton");
-  EXPECT_EQ(g.h.Text("ClassMessage"), "A class code has 6 letters.");
-  g.h.Type("ClassCodeInput", "QQQQQQ");
+  EXPECT_EQ(g.h.Text("ClassMessage"), "A class code has 8 letters.");
+  g.h.Type("ClassCodeInput", "QQQQQQQQ");
   g.h.Press("JoinClassButton");
   ASSERT_TRUE(Says("No class has that code. Check it with your teacher."));
   EXPECT_FALSE(g.h.Shown("ClassRow0"));

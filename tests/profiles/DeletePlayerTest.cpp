@@ -51,5 +51,18 @@ TEST(DeletePlayer, HoldingToTheEndDeletesForGoodAndGoesBackToThePlayerList) {
   ASSERT_TRUE(g.Await([&] { return g.h.Tagged("UserRow").size() == 1; }));
 }
 
+// The first request deleted the player but its reply never came: asked again, the server says
+// the player is gone, and the game treats the deletion as done.
+TEST(DeletePlayer, APlayerAlreadyGoneIsADeletionDone) {
+  ServerGame g;
+  const std::string code = g.server.NewPlayer(g.h.device.id, "LEO");
+  OpenSettings(g, "LEORAPTOR", code);
+  ASSERT_EQ(g.server.Post("/deleteplayer", Form().Add("uuid", g.h.device.id).Add("id", code)), "OK");
+  PointerDown(g.h, "DeletePlayerButton");
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect"; }));
+  EXPECT_TRUE(g.Toasted("LEORAPTOR has been deleted for good."));
+  EXPECT_FALSE(g.h.gm.UserID);
+}
+
 }  // namespace
 }  // namespace brontix

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "profiles/ConfirmModal.h"
 #include "interface/Layout.h"
 #include "interface/UiState.h"
 #include "tests/harness/Harness.h"
@@ -10,7 +11,10 @@
 #include "ui/GameScenes.h"
 #include "ui/HeaderScaler.h"
 #include "ui/ScrollBar.h"
+#include "platform/Button.h"
+#include "platform/Label.h"
 #include "platform/Layouts.h"
+#include "platform/TextInput.h"
 
 namespace brontix {
 namespace {
@@ -52,6 +56,38 @@ TEST_F(KitPlacement, TheSecretCodeDialogClosesWithTheKitsCloserAndResumesAPause)
   EXPECT_FALSE(h.engine.IsSceneLoaded("ConfirmModal"));
   EXPECT_EQ(h.engine.clock().timeScale(), 1);
   EXPECT_EQ(h.Scene(), "ProfileSelect");
+}
+
+// A dialog's buttons keep off its texts: a close X over the title hides the title and is hard
+// to find.
+TEST_F(KitPlacement, NoDialogButtonLiesOverADialogText) {
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  auto inside = [](const Object& o, const Object& ancestor) {
+    for (const Object* p = &o; p; p = p->parent())
+      if (p == &ancestor) return true;
+    return false;
+  };
+  for (const char* dialog : {"ConfirmModal", "UsersOverlay", "AddFriend", "AddSchool"}) {
+    SCOPED_TRACE(dialog);
+    h.Load("ProfileSelect");
+    h.LoadOnTop(dialog);
+    // As the player list's button opens it.
+    if (auto* modal = h.engine.FindComponent<ConfirmModal>()) modal->SetMode(0, "");
+    for (auto& root : h.engine.roots()) {
+      if (root->scene() != dialog) continue;
+      for (Button* b : root->GetInChildren<Button>(false)) {
+        if (!b->owner().activeInHierarchy()) continue;
+        const Rect br = Layout::RectOf(h.engine, b->owner());
+        if (br.w >= UiState::CanvasOf(h.engine).x * 0.9f) continue;
+        for (Label* l : root->GetInChildren<Label>(false)) {
+          if (l->text.empty() || !l->owner().activeInHierarchy() || inside(l->owner(), b->owner()) || l->owner().Get<TextInput>()) continue;
+          EXPECT_FALSE(overlap(br, Layout::RectOf(h.engine, l->owner()))) << b->owner().name << " over " << l->owner().name;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(KitPlacement, EveryScreenListCarriesAScrollBar) {

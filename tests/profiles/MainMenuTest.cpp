@@ -2,6 +2,10 @@
 // check, the buttons, quick play and the two switches.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <algorithm>
 
 #include "core/AccessArrangements.h"
@@ -40,7 +44,7 @@ class MainMenuTest : public ::testing::Test {
 TEST_F(MainMenuTest, ANewPlayerIsWelcomedOnceAndNotOnReturning) {
   h.gm.Score = 0;
   h.Load("MainMenu");
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome To Brontix! SAMRAPTOR!",
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome to Brontix, SAMRAPTOR!",
                                                 "What are you going to practise first?"}));
   EXPECT_EQ(h.gm.toastQueue[0].ToastDelay, 3);
   EXPECT_EQ(h.gm.toastQueue[1].ToastMode, 0);
@@ -57,7 +61,7 @@ TEST_F(MainMenuTest, AReturningPlayerHearsTheDrawnWelcomeBack) {
   h.gm.Score = 250;
   h.random.Ints(2);
   h.Load("MainMenu");
-  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome Back SAMRAPTOR!", "What are you going to practise today?"}));
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{"Welcome back, SAMRAPTOR!", "What are you going to practise today?"}));
   EXPECT_EQ(Voice(), "voice/welcome_back2");
   EXPECT_EQ(h.random.clamped, 0);
 }
@@ -110,20 +114,45 @@ TEST_F(MainMenuTest, APlayerInGBWithoutASchoolIsAskedAfterOneSecond) {
   EXPECT_TRUE(h.Shown("AddSchoolPanel"));
 }
 
-// "Not now" asks again at the next sign-in, not each time the menu comes back.
-TEST_F(MainMenuTest, TheSchoolQuestionComesOncePerSignIn) {
+// "Not now" is not asked again each time the menu comes back, nor at the next sign-in on this
+// device, but only once 30 days have gone by.
+TEST_F(MainMenuTest, AfterNotNowTheSchoolQuestionWaitsThirtyDays) {
+  const std::string dir = ::testing::TempDir() + "/brontix-school-later-" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  h.gm.ConfigDir = dir;
   h.gm.CountryCode = "GB";
-  h.gm.SetUser("AMYRAPTOR", "ABCDWXYZ");
-  h.Load("MainMenu");
-  ASSERT_TRUE(h.Until([&] { return h.engine.IsSceneLoaded("AddSchool"); }, 90));
+  const int64_t start = h.wall.now;
+  auto signIn = [&](const char* publicId) {
+    h.gm.SetUser("AMYRAPTOR", "ABCDWXYZ");
+    h.gm.PublicID = publicId;
+    h.gm.CountryCode = "GB";
+    h.Load("MainMenu");
+  };
+  auto asked = [&] { return h.Until([&] { return h.engine.IsSceneLoaded("AddSchool"); }, 90); };
+  signIn("PUB00001");
+  ASSERT_TRUE(asked());
   ASSERT_TRUE(h.Press("ASBackButton"));  // NOT NOW
   h.Frames(1);
   h.Load("MainMenu");  // back from a game
-  h.Frames(120);
-  EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool"));
-  h.gm.SetUser("AMYRAPTOR", "ABCDWXYZ");  // signed in again
-  h.Load("MainMenu");
-  EXPECT_TRUE(h.Until([&] { return h.engine.IsSceneLoaded("AddSchool"); }, 90));
+  EXPECT_FALSE(asked());
+  struct Later {
+    int64_t seconds;
+    bool asked;
+  };
+  for (const Later& l : {Later{3600, false}, Later{29 * 86400, false}, Later{30 * 86400, true}}) {
+    SCOPED_TRACE(l.seconds);
+    h.wall.now = start + l.seconds;
+    signIn("PUB00001");
+    EXPECT_EQ(asked(), l.asked);
+    if (h.engine.IsSceneLoaded("AddSchool")) h.engine.UnloadScene("AddSchool");
+    h.Frames(1);
+  }
+  // Another player on the device is asked at once.
+  h.wall.now = start + 3600;
+  signIn("PUB00002");
+  EXPECT_TRUE(asked());
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(MainMenuTest, NoSchoolDialogWhenDeclinedChosenOrOutsideGB) {

@@ -50,7 +50,7 @@ TEST(ProfileSelect, ListsTheDevicePlayersWithTheirCodesInServerOrder) {
   for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Layout::RectOf(g.h.engine, *rows[i]).h, 200) << i;
   EXPECT_EQ(rows[0]->FindChild("UserText")->Get<Label>()->text, expected[0]);
   EXPECT_EQ(rows[1]->FindChild("UserText")->Get<Label>()->text, expected[1]);
-  EXPECT_TRUE(g.Toasted("Select or create a new Dinosaur, Paleontologist!"));
+  EXPECT_TRUE(g.Toasted("Select or create a new Dinosaur, Palaeontologist!"));
   EXPECT_FALSE(g.h.engine.IsSceneLoaded("UsersOverlay"));
   EXPECT_FALSE(g.h.engine.IsSceneLoaded("Loading"));
   (void)a;

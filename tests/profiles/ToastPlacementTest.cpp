@@ -80,6 +80,67 @@ TEST_F(ToastPlacement, ClearOfEachScreensTitleAndControls) {
   }
 }
 
+// Every control a child may need, on each screen and under each dialog over it: a toast at rest
+// never lies over one of them; where it would, it waits. The canvas is the same at every window
+// size, so one check in canvas units holds for all of them.
+TEST_F(ToastPlacement, NeverRestsOverAControlOfAScreenOrItsDialog) {
+  struct Stack {
+    const char* scene;
+    const char* dialog;  // loaded on top, or null
+  };
+  const std::vector<Stack> stacks{
+      {"ProfileSelect", nullptr}, {"ProfileSelect", "UsersOverlay"}, {"ProfileSelect", "ConfirmModal"},
+      {"CreateProfile", nullptr}, {"MainMenu", nullptr},          {"MainMenu", "AddSchool"},
+      {"Levels", nullptr},        {"Levels", "OfficialLevelModal"}, {"Friends", nullptr},
+      {"Friends", "AddFriend"},   {"NewsFeed", nullptr},          {"CreateLevel", nullptr}};
+  for (const char* text : {"Select or create a new Dinosaur, Palaeontologist!",
+                           "You levelled up from 1 to 6! A longer toast that has to wrap onto two lines"}) {
+    for (const Stack& s : stacks) {
+      SCOPED_TRACE(std::string(s.scene) + (s.dialog ? std::string(" + ") + s.dialog : "") + ": " + text);
+      h.Load(s.scene);
+      if (s.dialog) h.LoadOnTop(s.dialog);
+      h.gm.toastQueue.clear();
+      toast->StartLoop();
+      h.gm.ShowToast(text, 3, 0);
+      for (int frame = 0; frame < 240; ++frame) {
+        h.Frames(1);
+        if (!OnShow()) continue;
+        const Rect panel = Layout::RectOf(h.engine, *Panel());
+        EXPECT_GE(panel.y, 0);
+        EXPECT_LE(panel.y + panel.h, UiState::CanvasOf(h.engine).y);
+        for (auto& root : h.engine.roots()) {
+          if (root.get() == h.gm.ActiveToast.get() || root->destroyed()) continue;
+          for (Button* b : root->GetInChildren<Button>(false)) {
+            Object& o = b->owner();
+            const Rect r = Layout::RectOf(h.engine, o);
+            if (InScrollList(o) || r.w >= UiState::CanvasOf(h.engine).x * 0.9f) continue;
+            ASSERT_FALSE(Overlap(panel, r)) << o.name << " under the toast at frame " << frame;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A dialog opening with a button under a toast on show sends it away; the next one waits for
+// the dialog to close.
+TEST_F(ToastPlacement, LeavesWhenADialogOpensWithAButtonUnderIt) {
+  h.Load("ProfileSelect");
+  h.gm.toastQueue.clear();
+  toast->StartLoop();
+  h.gm.ShowToast("Select or create a new Dinosaur, Palaeontologist!", 10, 0);
+  ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
+  h.LoadOnTop("UsersOverlay");
+  h.Seconds(1);
+  EXPECT_EQ(Panel()->rect.anchoredPosition, toast->hiddenPosition);
+  h.gm.ShowToast("Later", 3, 0);
+  h.Seconds(12);
+  EXPECT_EQ(Panel()->rect.anchoredPosition, toast->hiddenPosition);
+  h.engine.UnloadScene("UsersOverlay");
+  ASSERT_TRUE(h.Until([&] { return OnShow(); }, 600));
+  EXPECT_EQ(h.Text("ToastText"), "Later");
+}
+
 // Dialogs that fill the screen leave a toast no room: it waits, and one on show leaves.
 TEST_F(ToastPlacement, WaitsWhileAScreenFillingDialogIsOpenAndLeavesWhenItOpens) {
   for (const char* dialog : {"Heatmap", "SettingsScreen", "ClassDialog"}) {
@@ -87,7 +148,7 @@ TEST_F(ToastPlacement, WaitsWhileAScreenFillingDialogIsOpenAndLeavesWhenItOpens)
     h.Load("MainMenu");
     h.gm.toastQueue.clear();
     toast->StartLoop();
-    h.gm.ShowToast("Replay Last Level Again? ", 10, 2);
+    h.gm.ShowToast("Replay last level?", 10, 2);
     ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
     h.LoadOnTop(dialog);
     h.Seconds(1);

@@ -22,8 +22,8 @@ class Stranger : public ServerTest {
  protected:
   Pair Make() {
     Pair p;
-    p.anna = NewPlayer("ANNA", "annas-tablet");
-    p.ben = NewPlayer("BEN", "bens-phone");
+    p.anna = NewPlayer("ANNA", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa");
+    p.ben = NewPlayer("BEN", "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb");
     p.annaPublic = PublicId(p.anna);
     p.benPublic = PublicId(p.ben);
     p.level = *AddLevel(p.anna, "Anna Adds").levelid;
@@ -65,7 +65,7 @@ TEST_F(Stranger, NoReplyAnotherPlayerFetchesHoldsTheSecretCodeAgeOrSchool) {
   const Pair p = Make();
   for (const std::string& body : WhatBenSees(p)) {
     EXPECT_EQ(body.find(p.anna), std::string::npos) << body;
-    EXPECT_EQ(body.find("annas-tablet"), std::string::npos) << body;
+    EXPECT_EQ(body.find("aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"), std::string::npos) << body;
     EXPECT_EQ(body.find("Abbey Grange"), std::string::npos) << body;
   }
   // The public profile leaves age and school out altogether.
@@ -100,15 +100,16 @@ TEST_F(Stranger, NoIdBenIsShownLinksAnnasDinosaurOrActsAsHer) {
   const Profile before = Read<Profile>(Post("/user", {{"id", p.anna}}));
   for (const std::string& id : shown) {
     if (id == p.ben) continue;  // his own code, on his own profile
-    EXPECT_EQ(Post("/allocate", {{"uuid", "strangers-phone"}, {"id", id}}).body, "Error") << id;
+    EXPECT_EQ(Post("/allocate", {{"uuid", "5e5e5e5e-5e5e-4e5e-8e5e-5e5e5e5e5e5e"}, {"id", id}}).body, "Error") << id;
     EXPECT_EQ(Post("/user", {{"id", id}}).status, 400) << id;
     EXPECT_EQ(Post("/save", SaveForm(id, 0, "OFFICIAL1", 500, "5", {})).status, 400) << id;
     EXPECT_EQ(Post("/setschool", {{"id", id}, {"school", "DECLINED"}}).status, 400) << id;
     EXPECT_EQ(Post("/removefriend", {{"id", id}, {"friendid", p.benPublic}}).status, 400) << id;
     EXPECT_EQ(Post("/like", {{"levelid", p.level}, {"playerid", id}}).status, 400) << id;
-    EXPECT_EQ(Post("/deleteplayer", {{"uuid", "strangers-phone"}, {"id", id}}).status, 400) << id;
+    // A public id is refused; a word that names nobody is "GONE", which deletes nothing.
+    EXPECT_NE(Post("/deleteplayer", {{"uuid", "5e5e5e5e-5e5e-4e5e-8e5e-5e5e5e5e5e5e"}, {"id", id}}).body, "OK") << id;
   }
-  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "strangers-phone"}})).users.empty());
+  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "5e5e5e5e-5e5e-4e5e-8e5e-5e5e5e5e5e5e"}})).users.empty());
   const Profile after = Read<Profile>(Post("/user", {{"id", p.anna}}));
   EXPECT_EQ(after, before);
 }
@@ -134,7 +135,8 @@ TEST_F(AccessTest, TwentyFailedGuessesAMinuteThenEveryActingRouteAnswers429) {
   // Routes that take no code still answer.
   EXPECT_EQ(Post("/globalleaderboard", {}).status, 200);
   EXPECT_EQ(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}}).status, 200);
-  EXPECT_EQ(Post("/users", {{"uuid", "device-1"}}).status, 200);
+  // Nor does the device list, whose reply holds secret codes.
+  EXPECT_EQ(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}).status, 429);
 }
 
 TEST_F(AccessTest, FollowByCodeMissesCountAsGuesses) {
@@ -155,17 +157,22 @@ TEST_F(AccessTest, AGuessLimitOfZeroNeverThrottles) {
 
 TEST_F(Stranger, DeletePlayerRemovesThemFromEveryListAndTakesTheirLevels) {
   const Pair p = Make();
-  const std::string cat = NewPlayer("CAT", "cats-tablet");
+  const std::string cat = NewPlayer("CAT", "cccccccc-cccc-4ccc-8ccc-cccccccccccc");
   Post("/addfriend", {{"id", cat}, {"friendid", p.annaPublic}});
   Save(cat, 0, p.level, 100);  // below Anna's top score
   const std::string second = *Read<Profile>(Post("/user", {{"id", p.anna}})).levels.back().levelid;
 
   // Only from a device of Anna's.
-  EXPECT_EQ(Post("/deleteplayer", {{"uuid", "bens-phone"}, {"id", p.anna}}).status, 400);
+  EXPECT_EQ(Post("/deleteplayer", {{"uuid", "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb"}, {"id", p.anna}}).status, 400);
+  EXPECT_EQ(Post("/deleteplayer", {{"uuid", "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb"}, {"id", p.annaPublic}}).status, 400);
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", p.anna}})).name, "ANNAREX");
-  const Reply r = Post("/deleteplayer", {{"uuid", "annas-tablet"}, {"id", p.anna}});
+  const Reply r = Post("/deleteplayer", {{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}, {"id", p.anna}});
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "OK");
+  // Asked again, as after a reply lost on its way: done already, and the reply says so.
+  const Reply again = Post("/deleteplayer", {{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}, {"id", p.anna}});
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.body, "GONE");
 
   for (const std::string& body : WhatBenSees(p, false)) {
     EXPECT_EQ(body.find(p.annaPublic), std::string::npos) << body;
@@ -182,8 +189,8 @@ TEST_F(Stranger, DeletePlayerRemovesThemFromEveryListAndTakesTheirLevels) {
   EXPECT_TRUE(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}})).levels.empty());
   EXPECT_EQ(Post("/getfriend", {{"id", p.annaPublic}}).status, 400);
   EXPECT_EQ(Post("/user", {{"id", p.anna}}).status, 400);
-  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "annas-tablet"}})).users.empty());
-  EXPECT_EQ(Post("/allocate", {{"uuid", "annas-tablet"}, {"id", p.anna}}).body, "Error");
+  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}})).users.empty());
+  EXPECT_EQ(Post("/allocate", {{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}, {"id", p.anna}}).body, "Error");
   // Ben and Cat play on.
   EXPECT_EQ(Save(p.ben, 0, "OFFICIAL1", 10).score, 10);
   EXPECT_EQ(Read<Leaderboard>(Post("/globalleaderboard", {})).leaderboard.size(), 2u);
@@ -195,7 +202,7 @@ TEST_F(Stranger, DeletingALikerTakesTheirLikeAndTopScoreOffOthersLevels) {
   Post("/like", {{"levelid", bens}, {"playerid", p.anna}});
   Save(p.anna, 0, bens, 300);
   ASSERT_EQ(Read<Level>(Post("/level", {{"id", bens}})).likescount, 1);
-  ASSERT_EQ(Post("/deleteplayer", {{"uuid", "annas-tablet"}, {"id", p.anna}}).body, "OK");
+  ASSERT_EQ(Post("/deleteplayer", {{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}, {"id", p.anna}}).body, "OK");
   const auto l = Read<Level>(Post("/level", {{"id", bens}}));
   EXPECT_TRUE(l.likeslist.empty());
   EXPECT_EQ(l.likescount, 0);

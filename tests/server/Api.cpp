@@ -52,7 +52,9 @@ Reply Api::PostRaw(const std::string& path, const std::string& body) const {
   httplib::Client c("127.0.0.1", port_);
   // Longer than any wait the server allows itself, so its own answer is what a test sees.
   c.set_read_timeout(30, 0);
-  return From(c.Post(path.c_str(), body, "application/x-www-form-urlencoded"));
+  httplib::Headers headers;
+  if (!realIp_.empty()) headers.emplace("X-Real-IP", realIp_);
+  return From(c.Post(path.c_str(), headers, body, "application/x-www-form-urlencoded"));
 }
 
 Reply Api::Get(const std::string& pathAndQuery) const {

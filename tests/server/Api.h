@@ -20,6 +20,13 @@ class Api {
   Api(int port, std::string key, std::string caFile = "")
       : port_(port), key_(std::move(key)), caFile_(std::move(caFile)) {}
 
+  // The same client as seen through a trusted proxy that names this address in X-Real-IP.
+  Api As(std::string address) const {
+    Api a = *this;
+    a.realIp_ = std::move(address);
+    return a;
+  }
+
   Reply Post(const std::string& path, const Fields& fields) const;
   // Without the key field at all.
   Reply PostRaw(const std::string& path, const std::string& body) const;
@@ -31,6 +38,7 @@ class Api {
   int port_;
   std::string key_;
   std::string caFile_;
+  std::string realIp_;
 };
 
 }  // namespace brontix::test

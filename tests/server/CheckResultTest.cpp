@@ -42,11 +42,6 @@ struct Form25 {
 
 class CheckResultTest : public ServerTest {
  protected:
-  void SetUp() override {
-    const char* store = std::getenv("BRONTIX_TEST_STORE");
-    if (store && std::string(store) == "postgresql") GTEST_SKIP() << "the PostgreSQL store keeps no checks yet";
-    ServerTest::SetUp();
-  }
   Fields CheckForm(const std::string& id, const std::string& checkid, const Form25& f, int64_t when = 1766534400) {
     return {{"id", id},          {"checkid", checkid},         {"timestamp", std::to_string(when)},
             {"practice", "0"},   {"questions", f.Questions()}, {"answers", f.Answers()},
@@ -106,7 +101,7 @@ TEST_F(CheckResultTest, AResultSentAgainIsKeptAndCountedOnce) {
 
 TEST_F(CheckResultTest, HistoryHoldsTheLatestTwentyOldestFirst) {
   const std::string id = NewPlayer("SAM");
-  const std::string other = NewPlayer("TOM", "device-2");
+  const std::string other = NewPlayer("TOM", "22222222-2222-4222-8222-222222222222");
   Form25 f;
   for (int i = 0; i < 23; ++i) {
     f.answers[0] = i % 2 ? "1" : std::to_string(f.n1[0] * f.n2[0]);

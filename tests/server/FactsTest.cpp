@@ -12,10 +12,6 @@ using facts::FactBookJson;
 
 class FactsTest : public ServerTest {
  protected:
-  void SetUp() override {
-    if (!FactStatesKept()) GTEST_SKIP() << "this store keeps no fact states";
-    ServerTest::SetUp();
-  }
   static std::int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -138,14 +134,14 @@ TEST_F(FactsTest, TheFluencyTimeIsKeptPerPlayer) {
 }
 
 TEST_F(FactsTest, APlayerWithFactStatesCanBeDeletedAndTheStatesGoToo) {
-  const std::string id = NewPlayer("ANNA", "annas-tablet");
+  const std::string id = NewPlayer("ANNA", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa");
   ASSERT_EQ(Answers(id, "b", "6x7:1:1500:1;8x7:1:1500:0").status, 200);
   ASSERT_EQ(Post("/setfluency", {{"id", id}, {"seconds", "5"}}).status, 200);
-  const Reply gone = Post("/deleteplayer", {{"uuid", "annas-tablet"}, {"id", id}});
+  const Reply gone = Post("/deleteplayer", {{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}, {"id", id}});
   EXPECT_EQ(gone.status, 200) << gone.body;
   EXPECT_EQ(Post("/facts", {{"id", id}}).status, 400);
   // A new player never inherits anything: the batch id is free again for them.
-  const std::string next = NewPlayer("ANNA", "annas-tablet");
+  const std::string next = NewPlayer("ANNA", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa");
   ASSERT_EQ(Answers(next, "b", "2x2:1:1500:1").status, 200);
   EXPECT_EQ(Facts(next).MetCount(), 1);
 }

@@ -24,7 +24,7 @@ struct World {
   std::string Snapshot(const Api& api) const {
     std::string s;
     for (const auto& [path, fields] : std::vector<std::pair<std::string, Fields>>{
-             {"/users", {{"uuid", "device-1"}}},
+             {"/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}},
              {"/user", {{"id", a}}},
              {"/user", {{"id", b}}},
              {"/stats", {{"id", a}}},
@@ -41,7 +41,7 @@ TEST_F(GuardTest, WrongOrMissingKeyIsForbiddenAndChangesNothing) {
   World w{NewPlayer("ANNA"), NewPlayer("BEN"), ""};
   w.level = *AddLevel(w.a).levelid;
   const std::string before = w.Snapshot(*api_);
-  const Fields newPlayer = {{"uuid", "device-1"}, {"name", "EVEREX"}, {"age", "1"}, {"dinotype", "0"},
+  const Fields newPlayer = {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "EVEREX"}, {"age", "1"}, {"dinotype", "0"},
                             {"dinocolor", "AA5500"}, {"countrycode", "GB"}, {"country", "UK"}, {"test", "EVE"}};
   const Fields save = SaveForm(w.a, 999, w.level, 999, "5", {});
   const std::optional<std::string> keys[] = {std::nullopt, "", "brontixdev", "BRONTIX", "BRONTIXDEVX", "XXXXXXXXXX"};
@@ -73,9 +73,9 @@ TEST_F(GuardTest, BadInputIsA400WithAShortMessageAndChangesNothing) {
   const std::string before = w.Snapshot(*api_);
 
   const std::map<std::string, Fields> valid = {
-      {"/new", {{"uuid", "device-1"}, {"name", "EVEREX"}, {"age", "1"}, {"dinotype", "0"}, {"dinocolor", "AA5500"},
+      {"/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "EVEREX"}, {"age", "1"}, {"dinotype", "0"}, {"dinocolor", "AA5500"},
                 {"countrycode", "GB"}, {"country", "UK"}, {"test", "EVE"}}},
-      {"/users", {{"uuid", "device-1"}}},
+      {"/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}},
       {"/user", {{"id", w.a}}},
       {"/setschool", {{"id", w.a}, {"school", "Abbey Grange Church of England Academy"}}},
       {"/addlevel", {{"id", w.a}, {"timestables", "3,7"}, {"problemtime", "10"}, {"problemtypes", "1"},
@@ -213,11 +213,11 @@ TEST_F(GuardTest, BadInputIsA400WithAShortMessageAndChangesNothing) {
 
 TEST_F(GuardTest, OversizedBodyIsRefusedUnread) {
   const std::string big(9000, 'A');
-  const Reply r = Post("/new", {{"uuid", "device-1"}, {"name", big}, {"age", "1"}, {"dinotype", "0"},
+  const Reply r = Post("/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", big}, {"age", "1"}, {"dinotype", "0"},
                                 {"dinocolor", "AA5500"}, {"countrycode", "GB"}, {"country", "UK"}, {"test", "EVE"}});
   EXPECT_EQ(r.status, 400);
   EXPECT_FALSE(IsReplyWord(r.body));
-  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "device-1"}})).users.empty());
+  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}})).users.empty());
 }
 
 TEST_F(GuardTest, GeolocationStandInAnswersTheDefaultCountry) {

@@ -25,16 +25,18 @@ TEST_F(HoldOnTest, SlowAndIdleClientsDoNotHoldUpAnHonestRequest) {
   RaiseDescriptorLimit();
   const std::string id = NewPlayer("ANNA");
   std::vector<std::unique_ptr<RawConnection>> headers, bodies, idle;
+  // Each from an address of its own, as many children would be.
+  int client = 0;
   for (int i = 0; i < 100; ++i) {
-    headers.push_back(std::make_unique<RawConnection>(server_->Port()));
+    headers.push_back(std::make_unique<RawConnection>(server_->Port(), LoopbackAddress(client++)));
     ASSERT_TRUE(headers.back()->Send("POST /user HTTP/1.1\r\nHost: t\r\nX-Slow: "));
-    bodies.push_back(std::make_unique<RawConnection>(server_->Port()));
+    bodies.push_back(std::make_unique<RawConnection>(server_->Port(), LoopbackAddress(client++)));
     ASSERT_TRUE(bodies.back()->Send(
         "POST /user HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
         "Content-Length: 8000\r\n\r\napikey=BRONTIXDEV&id="));
   }
   for (int i = 0; i < 500; ++i) {
-    idle.push_back(std::make_unique<RawConnection>(server_->Port()));
+    idle.push_back(std::make_unique<RawConnection>(server_->Port(), LoopbackAddress(client++)));
     ASSERT_TRUE(idle.back()->Connected());
   }
   // One more byte each, as such a client keeps doing.

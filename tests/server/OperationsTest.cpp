@@ -39,20 +39,21 @@ Ran RunServer(const std::string& args, const std::string& prefix = "") {
 // Turns a database of this server back into one of the server before public
 // ids: the columns, indexes and tables of that step and the later ones are taken out again.
 void MakeOld(const std::string& path) {
+  // Nor had it the tables check, the fact states or the news index.
+  const std::vector<std::string> steps = {
+      "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
+      "DROP INDEX news_by_level", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
+      "DROP INDEX levels_by_topid", "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
+      "ALTER TABLE players DROP COLUMN seen"};
   if (OnPostgres()) {
     server::PgConnection c(path);
-    c.Exec("DROP INDEX players_by_publicid; DROP INDEX players_by_seen; DROP INDEX levels_by_topid; "
-           "DROP INDEX likes_by_player; ALTER TABLE players DROP COLUMN publicid; "
-           "ALTER TABLE players DROP COLUMN seen; UPDATE brontix_schema SET version = 1");
+    for (const auto& sql : steps) c.Exec(sql);
+    c.Exec("UPDATE brontix_schema SET version = 1");
     return;
   }
   server::SqliteConnection c(path);
-  // Nor had it the tables check or the fact states.
-  for (const char* sql : {"DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
-                          "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen", "DROP INDEX levels_by_topid",
-                          "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
-                          "ALTER TABLE players DROP COLUMN seen", "PRAGMA user_version = 1"})
-    c.Exec(sql);
+  for (const auto& sql : steps) c.Exec(sql);
+  c.Exec("PRAGMA user_version = 1");
 }
 
 TEST_F(OperationsTest, ADatabaseOfTheServerBeforePublicIdsIsMigratedAndPlaysOn) {
@@ -91,7 +92,7 @@ TEST_F(OperationsTest, ADatabaseOfTheServerBeforePublicIdsIsMigratedAndPlaysOn) 
 }
 
 TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
-  const std::string anna = NewPlayer("ANNA", "annas-tablet");
+  const std::string anna = NewPlayer("ANNA", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa");
   const std::string ben = NewPlayer("BEN");
   Post("/setschool", {{"id", anna}, {"school", "DECLINED"}});
   const std::string level = *AddLevel(anna).levelid;
@@ -124,7 +125,7 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   EXPECT_EQ(j.at("age"), 1);
   EXPECT_EQ(j.at("school"), "DECLINED");
   EXPECT_EQ(j.at("score"), 40);
-  EXPECT_EQ(j.at("devices"), nlohmann::json::array({"annas-tablet"}));
+  EXPECT_EQ(j.at("devices"), nlohmann::json::array({"aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}));
   EXPECT_EQ(j.at("levels").size(), 1u);
   EXPECT_EQ(j.at("following").size(), 1u);
   EXPECT_EQ(j.at("liked"), nlohmann::json::array({level}));
@@ -187,14 +188,6 @@ TEST_F(OperationsTest, ADatabaseTheServerCannotWriteIsRefusedAtStart) {
   }
 }
 
-// A throwaway certificate for 127.0.0.1, made with openssl.
-bool MakeCertificate(const TempDir& dir) {
-  const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
-                          "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
-                          dir.File("key.pem") + " -out " + dir.File("cert.pem") + " >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
 TEST_F(OperationsTest, HttpsWithACertificateAndKey) {
   ASSERT_TRUE(MakeCertificate(dir_));
   Stop(SIGTERM);
@@ -241,21 +234,21 @@ TEST_F(OperationsTest, TheLogHoldsNoSecretCodeNameSchoolOrDeviceId) {
   const std::string level = *AddLevel(anna).levelid;
   Save(anna, 0, level, 50);
   Post("/like", {{"levelid", level}, {"playerid", anna}});
-  Post("/allocate", {{"uuid", "device-other"}, {"id", anna}});
-  Post("/remove", {{"uuid", "device-other"}, {"id", anna}});
+  Post("/allocate", {{"uuid", "0e0e0e0e-0e0e-4e0e-8e0e-0e0e0e0e0e0e"}, {"id", anna}});
+  Post("/remove", {{"uuid", "0e0e0e0e-0e0e-4e0e-8e0e-0e0e0e0e0e0e"}, {"id", anna}});
   // Refusals, which are the likeliest to echo what was sent.
   Post("/user", {{"id", pub}});
   Post("/getfriend", {{"id", anna}});
   Post("/setschool", {{"id", anna}, {"school", "Hill School"}});
   Post("/save", SaveForm(anna, 0, level, 1000000, "1", {}));
-  Post("/deleteplayer", {{"uuid", "device-other"}, {"id", anna}});
+  Post("/deleteplayer", {{"uuid", "0e0e0e0e-0e0e-4e0e-8e0e-0e0e0e0e0e0e"}, {"id", anna}});
   Post("/deleteplayer", {{"uuid", "device-4c1d-annas"}, {"id", anna}});
   Stop(SIGTERM);
   const std::string log = server_->Output();
   EXPECT_NE(log.find("listening"), std::string::npos);
   for (const std::string& secret : {anna, pub, std::string("ANNAREX"), std::string("Abbey Grange"),
                                     std::string("Hill School"), std::string("device-4c1d-annas"),
-                                    std::string("device-other")})
+                                    std::string("0e0e0e0e-0e0e-4e0e-8e0e-0e0e0e0e0e0e")})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in:\n" << log;
 }
 

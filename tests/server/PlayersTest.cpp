@@ -12,7 +12,7 @@ TEST_F(PlayersTest, NewPlayerGetsAnIdAndIsLinkedToTheDevice) {
   ASSERT_EQ(id.size(), 8u);
   EXPECT_EQ(id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
 
-  const auto users = Read<Users>(Post("/users", {{"uuid", "device-1"}}));
+  const auto users = Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}));
   ASSERT_EQ(users.users.size(), 1u);
   EXPECT_EQ(users.users[0].id, id);
   EXPECT_EQ(users.users[0].name, "ALEXREX");
@@ -31,20 +31,22 @@ TEST_F(PlayersTest, NewPlayerGetsAnIdAndIsLinkedToTheDevice) {
 
 TEST_F(PlayersTest, BlockedTypedNameIsRefusedWithSwearAndNothingIsMade) {
   for (const char* typed : {"SHIT", "bigShitty", "FUCK"}) {
-    const Reply r = Post("/new", {{"uuid", "device-1"}, {"name", "X"}, {"age", "0"}, {"dinotype", "0"},
+    const Reply r = Post("/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "X"}, {"age", "0"}, {"dinotype", "0"},
                                   {"dinocolor", "FFFFFF"}, {"countrycode", "GB"}, {"country", "UK"},
                                   {"test", typed}});
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "SWEAR") << typed;
   }
-  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "device-1"}})).users.empty());
+  EXPECT_TRUE(Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}})).users.empty());
 }
 
 TEST_F(PlayersTest, InjectionTextIsStoredAndShownAsTyped) {
   const std::string evil = "Robert'); DROP TABLE players;--";
-  const std::string id = NewPlayer(evil, "dev'; --");
+  const std::string id = NewPlayer(evil);
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).name, evil + "REX");
-  const auto users = Read<Users>(Post("/users", {{"uuid", "dev'; --"}}));
+  // A device id is a UUID: anything else is refused before it reaches the database.
+  EXPECT_EQ(Post("/users", {{"uuid", "dev'; --"}}).status, 400);
+  const auto users = Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}));
   ASSERT_EQ(users.users.size(), 1u);
   EXPECT_EQ(users.users[0].name, evil + "REX");
   const std::string evilLevel = "x'); DROP TABLE levels;--";
@@ -57,21 +59,21 @@ TEST_F(PlayersTest, InjectionTextIsStoredAndShownAsTyped) {
 TEST_F(PlayersTest, RemoveUnlinksButNeverDeletesAndAllocateLinksAgain) {
   const std::string a = NewPlayer("ANNA");
   const std::string b = NewPlayer("BEN");
-  EXPECT_EQ(Read<Users>(Post("/users", {{"uuid", "device-1"}})).users.size(), 2u);
+  EXPECT_EQ(Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}})).users.size(), 2u);
 
-  EXPECT_EQ(Post("/remove", {{"uuid", "device-1"}, {"id", a}}).status, 200);
-  const auto left = Read<Users>(Post("/users", {{"uuid", "device-1"}}));
+  EXPECT_EQ(Post("/remove", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"id", a}}).status, 200);
+  const auto left = Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}));
   ASSERT_EQ(left.users.size(), 1u);
   EXPECT_EQ(left.users[0].id, b);
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).name, "ANNAREX");
 
-  EXPECT_EQ(Post("/allocate", {{"uuid", "tablet"}, {"id", "NOSUCHID"}}).body, "Error");
-  const Reply linked = Post("/allocate", {{"uuid", "tablet"}, {"id", a}});
+  EXPECT_EQ(Post("/allocate", {{"uuid", "7ab1e700-0000-4000-8000-000000000000"}, {"id", "NOSUCHID"}}).body, "Error");
+  const Reply linked = Post("/allocate", {{"uuid", "7ab1e700-0000-4000-8000-000000000000"}, {"id", a}});
   EXPECT_EQ(linked.status, 200);
   EXPECT_NE(linked.body, "Error");
   // Linking twice keeps one link.
-  Post("/allocate", {{"uuid", "tablet"}, {"id", a}});
-  const auto tablet = Read<Users>(Post("/users", {{"uuid", "tablet"}}));
+  Post("/allocate", {{"uuid", "7ab1e700-0000-4000-8000-000000000000"}, {"id", a}});
+  const auto tablet = Read<Users>(Post("/users", {{"uuid", "7ab1e700-0000-4000-8000-000000000000"}}));
   ASSERT_EQ(tablet.users.size(), 1u);
   EXPECT_EQ(tablet.users[0].id, a);
 }

@@ -14,7 +14,8 @@ class RawConnection {
     std::string body;
   };
 
-  explicit RawConnection(int port);
+  // From a given local address (one of 127.0.0.0/8), or any.
+  explicit RawConnection(int port, const std::string& from = "");
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
@@ -33,6 +34,9 @@ class RawConnection {
 
 // A loopback port that nothing listened on a moment ago.
 int FreeLoopbackPort();
+
+// The n-th of many loopback addresses, each a client of its own to the server.
+std::string LoopbackAddress(int n);
 
 // Raises this process's descriptor limit as far as it goes, for tests holding thousands of sockets.
 void RaiseDescriptorLimit();

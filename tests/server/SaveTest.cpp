@@ -139,6 +139,9 @@ TEST_F(SaveTest, ALevelScoreTheAnswersCannotHaveEarnedIsRefused) {
 
 // 200 saves at once for one player: every grid cell and every second counts.
 TEST_F(SaveTest, ConcurrentSavesLoseNothing) {
+  // One test client stands for many devices here.
+  Stop(SIGTERM);
+  StartWith({"--max-connections-per-address", "1000"});
   const std::string id = NewPlayer("ANNA");
   const std::string level = *AddLevel(id).levelid;
   constexpr int kSaves = 200;

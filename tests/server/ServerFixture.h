@@ -16,12 +16,6 @@ namespace brontix::test {
 
 inline constexpr const char* kKey = "BRONTIXDEV";
 
-// Whether the store under test keeps fact states (the SQLite one does; PostgreSQL not yet).
-inline bool FactStatesKept() {
-  const char* store = std::getenv("BRONTIX_TEST_STORE");
-  return !store || std::string(store) != "postgresql";
-}
-
 // Reads a reply body as the game would; fails the test when it does not read.
 template <class T>
 T Read(const Reply& reply) {
@@ -66,7 +60,7 @@ class ServerTest : public ::testing::Test {
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
 
   // Creates a player on the device and returns the new id.
-  std::string NewPlayer(const std::string& typed, const std::string& uuid = "device-1",
+  std::string NewPlayer(const std::string& typed, const std::string& uuid = "11111111-1111-4111-8111-111111111111",
                         const std::string& ending = "REX") const;
   // The public id others see for the player of this secret code.
   std::string PublicId(const std::string& code) const;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace brontix::test {
@@ -52,8 +53,24 @@ ServerProcess::ServerProcess(Options o) {
   output_ = line;
   const auto at = line.find("listening on ");
   if (at == std::string::npos) return;
-  const auto colon = line.find(':', at);
+  // "ADDR:PORT", where an IPv6 ADDR has colons of its own.
+  const auto end = line.find(' ', at + 13);
+  const auto colon = line.rfind(':', end);
   port_ = std::atoi(line.c_str() + colon + 1);
+}
+
+long ServerProcess::PeakKilobytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      long kb = 0;
+      status >> kb;
+      return kb;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
 }
 
 int ServerProcess::Stop(int signal) {
@@ -83,6 +100,13 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+bool MakeCertificate(const TempDir& dir) {
+  const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+                          "subjectAltName=IP:127.0.0.1,DNS:localhost -keyout " +
+                          dir.File("key.pem") + " -out " + dir.File("cert.pem") + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
 }
 
 }  // namespace brontix::test

@@ -25,6 +25,9 @@ class ServerProcess {
   // False when the process exited before saying where it listens.
   bool Started() const { return port_ > 0; }
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
+  // The most memory the process has held so far, in kB, from /proc; 0 when unknown.
+  long PeakKilobytes() const;
   // What the server printed first (its start-up line).
   const std::string& FirstLine() const { return firstLine_; }
   // Sends the signal and waits; the exit code, or 128 + signal when killed.
@@ -50,5 +53,8 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A throwaway certificate for 127.0.0.1 (cert.pem, key.pem in the folder), made with openssl.
+bool MakeCertificate(const TempDir& dir);
 
 }  // namespace brontix::test

@@ -10,101 +10,12 @@
 
 #include "server/PgConnection.h"
 #include "server/SqliteConnection.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/server/TeacherFixture.h"
 
 namespace brontix::test {
 namespace {
 
 using nlohmann::json;
-
-// Runs a one-off server command on the test's database and returns what it printed.
-std::string RunServer(const std::string& args, int* status) {
-  const std::string cmd = std::string(BRONTIX_SERVER_BIN) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[256];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  const int rc = p ? pclose(p) : -1;
-  if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
-
-// A browser of one teacher: keeps the session cookie and the CSRF token.
-class Browser {
- public:
-  explicit Browser(int port) : client_("127.0.0.1", port) {}
-
-  httplib::Result Get(const std::string& path) { return client_.Get(path, Headers()); }
-
-  httplib::Result Post(const std::string& path, httplib::Params form, bool withCsrf = true) {
-    if (withCsrf && !csrf_.empty()) form.emplace("csrf", csrf_);
-    auto r = client_.Post(path, Headers(), form);
-    Remember(r);
-    return r;
-  }
-
-  json PostJson(const std::string& path, httplib::Params form, int expect = 200) {
-    auto r = Post(path, std::move(form));
-    EXPECT_TRUE(r) << path;
-    if (!r) return json{};
-    EXPECT_EQ(r->status, expect) << path << ": " << r->body;
-    return json::parse(r->body, nullptr, false);
-  }
-
-  json GetJson(const std::string& path, int expect = 200) {
-    auto r = Get(path);
-    EXPECT_TRUE(r) << path;
-    if (!r) return json{};
-    EXPECT_EQ(r->status, expect) << path << ": " << r->body;
-    return json::parse(r->body, nullptr, false);
-  }
-
-  bool SignIn(const std::string& email, const std::string& password) {
-    auto r = Post("/teacher/api/signin", {{"email", email}, {"password", password}}, false);
-    return r && r->status == 200;
-  }
-
-  std::string cookie;
-  std::string csrf_;
-
- private:
-  httplib::Headers Headers() const {
-    httplib::Headers h;
-    if (!cookie.empty()) h.emplace("Cookie", cookie);
-    return h;
-  }
-  void Remember(const httplib::Result& r) {
-    if (!r) return;
-    const std::string set = r->get_header_value("Set-Cookie");
-    if (!set.empty()) cookie = set.substr(0, set.find(';'));
-    const json j = json::parse(r->body, nullptr, false);
-    if (j.is_object() && j.contains("csrf")) csrf_ = j["csrf"].get<std::string>();
-  }
-  httplib::Client client_;
-};
-
-class TeacherTest : public ServerTest {
- protected:
-  // A teacher account with its own password chosen, signed in.
-  std::unique_ptr<Browser> Teacher(const std::string& email, const std::string& school = "Oak Primary") {
-    int status = 0;
-    const std::string out = RunServer("--db " + db_ + " --add-teacher " + email +
-                                          " --school '" + school + "'", &status);
-    EXPECT_EQ(status, 0) << out;
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(out, m, std::regex("password: (\\S+)"))) << out;
-    const std::string once = m[1];
-    auto b = std::make_unique<Browser>(server_->Port());
-    EXPECT_TRUE(b->SignIn(email, once));
-    b->PostJson("/teacher/api/password", {{"current", once}, {"new", "a long secret 1"}});
-    EXPECT_TRUE(b->SignIn(email, "a long secret 1"));
-    return b;
-  }
-
-  json NewClass(Browser& b, const std::string& name) {
-    return b.PostJson("/teacher/api/classes/new", {{"name", name}});
-  }
-};
 
 TEST_F(TeacherTest, TheOneTimePasswordOnlyLetsTheTeacherChooseTheirOwn) {
   int status = 0;
@@ -143,7 +54,8 @@ TEST_F(TeacherTest, TheSessionCookieIsHttpOnlyStrictAndExpires) {
 TEST_F(TeacherTest, WrongPasswordsAreThrottledEvenWhenTheRightOneFollows) {
   auto t = Teacher("oak@school.org");
   Browser b(server_->Port());
-  for (int i = 0; i < 5; ++i) {
+  // A slip of the fingers is free; the next wrong one makes this address wait.
+  for (int i = 0; i < 2; ++i) {
     auto r = b.Post("/teacher/api/signin", {{"email", "oak@school.org"}, {"password", "guess" + std::to_string(i)}}, false);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 401);
@@ -199,10 +111,11 @@ TEST_F(TeacherTest, ChildrenJoinByCodeAndLeaveOrAreRemoved) {
   const json c = NewClass(*t, "Year 4 Oak");
   const std::string id = std::to_string(c["id"].get<int>());
   const std::string code = c["joincode"];
-  ASSERT_EQ(code.size(), 6u);
+  ASSERT_EQ(code.size(), 8u);
+  EXPECT_EQ(code.find_first_not_of("ABCDEFGHJKMNPQRSTUVWXYZ"), std::string::npos) << "no look-alike letters: " << code;
   const std::string sam = NewPlayer("SAM"), mia = NewPlayer("MIA");
 
-  EXPECT_EQ(Post("/joinclass", {{"id", sam}, {"code", "ZZZZZZ"}}).body, "FAILURE");
+  EXPECT_EQ(Post("/joinclass", {{"id", sam}, {"code", "ZZZZZZZZ"}}).body, "FAILURE");
   std::string lower = code;
   for (char& ch : lower) ch = static_cast<char>(ch - 'A' + 'a');
   const json joined = json::parse(Post("/joinclass", {{"id", sam}, {"code", lower}}).body);
@@ -243,11 +156,11 @@ TEST_F(TeacherTest, ADeletedChildLeavesTheClass) {
   auto t = Teacher("elm@school.org");
   const json c = NewClass(*t, "Year 3 Elm");
   const std::string id = std::to_string(c["id"].get<int>());
-  const std::string sam = NewPlayer("SAM", "sams-tablet"), mia = NewPlayer("MIA"), kit = NewPlayer("KIT");
+  const std::string sam = NewPlayer("SAM", "5a5a5a5a-5a5a-4a5a-8a5a-5a5a5a5a5a5a"), mia = NewPlayer("MIA"), kit = NewPlayer("KIT");
   for (const auto& p : {sam, mia, kit}) Post("/joinclass", {{"id", p}, {"code", c["joincode"]}});
   Save(sam, 0, "OFFICIAL1", 10);
   ASSERT_EQ(t->GetJson("/teacher/api/class?classid=" + id)["children"].size(), 3u);
-  ASSERT_EQ(Post("/deleteplayer", {{"uuid", "sams-tablet"}, {"id", sam}}).body, "OK");
+  ASSERT_EQ(Post("/deleteplayer", {{"uuid", "5a5a5a5a-5a5a-4a5a-8a5a-5a5a5a5a5a5a"}, {"id", sam}}).body, "OK");
   int status = 0;
   RunServer("--db " + db_ + " --delete-player " + mia, &status);
   EXPECT_EQ(status, 0);
@@ -301,34 +214,27 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   EXPECT_EQ(page["hardest"][1]["a"], 6);
   EXPECT_EQ(page["hardest"].size(), 2u);  // 2 x 2 was never wrong
   const json cells = page["heatmap"]["cells"];
-  if (FactStatesKept()) {
-    // The plays moved the fact states of Sam and Mia: the class heatmap shows fluency, the
-    // share of those children fluent in each fact (none yet, after one day).
-    EXPECT_EQ(page["heatmap"]["kind"], "fluency");
-    EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.0);
-    EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 0.0);
-    EXPECT_EQ(byName["SAMREX"]["fluent"], 0);
-    EXPECT_EQ(byName["MIAREX"]["fluent"], 0);
-    ASSERT_TRUE(byName.count("=1+1REX"));
-    EXPECT_TRUE(byName["=1+1REX"]["fluent"].is_null()) << "nothing answered, nothing to count";
-  } else {
-    EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.2);
-    EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 1.0);
-    EXPECT_TRUE(cells[0].is_null());
-  }
+  // The plays moved the fact states of Sam and Mia: the class heatmap shows fluency, the
+  // share of those children fluent in each fact (none yet, after one day).
+  EXPECT_EQ(page["heatmap"]["kind"], "fluency");
+  EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.0);
+  EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 0.0);
+  EXPECT_EQ(byName["SAMREX"]["fluent"], 0);
+  EXPECT_EQ(byName["MIAREX"]["fluent"], 0);
+  ASSERT_TRUE(byName.count("=1+1REX"));
+  EXPECT_TRUE(byName["=1+1REX"]["fluent"].is_null()) << "nothing answered, nothing to count";
 
   // The CSV holds the same rows, and a name that looks like a formula stays text.
   auto csv = t->Get("/teacher/api/class.csv?classid=" + id);
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
-  const std::string fluent = FactStatesKept() ? "0" : "";
+  const std::string fluent = "0";
   EXPECT_NE(csv->body.find("\r\nSAMREX," + std::to_string(byName["SAMREX"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
   EXPECT_NE(csv->body.find("\r\nMIAREX,1,0," + fluent + ",,"), std::string::npos) << csv->body;
   EXPECT_NE(csv->body.find("\r\n'=1+1REX,1,0,,,\r\n"), std::string::npos) << csv->body;
 }
 
 TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
-  if (!FactStatesKept()) GTEST_SKIP() << "this store keeps no fact states";
   const std::string sam = NewPlayer("SAM");
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
                        .count();
@@ -376,7 +282,7 @@ TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 429);
   // One budget of guesses per address: the game's routes are shut to it as well.
-  EXPECT_EQ(Post("/allocate", {{"uuid", "device-2"}, {"id", sam}}).status, 429);
+  EXPECT_EQ(Post("/allocate", {{"uuid", "22222222-2222-4222-8222-222222222222"}, {"id", sam}}).status, 429);
 }
 
 TEST_F(TeacherTest, PagesAreServedWithTheirTypesAndNothingElseIs) {

@@ -105,18 +105,18 @@ def run(driver, tmp, port, once):
     form.find_element(By.NAME, "name").send_keys("Year 4 Oak")
     form.find_element(By.CSS_SELECTOR, "button").click()
     code = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#class-list td.code"))[0].text
-    assert re.fullmatch(r"[A-Z]{6}", code), code
+    assert re.fullmatch(r"[A-HJKMNP-Z]{8}", code), code
 
     # The child's game joins the class and plays.
     script = os.path.join(tmp, "child.script")
     with open(os.path.join(HERE, "child.script")) as f, open(script, "w") as g:
         g.write(f.read().replace("@CODE@", code))
     game = subprocess.run([GAME, "--headless", "--server", base, "--geo-host", f"127.0.0.1:{port}",
-                           "--device-id", "class-test-device", "--script", script],
+                           "--device-id", "c1a55000-0000-4000-8000-000000000001", "--script", script],
                           capture_output=True, text=True, timeout=300,
                           env=dict(os.environ, HOME=os.path.join(tmp, "home"), SDL_AUDIODRIVER="dummy"))
     assert game.returncode == 0, game.stdout + game.stderr
-    users = json.loads(post(port, "/users", {"uuid": "class-test-device"}))["users"]
+    users = json.loads(post(port, "/users", {"uuid": "c1a55000-0000-4000-8000-000000000001"}))["users"]
     assert len(users) == 1, users
     secret, name = users[0]["id"], users[0]["name"]
     profile = json.loads(post(port, "/user", {"id": secret}))

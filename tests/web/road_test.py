@@ -54,7 +54,7 @@ class Road(unittest.TestCase):
         self.assertIsNotNone(m, out[-2000:])
         wrong = int(m.group(1))
         self.assertGreaterEqual(wrong, 5, "five lives at least")
-        self.assertIn('"Welcome To Brontix! SAMRANNOSAURUS REX!"', out, "the main menu greets the new player")
+        self.assertIn('"Welcome to Brontix, SAMRANNOSAURUS REX!"', out, "the main menu greets the new player")
 
         # The device is the browser: its id lives in the page's storage.
         device = self.driver.execute_script("return localStorage.getItem('brontix.device-id')")
@@ -127,11 +127,11 @@ class Input(unittest.TestCase):
         code, out = bw.run_script(self.driver, "until-shown OfflineButton 30\n")
         self.assertEqual(code, 0, out)
         code, out = bw.run_script(self.driver, "press OfflineButton\nuntil-scene Offline 30\nwait 4\n"
-                                  "expect ProblemText \"11 x 2 = __\"\n")
+                                  "expect ProblemText \"11 × 2 = __\"\n")
         self.assertEqual(code, 0, out)
         # The number keys are the keypad's digits, as on the desktop.
         ActionChains(self.driver).send_keys("2").perform()
-        code, out = bw.run_script(self.driver, "frames 2\nexpect ProblemText \"11 x 2 = 2_\"\n")
+        code, out = bw.run_script(self.driver, "frames 2\nexpect ProblemText \"11 × 2 = 2_\"\n")
         self.assertEqual(code, 0, out)
 
 

@@ -292,7 +292,7 @@ window.BrontixPage = (function () {
 
   function httpStart(method, url, body) {
     const id = nextTransfer++;
-    const t = { done: false, status: 0, body: '', error: '' };
+    const t = { done: false, status: 0, body: '', error: '', retryAfter: -1 };
     transfers.set(id, t);
     const init = { method: method, cache: 'no-store' };
     if (method === 'POST') {
@@ -304,10 +304,22 @@ window.BrontixPage = (function () {
     init.signal = abort.signal;
     const timer = setTimeout(() => abort.abort(), 20000);
     fetch(url, init)
-      .then((res) => res.text().then((text) => { t.status = res.status; t.body = text; }))
+      .then((res) => res.text().then((text) => {
+        t.status = res.status;
+        t.body = text;
+        t.retryAfter = retryAfterSeconds(res.headers.get('Retry-After'));
+      }))
       .catch((e) => { t.status = 0; t.error = String(e && e.message || e); })
       .finally(() => { clearTimeout(timer); t.done = true; });
     return id;
+  }
+
+  // Retry-After in seconds (a number or an HTTP date), -1 when absent or unreadable.
+  function retryAfterSeconds(text) {
+    if (!text) return -1;
+    if (/^\s*\d+\s*$/.test(text)) return Number(text);
+    const at = Date.parse(text);
+    return Number.isNaN(at) ? -1 : Math.max(0, (at - Date.now()) / 1000);
   }
 
   // -1 while under way; else the status, 0 for no reply at all.
@@ -318,6 +330,7 @@ window.BrontixPage = (function () {
   }
   function httpBody(id) { const t = transfers.get(id); return t ? t.body : ''; }
   function httpError(id) { const t = transfers.get(id); return t ? t.error : 'unknown transfer'; }
+  function httpRetryAfter(id) { const t = transfers.get(id); return t ? t.retryAfter : -1; }
   function httpDrop(id) { transfers.delete(id); }
 
   // ---- Storage ----
@@ -327,6 +340,9 @@ window.BrontixPage = (function () {
   }
   function store(key, value) {
     try { window.localStorage.setItem(key, value); return true; } catch (e) { return false; }
+  }
+  function forget(key) {
+    try { window.localStorage.removeItem(key); } catch (e) { /* nothing kept to forget */ }
   }
 
   // ---- Sound ----
@@ -490,7 +506,7 @@ window.BrontixPage = (function () {
   return {
     fonts: fontFamily,
     resize, takeChanged, aspect, mosaic, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
-    httpStart, httpState, httpBody, httpError, httpDrop, load, store, unlockAudio, play, tune,
+    httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
     stopVoice, pauseAll, listen, wantText, screenshot,
     frames: () => frameNo,
     width: () => canvas.width, height: () => canvas.height,

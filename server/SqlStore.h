@@ -1,24 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "server/PageAnchors.h"
-#include "server/SqlitePool.h"
-#include "server/SqliteWriter.h"
+#include "server/SqlDatabase.h"
 #include "server/Store.h"
 
 namespace brontix::server {
 
-// The store on one SQLite file in WAL mode. Writes go through one writer thread
-// in IMMEDIATE transactions with synchronous=FULL, so an answered request is on
-// disk; with group commit the writes waiting together share one sync.
-class SqliteStore final : public Store {
+// The game's store, written once over a SqlDatabase (SQLite or PostgreSQL). Every write is
+// one unit of work; rows a unit reads and then changes are locked (SqlDialect::LockRows), so
+// concurrent saves on several servers add up exactly.
+class SqlStore final : public Store {
  public:
-  // The schema version this build writes; older files are migrated at open.
-  static constexpr int kSchemaVersion = 4;
-
-  // Opens or creates the file and brings its schema up to date; throws on failure.
-  explicit SqliteStore(const std::string& path, int readers = 8, bool groupCommit = true);
+  // Brings the game's and the class tables up to date; throws on failure.
+  explicit SqlStore(std::shared_ptr<SqlDatabase> db);
 
   bool CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& player,
                     const std::string& uuid) override;
@@ -55,15 +52,14 @@ class SqliteStore final : public Store {
   std::vector<LeaderRow> Followers(const std::string& id) override;
   std::vector<LeaderRow> TopPlayers(int count) override;
 
-  std::vector<NewsEvent> NewsFor(const std::string& id, int limit) override;
-
   std::optional<facts::FactBook> RecordAnswers(const AnswerBatch& batch) override;
   std::optional<facts::FactBook> Facts(const std::string& id) override;
   bool SetFluency(const std::string& id, int seconds) override;
 
-  // For other stores kept in the same file.
-  SqliteWriter& Writer() { return writer_; }
-  SqlitePool& Readers() { return pool_; }
+  std::vector<NewsEvent> NewsFor(const std::string& id, int limit) override;
+
+  // For the class store, kept in the same database.
+  const std::shared_ptr<SqlDatabase>& Database() const { return db_; }
 
  private:
   // Follow and Unfollow: the same checks around one statement on (id, friendid).
@@ -71,9 +67,10 @@ class SqliteStore final : public Store {
   // The players on the `shown` side of the follows whose `given` side is id, best first.
   std::vector<LeaderRow> FollowRows(const std::string& id, const char* shown, const char* given);
 
-  SqliteWriter writer_;
-  SqlitePool pool_;
-  PageAnchors anchors_{true};
+  std::shared_ptr<SqlDatabase> db_;
+  // With other servers writing too, the page keys age by time alone; a rebuild reads every
+  // key, so not too often.
+  PageAnchors anchors_;
 };
 
 }  // namespace brontix::server

@@ -1,23 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "server/ClassStore.h"
-#include "server/SqlitePool.h"
-#include "server/SqliteWriter.h"
+#include "server/SqlDatabase.h"
 
 namespace brontix::server {
 
-// The class store in the same SQLite file as the game's data, in tables of its own with
-// their own schema version, so the two migrate independently. It writes through the
-// game store's one writer, so its writes join the same groups and never race them for
-// the file's lock.
-class SqliteClassStore final : public ClassStore {
+// The class store, written once over the same SqlDatabase as the game's store, in tables
+// of its own with their own schema version (StoreSchema::Classes, brought up to date by
+// the game's store), so the two migrate independently. On SQLite its writes join the
+// game's groups on the one writer and never race them for the file's lock.
+class SqlClassStore final : public ClassStore {
  public:
-  static constexpr int kSchemaVersion = 1;
-
-  // On the game store's writer and readers; brings the class tables up to date; throws on failure.
-  SqliteClassStore(SqliteWriter& writer, SqlitePool& readers);
+  explicit SqlClassStore(std::shared_ptr<SqlDatabase> db) : db_(std::move(db)) {}
 
   bool AddTeacher(const std::string& email, const std::string& school, const std::string& hash) override;
   std::optional<Teacher> FindTeacher(const std::string& email) override;
@@ -44,14 +41,12 @@ class SqliteClassStore final : public ClassStore {
   std::vector<ClassMember> Members(std::int64_t classId) override;
   std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) override;
 
-  void RecordPlay(const std::string& playerId, std::int64_t at, std::int64_t millis) override;
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
 
   void ForgetPlayer(const std::string& playerId) override;
 
  private:
-  SqliteWriter& writer_;
-  SqlitePool& pool_;
+  std::shared_ptr<SqlDatabase> db_;
 };
 
 }  // namespace brontix::server

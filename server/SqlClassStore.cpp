@@ -1,0 +1,209 @@
+#include "server/SqlClassStore.h"
+
+namespace brontix::server {
+namespace {
+
+constexpr const char* kClassColumns = "id, teacherid, name, joincode, fluencyseconds, calm, audio, nextbutton";
+constexpr const char* kTeacherColumns = "id, email, school, passwordhash, mustchange";
+
+ClassInfo ReadClass(const SqlRows::Row& q) {
+  ClassInfo c;
+  c.id = q.Int64(0);
+  c.teacherId = q.Int64(1);
+  c.name = q.Text(2);
+  c.joinCode = q.Text(3);
+  c.arrangements.fluencySeconds = q.Int(4);
+  c.arrangements.calm = q.Int(5) != 0;
+  c.arrangements.audio = q.Int(6) != 0;
+  c.arrangements.nextButton = q.Int(7) != 0;
+  return c;
+}
+
+std::vector<ClassInfo> ReadClasses(const SqlRows& rows) {
+  std::vector<ClassInfo> out;
+  for (const auto r : rows) out.push_back(ReadClass(r));
+  return out;
+}
+
+std::optional<ClassInfo> OneClass(const SqlRows& rows) {
+  if (rows.empty()) return std::nullopt;
+  return ReadClass(rows.front());
+}
+
+std::optional<Teacher> OneTeacher(const SqlRows& rows) {
+  if (rows.empty()) return std::nullopt;
+  const auto q = rows.front();
+  Teacher t;
+  t.id = q.Int64(0);
+  t.email = q.Text(1);
+  t.school = q.Text(2);
+  t.passwordHash = q.Text(3);
+  t.mustChangePassword = q.Int(4) != 0;
+  return t;
+}
+
+}  // namespace
+
+bool SqlClassStore::AddTeacher(const std::string& email, const std::string& school, const std::string& hash) {
+  return db_->Write([&](SqlSession& s) {
+    return s.Run("INSERT INTO teachers(email, school, passwordhash, mustchange) VALUES(?, ?, ?, 1) "
+                 "ON CONFLICT DO NOTHING",
+                 {email, school, hash})
+               .Changed() == 1;
+  });
+}
+
+std::optional<Teacher> SqlClassStore::FindTeacher(const std::string& email) {
+  return db_->Read([&](SqlSession& s) {
+    return OneTeacher(s.Run(std::string("SELECT ") + kTeacherColumns + " FROM teachers WHERE email = ?", {email}));
+  });
+}
+
+std::optional<Teacher> SqlClassStore::TeacherById(std::int64_t id) {
+  return db_->Read([&](SqlSession& s) {
+    return OneTeacher(s.Run(std::string("SELECT ") + kTeacherColumns + " FROM teachers WHERE id = ?", {id}));
+  });
+}
+
+void SqlClassStore::SetPassword(std::int64_t teacherId, const std::string& hash) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("UPDATE teachers SET passwordhash = ?, mustchange = 0 WHERE id = ?", {hash, teacherId});
+  });
+}
+
+bool SqlClassStore::RemoveTeacher(const std::string& email) {
+  return db_->Write(
+      [&](SqlSession& s) { return s.Run("DELETE FROM teachers WHERE email = ?", {email}).Changed() == 1; });
+}
+
+void SqlClassStore::AddSession(const std::string& tokenHash, const TeacherSession& t) {
+  db_->Write([&](SqlSession& s) {
+    // Expired sessions go whenever a new one comes, so the table never grows without end.
+    s.Run("DELETE FROM teacher_sessions WHERE expires <= ?", {t.expires - 86400 * 30});
+    s.Run("INSERT INTO teacher_sessions(tokenhash, teacherid, csrf, expires) VALUES(?, ?, ?, ?)",
+          {tokenHash, t.teacherId, t.csrf, t.expires});
+  });
+}
+
+std::optional<TeacherSession> SqlClassStore::FindSession(const std::string& tokenHash, std::int64_t now) {
+  return db_->Read([&](SqlSession& s) -> std::optional<TeacherSession> {
+    const auto rows =
+        s.Run("SELECT teacherid, csrf, expires FROM teacher_sessions WHERE tokenhash = ? AND expires > ?", {tokenHash, now});
+    if (rows.empty()) return std::nullopt;
+    return TeacherSession{rows.front().Int64(0), rows.front().Text(1), rows.front().Int64(2)};
+  });
+}
+
+void SqlClassStore::EndSession(const std::string& tokenHash) {
+  db_->Write([&](SqlSession& s) { s.Run("DELETE FROM teacher_sessions WHERE tokenhash = ?", {tokenHash}); });
+}
+
+void SqlClassStore::EndSessionsOf(std::int64_t teacherId) {
+  db_->Write([&](SqlSession& s) { s.Run("DELETE FROM teacher_sessions WHERE teacherid = ?", {teacherId}); });
+}
+
+std::optional<ClassInfo> SqlClassStore::CreateClass(std::int64_t teacherId, const std::string& name,
+                                                    const std::string& joinCode) {
+  return db_->Write([&](SqlSession& s) {
+    return OneClass(s.Run("INSERT INTO classes(teacherid, name, joincode) VALUES(?, ?, ?) ON CONFLICT DO NOTHING "
+                          "RETURNING " + std::string(kClassColumns),
+                          {teacherId, name, joinCode}));
+  });
+}
+
+std::vector<ClassInfo> SqlClassStore::ClassesOf(std::int64_t teacherId) {
+  return db_->Read([&](SqlSession& s) {
+    return ReadClasses(
+        s.Run(std::string("SELECT ") + kClassColumns + " FROM classes WHERE teacherid = ? ORDER BY id", {teacherId}));
+  });
+}
+
+std::optional<ClassInfo> SqlClassStore::FindClass(std::int64_t classId) {
+  return db_->Read([&](SqlSession& s) {
+    return OneClass(s.Run(std::string("SELECT ") + kClassColumns + " FROM classes WHERE id = ?", {classId}));
+  });
+}
+
+std::optional<ClassInfo> SqlClassStore::ClassByCode(const std::string& joinCode) {
+  return db_->Read([&](SqlSession& s) {
+    return OneClass(s.Run(std::string("SELECT ") + kClassColumns + " FROM classes WHERE joincode = ?", {joinCode}));
+  });
+}
+
+bool SqlClassStore::SetJoinCode(std::int64_t classId, const std::string& joinCode) {
+  return db_->Write([&](SqlSession& s) {
+    // A code another class holds is refused rather than raised as an error.
+    return s.Run("UPDATE classes SET joincode = ?1 WHERE id = ?2 AND NOT EXISTS "
+                 "(SELECT 1 FROM classes WHERE joincode = ?1 AND id <> ?2)",
+                 {joinCode, classId})
+               .Changed() == 1;
+  });
+}
+
+void SqlClassStore::SetArrangements(std::int64_t classId, const ClassArrangements& a) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("UPDATE classes SET fluencyseconds = ?, calm = ?, audio = ?, nextbutton = ? WHERE id = ?",
+          {a.fluencySeconds, a.calm, a.audio, a.nextButton, classId});
+  });
+}
+
+void SqlClassStore::Join(std::int64_t classId, const std::string& playerId, std::int64_t now) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("INSERT INTO class_members(classid, playerid, joined) VALUES(?, ?, ?) ON CONFLICT DO NOTHING",
+          {classId, playerId, now});
+  });
+}
+
+bool SqlClassStore::Leave(std::int64_t classId, const std::string& playerId) {
+  return db_->Write([&](SqlSession& s) {
+    return s.Run("DELETE FROM class_members WHERE classid = ? AND playerid = ?", {classId, playerId}).Changed() == 1;
+  });
+}
+
+bool SqlClassStore::RemoveMember(std::int64_t classId, std::int64_t memberId) {
+  return db_->Write([&](SqlSession& s) {
+    return s.Run("DELETE FROM class_members WHERE classid = ? AND id = ?", {classId, memberId}).Changed() == 1;
+  });
+}
+
+std::vector<ClassMember> SqlClassStore::Members(std::int64_t classId) {
+  return db_->Read([&](SqlSession& s) {
+    std::vector<ClassMember> out;
+    for (const auto r : s.Run("SELECT id, playerid, joined FROM class_members WHERE classid = ? ORDER BY id", {classId}))
+      out.push_back(ClassMember{r.Int64(0), r.Text(1), r.Int64(2)});
+    return out;
+  });
+}
+
+std::vector<ClassInfo> SqlClassStore::ClassesJoinedBy(const std::string& playerId) {
+  return db_->Read([&](SqlSession& s) {
+    return ReadClasses(s.Run("SELECT c.id, c.teacherid, c.name, c.joincode, c.fluencyseconds, c.calm, c.audio, "
+                             "c.nextbutton FROM classes c JOIN class_members m ON m.classid = c.id "
+                             "WHERE m.playerid = ? ORDER BY m.id",
+                             {playerId}));
+  });
+}
+
+PlayActivity SqlClassStore::Activity(const std::string& playerId, std::int64_t since) {
+  return db_->Read([&](SqlSession& s) {
+    const auto rows = s.Run(
+        "SELECT COALESCE(SUM(CASE WHEN at >= ? THEN millis ELSE 0 END), 0), COALESCE(MAX(at), 0) "
+        "FROM plays WHERE playerid = ?",
+        {since, playerId});
+    PlayActivity a;
+    if (!rows.empty()) {
+      a.millisSince = rows.front().Int64(0);
+      a.lastSeen = rows.front().Int64(1);
+    }
+    return a;
+  });
+}
+
+void SqlClassStore::ForgetPlayer(const std::string& playerId) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("DELETE FROM class_members WHERE playerid = ?", {playerId});
+    s.Run("DELETE FROM plays WHERE playerid = ?", {playerId});
+  });
+}
+
+}  // namespace brontix::server

@@ -1,0 +1,168 @@
+#include "server/SqlStore.h"
+
+#include <cstdint>
+#include <ctime>
+
+#include "server/FactTable.h"
+#include "server/IdGenerator.h"
+#include "server/StoreRows.h"
+#include "server/StoreSchema.h"
+
+namespace brontix::server {
+namespace {
+
+// Players from before public ids get one each.
+void FillPublicIds(SqlSession& s) {
+  IdGenerator ids;
+  for (const auto& id : s.Run("SELECT id FROM players WHERE publicid IS NULL").Texts()) {
+    std::string pub;
+    do pub = ids.Next();
+    while (StoreRows::IdTaken(s, pub));
+    s.Run("UPDATE players SET publicid = ? WHERE id = ?", {pub, id});
+  }
+}
+
+PageAnchors AnchorsFor(const SqlDatabase& db) {
+  if (db.Dialect().SharedByServers()) return PageAnchors(false, std::chrono::milliseconds(10000));
+  return PageAnchors(true);
+}
+
+void RemovePlayer(SqlSession& s, const std::string& id) {
+  // Likes on their levels and news about them go with the levels.
+  s.Run("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
+  s.Run("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
+  s.Run("DELETE FROM levels WHERE userid = ?", {id});
+  // Their likes elsewhere: the counts follow the lists.
+  for (const auto& l : s.Run("DELETE FROM likes WHERE playerid = ? RETURNING levelid", {id}).Texts())
+    s.Run("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1", {l});
+  // A top score they hold on another level names them: it goes.
+  s.Run("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = ?", {id});
+  s.Run("DELETE FROM news WHERE actor = ?", {id});
+  s.Run("DELETE FROM follows WHERE follower = ?1 OR followee = ?1", {id});
+  s.Run("DELETE FROM stats WHERE playerid = ?", {id});
+  FactTable::Remove(s, id);
+  s.Run("DELETE FROM checks WHERE playerid = ?", {id});
+  s.Run("DELETE FROM devices WHERE playerid = ?", {id});
+  s.Run("DELETE FROM class_members WHERE playerid = ?", {id});
+  s.Run("DELETE FROM plays WHERE playerid = ?", {id});
+  s.Run("DELETE FROM players WHERE id = ?", {id});
+}
+
+}  // namespace
+
+SqlStore::SqlStore(std::shared_ptr<SqlDatabase> db) : db_(std::move(db)), anchors_(AnchorsFor(*db_)) {
+  db_->Migrate(StoreSchema::Game(&FillPublicIds));
+  db_->Migrate(StoreSchema::Classes());
+}
+
+bool SqlStore::CreatePlayer(const std::string& id, const std::string& publicid, const NewPlayer& p,
+                            const std::string& uuid) {
+  if (id == publicid) return false;
+  const long long now = std::time(nullptr);
+  return db_->Write([&](SqlSession& s) {
+    if (StoreRows::IdTaken(s, id) || StoreRows::IdTaken(s, publicid)) return false;
+    const auto added = s.Run(
+        "INSERT INTO players(id, publicid, name, age, dinotype, dinocolor, countrycode, country, created, seen) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+        {id, publicid, p.name, p.age, p.dinotype, p.dinocolor, p.countrycode, p.country, now, now});
+    if (added.Changed() == 0) return false;
+    s.Run("INSERT INTO devices(uuid, playerid) VALUES(?, ?) ON CONFLICT DO NOTHING", {uuid, id});
+    return true;
+  });
+}
+
+std::optional<Player> SqlStore::FindPlayer(const std::string& id) {
+  return db_->Read([&](SqlSession& s) { return StoreRows::LoadPlayer(s, "id", id); });
+}
+
+std::optional<Player> SqlStore::FindPlayerByPublicId(const std::string& publicid) {
+  return db_->Read([&](SqlSession& s) { return StoreRows::LoadPlayer(s, "publicid", publicid); });
+}
+
+bool SqlStore::SetSchool(const std::string& id, const std::string& school) {
+  return db_->Write(
+      [&](SqlSession& s) { return s.Run("UPDATE players SET school = ? WHERE id = ?", {school, id}).Changed() > 0; });
+}
+
+void SqlStore::Touch(const std::string& id, std::int64_t now) {
+  db_->Write([&](SqlSession& s) { s.Run("UPDATE players SET seen = ? WHERE id = ?", {now, id}); });
+}
+
+bool SqlStore::DeletePlayer(const std::string& id) {
+  return db_->Write([&](SqlSession& s) {
+    if (!StoreRows::LockPlayer(s, id)) return false;
+    RemovePlayer(s, id);
+    return true;
+  });
+}
+
+std::vector<std::string> SqlStore::DeleteUnseenSince(std::int64_t before) {
+  return db_->Write([&](SqlSession& s) {
+    const auto gone = s.Run(std::string("SELECT id FROM players WHERE seen < ?") + s.Dialect().LockRows(), {before}).Texts();
+    for (const auto& id : gone) RemovePlayer(s, id);
+    return gone;
+  });
+}
+
+std::optional<PlayerRecord> SqlStore::Export(const std::string& id) {
+  return db_->Read(
+      [&](SqlSession& s) -> std::optional<PlayerRecord> {
+        auto p = StoreRows::LoadPlayer(s, "id", id);
+        if (!p) return std::nullopt;
+        PlayerRecord r;
+        r.player = *p;
+        r.devices = s.Run("SELECT uuid FROM devices WHERE playerid = ? ORDER BY seq", {id}).Texts();
+        r.stats = StoreRows::LoadStats(s, id);
+        if (facts::FactBook book = FactTable::Load(s, id); book.MetCount() > 0) r.facts = book;
+        r.checks = StoreRows::LoadChecks(s, id, INT32_MAX);
+        r.levels = StoreRows::Levels(
+            s, s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq", {id}));
+        r.following =
+            s.Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq",
+                  {id})
+                .Texts();
+        r.followers =
+            s.Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? ORDER BY f.seq",
+                  {id})
+                .Texts();
+        r.liked = s.Run("SELECT levelid FROM likes WHERE playerid = ? ORDER BY seq", {id}).Texts();
+        for (const auto row : s.Run("SELECT n.type, n.levelid, COALESCE(l.levelname, ''), p.name, n.score, n.timestamp "
+                                    "FROM news n JOIN players p ON p.id = n.actor LEFT JOIN levels l ON l.id = n.levelid "
+                                    "WHERE n.actor = ? ORDER BY n.seq",
+                                    {id}))
+          r.news.push_back(StoreRows::News(row));
+        return r;
+      },
+      true);
+}
+
+bool SqlStore::IsLinked(const std::string& uuid, const std::string& id) {
+  return db_->Read([&](SqlSession& s) {
+    return !s.Run("SELECT 1 FROM devices WHERE uuid = ? AND playerid = ?", {uuid, id}).empty();
+  });
+}
+
+std::vector<std::pair<std::string, std::string>> SqlStore::DevicePlayers(const std::string& uuid) {
+  return db_->Read([&](SqlSession& s) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto r : s.Run(
+             "SELECT p.id, p.name FROM devices d JOIN players p ON p.id = d.playerid WHERE d.uuid = ? ORDER BY d.seq",
+             {uuid}))
+      out.emplace_back(r.Text(0), r.Text(1));
+    return out;
+  });
+}
+
+bool SqlStore::LinkDevice(const std::string& uuid, const std::string& id) {
+  return db_->Write([&](SqlSession& s) {
+    if (!StoreRows::LockPlayer(s, id)) return false;
+    s.Run("INSERT INTO devices(uuid, playerid) VALUES(?, ?) ON CONFLICT DO NOTHING", {uuid, id});
+    return true;
+  });
+}
+
+void SqlStore::UnlinkDevice(const std::string& uuid, const std::string& id) {
+  db_->Write([&](SqlSession& s) { s.Run("DELETE FROM devices WHERE uuid = ? AND playerid = ?", {uuid, id}); });
+}
+
+}  // namespace brontix::server

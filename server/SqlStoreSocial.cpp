@@ -1,0 +1,74 @@
+#include "server/SqlStore.h"
+#include "server/StoreRows.h"
+
+namespace brontix::server {
+
+FollowResult SqlStore::ChangeFollow(const std::string& id, const std::string& friendid, const char* sql) {
+  if (id == friendid) return FollowResult::Self;
+  return db_->Write([&](SqlSession& s) {
+    if (!StoreRows::LockPlayer(s, id) || !StoreRows::PlayerExists(s, friendid)) return FollowResult::UnknownPlayer;
+    s.Run(sql, {id, friendid});
+    return FollowResult::Done;
+  });
+}
+
+FollowResult SqlStore::Follow(const std::string& id, const std::string& friendid) {
+  return ChangeFollow(id, friendid, "INSERT INTO follows(follower, followee) VALUES(?, ?) ON CONFLICT DO NOTHING");
+}
+
+FollowResult SqlStore::Unfollow(const std::string& id, const std::string& friendid) {
+  return ChangeFollow(id, friendid, "DELETE FROM follows WHERE follower = ? AND followee = ?");
+}
+
+std::vector<std::string> SqlStore::FollowingIds(const std::string& id) {
+  return db_->Read([&](SqlSession& s) {
+    return s
+        .Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq",
+             {id})
+        .Texts();
+  });
+}
+
+std::vector<std::string> SqlStore::FollowerIds(const std::string& id) {
+  return db_->Read([&](SqlSession& s) {
+    return s
+        .Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? ORDER BY f.seq",
+             {id})
+        .Texts();
+  });
+}
+
+std::vector<LeaderRow> SqlStore::FollowRows(const std::string& id, const char* shown, const char* given) {
+  return db_->Read([&](SqlSession& s) {
+    return StoreRows::Leaders(s.Run(std::string("SELECT ") + StoreRows::kLeaderColumns +
+                                        " FROM follows f JOIN players p ON p.id = f." + shown + " WHERE f." + given +
+                                        " = ? ORDER BY p.score DESC, p.publicid",
+                                    {id}));
+  });
+}
+
+std::vector<LeaderRow> SqlStore::Following(const std::string& id) { return FollowRows(id, "followee", "follower"); }
+
+std::vector<LeaderRow> SqlStore::Followers(const std::string& id) { return FollowRows(id, "follower", "followee"); }
+
+std::vector<LeaderRow> SqlStore::TopPlayers(int count) {
+  return db_->Read([&](SqlSession& s) {
+    return StoreRows::Leaders(s.Run(
+        std::string("SELECT ") + StoreRows::kLeaderColumns + " FROM players p ORDER BY p.score DESC, p.id LIMIT ?",
+        {count}));
+  });
+}
+
+std::vector<NewsEvent> SqlStore::NewsFor(const std::string& id, int limit) {
+  return db_->Read([&](SqlSession& s) {
+    std::vector<NewsEvent> out;
+    for (const auto r : s.Run("SELECT n.type, n.levelid, COALESCE(l.levelname, ''), p.name, n.score, n.timestamp "
+                              "FROM follows f JOIN news n ON n.actor = f.followee JOIN players p ON p.id = n.actor "
+                              "LEFT JOIN levels l ON l.id = n.levelid WHERE f.follower = ? ORDER BY n.seq DESC LIMIT ?",
+                              {id, limit}))
+      out.push_back(StoreRows::News(r));
+    return out;
+  });
+}
+
+}  // namespace brontix::server

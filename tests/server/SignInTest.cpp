@@ -1,0 +1,183 @@
+// Teacher sign-in against a stranger: no lock-out from elsewhere, no telling accounts apart by
+// time, a crowd of tries that neither eats the memory nor holds up a save, whole CSRF tokens
+// from the body only, other sites refused, and sessions that end after eight hours.
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/server/RawConnection.h"
+#include "tests/server/TeacherFixture.h"
+
+namespace brontix::test {
+namespace {
+
+using nlohmann::json;
+using SignInTest = TeacherTest;
+
+constexpr const char* kEmail = "oak@school.org";
+
+httplib::Result TrySignIn(Browser& b, const std::string& email, const std::string& password) {
+  return b.Post("/teacher/api/signin", {{"email", email}, {"password", password}}, false);
+}
+
+TEST_F(SignInTest, AStrangerElsewhereCannotKeepTheTeacherOut) {
+  Stop(SIGTERM);
+  StartWith({"--trusted-proxy", "127.0.0.1"});
+  Teacher(kEmail);
+  Browser stranger(server_->Port());
+  stranger.realIp = "203.0.113.9";
+  // The pauses (1, 2, 4 ... seconds) are far longer than a refusal takes, so only the first
+  // few tries reach a password check.
+  int checked = 0;
+  std::string wait;
+  for (int i = 0; i < 12; ++i) {
+    auto r = TrySignIn(stranger, kEmail, "guess" + std::to_string(i));
+    ASSERT_TRUE(r);
+    if (r->status == 429) {
+      wait = r->get_header_value("Retry-After");
+    } else {
+      EXPECT_EQ(r->status, 401);
+      ++checked;
+    }
+  }
+  EXPECT_LE(checked, 4);
+  EXPECT_GE(std::atoi(wait.c_str()), 1) << wait;
+  // Even the right password waits out the pause from that address.
+  auto r = TrySignIn(stranger, kEmail, "a long secret 1");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 429);
+  Browser teacher(server_->Port());
+  teacher.realIp = "198.51.100.7";
+  EXPECT_TRUE(teacher.SignIn(kEmail, "a long secret 1"));
+}
+
+// Timed in one run, so only the two kinds' ratio matters, not the machine's speed.
+TEST_F(SignInTest, AWrongPasswordTakesAsLongWhetherOrNotTheAccountExists) {
+  Stop(SIGTERM);
+  StartWith({"--trusted-proxy", "127.0.0.1"});
+  Teacher(kEmail);
+  std::vector<double> known, unknown;
+  for (int i = 0; i < 14; ++i) {
+    Browser b(server_->Port());
+    b.realIp = LoopbackAddress(i);
+    const bool real = i % 2 == 0;
+    const auto start = std::chrono::steady_clock::now();
+    auto r = TrySignIn(b, real ? kEmail : "nobody" + std::to_string(i) + "@school.org", "wrong password");
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 401);
+    ASSERT_EQ(r->body, R"({"error":"Wrong e-mail or password"})");
+    (real ? known : unknown).push_back(took);
+  }
+  std::sort(known.begin(), known.end());
+  std::sort(unknown.begin(), unknown.end());
+  const double ratio = known[known.size() / 2] / unknown[unknown.size() / 2];
+  EXPECT_GT(ratio, 0.5) << "median known " << known[known.size() / 2] << " s, unknown " << unknown[unknown.size() / 2];
+  EXPECT_LT(ratio, 2.0) << "median known " << known[known.size() / 2] << " s, unknown " << unknown[unknown.size() / 2];
+}
+
+// 200 tries at once from 200 addresses: the password checks queue, the server's memory stays
+// small, and a child's save is answered meanwhile.
+TEST_F(SignInTest, ACrowdOfSignInsQueuesInLittleMemoryAndASaveIsAnsweredMeanwhile) {
+  RaiseDescriptorLimit();
+  Stop(SIGTERM);
+  StartWith({"--trusted-proxy", "127.0.0.1"});
+  Teacher(kEmail);
+  const std::string anna = NewPlayer("ANNA");
+  std::vector<std::unique_ptr<RawConnection>> crowd;
+  for (int i = 0; i < 200; ++i) {
+    const std::string body = std::string("email=") + (i % 2 ? "oak%40school.org" : "x" + std::to_string(i) + "%40b.org") +
+                             "&password=wrong+password";
+    crowd.push_back(std::make_unique<RawConnection>(server_->Port()));
+    ASSERT_TRUE(crowd.back()->Send("POST /teacher/api/signin HTTP/1.1\r\nHost: t\r\nX-Real-IP: " + LoopbackAddress(i) +
+                                   "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\n\r\n" + body));
+  }
+  const SaveData saved = Save(anna, 0, "OFFICIAL1", 10);
+  EXPECT_EQ(saved.score, 10);
+  int wrong = 0, busy = 0;
+  for (auto& c : crowd) {
+    const auto r = c->Read();
+    if (r.status == 401) ++wrong;
+    if (r.status == 503) {
+      ++busy;
+      EXPECT_NE(r.headers.find("Retry-After"), std::string::npos) << r.headers;
+    }
+  }
+  EXPECT_EQ(wrong + busy, 200);
+  EXPECT_GT(wrong, 0);
+  EXPECT_LT(server_->PeakKilobytes(), 200 * 1024);
+}
+
+TEST_F(SignInTest, ChangesNeedTheWholeTokenFromTheFormAndNoOtherSite) {
+  auto t = Teacher(kEmail);
+  const std::string token = t->csrf_;
+  ASSERT_EQ(token.size(), 64u);
+  for (const std::string& wrong : {token.substr(0, 1), token.substr(0, 63), token + "0", std::string(64, '0')}) {
+    auto r = t->Post("/teacher/api/classes/new", {{"name", "Year 4"}, {"csrf", wrong}}, false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 403) << wrong.size() << " characters";
+  }
+  // The token in the address, where logs and histories keep it, does not count.
+  auto inUrl = t->Post("/teacher/api/classes/new?csrf=" + token, {{"name", "Year 4"}}, false);
+  ASSERT_TRUE(inUrl);
+  EXPECT_EQ(inUrl->status, 403);
+  EXPECT_TRUE(t->GetJson("/teacher/api/classes")["classes"].empty());
+
+  // Another site's page in the teacher's browser is refused; the server's own pages are not.
+  t->origin = "https://pages.example.net";
+  t->PostJson("/teacher/api/classes/new", {{"name", "Year 4"}}, 403);
+  Browser elsewhere(server_->Port());
+  elsewhere.origin = "http://evil.example";
+  auto r = TrySignIn(elsewhere, kEmail, "a long secret 1");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 403);
+  t->origin = "http://127.0.0.1:" + std::to_string(server_->Port());
+  t->PostJson("/teacher/api/classes/new", {{"name", "Year 4"}}, 200);
+}
+
+TEST_F(SignInTest, SecretCodesInTheAddressAreNotReadAndOtherSitesAreRefused) {
+  const std::string sam = NewPlayer("SAM");
+  Browser parent(server_->Port());
+  auto r = parent.Post("/parent/api/child?code=" + sam, {});
+  ASSERT_TRUE(r);
+  EXPECT_NE(r->status, 200);
+  EXPECT_EQ(r->body.find("SAMREX"), std::string::npos);
+  // The game's routes read their fields from the form only, too.
+  EXPECT_EQ(api_->PostRaw("/user?id=" + sam, "apikey=BRONTIXDEV").status, 400);
+  EXPECT_EQ(api_->PostRaw("/user?apikey=BRONTIXDEV", "id=" + sam).status, 403);
+  parent.origin = "https://elsewhere.example";
+  EXPECT_EQ(parent.PostJson("/parent/api/child", {{"code", sam}}, 403)["error"], "Requests from other sites are refused");
+  parent.origin.clear();
+  EXPECT_EQ(parent.PostJson("/parent/api/child", {{"code", sam}})["name"], "SAMREX");
+}
+
+// The server runs on a clock the test moves (libfaketime reads the offset from a file).
+TEST_F(SignInTest, ASessionEndsAfterEightHours) {
+  const std::string lib = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+  ASSERT_TRUE(std::filesystem::exists(lib)) << "scripts/setup installs libfaketime";
+  const std::string offset = dir_.File("offset");
+  auto move = [&](const std::string& by) { std::ofstream(offset) << by << "\n"; };
+  move("+0");
+  Stop(SIGTERM);
+  ServerProcess::Options o;
+  o.db = db_;
+  o.env = {{"LD_PRELOAD", lib}, {"FAKETIME_TIMESTAMP_FILE", offset}, {"FAKETIME_NO_CACHE", "1"},
+           {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+  Start(o);
+  auto t = Teacher(kEmail);
+  move("+28500");  // 7 h 55 min
+  EXPECT_EQ(t->GetJson("/teacher/api/me")["email"], kEmail);
+  move("+29100");  // 8 h 5 min
+  t->GetJson("/teacher/api/me", 401);
+  // Signing in again starts a new eight hours from the moved clock.
+  EXPECT_TRUE(t->SignIn(kEmail, "a long secret 1"));
+  EXPECT_EQ(t->GetJson("/teacher/api/me")["email"], kEmail);
+}
+
+}  // namespace
+}  // namespace brontix::test
