@@ -47,12 +47,15 @@ TEST_F(EscapeTest, ClosesMyTablesWithItsStatisticsAndWhenItSaysThereAreNoneYet) 
     h.LoadOnTop("Heatmap");
     ASSERT_TRUE(h.Until([&] { return !http.To("/stats").empty() && !http.To("/stats").back()->transfer->done; }, 300));
     FakeHttp::Reply(http.To("/stats").back(), reply);
-    // The menu's own look-ups (classes, fact states) find no server.
-    for (auto& r : http.requests)
-      if (!r.transfer->done) FakeHttp::Fail(&r);
-    ASSERT_TRUE(h.Until([&] { return !h.engine.IsSceneLoaded("Loading"); }, 60));
+    // The menu's and the board's other look-ups (classes, fact states) find no server.
+    ASSERT_TRUE(h.Until([&] {
+      for (auto& r : http.requests)
+        if (!r.transfer->done) FakeHttp::Fail(&r);
+      const bool answered = h.Shown("ErrorPanel") || !h.Tagged("HeatmapTile").empty();
+      return answered && !h.engine.IsSceneLoaded("Loading");
+    }, 120));
     if (reply == "Missing") {
-      ASSERT_TRUE(h.Until([&] { return h.Shown("ErrorPanel"); }, 60));
+      ASSERT_TRUE(h.Shown("ErrorPanel"));
       ASSERT_NE(h.Text("ErrorText").find("No statistics yet!"), std::string::npos) << h.Text("ErrorText");
     }
     EXPECT_TRUE(Escape()) << reply;

@@ -199,7 +199,7 @@ else
   }
   stop_in_root() { kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=; }
   start_in_root
-  code=$(curl -s --max-time 10 -d apikey=BRONTIXDEV -d uuid=chroot-device -d name=EVEREX -d age=1 -d dinotype=0 \
+  code=$(curl -s --max-time 10 -d apikey=BRONTIXDEV -d uuid="$(cat /proc/sys/kernel/random/uuid)" -d name=EVEREX -d age=1 -d dinotype=0 \
     -d dinocolor=AA5500 -d countrycode=GB -d country=UK -d test=EVE "http://127.0.0.1:$port/new")
   [[ $code =~ ^[A-Z0-9]+$ ]] || fail "the installed server made no player: '$code'"
   stop_in_root
