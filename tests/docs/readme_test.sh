@@ -32,6 +32,12 @@ run() {
   local log=$1; shift
   (cd "$clone" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" bash -c "$1") >"$work/$log" 2>&1
 }
+# Starts a README command that runs until stopped, in the clone; its pid is left in bg_pid.
+start() {
+  (cd "$clone" && HOME="$work/home" exec bash -c "exec $1") >"$work/$2" 2>&1 &
+  bg_pid=$!
+  pids+=("$bg_pid")
+}
 # Waits until a file holds a line matching the pattern while the process lives; prints the line.
 wait_for() {
   local file=$1 pattern=$2 pid=$3 line=
@@ -66,9 +72,8 @@ grep -q "^brontix-server listening on" "$clone/data/server.log" || fail "data/se
 
 step "the web version on loopback, a player made in it and a backup taken while it runs"
 cmd=$(readme_line "scripts/play --web")
-(cd "$clone" && HOME="$work/home" exec bash -c "exec $cmd") >"$work/web.log" 2>&1 &
-web_pid=$!
-pids+=("$web_pid")
+start "$cmd" web.log
+web_pid=$bg_pid
 line=$(wait_for "$work/web.log" '^play: open http://127\.0\.0\.1:[0-9]+/ in a browser' "$web_pid") ||
   fail "'$cmd' never said where to open the game"
 url=$(grep -oE 'http://127\.0\.0\.1:[0-9]+' <<<"$line")
@@ -104,9 +109,8 @@ grep -qE 'One-time password: [^ ]+' "$work/teacher.log" || fail "'$cmd' printed 
 
 step "the web version for the class"
 cmd=$(readme_line "scripts/play --web --lan")
-(cd "$clone" && HOME="$work/home" exec bash -c "exec $cmd") >"$work/lan.log" 2>&1 &
-lan_pid=$!
-pids+=("$lan_pid")
+start "$cmd" lan.log
+lan_pid=$bg_pid
 line=$(wait_for "$work/lan.log" '^play: (the class opens one of these|this machine has no LAN address)' "$lan_pid") ||
   fail "'$cmd' printed no address"
 if [[ $line == *"the class opens"* ]]; then
@@ -137,9 +141,8 @@ if ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1 && command -v nginx >/dev/nul
   printed='scripts/serve-cluster 2 --web-root build-web/site --port 8081 --server build-play/bin/brontix-server'
   readme_line "$printed" >/dev/null
   port=$(free_port)
-  (cd "$clone" && exec bash -c "exec ${printed/--port 8081/--port $port}") >"$work/cluster.log" 2>&1 &
-  cluster_pid=$!
-  pids+=("$cluster_pid")
+  start "${printed/--port 8081/--port $port}" cluster.log
+  cluster_pid=$bg_pid
   wait_for "$work/cluster.log" '^serve-cluster: ready on' "$cluster_pid" >/dev/null || fail "serve-cluster did not start"
   for scheme_path in / /index.html; do
     page=$(curl -s --max-time 10 "http://127.0.0.1:$port$scheme_path")
