@@ -24,13 +24,13 @@ std::vector<std::pair<std::string, std::string>> Lines(const std::string& config
 
 std::string AccessArrangements::Encode() const {
   std::string s;
-  for (bool b : {audio, timeAlert, nextButton, largeText, keyboardOnly}) s.push_back(b ? '1' : '0');
+  for (bool b : {audio, timeAlert, nextButton, largeText, keyboardOnly, calmMotion}) s.push_back(b ? '1' : '0');
   return s;
 }
 
 AccessArrangements AccessArrangements::Decode(const std::string& f) {
   AccessArrangements a;
-  bool* fields[] = {&a.audio, &a.timeAlert, &a.nextButton, &a.largeText, &a.keyboardOnly};
+  bool* fields[] = {&a.audio, &a.timeAlert, &a.nextButton, &a.largeText, &a.keyboardOnly, &a.calmMotion};
   for (size_t i = 0; i < std::size(fields) && i < f.size(); ++i) *fields[i] = f[i] == '1';
   return a;
 }

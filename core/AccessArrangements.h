@@ -11,6 +11,7 @@ struct AccessArrangements {
   bool nextButton = false;    // "Next" instead of the 3 s pause
   bool largeText = false;     // larger text, high contrast
   bool keyboardOnly = false;  // the on-screen keypad hidden
+  bool calmMotion = false;    // nothing on screen moves to hurry the child: no countdown
   friend bool operator==(const AccessArrangements&, const AccessArrangements&) = default;
 
   static constexpr const char* kFile = "access-arrangements";
@@ -20,7 +21,7 @@ struct AccessArrangements {
   // Keeps a player's choices beside the others'; false when the file cannot be written.
   static bool Save(const std::string& configDir, const std::string& player, const AccessArrangements& a);
 
-  // "01001": the five choices in field order.
+  // "010010": the choices in field order (files from before calm motion have five).
   std::string Encode() const;
   static AccessArrangements Decode(const std::string& flags);
 };

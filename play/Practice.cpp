@@ -103,7 +103,7 @@ Routine Practice::AfterAnswer(bool right, int ms) {
   if (!session_ || !p || !cache || finished_) co_return;
   const facts::PlannedQuestion q = p->question();
   const auto outcome = cache->Answer(q.fact, q.form, ms, right);
-  session_->Answer(right);
+  session_->Answer(right, cache->Book().InTime(ms));
   SetText(e, "FluentCountText", "Fluent: " + FluentText(cache->Book().FluentCount()));
   if (outcome.becameFluent) {
     learned_.Stop();

@@ -24,6 +24,7 @@ class Practice : public Behaviour {
   // How long the first plan waits for the server's states before using the device's.
   static constexpr double kSyncWaitSeconds = 5;
   static constexpr float kBarWidth = 1900;
+  static constexpr const char* kFluentMeaning = "Fluent: fast and right on days at least 3 days apart.";
 
   void Start() override;
   void Update() override;

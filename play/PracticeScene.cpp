@@ -85,11 +85,12 @@ void BuildSummary(Engine& e) {
   Text(e, "SummaryTitle", panel, "Well done!", 140)->rect.Place(0.5f, 1, 0, -80, 1600, 200);
   Text(e, "SummaryPractised", panel, "", 100)->rect.Place(0.5f, 1, 0, -380, 1600, 150);
   Text(e, "SummaryNew", panel, "", 100)->rect.Place(0.5f, 1, 0, -560, 1600, 150);
-  Text(e, "SummaryFluent", panel, "", 100)->rect.Place(0.5f, 1, 0, -740, 1600, 150);
-  Text(e, "SyncedText", panel, "Your answers are saved.", 70)->rect.Place(0.5f, 1, 0, -920, 1600, 110);
+  Text(e, "SummaryFluent", panel, "", 100)->rect.Place(0.5f, 1, 0, -740, 1600, 120);
+  Text(e, "SummaryMeaning", panel, Practice::kFluentMeaning, 54)->rect.Place(0.5f, 1, 0, -862, 1600, 60);
+  Text(e, "SyncedText", panel, "Your answers are saved.", 70)->rect.Place(0.5f, 1, 0, -935, 1600, 110);
   Text(e, "UnsavedText", panel, "Kept on this device until the internet is back.", 70)
-      ->rect.Place(0.5f, 1, 0, -920, 1600, 110);
-  Button_(e, "SummaryDone", "SummaryDoneText", panel, "DONE")->rect.Place(0.5f, 0, 0, 110, 700, 260);
+      ->rect.Place(0.5f, 1, 0, -935, 1600, 110);
+  Button_(e, "SummaryDone", "SummaryDoneText", panel, "DONE")->rect.Place(0.5f, 0, 0, 90, 700, 240);
 }
 
 }  // namespace

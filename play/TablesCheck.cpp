@@ -135,6 +135,7 @@ Routine TablesCheck::RevealGoKey() {
 void TablesCheck::Update() {
   if (phase == Phase::Asking) {
     ++frames;
+    ShowCountdown();
     if (access.timeAlert && frames == TablesCheckForm::kAnswerFrames - TablesCheckForm::kTickFrames)
       if (Object* tick = engine().Find("CheckTick"))
         if (auto* s = tick->Get<SoundSource>()) {
@@ -144,6 +145,16 @@ void TablesCheck::Update() {
     if (frames >= TablesCheckForm::kAnswerFrames) Submit();
   } else if (phase == Phase::Pause && !access.nextButton) {
     if (++frames >= TablesCheckForm::kPauseFrames) Next();
+  }
+}
+
+void TablesCheck::ShowCountdown() {
+  Engine& e = engine();
+  Show(e, "CheckCountdown", !access.calmMotion);
+  if (Object* fill = e.Find("CheckCountdownFill")) {
+    const float left = 1.0f - static_cast<float>(std::min(frames, TablesCheckForm::kAnswerFrames)) /
+                                  static_cast<float>(TablesCheckForm::kAnswerFrames);
+    fill->rect.sizeDelta.x = kCountdownWidth * left;
   }
 }
 
@@ -157,6 +168,7 @@ void TablesCheck::Ask() {
   Show(e, "PracticeBadge", practising);
   SetText(e, "ProblemText", QuestionText(Current()));
   SetText(e, "CheckAnswer", "");
+  ShowCountdown();
   if (access.audio) {
     speaking_.Stop();
     speaking_ = StartRoutine(Speak(Current()));

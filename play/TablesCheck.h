@@ -17,6 +17,7 @@ class TablesCheck : public Behaviour {
  public:
   enum class Phase { Keypad, Asking, Pause, Ready, Done };
   static constexpr size_t kMaxDigits = 3;
+  static constexpr float kCountdownWidth = 1200;  // the countdown bar, full
 
   // ---- Design ----
   std::string TickClip = "sounds/tick";
@@ -61,6 +62,7 @@ class TablesCheck : public Behaviour {
   void ShowPause();
   void Finish();
   void ApplyLook();
+  void ShowCountdown();
   void ApplyKeyLook();
   Routine RevealGoKey();
   Routine Speak(CheckQuestion q);

@@ -56,6 +56,13 @@ void BuildQuestion(Engine& e) {
   Object* box = Panel(e, "AnswerBox", q, Color{0.93f, 0.95f, 1, 1});
   box->rect.Place(1, 0.5f, -50, 0, 440, 320);
   Text(e, "CheckAnswer", box, "", 190, true)->rect.Stretch(10, 10, 10, 10);
+  // The 6 s as a soft bar that empties: time to see, not numbers to race.
+  Object* countdown = Panel(e, "CheckCountdown", q, Color{0.85f, 0.88f, 0.94f, 1});
+  countdown->Get<Image>()->cornerRadius = 14;
+  countdown->rect.Place(0.5f, 0, 0, 40, TablesCheck::kCountdownWidth, 28);
+  Object* fill = Panel(e, "CheckCountdownFill", countdown, Color{0.55f, 0.70f, 0.88f, 1});
+  fill->Get<Image>()->cornerRadius = 14;
+  fill->rect.Place(0, 0.5f, 0, 0, TablesCheck::kCountdownWidth, 28);
 
   Object* pause = Panel(e, "PausePanel", nullptr, Color{1, 1, 1, 0.9f});
   pause->rect.Place(0, 0, 90, 560, 1400, 720);

@@ -39,12 +39,19 @@ struct ClassInfo {
   std::string name;
   std::string joinCode;
   ClassArrangements arrangements;
+  std::int64_t joined = 0;  // when the player joined: set by ClassesJoinedBy only
 };
 
 struct ClassMember {
   std::int64_t memberId = 0;   // what pages name a child by: never the secret code
   std::string playerId;        // the secret code; stays on the server
   std::int64_t joined = 0;
+};
+
+// One answered save, as the class page counts it.
+struct PlayRecord {
+  std::int64_t at = 0;
+  std::int64_t millis = 0;
 };
 
 struct PlayActivity {
@@ -91,6 +98,8 @@ class ClassStore {
 
   // Play time and last play from the saves, which record them as they are kept.
   virtual PlayActivity Activity(const std::string& playerId, std::int64_t since) = 0;
+  // Every play kept for the player, oldest first (for their export).
+  virtual std::vector<PlayRecord> Plays(const std::string& playerId) = 0;
 
   // A deleted player leaves every class and their plays are forgotten.
   virtual void ForgetPlayer(const std::string& playerId) = 0;

@@ -69,6 +69,10 @@ bool ConfigReport::Print(const Settings& s, std::ostream& out) {
       << (s.guessLimit > 0 ? std::to_string(s.guessLimit) + " wrong secret codes a minute per address"
                            : std::string("none"))
       << "\n";
+  out << "wrong codes from all addresses: "
+      << (s.guessLimitTotal > 0 ? std::to_string(s.guessLimitTotal) + " a minute" : std::string("no limit")) << "\n";
+  out << "connections per address: " << s.maxConnectionsPerAddress << "\n";
+  out << "metrics (GET /metrics): loopback" << (s.metricsAllow.empty() ? "" : ", " + Join(s.metricsAllow)) << "\n";
   out << "trusted proxies: " << (s.trustedProxies.empty() ? "none" : Join(s.trustedProxies)) << "\n";
   out << "threads: " << s.threads << ", group commit " << (s.groupCommit ? "on" : "off") << "\n";
 

@@ -109,11 +109,15 @@ void FactTable::ApplyAnswers(SqlSession& s, const std::string& playerId,
                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   if (answers.empty()) return;
   FactBook book = Load(s, playerId);
+  const FactBook before = book;
   std::set<int> touched;
   for (const auto& a : answers) {
     book.Record(a.fact, {at, a.ms, a.right});
     touched.insert(a.fact);
   }
+  // An answer can place other facts beside its own (a reverse, the rest of a rule table).
+  for (int f = 0; f < FactBook::kFacts; ++f)
+    if (book.at(f).box != before.at(f).box || book.at(f).due != before.at(f).due) touched.insert(f);
   KeepFacts(s, playerId, book, touched);
 }
 

@@ -25,11 +25,17 @@ class GuessLimits {
   // Counts a miss; true when the server-wide budget was already spent (answer it with 429).
   bool Missed(const std::string& address);
 
+  // For the metrics: misses counted, and look-ups or misses refused.
+  std::uint64_t Misses() const { return misses_; }
+  std::uint64_t Refused() const { return refused_; }
+
  private:
   bool TotalSpent();
 
   WindowCounter perAddress_;
   WindowCounter total_;
+  std::atomic<std::uint64_t> misses_{0};
+  std::atomic<std::uint64_t> refused_{0};
   std::atomic<double> loggedAt_{-static_cast<double>(kWindowSeconds)};
 };
 

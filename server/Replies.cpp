@@ -171,6 +171,8 @@ std::string Replies::Export(const PlayerRecord& r) {
                           {"levelid", e.levelid},
                           {"text", NewsText(e)},
                           {"timestamp", e.timestamp}});
+  json devices = json::array();
+  for (const auto& d : r.devices) devices.push_back(json{{"uuid", d.uuid}, {"linked", d.linked}});
   json j{{"secretcode", p.id},
          {"publicid", p.publicid},
          {"name", p.look.name},
@@ -183,8 +185,10 @@ std::string Replies::Export(const PlayerRecord& r) {
          {"score", p.score},
          {"rpglevel", p.rpglevel},
          {"timePlayed", Seconds(p.playMillis)},
+         {"created", r.created},
          {"lastseen", p.seen},
-         {"devices", r.devices},
+         {"devices", devices},
+         {"answerbatches", r.answerBatches},
          {"stats", r.stats ? StatsJson(*r.stats) : json(nullptr)},
          {"levels", LevelsArray(r.levels)},
          {"following", r.following},

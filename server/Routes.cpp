@@ -84,6 +84,7 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       res.status = 400;
       res.SetContent(e.what(), "text/plain");
     } catch (const StoreBusy& e) {
+      ++(dynamic_cast<const StoreFull*>(&e) ? figures_.databaseFull : figures_.databaseBusy);
       std::cerr << "brontix-server: " << path << " busy: " << e.what() << std::endl;
       res.status = 503;
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
@@ -93,6 +94,7 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent(e.what(), "text/plain");
     } catch (const std::exception& e) {
+      ++figures_.faults;
       std::cerr << "brontix-server: " << path << " failed: " << e.what() << std::endl;
       res.status = 500;
       res.SetContent("server fault", "text/plain");
@@ -306,8 +308,10 @@ std::string Routes::Save(const HttpRequest& r) {
   in.playerId = p.id;
   const auto level = in.levelid.empty() ? std::nullopt : store_.FindLevel(in.levelid);
   const int lives = level ? level->lives : LevelLimits::kMaxLives;
-  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives))
+  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives)) {
+    ++figures_.impossibleResults;
     throw BadInput("the level score is more than the answers can have earned");
+  }
   const std::int64_t now = Now();
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
@@ -450,11 +454,14 @@ std::string Routes::DeletePlayer(const HttpRequest& r) {
     return kGone;
   }
   const Player p = Me(r);
-  // Only from a device the player is on: a code read over a shoulder is not enough.
-  if (!store_.IsLinked(uuid, p.id)) {
+  // Only from a device the player is on: a code read over a shoulder is not enough, and nor is
+  // a device linked with it a moment ago. The device the player was made on counts from the start.
+  const auto linked = store_.LinkedAt(uuid, p.id);
+  if (!linked) {
     access_.Failed(r);
     throw BadInput("this device is not linked to the player");
   }
+  if (*linked > 0 && Now() - *linked < kNewLinkSeconds) throw BadInput(kTooNewToDelete);
   store_.DeletePlayer(p.id);
   if (portal_) portal_->PlayerDeleted(p.id);
   return kOk;

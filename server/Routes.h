@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,9 @@ class Routes {
   static constexpr int kFeedSize = 50;
   static constexpr int kCheckHistorySize = 20;
   static constexpr size_t kMaxNameChars = 40;
+  // A device linked to a player this recently cannot delete them.
+  static constexpr std::int64_t kNewLinkSeconds = 24 * 3600;
+  static constexpr const char* kTooNewToDelete = "this device was linked to the player less than 24 hours ago";
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
 
@@ -35,6 +39,16 @@ class Routes {
 
   // For other routes that act as a player: the secret-code look-up with its limits.
   PlayerAccess& Access() { return access_; }
+
+  // For the metrics.
+  struct Figures {
+    std::atomic<std::uint64_t> impossibleResults{0};  // saves whose score the answers cannot have earned
+    std::atomic<std::uint64_t> databaseBusy{0};       // writes the database could not take in time
+    std::atomic<std::uint64_t> databaseFull{0};       // writes refused for lack of disk space
+    std::atomic<std::uint64_t> faults{0};             // requests that failed inside the server
+  };
+  const Figures& Counts() const { return figures_; }
+  const GuessLimits& Guesses() const { return limits_; }
 
   // The teacher and parent pages and the game's class routes; optional, set before Install.
   void SetPortal(TeacherPortal* portal);
@@ -86,6 +100,7 @@ class Routes {
   GuessLimits limits_;
   PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
+  Figures figures_;
 };
 
 }  // namespace brontix::server

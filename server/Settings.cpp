@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/Trim.h"
+#include "server/Cidr.h"
 
 namespace brontix::server {
 namespace {
@@ -67,6 +68,11 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
   } else if (key == "max-connections-per-address") {
     if (!ParseInt(value, 1, 1000000, &s.maxConnectionsPerAddress))
       return *error = "max-connections-per-address must be 1..1000000", false;
+  } else if (key == "metrics-allow") {
+    for (const auto& range : List(value)) {
+      if (!Cidr::Parse(range)) return *error = "metrics-allow takes addresses or ranges like 10.0.0.0/8, not '" + range + "'", false;
+      s.metricsAllow.push_back(range);
+    }
   } else if (key == "retention-days") {
     if (!ParseInt(value, 0, 36500, &s.retentionDays)) return *error = "retention-days must be 0..36500", false;
   } else if (key == "tls-cert") {
@@ -215,6 +221,8 @@ std::string Settings::Usage() {
          "                         0: no limit)\n"
          "  --max-connections-per-address N  open connections one client address may hold\n"
          "                         (default 64; a trusted proxy has no cap)\n"
+         "  --metrics-allow CIDR[,CIDR...]  besides loopback, the ranges that may read GET /metrics\n"
+         "                         (Prometheus text format)\n"
          "  --retention-days N     delete players not seen for N days (default 0: keep them)\n"
          "  --country-code CC      the country the look-up answers (default GB)\n"
          "  --country NAME         its name (default United Kingdom)\n"

@@ -28,6 +28,7 @@ struct Settings {
   int guessLimit = 20;    // failed secret-code look-ups per address a minute; 0 = no limit
   int guessLimitTotal = 600;  // the same from all addresses together; 0 = no limit
   int maxConnectionsPerAddress = 64;  // open connections from one client address (an IPv6 /64)
+  std::vector<std::string> metricsAllow;  // address ranges besides loopback that may read /metrics
   int retentionDays = 0;  // players not seen for this long are deleted; 0 = kept for ever
   std::string tlsCert;    // both set: HTTPS
   std::string tlsKey;

@@ -177,10 +177,15 @@ std::vector<ClassMember> SqlClassStore::Members(std::int64_t classId) {
 
 std::vector<ClassInfo> SqlClassStore::ClassesJoinedBy(const std::string& playerId) {
   return db_->Read([&](SqlSession& s) {
-    return ReadClasses(s.Run("SELECT c.id, c.teacherid, c.name, c.joincode, c.fluencyseconds, c.calm, c.audio, "
-                             "c.nextbutton FROM classes c JOIN class_members m ON m.classid = c.id "
-                             "WHERE m.playerid = ? ORDER BY m.id",
-                             {playerId}));
+    std::vector<ClassInfo> out;
+    for (const auto r : s.Run("SELECT c.id, c.teacherid, c.name, c.joincode, c.fluencyseconds, c.calm, c.audio, "
+                              "c.nextbutton, m.joined FROM classes c JOIN class_members m ON m.classid = c.id "
+                              "WHERE m.playerid = ? ORDER BY m.id",
+                              {playerId})) {
+      out.push_back(ReadClass(r));
+      out.back().joined = r.Int64(8);
+    }
+    return out;
   });
 }
 
@@ -196,6 +201,15 @@ PlayActivity SqlClassStore::Activity(const std::string& playerId, std::int64_t s
       a.lastSeen = rows.front().Int64(1);
     }
     return a;
+  });
+}
+
+std::vector<PlayRecord> SqlClassStore::Plays(const std::string& playerId) {
+  return db_->Read([&](SqlSession& s) {
+    std::vector<PlayRecord> out;
+    for (const auto r : s.Run("SELECT at, millis FROM plays WHERE playerid = ? ORDER BY at, seq", {playerId}))
+      out.push_back({r.Int64(0), r.Int64(1)});
+    return out;
   });
 }
 

@@ -42,6 +42,7 @@ class SqlClassStore final : public ClassStore {
   std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) override;
 
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
+  std::vector<PlayRecord> Plays(const std::string& playerId) override;
 
   void ForgetPlayer(const std::string& playerId) override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -31,8 +33,11 @@ class SqlDatabase {
   // PostgreSQL work may run again when the database asks for a retry, so it keeps no state.
   template <class Work>
   auto Write(Work&& work) -> std::invoke_result_t<Work&, SqlSession&> {
+    const Waiting waiting(writes_);
     return Call(work, [&](const Unit& u) { RunWrite(u); });
   }
+  // Writes asked for and not yet done (queued or running), for the metrics.
+  std::size_t WritesWaiting() const { return writes_; }
   // Runs work(session) on a reader; with snapshot every statement sees the same moment.
   template <class Work>
   auto Read(Work&& work, bool snapshot = false) -> std::invoke_result_t<Work&, SqlSession&> {
@@ -44,6 +49,12 @@ class SqlDatabase {
 
  protected:
   using Unit = std::function<void(SqlSession&)>;
+  struct Waiting {
+    explicit Waiting(std::atomic<std::size_t>& n) : n_(n) { ++n_; }
+    ~Waiting() { --n_; }
+    std::atomic<std::size_t>& n_;
+  };
+  std::atomic<std::size_t> writes_{0};
   virtual void RunWrite(const Unit& unit) = 0;
   virtual void RunRead(const Unit& unit, bool snapshot) = 0;
 

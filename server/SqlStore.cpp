@@ -111,9 +111,15 @@ std::optional<PlayerRecord> SqlStore::Export(const std::string& id) {
         if (!p) return std::nullopt;
         PlayerRecord r;
         r.player = *p;
-        r.devices = s.Run("SELECT uuid FROM devices WHERE playerid = ? ORDER BY seq", {id}).Texts();
+        r.created = s.Run("SELECT created FROM players WHERE id = ?", {id}).front().Int64(0);
+        for (const auto row : s.Run("SELECT uuid, linked FROM devices WHERE playerid = ? ORDER BY seq", {id}))
+          r.devices.push_back({row.Text(0), row.Int64(1)});
+        r.answerBatches = s.Run("SELECT batchid FROM answerbatches WHERE playerid = ? ORDER BY batchid", {id}).Texts();
         r.stats = StoreRows::LoadStats(s, id);
-        if (facts::FactBook book = FactTable::Load(s, id); book.MetCount() > 0) r.facts = book;
+        // A fluency time of their own is kept even before the first fact is met.
+        if (facts::FactBook book = FactTable::Load(s, id);
+            book.MetCount() > 0 || book.fluencyMs != facts::FactBook::kDefaultFluencyMs)
+          r.facts = book;
         r.checks = StoreRows::LoadChecks(s, id, INT32_MAX);
         r.levels = StoreRows::Levels(
             s, s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq", {id}));
@@ -136,9 +142,11 @@ std::optional<PlayerRecord> SqlStore::Export(const std::string& id) {
       true);
 }
 
-bool SqlStore::IsLinked(const std::string& uuid, const std::string& id) {
-  return db_->Read([&](SqlSession& s) {
-    return !s.Run("SELECT 1 FROM devices WHERE uuid = ? AND playerid = ?", {uuid, id}).empty();
+std::optional<std::int64_t> SqlStore::LinkedAt(const std::string& uuid, const std::string& id) {
+  return db_->Read([&](SqlSession& s) -> std::optional<std::int64_t> {
+    const auto rows = s.Run("SELECT linked FROM devices WHERE uuid = ? AND playerid = ?", {uuid, id});
+    if (rows.empty()) return std::nullopt;
+    return rows.front().Int64(0);
   });
 }
 
@@ -156,7 +164,8 @@ std::vector<std::pair<std::string, std::string>> SqlStore::DevicePlayers(const s
 bool SqlStore::LinkDevice(const std::string& uuid, const std::string& id) {
   return db_->Write([&](SqlSession& s) {
     if (!StoreRows::LockPlayer(s, id)) return false;
-    s.Run("INSERT INTO devices(uuid, playerid) VALUES(?, ?) ON CONFLICT DO NOTHING", {uuid, id});
+    const long long now = std::time(nullptr);
+    s.Run("INSERT INTO devices(uuid, playerid, linked) VALUES(?, ?, ?) ON CONFLICT DO NOTHING", {uuid, id, now});
     return true;
   });
 }

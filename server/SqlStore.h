@@ -26,7 +26,8 @@ class SqlStore final : public Store {
   bool DeletePlayer(const std::string& id) override;
   std::vector<std::string> DeleteUnseenSince(std::int64_t before) override;
   std::optional<PlayerRecord> Export(const std::string& id) override;
-  bool IsLinked(const std::string& uuid, const std::string& id) override;
+  std::optional<std::int64_t> LinkedAt(const std::string& uuid, const std::string& id) override;
+  std::size_t WritesWaiting() override { return db_->WritesWaiting(); }
 
   std::vector<std::pair<std::string, std::string>> DevicePlayers(const std::string& uuid) override;
   bool LinkDevice(const std::string& uuid, const std::string& id) override;

@@ -31,6 +31,20 @@ std::optional<std::string> ReadAll(const std::string& file) {
 
 }  // namespace
 
+StaticFiles::StaticFiles(std::string root) : root_(std::move(root)) {
+  std::error_code ec;
+  const auto real = std::filesystem::canonical(root_, ec);
+  if (!ec) realRoot_ = real.string() + (real.string().ends_with('/') ? "" : "/");
+}
+
+std::optional<std::string> StaticFiles::Inside(const std::string& file) const {
+  std::error_code ec;
+  const auto real = std::filesystem::canonical(file, ec);
+  if (ec || realRoot_.empty() || !real.string().starts_with(realRoot_)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(real, ec)) return std::nullopt;
+  return real.string();
+}
+
 std::optional<std::string> StaticFiles::Resolve(const std::string& path) const {
   if (path.empty() || path[0] != '/') return std::nullopt;
   std::string rel = path.substr(1);
@@ -78,14 +92,16 @@ std::string StaticFiles::CacheFor(const std::string& file) {
 
 void StaticFiles::Install(HttpServer& server) const {
   server.SetFallbackGet([this](const HttpRequest& req, HttpResponse& res) {
-    const auto file = Resolve(req.path);
-    if (!file) {
+    const auto asked = Resolve(req.path);
+    if (!asked) {
       res.status = 400;
       res.SetContent("refused path", "text/plain");
       return;
     }
+    // A link may point out of the folder: what is served is the real file, and only inside it.
+    const auto file = Inside(*asked);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(*file, ec)) {
+    if (!file) {
       res.status = 404;
       res.SetContent("not found", "text/plain");
       return;
@@ -93,21 +109,21 @@ void StaticFiles::Install(HttpServer& server) const {
     const auto size = std::filesystem::file_size(*file, ec);
     const auto stamp = std::filesystem::last_write_time(*file, ec).time_since_epoch().count();
     const std::string etag = "\"" + std::to_string(size) + "-" + std::to_string(stamp) + "\"";
-    res.SetHeader("Cache-Control", CacheFor(*file));
+    res.SetHeader("Cache-Control", CacheFor(*asked));
     res.SetHeader("ETag", etag);
     res.SetHeader("X-Content-Type-Options", "nosniff");
     if (req.Header("if-none-match") == etag) {
       res.status = 304;
-      res.SetContent("", TypeFor(*file));
+      res.SetContent("", TypeFor(*asked));
       return;
     }
-    const std::string type = TypeFor(*file);
+    const std::string type = TypeFor(*asked);
     // The program, its data and the fonts may have a compressed twin from the build.
-    const std::string ext = Extension(*file);
+    const std::string ext = Extension(*asked);
     const bool twinned = ext == "wasm" || ext == "data" || ext == "ttf" || ext == "otf";
-    if (twinned && req.Header("accept-encoding").find("gzip") != std::string::npos &&
-        std::filesystem::is_regular_file(*file + ".gz", ec)) {
-      if (auto body = ReadAll(*file + ".gz")) {
+    const auto twin = twinned ? Inside(*asked + ".gz") : std::nullopt;
+    if (twin && req.Header("accept-encoding").find("gzip") != std::string::npos) {
+      if (auto body = ReadAll(*twin)) {
         res.SetHeader("Content-Encoding", "gzip");
         res.SetHeader("Vary", "Accept-Encoding");
         res.SetContent(std::move(*body), type);

@@ -150,7 +150,12 @@ struct AnswerBatch {
 // Everything held about one player, for a parent's access request.
 struct PlayerRecord {
   Player player;
-  std::vector<std::string> devices;
+  std::int64_t created = 0;  // Unix seconds
+  struct Device {
+    std::string uuid;
+    std::int64_t linked = 0;  // 0: the player was made on it
+  };
+  std::vector<Device> devices;
   std::optional<PlayStats> stats;
   std::vector<LevelData> levels;
   std::vector<std::string> following;  // public ids
@@ -159,6 +164,7 @@ struct PlayerRecord {
   std::vector<NewsEvent> news;         // their own events
   std::optional<facts::FactBook> facts;  // the fact states, when any fact was met
   std::vector<CheckRecord> checks;     // every tables check, oldest first
+  std::vector<std::string> answerBatches;  // ids of the answer batches counted, so a retry counts once
 };
 
 class Store {
@@ -181,8 +187,8 @@ class Store {
   // Deletes every player last seen before the time; returns their secret codes.
   virtual std::vector<std::string> DeleteUnseenSince(std::int64_t before) = 0;
   virtual std::optional<PlayerRecord> Export(const std::string& id) = 0;
-  // True when the device is linked to the player.
-  virtual bool IsLinked(const std::string& uuid, const std::string& id) = 0;
+  // When the device was linked to the player (0: the player was made on it); nothing when it is not.
+  virtual std::optional<std::int64_t> LinkedAt(const std::string& uuid, const std::string& id) = 0;
 
   // The device links, oldest first.
   virtual std::vector<std::pair<std::string, std::string>> DevicePlayers(const std::string& uuid) = 0;
@@ -224,6 +230,9 @@ class Store {
   virtual std::optional<facts::FactBook> Facts(const std::string& id) = 0;
   // 0 (no limit) or 2..10 seconds; false when the player is unknown.
   virtual bool SetFluency(const std::string& id, int seconds) = 0;
+
+  // Writes asked for and not yet done, for the metrics.
+  virtual std::size_t WritesWaiting() = 0;
 
   // Events by the players id follows, newest first.
   virtual std::vector<NewsEvent> NewsFor(const std::string& id, int limit) = 0;

@@ -134,6 +134,11 @@ CREATE TABLE answerbatches(
     R"SQL(
 CREATE INDEX news_by_level ON news(levelid);
 )SQL",
+    // 6: when each device was linked to its player; 0 for the device the player was made on
+    // (and for links older than this column), which count as long-standing.
+    R"SQL(
+ALTER TABLE devices ADD COLUMN linked {int64} NOT NULL DEFAULT 0;
+)SQL",
 };
 
 const char* const kClassSteps[] = {

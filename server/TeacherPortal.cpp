@@ -321,6 +321,18 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     if (!classes_.RemoveMember(c->id, *member)) return Error(404, "That child is not in this class");
     return Json(200, json{{"ok", true}});
   }
+  // For a child who has lost every device: the teacher deletes the dinosaur for good.
+  if (p == "/teacher/api/classes/deleteplayer") {
+    const auto member = Number(r.Field("member"));
+    if (!member) throw BadInput("member must be a number");
+    for (const auto& m : classes_.Members(c->id)) {
+      if (m.memberId != *member) continue;
+      store_.DeletePlayer(m.playerId);
+      classes_.ForgetPlayer(m.playerId);
+      return Json(200, json{{"ok", true}});
+    }
+    return Error(404, "That child is not in this class");
+  }
   return Error(404, "No such page");
 }
 

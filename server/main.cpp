@@ -17,7 +17,9 @@
 #include "BrontixVersion.h"
 #include "server/ConfigReport.h"
 #include "server/FactLearning.h"
+#include "server/Cidr.h"
 #include "server/HttpServer.h"
+#include "server/Metrics.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
@@ -51,9 +53,13 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
     // The classes they joined are held too, by the class store.
     auto all = nlohmann::json::parse(Replies::Export(*record));
     auto joined = nlohmann::json::array();
-    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer)) joined.push_back({{"classid", c.id}, {"name", c.name}});
+    for (const auto& c : classes.ClassesJoinedBy(s.exportPlayer))
+      joined.push_back({{"classid", c.id}, {"name", c.name}, {"joined", c.joined}});
     all["classes"] = joined;
     all["classplaytime"] = classes.Activity(s.exportPlayer, 0).millisSince / 1000;
+    auto plays = nlohmann::json::array();
+    for (const auto& p : classes.Plays(s.exportPlayer)) plays.push_back({{"at", p.at}, {"millis", p.millis}});
+    all["plays"] = plays;
     std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
   }
@@ -64,6 +70,26 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
   classes.ForgetPlayer(s.deletePlayer);
   std::cout << "brontix-server: player deleted" << std::endl;
   return 0;
+}
+
+// The figures beyond requests and their times that tell an operator how the server is doing.
+void WatchFigures(Metrics& m, const Routes& routes, Store& store) {
+  const auto& c = routes.Counts();
+  const auto& g = routes.Guesses();
+  m.Counter("brontix_results_impossible_total", "Saves refused because their score is more than the answers earned.",
+            [&c] { return static_cast<double>(c.impossibleResults.load()); });
+  m.Counter("brontix_guesses_wrong_total", "Wrong secret codes, join codes and device ids.",
+            [&g] { return static_cast<double>(g.Misses()); });
+  m.Counter("brontix_guesses_refused_total", "Look-ups refused with 429 by the guess limits.",
+            [&g] { return static_cast<double>(g.Refused()); });
+  m.Gauge("brontix_writes_waiting", "Writes queued for the database or running now.",
+          [&store] { return static_cast<double>(store.WritesWaiting()); });
+  m.Counter("brontix_database_busy_total", "Writes the database could not take in time (answered 503).",
+            [&c] { return static_cast<double>(c.databaseBusy.load()); });
+  m.Counter("brontix_database_full_total", "Writes refused because the database's disk is full (answered 503).",
+            [&c] { return static_cast<double>(c.databaseFull.load()); });
+  m.Counter("brontix_faults_total", "Requests that failed inside the server (answered 500).",
+            [&c] { return static_cast<double>(c.faults.load()); });
 }
 
 // Deletes players not seen for the set number of days, at start and then daily.
@@ -199,7 +225,15 @@ int main(int argc, char** argv) {
     }
     routes.SetPortal(&portal);
 
+    std::vector<Cidr> metricsAllowed;
+    for (const auto& range : settings->metricsAllow) metricsAllowed.push_back(*Cidr::Parse(range));
+    Metrics metrics(std::move(metricsAllowed));
+    WatchFigures(metrics, routes, store);
+
     HttpServer::Options options;
+    options.observe = [&metrics](const std::string& route, int status, double seconds) {
+      metrics.Observe(route, status, seconds);
+    };
     options.readThreads = settings->threads;
     // Twice as many writers: each batch of grouped saves can only be as large as their number.
     options.writeThreads = settings->threads * 2;
@@ -213,6 +247,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     routes.Install(server);
+    metrics.Install(server);
     const StaticFiles files(settings->webRoot);
     if (!settings->webRoot.empty()) files.Install(server);
 

@@ -32,11 +32,11 @@ const FluencyBoard::KindLook& FluencyBoard::Look(Kind k) {
   return kKinds.back();
 }
 
-std::string FluencyBoard::Figure(const FactBook& book, int index) {
+std::string FluencyBoard::Figure(const FactBook& book, int index, std::int64_t now) {
   const FactState& s = book.at(index);
   switch (KindOf(s)) {
     case Kind::Fluent:
-      return "fluent";
+      return now > 0 && s.needsCheck(now) ? "fluent, needs a check" : "fluent";
     case Kind::Practice:
       return "practise";
     case Kind::NotMet:
@@ -83,7 +83,7 @@ void FluencyBoard::Show(const FactBook& book) {
     const FactState& s = book.at(*index);
     if (auto* img = tile->Get<Image>()) img->color = Look(KindOf(s)).color;
     if (Object* lower = tile->FindDescendant("FluencyFigure"))
-      if (auto* l = lower->Get<Label>()) l->text = Figure(book, *index);
+      if (auto* l = lower->Get<Label>()) l->text = Figure(book, *index, engine().wallClock().NowUnix());
   }
 }
 

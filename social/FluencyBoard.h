@@ -33,9 +33,10 @@ class FluencyBoard : public Behaviour {
   // last answered wrong; never met.
   static Kind KindOf(const facts::FactState& s);
   static const KindLook& Look(Kind k);
-  // The cell's lower line: "fluent"; "nearly" when the last answer was right in time (one day
-  // of two); else the last right answer's seconds ("4.2s"); "practise"; "not yet".
-  static std::string Figure(const facts::FactBook& book, int index);
+  // The cell's lower line: "fluent", or "fluent, needs a check" when not answered for 30 days
+  // at now; "nearly" when the last answer was right in time (one day of two); else the last
+  // right answer's seconds ("4.2s"); "practise"; "not yet".
+  static std::string Figure(const facts::FactBook& book, int index, std::int64_t now = 0);
 
   void Start() override;
   void Update() override;

@@ -18,6 +18,9 @@ class Heatmap : public Behaviour {
  public:
   static constexpr const char* kScene = "Heatmap";
   static constexpr const char* kTileTag = "HeatmapTile";
+  // What fluent means, said wherever the word is shown to a child.
+  static constexpr const char* kHint =
+      "Fluent: fast and right on days at least 3 days apart. Tap the board to switch the view";
   static constexpr int kFacts = 12;
   static constexpr float kCellWidth = 222;
 

@@ -88,8 +88,7 @@ void BuildHeatmapScene(Engine& e) {
 
   Object* header = MakeText(e, "HMHeaderText", root, "Fluency", 110, palette::kInk, true);
   header->rect.Place(0.5f, 1, 0, -20, 1800, 140);
-  MakeText(e, "HMHintText", root, "Tap the board to switch the view", 56, palette::kInk)
-      ->rect.Place(0.5f, 1, 0, -158, 1800, 66);
+  MakeText(e, "HMHintText", root, Heatmap::kHint, 48, palette::kInk)->rect.Place(0.5f, 1, 0, -158, 2600, 66);
 
   Object* container = e.Create("Container", root);
   container->rect.Stretch(34, 30, 34, 230);

@@ -1,5 +1,5 @@
 #pragma once
-// The access arrangements part of the settings dialog: five switches for the tables check,
+// The access arrangements part of the settings dialog: six switches for the tables check,
 // remembered for the signed-in player on this device. A button's caption says its state.
 #include <array>
 
@@ -16,12 +16,13 @@ class AccessSettings : public Behaviour {
     const char* caption;
     bool AccessArrangements::*field;
   };
-  static constexpr std::array<Switch, 5> kSwitches{{
+  static constexpr std::array<Switch, 6> kSwitches{{
       {"AccessAudio", "Read aloud", &AccessArrangements::audio},
       {"AccessTimeAlert", "Time alert", &AccessArrangements::timeAlert},
       {"AccessNextButton", "Next button", &AccessArrangements::nextButton},
       {"AccessLargeText", "Big, bold text", &AccessArrangements::largeText},
       {"AccessKeyboardOnly", "Keyboard only", &AccessArrangements::keyboardOnly},
+      {"AccessCalmMotion", "Calm motion", &AccessArrangements::calmMotion},
   }};
 
   Color onColor{0.30f, 0.69f, 0.31f, 1};   // design

@@ -78,7 +78,12 @@ Routine DeletePlayerButton::Delete() {
   // "GONE": an earlier request deleted the player and its reply was lost.
   if (reply.failed() || (reply.body() != "OK" && reply.body() != "GONE")) {
     e.log().Write("/deleteplayer failed: " + reply.transfer->error);
-    gm->ShowToast("The dinosaur could not be deleted. Please try again.", 3, 0);
+    // A dinosaur added to this device lately stays until tomorrow: a code seen over a shoulder
+    // must not be enough to delete someone.
+    const bool tooNew = reply.transfer->error.find("less than 24 hours ago") != std::string::npos;
+    gm->ShowToast(tooNew ? "This dinosaur came to this device less than a day ago. You can delete it tomorrow."
+                         : "The dinosaur could not be deleted. Please try again.",
+                  3, 0);
     if (e.IsSceneLoaded("SettingsScreen")) e.UnloadScene("SettingsScreen");
     co_return;
   }

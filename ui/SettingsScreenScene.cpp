@@ -74,7 +74,7 @@ void BuildSettingsScreen(Engine& e) {
   help->Get<Label>()->align = TextAlign::Left;
   card->Add<AccessSettings>();
   for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
-    // Three in a row, then two, above the class and delete buttons at the foot of the card.
+    // Two rows of three, above the class and delete buttons at the foot of the card.
     const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1420.0f - static_cast<float>(i / 3) * 150;
     Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 56);
     b->rect.Place(0, 1, x, y, 580, 140);

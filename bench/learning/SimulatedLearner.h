@@ -1,45 +1,48 @@
 #pragma once
-// A simulated child learning the 144 facts. Each fact has a memory strength in days: the
-// chance of a right, fast answer is 0.95 halved for every strength's worth of days since the
-// fact was last seen. A right answer strengthens it, the more so the longer the gap (spacing);
-// an answer seen again within the same minute adds little (massing); a miss weakens it.
-// Meeting a fact in the same session as a fact that interferes with it (the same product, or
-// a neighbour in the same table) starts both weaker. Before its first meeting a fact is known
-// by chance only, the easy tables more often.
+// The bench's own simulated child. Each fact has a memory strength in days: the chance of
+// recalling it is exp(-days since last seen / strength). A recalled answer takes longer the
+// weaker the memory (800 ms plus up to 4 s; nothing in it knows the game's 3 s); a fact not
+// recalled is sometimes worked out slowly and otherwise missed. A recall strengthens the
+// memory by at least 1.3 times, the more the harder it was (so spaced practice beats massed);
+// a miss, then seeing the answer, weakens it but never below a fresh memory. The same learner meets every chooser:
+// nothing in it follows any chooser's rules.
 #include <array>
 #include <cstdint>
 #include <random>
+#include <string>
+
+#include "bench/learning/Learner.h"
 
 namespace brontix::bench {
 
-class SimulatedLearner {
+class SimulatedLearner : public Learner {
  public:
-  struct Reply {
-    bool right = false;
-    int ms = 0;
-  };
+  enum class Population { Blank, Beginner, Typical, NearlyFluent };
+  static bool ParsePopulation(const std::string& name, Population& out);
 
-  explicit SimulatedLearner(unsigned seed) : rng_(seed) {}
+  // start: the Unix time of the first session.
+  SimulatedLearner(unsigned seed, Population population, std::int64_t start);
 
-  // Answers fact (a FactBook index) at now (Unix seconds), then learns from the shown answer.
-  Reply Answer(int fact, std::int64_t now);
-  // A new session begins: first meetings are counted afresh for interference.
-  void NewSession();
+  void Day(int, std::int64_t) override {}
+  Reply Ask(int a, int b, std::int64_t now) override;
+  void Shown(int, int, std::int64_t) override {}
+  void End() override {}
+  std::optional<double> ChanceFast(int a, int b, std::int64_t when) const override;
+  std::optional<bool> KnewAtStart(int a, int b) const override;
 
  private:
   struct Memory {
     bool met = false;
     double strengthDays = 0;
     std::int64_t last = 0;
-    int session = -1;  // the session of the first meeting
+    bool knewAtStart = false;
   };
-  double ChanceFast(int fact, std::int64_t now) const;
+  double Recall(const Memory& m, std::int64_t now) const;
+  static double RecalledMs(double recall);
+  static int Slot(int a, int b) { return (a - 1) * 12 + (b - 1); }
 
   std::mt19937 rng_;
   std::array<Memory, 144> memory_{};
-  int session_ = 0;
-  std::array<int, 144> metThisSession_{};
-  int metCount_ = 0;
 };
 
 }  // namespace brontix::bench

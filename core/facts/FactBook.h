@@ -2,12 +2,17 @@
 // The 144 fact states of one player and the rules that move them. A fact is m x t with m and
 // t from 1 to 12; its missing-number and division forms are the same fact.
 //
-// Rules: a right answer within the fluency time moves a due (or not yet met) fact up a box
-// and pushes its due date out by 1, 2, 4, 8 or 16 days; after a miss the same day it stays in
-// box 1, due tomorrow; a right answer to a fact that is not due yet leaves its box alone, so
-// one session cannot climb several boxes. A wrong or slow answer puts the fact back in box 1,
-// due now. A wrong answer also forgets the fast days: a
-// fact is fluent after right answers in time on 2 different days since its last mistake.
+// Rules: the first answer ever to a fact places it: right within the fluency time puts it in
+// box 3, due in a few days (its reverse too, when never asked, and once three facts of the 1 or
+// the 10 table are known that way the rest of that table, which follows a rule); slow or wrong
+// leaves it in box 0, a new fact for the normal introduction. After that a right answer in
+// time moves a due (or not yet learnt) fact up a box and pushes its due date out by 1, 2, 4, 8
+// or 16 days, widened when the child plays less often than daily and shortened when its
+// answers are getting slower; after a miss the same day it keeps its box, due tomorrow; a
+// right answer to a fact not due yet leaves its box alone. A wrong or slow answer puts the
+// fact back in box 1, due now, or, if it was fluent, down one box and no longer fluent. A wrong
+// answer also forgets the fast days. A fact is fluent after right answers in time on two days
+// at least 3 days apart since its last mistake.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,6 +29,10 @@ class FactBook {
   static constexpr int kFacts = 144;
   static constexpr std::int64_t kDay = 86400;
   static constexpr std::array<int, FactState::kMaxBox> kIntervalDays{1, 2, 4, 8, 16};
+  static constexpr int kPlacedBox = 3;
+  static constexpr int kRuleSample = 2;      // fast answers that show a rule table is known
+  static constexpr double kMaxWiden = 3;     // a child playing every 3 days or less often
+  static constexpr int kMaxIntervalDays = 28;  // under the 30 days that call for a check
   static constexpr int kDefaultFluencyMs = 3000;
   static constexpr int kMinFluencySeconds = 2;
   static constexpr int kMaxFluencySeconds = 10;
@@ -32,6 +41,7 @@ class FactBook {
   static std::optional<int> Index(int m, int t);
   static int M(int index) { return index / 12 + 1; }
   static int T(int index) { return index % 12 + 1; }
+  static int Reverse(int index) { return (T(index) - 1) * 12 + (M(index) - 1); }
   static std::int64_t DayOf(std::int64_t unixSeconds) { return unixSeconds / kDay; }
 
   // The time a right answer must come within; 0 means no limit (calm mode).
@@ -49,13 +59,24 @@ class FactBook {
   struct Outcome {
     bool becameFluent = false;
     bool firstMeeting = false;
+    bool placed = false;  // known at its first answer
   };
   Outcome Record(int index, const FactAnswer& answer);
 
+  // The typical gap between the days the child played lately, in days, 1 for a daily player.
+  double PlayGapDays() const;
+  // The days until a fact in box is due again, for this child's pace.
+  double IntervalDays(int box) const;
+  // The chance, as the book can tell, that fact is still remembered at now: it halves every
+  // interval of its box since it was last answered, faster after slow answers.
+  double Recall(int index, std::int64_t now) const;
+
   int FluentCount() const;
+  // Facts asked at least once (or placed beside one).
   int MetCount() const;
 
  private:
+  void Place(int index, std::int64_t at, bool answered);
   std::array<FactState, kFacts> states_{};
 };
 

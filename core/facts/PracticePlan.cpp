@@ -1,7 +1,9 @@
 #include "core/facts/PracticePlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 
 namespace brontix::facts {
 namespace {
@@ -27,12 +29,19 @@ int PracticePlan::Difficulty(int fact) {
 
 std::vector<int> PracticePlan::DueReviews(const FactBook& book, std::int64_t now) {
   std::vector<int> due;
+  std::vector<double> recall(FactBook::kFacts, 0);
   for (int i = 0; i < FactBook::kFacts; ++i)
-    if (book.at(i).dueAt(now)) due.push_back(i);
+    if (book.at(i).dueAt(now)) {
+      due.push_back(i);
+      recall[static_cast<size_t>(i)] = book.Recall(i, now);
+    }
   std::stable_sort(due.begin(), due.end(), [&](int a, int b) {
     const FactState &x = book.at(a), &y = book.at(b);
-    if (x.due != y.due) return x.due < y.due;
-    return x.box < y.box;
+    const double rx = recall[static_cast<size_t>(a)], ry = recall[static_cast<size_t>(b)];
+    // Within a percent is a tie: the half-lives are estimates.
+    if (std::abs(rx - ry) > 0.01) return rx < ry;
+    if (x.box != y.box) return x.box < y.box;
+    return x.due < y.due;
   });
   return due;
 }
@@ -40,7 +49,7 @@ std::vector<int> PracticePlan::DueReviews(const FactBook& book, std::int64_t now
 std::vector<int> PracticePlan::ChooseNew(const FactBook& book, int count) {
   std::vector<int> unmet;
   for (int i = 0; i < FactBook::kFacts; ++i)
-    if (!book.at(i).met()) unmet.push_back(i);
+    if (!book.at(i).met() && book.at(i).asked()) unmet.push_back(i);
   std::stable_sort(unmet.begin(), unmet.end(), [](int a, int b) { return Difficulty(a) < Difficulty(b); });
   std::vector<int> chosen;
   for (int f : unmet) {
@@ -50,33 +59,78 @@ std::vector<int> PracticePlan::ChooseNew(const FactBook& book, int count) {
   return chosen;
 }
 
+std::vector<int> PracticePlan::ChooseSweep(const FactBook& book, int count) {
+  std::vector<int> never;
+  for (int i = 0; i < FactBook::kFacts; ++i)
+    if (!book.at(i).asked()) never.push_back(i);
+  std::stable_sort(never.begin(), never.end(), [](int a, int b) { return Difficulty(a) < Difficulty(b); });
+  // A rule table is sampled a few facts at a time: enough fast ones place the rest of it.
+  auto has = [](int f, int table) { return FactBook::M(f) == table || FactBook::T(f) == table; };
+  std::map<int, int> room;
+  for (int table : {1, 10}) {
+    int known = 0;
+    for (int i = 0; i < FactBook::kFacts; ++i)
+      if (has(i, table) && !book.at(i).fastDays.empty() && book.at(i).box >= FactBook::kPlacedBox) ++known;
+    room[table] = std::max(1, FactBook::kRuleSample - known);
+  }
+  // One of each fact and its reverse first (a fast answer places both); the reverses only
+  // when the sweep has room to spare.
+  std::vector<int> chosen, reverses;
+  for (int f : never) {
+    if (static_cast<int>(chosen.size()) >= count) break;
+    if (std::find(chosen.begin(), chosen.end(), FactBook::Reverse(f)) != chosen.end()) {
+      reverses.push_back(f);
+      continue;
+    }
+    bool full = false;
+    for (auto& [table, left] : room) full |= has(f, table) && left <= 0;
+    if (full) continue;
+    for (auto& [table, left] : room) left -= has(f, table) ? 1 : 0;
+    chosen.push_back(f);
+  }
+  for (int f : reverses)
+    if (static_cast<int>(chosen.size()) < count) chosen.push_back(f);
+  return chosen;
+}
+
 std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int64_t now, const Draw& draw,
                                                  std::vector<Form> forms) {
   if (forms.empty()) forms = {Form::Product, Form::Missing, Form::Division};
   const std::vector<int> due = DueReviews(book, now);
+  bool unlearnt = false;
+  for (int i = 0; i < FactBook::kFacts; ++i) unlearnt |= !book.at(i).met();
 
-  // Reviews take the session first; each new fact then costs two questions and its known ones.
-  const int reviewSlots = std::min<int>(static_cast<int>(due.size()), kQuestions);
+  // Reviews take the session first, but never all of it while facts wait to be learnt. Each
+  // new fact then costs its two showings; the known facts around them are the reviews, or
+  // other known facts when the reviews are too few.
+  const int reviewSlots = std::min<int>(static_cast<int>(due.size()), unlearnt ? kMaxReviews : kQuestions);
   const int perNew = 2 + kKnownPerNew;
-  int newCount = std::min(kMaxNew, (kQuestions - kKnownBeforeNew) / perNew);
-  if (reviewSlots > kQuestions - kKnownBeforeNew - newCount * perNew)
-    newCount = std::max(0, (kQuestions - reviewSlots) / perNew);
+  int newCount = std::min({kMaxNew, (kQuestions - kKnownBeforeNew) / perNew, (kQuestions - reviewSlots) / 2});
+  // While the sweep mostly finds facts the child knows, it goes on before any new fact is
+  // taught: placing a fact takes one question, teaching it five.
+  int asked = 0, met = 0;
+  for (int i = 0; i < FactBook::kFacts; ++i) {
+    asked += book.at(i).asked() ? 1 : 0;
+    met += book.at(i).met() ? 1 : 0;
+  }
+  if (asked < FactBook::kFacts && met * 4 >= asked * 3) newCount = 0;
   // Until 3 facts are known the easiest new ones rehearse each other; from then on known
   // facts go round between the new ones.
   const std::vector<int> fresh = ChooseNew(book, newCount);
 
-  // Known facts in the order they are wanted: due ones, then those due soonest.
+  // Known facts in the order they are wanted: the reviews chosen, then those due soonest.
   std::vector<int> known(due.begin(), due.begin() + reviewSlots);
   std::vector<int> rest;
   for (int i = 0; i < FactBook::kFacts; ++i)
     if (book.at(i).met() && !book.at(i).dueAt(now)) rest.push_back(i);
+  const size_t reviews = known.size();
   std::stable_sort(rest.begin(), rest.end(), [&](int a, int b) { return book.at(a).due < book.at(b).due; });
   known.insert(known.end(), rest.begin(), rest.end());
 
   std::vector<PlannedQuestion> out;
-  auto ask = [&](int fact, bool isNew) {
+  auto ask = [&](int fact, bool isNew, bool sweep = false) {
     const Form form = forms[static_cast<size_t>(draw(0, static_cast<int>(forms.size()) - 1))];
-    out.push_back({fact, form, isNew});
+    out.push_back({fact, form, isNew, sweep});
   };
   size_t nextKnown = 0;
   std::vector<int> introduced;  // stand in for known facts while too few are known
@@ -103,7 +157,7 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
     }
   };
 
-  askKnown(kKnownBeforeNew);
+  if (!fresh.empty()) askKnown(kKnownBeforeNew);
   for (int f : fresh) {
     current = f;
     ask(f, true);
@@ -113,8 +167,14 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
     askKnown(kKnownPerNew - 2);
   }
   current = -1;
-  // The rest of the time: the reviews not asked yet, then the known facts due soonest, then
-  // round again with the facts just met among them.
+  // The rest of the time: the reviews not asked yet, the sweep, then the known facts due
+  // soonest, then round again with the facts just met among them.
+  while (static_cast<int>(out.size()) < kQuestions && nextKnown < reviews) askKnown(1);
+  // Shuffled, so the hard end of a sweep does not come as a run of misses that stops it.
+  std::vector<int> sweep = ChooseSweep(book, kQuestions - static_cast<int>(out.size()));
+  for (int i = static_cast<int>(sweep.size()) - 1; i > 0; --i)
+    std::swap(sweep[static_cast<size_t>(i)], sweep[static_cast<size_t>(draw(0, i))]);
+  for (int f : sweep) ask(f, false, true);
   while (static_cast<int>(out.size()) < kQuestions && nextKnown < known.size()) askKnown(1);
   nextKnown = 0;
   std::vector<int> round = known;

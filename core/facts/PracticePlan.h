@@ -1,9 +1,11 @@
 #pragma once
 // Chooses the questions of one practice session from a player's fact states: due reviews
-// first (most overdue first), then at most 4 new facts, no two of them interfering (the same
-// product, or one shared factor with neighbouring other factors, as 6 x 7 and 6 x 8), each new
-// fact asked twice with known facts between, so that at least 3 known facts come with each.
-// New facts come easiest first (the 1, 10, 2 and 5 times tables before the 7s and 12s).
+// first, those most likely forgotten first, at most 16 of them while facts remain unlearnt;
+// then at most 4 new facts, no two of them interfering (the same product, or one shared factor
+// with neighbouring other factors, as 6 x 7 and 6 x 8), each new fact asked twice with known
+// facts between, so that at least 3 known facts come with each; then a sweep of facts never
+// asked, once each, so what the child already knows is placed rather than taught. New and
+// swept facts come easiest first (the 1, 10, 2 and 5 times tables before the 7s and 12s).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -16,6 +18,7 @@ struct PlannedQuestion {
   int fact = 0;  // index into the book
   Form form = Form::Product;
   bool isNew = false;
+  bool sweep = false;  // asked once to place it
 };
 
 class PracticePlan {
@@ -24,6 +27,7 @@ class PracticePlan {
   static constexpr int kMaxNew = 4;
   static constexpr int kKnownPerNew = 3;
   static constexpr int kKnownBeforeNew = 2;
+  static constexpr int kMaxReviews = 16;  // while facts remain unlearnt
 
   // Draws a whole number in [lo, hi]; the plan uses it for forms and ties.
   using Draw = std::function<int(int lo, int hi)>;
@@ -32,10 +36,15 @@ class PracticePlan {
   // Lower is easier.
   static int Difficulty(int fact);
 
-  // The facts due at now, most overdue first (lower box first on a tie).
+  // The facts due at now, the least likely to be remembered first (lower box, then the
+  // longer overdue, first on a tie).
   static std::vector<int> DueReviews(const FactBook& book, std::int64_t now);
-  // The new facts this session meets: none interfering, easiest first.
+  // The new facts this session meets: asked once and not known then, none interfering,
+  // easiest first.
   static std::vector<int> ChooseNew(const FactBook& book, int count);
+  // Facts never asked, easiest first: one of a fact and its reverse, and only a few of a table
+  // that follows a rule until they show whether the child knows the rule.
+  static std::vector<int> ChooseSweep(const FactBook& book, int count);
 
   // The session's questions. forms lists the forms to ask (all three when empty).
   static std::vector<PlannedQuestion> Build(const FactBook& book, std::int64_t now, const Draw& draw,

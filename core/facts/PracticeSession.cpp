@@ -9,12 +9,20 @@ std::optional<PlannedQuestion> PracticeSession::Current() const {
   return queue_[next_];
 }
 
-void PracticeSession::Answer(bool right) {
+void PracticeSession::Answer(bool right, bool inTime) {
   if (finished()) return;
   const PlannedQuestion q = queue_[next_];
   practised_.insert(q.fact);
-  if (q.isNew) met_.insert(q.fact);
+  if (q.isNew || q.sweep) met_.insert(q.fact);
   ++next_;
+  if (q.sweep) {
+    (right && inTime ? sweepRight_ : sweepMissed_)++;
+    if (sweepMissed_ >= kSweepStopMisses && sweepMissed_ > 3 * sweepRight_)
+      queue_.erase(std::remove_if(queue_.begin() + static_cast<std::ptrdiff_t>(next_), queue_.end(),
+                                  [](const PlannedQuestion& p) { return p.sweep; }),
+                   queue_.end());
+    return;
+  }
   if (right || static_cast<int>(queue_.size()) >= kMaxQuestions) return;
   PlannedQuestion again = q;
   again.isNew = false;

@@ -83,9 +83,13 @@
             if (!confirm(`Remove ${r.name} from ${c.name}?`)) return;
             try { await post("api/classes/remove", { classid: c.id, member: r.member }); await load(); }
             catch (e) { showError(error, e); } } }, "Remove"), sort: 0 },
+        { node: el("button", { type: "button", class: "quiet", onclick: async () => {
+            if (!confirm(`Delete ${r.name} for good, with all their play? Only for a child who has lost every device.`)) return;
+            try { await post("api/classes/deleteplayer", { classid: c.id, member: r.member }); await load(); }
+            catch (e) { showError(error, e); } } }, "Delete"), sort: 0 },
       ]);
       $("children").replaceChildren(data.children.length
-        ? brontix.sortable(["Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen", ""], rows)
+        ? brontix.sortable(["Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen", "", ""], rows)
         : el("p", { class: "note" }, "No children yet: give them the join code."));
 
       const fluency = data.heatmap.kind === "fluency";
@@ -96,7 +100,8 @@
         return { ...brontix.shade(v), text: String(Math.round(v * 100)), title: `${Math.round(v * 100)}%` };
       }, fluency ? "Percent of the class fluent on each fact" : "Percent of the class's answers right"),
       brontix.legend([{ name: "Not answered yet", colour: "#d9d9d9" }, { name: "0%", colour: brontix.shade(0).colour },
-                      { name: "50%", colour: brontix.shade(0.5).colour }, { name: "100%", colour: brontix.shade(1).colour }]));
+                      { name: "50%", colour: brontix.shade(0.5).colour }, { name: "100%", colour: brontix.shade(1).colour }]),
+      ...(fluency ? [brontix.el("p", { class: "note" }, brontix.FLUENT_MEANS)] : []));
       $("hardest").replaceChildren(...(data.hardest.length
         ? data.hardest.map((f) => el("li", {}, `${f.a} × ${f.b}: ${f.wrong} wrong of ${f.right + f.wrong}`))
         : [el("li", { class: "note" }, "No wrong answers yet.")]));

@@ -69,6 +69,8 @@ const brontix = (() => {
     { name: "Right but slow", colour: "#e69f00", dark: false },
     { name: "Fluent", colour: "#009e73", dark: true },
   ];
+  // What the game counts as fluent, said beside every fluency figure.
+  const FLUENT_MEANS = "Fluent: fast and right on days at least 3 days apart.";
 
   // A share from 0 to 1 as a shade of blue, light to dark.
   function shade(share) {
@@ -163,7 +165,8 @@ const brontix = (() => {
       facts.append(heatmap((i) => {
         const s = STATES[data.facts[i]];
         return { colour: s.colour, dark: s.dark, title: s.name };
-      }, "Each fact from 1 × 1 to 12 × 12, by how well it is known"), legend(STATES));
+      }, "Each fact from 1 × 1 to 12 × 12, by how well it is known"), legend(STATES),
+      el("p", { class: "note" }, FLUENT_MEANS));
     } else {
       facts.append(heatmap((i) => {
         const a = data.accuracy[i];
@@ -196,5 +199,6 @@ const brontix = (() => {
     into.append(checks);
   }
 
-  return { get, post, el, showError, when, day, minutes, heatmap, legend, chart, sortable, shade, childView, STATES };
+  return { get, post, el, showError, when, day, minutes, heatmap, legend, chart, sortable, shade, childView, STATES,
+           FLUENT_MEANS };
 })();

@@ -124,7 +124,10 @@ TEST_F(CheckOutboxTest, ArrangementsAreKeptPerPlayerAndAllOffLeavesNoLine) {
   EXPECT_EQ(AccessArrangements::Load(dir.path, "BBBB2222"), b);
   ASSERT_TRUE(AccessArrangements::Save(dir.path, "AAAA1111", {}));
   EXPECT_EQ(AccessArrangements::Load(dir.path, "AAAA1111"), AccessArrangements{});
-  EXPECT_EQ(KeptFile(dir.path + "/" + AccessArrangements::kFile).Read(), "BBBB2222 00010\n");
+  EXPECT_EQ(KeptFile(dir.path + "/" + AccessArrangements::kFile).Read(), "BBBB2222 000100\n");
+  // Calm motion is the sixth flag; a line kept before it existed reads with it off.
+  EXPECT_TRUE(AccessArrangements::Decode("000001").calmMotion);
+  EXPECT_EQ(AccessArrangements::Decode("00010"), b);
   EXPECT_FALSE(AccessArrangements::Save(dir.path, "TWO WORDS", a)) << "a code with a space would break the file";
   EXPECT_FALSE(AccessArrangements::Save("", "AAAA1111", a));
 }

@@ -36,6 +36,31 @@ TEST_F(CheckTimingTest, AQuestionIsOnShowForSixSecondsThenThePauseForThree) {
   EXPECT_EQ(h.Text("ProblemText"), TablesCheck::QuestionText(check().form.practice[1]));
 }
 
+TEST_F(CheckTimingTest, AQuietBarEmptiesOverTheSixSecondsUnlessMotionIsCalm) {
+  struct Case {
+    const char* name;
+    bool calm;
+  };
+  for (const Case& c : {Case{"usual", false}, Case{"calm motion", true}}) {
+    AccessArrangements a;
+    a.calmMotion = c.calm;
+    Open(a);
+    Object* fill = h.Find("CheckCountdownFill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(h.Shown("CheckCountdown"), !c.calm) << c.name;
+    if (c.calm) continue;
+    EXPECT_NEAR(fill->rect.sizeDelta.x, TablesCheck::kCountdownWidth, TablesCheck::kCountdownWidth / 60) << c.name;
+    h.Frames(180);
+    EXPECT_NEAR(fill->rect.sizeDelta.x, TablesCheck::kCountdownWidth / 2, 1) << "half the time, half the bar";
+    h.Frames(180);
+    ASSERT_EQ(check().phase, Phase::Pause);
+    h.Frames(180);
+    ASSERT_EQ(check().phase, Phase::Asking);
+    EXPECT_NEAR(fill->rect.sizeDelta.x, TablesCheck::kCountdownWidth, TablesCheck::kCountdownWidth / 60)
+        << "full again for the next question";
+  }
+}
+
 TEST_F(CheckTimingTest, TheTimeAlertTicksOnceTwoSecondsBeforeTheEnd) {
   AccessArrangements a;
   a.timeAlert = true;

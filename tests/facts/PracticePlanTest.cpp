@@ -21,6 +21,11 @@ PracticePlan::Draw Seeded(unsigned seed) {
   return [rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(*rng); };
 }
 
+// Leaves facts asked once and not known: new facts waiting for their introduction.
+void Unplaced(FactBook& book, std::initializer_list<int> facts) {
+  for (int f : facts) book.at(f).recent.push_back({kStart - kDay, 5000, false});
+}
+
 // Puts a fact in a box, due at the given time.
 void Place(FactBook& book, int fact, int box, std::int64_t due) {
   book.at(fact).box = box;
@@ -42,20 +47,34 @@ void ExpectSound(const FactBook& book, std::int64_t now, const std::vector<Plann
   std::set<int> known;
   for (const auto& q : plan)
     if (book.at(q.fact).met()) known.insert(q.fact);
-  if (book.MetCount() >= 12) {
+  int learnt = 0;
+  for (int i = 0; i < 144; ++i) learnt += book.at(i).met() ? 1 : 0;
+  if (learnt >= 12) {
     EXPECT_GE(known.size(), 3 * fresh.size());
   }
-  // Every due review is asked before any fact that is not due, up to the session's length.
+  // The due reviews chosen are asked before any fact that is not due, and they are at most
+  // 16 while facts wait to be learnt.
   const auto due = PracticePlan::DueReviews(book, now);
-  size_t seenDue = 0;
+  bool unlearnt = false;
+  for (int i = 0; i < 144; ++i) unlearnt |= !book.at(i).met();
+  const size_t cap = unlearnt ? PracticePlan::kMaxReviews : plan.size();
+  std::set<int> reviewed;
   for (const auto& q : plan) {
-    if (q.isNew) continue;
+    if (q.isNew || q.sweep) continue;
     if (book.at(q.fact).dueAt(now)) {
-      ++seenDue;
+      reviewed.insert(q.fact);
     } else if (book.at(q.fact).met()) {
-      EXPECT_GE(seenDue, std::min(due.size(), plan.size())) << "a fact not due came before a due one";
+      EXPECT_GE(reviewed.size(), std::min({due.size(), plan.size(), cap})) << "a fact not due came before a due one";
     }
   }
+  EXPECT_LE(reviewed.size(), cap);
+  // A sweep asks facts never asked, once each, a fact's reverse only after every other pair.
+  std::set<int> swept;
+  for (const auto& q : plan)
+    if (q.sweep) {
+      EXPECT_FALSE(book.at(q.fact).asked()) << q.fact;
+      EXPECT_TRUE(swept.insert(q.fact).second) << q.fact;
+    }
   EXPECT_GE(plan.size(), 20u);
   EXPECT_LE(plan.size(), 30u);
 }
@@ -92,29 +111,124 @@ TEST(PracticePlan, DueReviewsComeFirstMostOverdueFirst) {
   EXPECT_EQ(dueSeen[2], Fact(9, 4));
 }
 
-TEST(PracticePlan, ManyDueReviewsLeaveNoRoomForNewFacts) {
+TEST(PracticePlan, ReviewsNeverTakeMoreThanSixteenWhileFactsWaitToBeLearnt) {
+  struct Case {
+    const char* name;
+    bool allMet;
+    size_t reviews;
+  };
+  for (const Case& c : {Case{"facts still unmet", false, PracticePlan::kMaxReviews},
+                        Case{"every fact met", true, PracticePlan::kQuestions}}) {
+    FactBook book;
+    for (int i = 0; i < 40; ++i) Place(book, i, 2, kStart - i);
+    if (c.allMet)
+      for (int i = 40; i < 144; ++i) Place(book, i, 3, kStart + kDay);
+    Unplaced(book, {Fact(6, 7), Fact(8, 9)});
+    if (c.allMet) Place(book, Fact(6, 7), 3, kStart + kDay), Place(book, Fact(8, 9), 3, kStart + kDay);
+    const auto plan = PracticePlan::Build(book, kStart, Seeded(2));
+    std::set<int> reviewed;
+    int fresh = 0;
+    for (const auto& q : plan) {
+      if (book.at(q.fact).dueAt(kStart)) reviewed.insert(q.fact);
+      fresh += q.isNew || q.sweep ? 1 : 0;
+    }
+    EXPECT_EQ(reviewed.size(), c.reviews) << c.name;
+    EXPECT_EQ(fresh > 0, !c.allMet) << c.name;
+    ExpectSound(book, kStart, plan);
+  }
+}
+
+TEST(PracticePlan, ReviewsAreThoseMostLikelyForgottenNotTheMostOverdue) {
   FactBook book;
-  for (int i = 0; i < 40; ++i) Place(book, i, 2, kStart - i);
-  const auto plan = PracticePlan::Build(book, kStart, Seeded(2));
-  for (const auto& q : plan) EXPECT_FALSE(q.isNew);
+  for (int i = 0; i < 144; ++i) Place(book, i, 3, kStart + 5 * kDay);  // known, not due
+  for (int d = 1; d <= 5; ++d) book.at(Fact(12, 12)).recent.push_back({kStart - d * kDay, 1500, true});  // daily
+  // 20 due, all in box 5 and a day overdue: nearly as strong as when they were last seen.
+  for (int t = 1; t <= 12; ++t) Place(book, Fact(2, t), 5, kStart - kDay);
+  for (int t = 1; t <= 8; ++t) Place(book, Fact(3, t), 5, kStart - kDay);
+  // Less overdue, but held far more weakly: box 1, its last answer slow.
+  const int weak = Fact(7, 8);
+  Place(book, weak, 1, kStart);
+  book.at(weak).recent.push_back({kStart - kDay, 5000, true});
+  // The most overdue of all, but in box 5 and answered fast.
+  const int old = Fact(9, 6);
+  Place(book, old, 5, kStart - 3 * kDay);
+  book.at(old).recent.push_back({kStart - 19 * kDay, 1500, true});
+  const auto due = PracticePlan::DueReviews(book, kStart);
+  ASSERT_EQ(due.size(), 22u);
+  EXPECT_EQ(due.front(), weak);
+  EXPECT_EQ(due[1], old);
+  EXPECT_LT(book.Recall(weak, kStart), book.Recall(old, kStart));
+}
+
+TEST(PracticePlan, ATieInForgettingGoesToTheLowerBoxThenTheLongerOverdue) {
+  FactBook book;
+  // Due at the same moment, each last seen one interval ago: equally likely forgotten.
+  Place(book, Fact(4, 6), 3, kStart);
+  Place(book, Fact(6, 4), 1, kStart);
+  Place(book, Fact(5, 5), 2, kStart);
+  // The same box and the same chance, one due earlier.
+  Place(book, Fact(8, 3), 2, kStart - kDay);
+  book.at(Fact(8, 3)).recent.push_back({kStart - 3 * kDay, 1500, true});
+  Place(book, Fact(3, 8), 2, kStart - 2 * kDay);
+  book.at(Fact(3, 8)).recent.push_back({kStart - 3 * kDay, 1500, true});
+  const auto due = PracticePlan::DueReviews(book, kStart);
+  ASSERT_EQ(due.size(), 5u);
+  EXPECT_NEAR(book.Recall(Fact(4, 6), kStart), book.Recall(Fact(6, 4), kStart), 1e-9);
+  const std::vector<int> first3(due.begin() + 2, due.end());
+  EXPECT_EQ(first3, (std::vector<int>{Fact(6, 4), Fact(5, 5), Fact(4, 6)}));
+  EXPECT_EQ(due[0], Fact(3, 8));
+  EXPECT_EQ(due[1], Fact(8, 3));
+}
+
+TEST(PracticePlan, AFirstSessionSweepsTheEasiestFacts) {
+  FactBook book;
+  const auto plan = PracticePlan::Build(book, kStart, Seeded(3));
+  ASSERT_EQ(plan.size(), static_cast<size_t>(PracticePlan::kQuestions));
+  int ones = 0, tens = 0;
+  for (const auto& q : plan) {
+    EXPECT_TRUE(q.sweep);
+    EXPECT_FALSE(q.isNew);
+    ones += FactBook::M(q.fact) == 1 || FactBook::T(q.fact) == 1;
+    tens += FactBook::M(q.fact) == 10 || FactBook::T(q.fact) == 10;
+    // No 7, 8 or 12 table yet: easiest first.
+    for (int hard : {7, 8, 12}) EXPECT_TRUE(FactBook::M(q.fact) != hard && FactBook::T(q.fact) != hard) << q.fact;
+  }
+  // Enough of the 1 and 10 tables to show the rule, not the whole tables.
+  EXPECT_EQ(ones, FactBook::kRuleSample);
+  EXPECT_LE(tens, FactBook::kRuleSample);
   ExpectSound(book, kStart, plan);
 }
 
-TEST(PracticePlan, AFirstSessionMeetsFourEasyDissimilarFacts) {
+TEST(PracticePlan, AChildWhoKnowsMostFactsMeetsEveryUnknownOneWithinThreeSessions) {
+  // Knows all but the 7 and 8 times facts among 6, 7, 8: right and fast on everything else.
+  auto knows = [](int f) {
+    const int m = FactBook::M(f), t = FactBook::T(f);
+    return !((m == 7 || m == 8) && t >= 6 && t <= 8) && !((t == 7 || t == 8) && m >= 6 && m <= 8);
+  };
   FactBook book;
-  const auto plan = PracticePlan::Build(book, kStart, Seeded(3));
-  std::set<int> fresh;
-  for (const auto& q : plan) fresh.insert(q.fact);
-  EXPECT_EQ(fresh.size(), 4u);
-  // The easiest tables first: only the ones, twos and tens.
-  auto easy = [](int x) { return x == 1 || x == 2 || x == 10; };
-  for (int f : fresh) EXPECT_TRUE(easy(FactBook::M(f)) && easy(FactBook::T(f))) << f;
-  ExpectSound(book, kStart, plan);
+  std::set<int> unknownMet;
+  auto draw = Seeded(8);
+  for (int s = 0; s < 3; ++s) {
+    std::int64_t now = kStart + s * kDay;
+    PracticeSession session(PracticePlan::Build(book, now, draw));
+    while (auto q = session.Current()) {
+      const bool right = knows(q->fact) || book.at(q->fact).met();
+      if (!knows(q->fact)) unknownMet.insert(q->fact);
+      book.Record(q->fact, {now, right ? 1500 : 4000, right});
+      session.Answer(right);
+      now += 6;
+    }
+  }
+  int unknown = 0;
+  for (int i = 0; i < 144; ++i) unknown += knows(i) ? 0 : 1;
+  EXPECT_EQ(static_cast<int>(unknownMet.size()), unknown);
+  for (int i = 0; i < 144; ++i) EXPECT_TRUE(book.at(i).asked()) << i;
 }
 
 TEST(PracticePlan, EachNewFactComesWithThreeKnownOnesEvenWhenFewAreKnown) {
   FactBook book;
   for (int t : {1, 2, 3, 4}) Place(book, Fact(10, t), 2, kStart + kDay);  // four known, none due
+  Unplaced(book, {Fact(2, 2), Fact(2, 5), Fact(5, 5), Fact(3, 3), Fact(11, 2), Fact(4, 4)});
   const auto plan = PracticePlan::Build(book, kStart, Seeded(7));
   ExpectSound(book, kStart, plan);
   std::set<int> seen;
@@ -138,6 +252,9 @@ TEST(PracticePlan, FormsAreTheOnesAskedFor) {
 
 TEST(PracticeSession, AMissedFactComesBackThreeQuestionsLater) {
   FactBook book;
+  for (int t = 1; t <= 12; ++t) Place(book, Fact(2, t), 2, kStart);
+  for (int i = 0; i < 144; ++i)
+    if (!book.at(i).met()) Place(book, i, 3, kStart + kDay);
   PracticeSession session(PracticePlan::Build(book, kStart, Seeded(5)));
   const int size = static_cast<int>(session.questions().size());
   const int missed = session.Current()->fact;
@@ -152,6 +269,26 @@ TEST(PracticeSession, AMissedFactComesBackThreeQuestionsLater) {
 // Four weeks of daily sessions by a learner who answers right and fast from the second time
 // on: facts move through the boxes, every session keeps its rules, and fluency comes on a
 // second day only.
+TEST(PracticeSession, ASweepTheChildMostlyMissesStopsAndIsNotRepeated) {
+  FactBook book;
+  PracticeSession session(PracticePlan::Build(book, kStart, Seeded(9)));
+  ASSERT_EQ(session.questions().size(), 24u);
+  for (int i = 0; i < PracticeSession::kSweepStopMisses; ++i) {
+    ASSERT_TRUE(session.Current()->sweep);
+    session.Answer(false);
+  }
+  EXPECT_TRUE(session.finished()) << "the rest of the sweep is dropped, nothing asked again";
+  EXPECT_EQ(session.asked(), PracticeSession::kSweepStopMisses);
+  // Mostly right: the sweep goes on past the same number of misses.
+  PracticeSession knowing(PracticePlan::Build(book, kStart, Seeded(9)));
+  for (int i = 0; i < 12; ++i) knowing.Answer(i % 2 == 0);
+  EXPECT_FALSE(knowing.finished());
+  EXPECT_EQ(knowing.questions().size(), 24u);
+}
+
+// Four weeks of daily sessions by a learner who answers right and fast from the second time
+// on: facts move through the boxes, every session keeps its rules, and fluency comes only on
+// a fast day at least 3 days after the first.
 TEST(PracticePlan, FourWeeksOfDailySessions) {
   FactBook book;
   std::map<int, int> timesSeen;
@@ -168,15 +305,16 @@ TEST(PracticePlan, FourWeeksOfDailySessions) {
       const auto outcome = book.Record(q->fact, {now, right ? 1800 : 4000, right});
       if (right && !firstFastDay.count(q->fact)) firstFastDay[q->fact] = FactBook::DayOf(now);
       if (outcome.becameFluent) {
-        EXPECT_GT(FactBook::DayOf(now), firstFastDay[q->fact]);
+        EXPECT_GE(FactBook::DayOf(now), firstFastDay[q->fact] + 3);
       }
       const bool missedToday = !before.recent.empty() && !before.recent.back().right &&
                                FactBook::DayOf(before.recent.back().at) == FactBook::DayOf(now);
-      if (right && before.dueAt(now) && !missedToday) {
+      if (!before.asked()) {
+        EXPECT_EQ(book.at(q->fact).box, 0) << "missed at its placement: waits to be introduced";
+      } else if (right && before.dueAt(now) && !missedToday) {
         EXPECT_EQ(book.at(q->fact).box, std::min(before.box + 1, 5));
-      }
-      if (!right) {
-        EXPECT_EQ(book.at(q->fact).box, 1);
+      } else if (!right) {
+        EXPECT_EQ(book.at(q->fact).box, before.fluent() ? std::max(1, before.box - 1) : 1);
       }
       session.Answer(right);
       now += 7;

@@ -24,14 +24,18 @@ class FluencyView : public HeatmapFixture {
   void Answer(int m, int t, std::int64_t at, int ms, bool right) {
     Book().Record(*FactBook::Index(m, t), {at, ms, right});
   }
-  // 6 x 7 fluent, 3 x 4 right but slow, 8 x 7 missed last time, 2 x 5 right once in time.
+  // 6 x 7 fluent, 3 x 4 right but slow, 8 x 7 missed last time, 2 x 5 right once in time, 9 x 9
+  // fluent long ago.
   void GiveStates() {
-    Answer(6, 7, kNow - 2 * kDay, 1500, true);
+    Answer(6, 7, kNow - 5 * kDay, 1500, true);
     Answer(6, 7, kNow - kDay, 1400, true);
     Answer(3, 4, kNow, 4200, true);
     Answer(8, 7, kNow - kDay, 1500, true);
     Answer(8, 7, kNow, 2000, false);
     Answer(2, 5, kNow, 2000, true);
+    // Fluent, but its last answer five weeks ago.
+    Answer(9, 9, kNow - 40 * kDay, 1500, true);
+    Answer(9, 9, kNow - 35 * kDay, 1500, true);
   }
   Object* Cell(int m, int t) const { return h.Find("Fluency" + std::to_string(m) + "x" + std::to_string(t)); }
   Color Colour(int m, int t) const { return Cell(m, t)->Get<Image>()->color; }
@@ -43,9 +47,11 @@ class FluencyView : public HeatmapFixture {
 
 TEST_F(FluencyView, ComesFirstWithEachFactInItsKindAndTheLegendNamingThem) {
   GiveStates();
+  h.wall.now = kNow;
   OpenWith(Json(With({{6, 7, 2, 0, 290}})));
   EXPECT_EQ(h.Text("HMHeaderText"), "Fluency");
-  EXPECT_EQ(h.Text("HMHintText"), "Tap the board to switch the view");
+  EXPECT_EQ(h.Text("HMHintText"),
+            "Fluent: fast and right on days at least 3 days apart. Tap the board to switch the view");
   ASSERT_EQ(h.Tagged(FluencyBoard::kTileTag).size(), 144u);
 
   struct Case {
@@ -58,6 +64,7 @@ TEST_F(FluencyView, ComesFirstWithEachFactInItsKindAndTheLegendNamingThem) {
                         Case{2, 5, FluencyBoard::Kind::Slow, "nearly"},
                         Case{8, 7, FluencyBoard::Kind::Practice, "practise"},
                         Case{7, 8, FluencyBoard::Kind::NotMet, "not yet"},
+                        Case{9, 9, FluencyBoard::Kind::Fluent, "fluent, needs a check"},
                         Case{12, 12, FluencyBoard::Kind::NotMet, "not yet"}}) {
     EXPECT_EQ(Colour(c.m, c.t), Of(c.kind)) << c.m << " x " << c.t;
     EXPECT_EQ(Figure(c.m, c.t), c.figure) << c.m << " x " << c.t;
@@ -104,7 +111,7 @@ TEST_F(FluencyView, StatesFromTheServerRecolourTheOpenBoard) {
   auto sent = http.To("/facts");
   ASSERT_FALSE(sent.empty()) << "the board asks the server for the states";
   FactBook server;
-  server.Record(*FactBook::Index(6, 7), {kNow - kDay, 1000, true});
+  server.Record(*FactBook::Index(6, 7), {kNow - 3 * kDay, 1000, true});
   server.Record(*FactBook::Index(6, 7), {kNow, 1000, true});
   FakeHttp::Reply(sent.back(), facts::FactBookJson::Write(server));
   h.Frames(2);

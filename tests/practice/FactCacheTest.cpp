@@ -60,7 +60,7 @@ TEST(FactCache, AServerCopyKeepsTheAnswersNotYetSentOnTop) {
   server.fluencyMs = 5000;
   d.cache().Adopt(server);
   EXPECT_EQ(d.cache().Book().fluencyMs, 5000);
-  EXPECT_EQ(d.cache().Book().at(f).box, 1);
+  EXPECT_EQ(d.cache().Book().at(f).box, FactBook::kPlacedBox);
   EXPECT_EQ(d.cache().Book().at(f).recent.size(), 1u);
 }
 

@@ -39,9 +39,9 @@ class PracticeScreen : public ::testing::Test {
   Harness h;
 };
 
-TEST_F(PracticeScreen, ADueFactAnsweredInTimeOnASecondDaySaysItIsLearned) {
+TEST_F(PracticeScreen, ADueFactAnsweredInTimeThreeDaysOnSaysItIsLearned) {
   const int f = *FactBook::Index(6, 7);
-  Cache().Book().Record(f, {kToday - FactBook::kDay, 1800, true});
+  Cache().Book().Record(f, {kToday - 4 * FactBook::kDay, 1800, true});
   Open();
   EXPECT_EQ(Problem().question().fact, f) << "the due fact comes first";
   EXPECT_FALSE(h.Shown("LearnedText"));
@@ -66,10 +66,11 @@ TEST_F(PracticeScreen, TheBarFillsGentlyAndRunningOutCostsNothing) {
   h.Seconds(10);
   EXPECT_FLOAT_EQ(fill->rect.sizeDelta.x, Practice::kBarWidth);
   EXPECT_TRUE(Problem().open()) << "the question waits for the child";
-  // A slow right answer: back to box 1, no fast day.
+  // A slow right answer to a fact never asked: not placed, no fast day, waiting to be taught.
   const int f = Problem().question().fact;
   Type(true);
-  EXPECT_EQ(Cache().Book().at(f).box, 1);
+  EXPECT_EQ(Cache().Book().at(f).box, 0);
+  EXPECT_TRUE(Cache().Book().at(f).asked());
   EXPECT_TRUE(Cache().Book().at(f).fastDays.empty());
 }
 
@@ -80,8 +81,8 @@ TEST_F(PracticeScreen, NoLimitHidesTheBar) {
 }
 
 TEST_F(PracticeScreen, AMissShowsTheAnswerAndTheFactComesBackThreeQuestionsLater) {
-  // Twelve known facts, none due: a session of known ones around four new ones.
-  for (int t = 1; t <= 12; ++t) Cache().Book().Record(*FactBook::Index(1, t), {kToday - 3600, 1500, true});
+  // Twelve facts placed four days ago: all due now, each a review.
+  for (int t = 1; t <= 12; ++t) Cache().Book().Record(*FactBook::Index(1, t), {kToday - 4 * FactBook::kDay, 1500, true});
   Open();
   const int missed = Problem().question().fact;
   Type(false);
@@ -111,9 +112,11 @@ TEST_F(PracticeScreen, TheSummaryCountsFactsPractisedNewFactsAndFluentOnes) {
   h.Frames(1);
   EXPECT_GE(asked, 20);
   EXPECT_LE(asked, 30);
-  EXPECT_EQ(h.Text("SummaryPractised"), "Facts practised: 4");
-  EXPECT_EQ(h.Text("SummaryNew"), "New facts met: 4");
+  // A new player's first session is a sweep: every fact met for the first time.
+  EXPECT_EQ(h.Text("SummaryPractised"), "Facts practised: 24");
+  EXPECT_EQ(h.Text("SummaryNew"), "New facts met: 24");
   EXPECT_EQ(h.Text("SummaryFluent"), "Fluent facts: 0 of 144");
+  EXPECT_EQ(h.Text("SummaryMeaning"), "Fluent: fast and right on days at least 3 days apart.");
   EXPECT_TRUE(h.Shown("UnsavedText")) << "offline: the answers wait on the device";
   ASSERT_EQ(Cache().pending().size(), 1u);
   EXPECT_EQ(Cache().pending()[0].answers.size(), static_cast<size_t>(asked));

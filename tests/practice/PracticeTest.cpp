@@ -91,7 +91,7 @@ TEST_F(PracticeEndToEnd, AnOfflineSessionIsKeptOnTheDeviceAndSentOnceWhenTheNetw
   const std::string id = PlayerId();
   ASSERT_FALSE(id.empty());
 
-  // Nothing reached the server; the device holds the 25 answers, the miss among them.
+  // Nothing reached the server; the device holds the 24 answers, the miss among them.
   EXPECT_EQ(ServerFacts(id).MetCount(), 0);
   nlohmann::json kept = DeviceFile();
   ASSERT_TRUE(kept.is_object());
@@ -103,11 +103,11 @@ TEST_F(PracticeEndToEnd, AnOfflineSessionIsKeptOnTheDeviceAndSentOnceWhenTheNetw
   std::string why;
   auto given = facts::AnswerText::Parse(answers, &why);
   ASSERT_TRUE(given) << why;
-  EXPECT_EQ(given->size(), 25u);
+  EXPECT_EQ(given->size(), 24u);
   EXPECT_EQ(std::count_if(given->begin(), given->end(), [](const auto& a) { return !a.right; }), 1);
   auto local = facts::FactBookJson::Read(kept["book"].dump());
   ASSERT_TRUE(local);
-  EXPECT_EQ(local->MetCount(), 4);
+  EXPECT_GE(local->MetCount(), 24) << "the sweep's facts, and those placed beside them";
   // The file is named by a hash: the secret code is not written on the device in the clear.
   EXPECT_EQ(answers.find(id), std::string::npos);
   for (const auto& entry : fs::directory_iterator(dir_.File("config/brontix")))
@@ -116,13 +116,14 @@ TEST_F(PracticeEndToEnd, AnOfflineSessionIsKeptOnTheDeviceAndSentOnceWhenTheNetw
   GameResult online = Play("sync.script");
   ASSERT_EQ(online.exitCode, 0) << online.output;
   const facts::FactBook server = ServerFacts(id);
-  EXPECT_EQ(server.MetCount(), 4) << "the offline session's four new facts";
+  EXPECT_GT(server.MetCount(), local->MetCount()) << "the offline session's facts, and one more";
   int missed = 0;
   for (int i = 0; i < facts::FactBook::kFacts; ++i) {
     const auto& s = server.at(i);
-    if (!s.met()) continue;
-    EXPECT_EQ(s.box, 1) << "met today: box 1, whatever the number of answers";
-    EXPECT_EQ(s.fastDays.size(), 1u);
+    if (s.recent.empty()) continue;
+    const bool placed = s.recent.front().right && server.InTime(s.recent.front().ms);
+    EXPECT_EQ(s.box, placed ? facts::FactBook::kPlacedBox : 0) << "placed by its first answer, or waiting";
+    EXPECT_EQ(s.fastDays.size(), placed ? 1u : 0u);
     for (const auto& a : s.recent) missed += a.right ? 0 : 1;
   }
   EXPECT_LE(missed, 1);

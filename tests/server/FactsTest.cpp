@@ -50,7 +50,9 @@ TEST_F(FactsTest, ATablesCheckMovesTheStatesOnceAndCountsNothingTypedAsAMiss) {
   ASSERT_EQ(Post("/checkresult", form).status, 200);
   ASSERT_EQ(Post("/checkresult", form).status, 200);  // its reply was lost: sent again
   const FactBook book = Facts(id);
-  EXPECT_EQ(book.MetCount(), 25);
+  int answered = 0;
+  for (int i = 0; i < FactBook::kFacts; ++i) answered += book.at(i).recent.empty() ? 0 : 1;
+  EXPECT_EQ(answered, 25);
   // The question n1 x n2 is a fact of table n1.
   ASSERT_EQ(book.at(F(7, 8)).recent.size(), 1u) << "a check sent twice counted twice";
   EXPECT_TRUE(book.at(F(7, 8)).recent.back().right);
@@ -78,19 +80,19 @@ TEST_F(FactsTest, APracticeBatchMovesTheStatesAndARetryCountsOnce) {
   }
   const FactBook book = Facts(id);
   EXPECT_EQ(book.at(F(6, 7)).recent.size(), 2u);
-  EXPECT_EQ(book.at(F(6, 7)).box, 1);
-  EXPECT_EQ(book.at(F(8, 4)).box, 1);
+  EXPECT_EQ(book.at(F(6, 7)).box, FactBook::kPlacedBox) << "known at its first answer";
+  EXPECT_EQ(book.at(F(8, 4)).box, 0) << "missed at its first answer: waits to be taught";
   EXPECT_FALSE(book.at(F(8, 4)).recent.back().right);
-  EXPECT_EQ(book.MetCount(), 2);
+  EXPECT_EQ(book.MetCount(), 3) << "6 x 7, 7 x 6 placed beside it, and 8 x 4";
   // Another batch id is another batch.
   ASSERT_EQ(Answers(id, "b-2", "6x7:1:2100:1").status, 200);
   EXPECT_EQ(Facts(id).at(F(6, 7)).recent.size(), 3u);
 }
 
-TEST_F(FactsTest, AnswersOnTwoDaysMakeAFactFluent) {
+TEST_F(FactsTest, AnswersOnDaysThreeApartMakeAFactFluent) {
   const std::string id = NewPlayer("ANNA");
-  const std::int64_t yesterday = Now() - FactBook::kDay;
-  ASSERT_EQ(Answers(id, "day-1", "9x9:1:2500:1", yesterday).status, 200);
+  const std::int64_t before = Now() - 3 * FactBook::kDay;
+  ASSERT_EQ(Answers(id, "day-1", "9x9:1:2500:1", before).status, 200);
   EXPECT_FALSE(Facts(id).at(F(9, 9)).fluent());
   ASSERT_EQ(Answers(id, "day-2", "9x9:2:2500:1").status, 200);
   const FactBook book = Facts(id);
@@ -108,8 +110,8 @@ TEST_F(FactsTest, ALevelSaveMovesTheStatesOfItsFacts) {
   g.correcttimes[11][11] = 650;
   Save(id, 60, "OFFICIAL1", 60, g);
   const FactBook book = Facts(id);
-  EXPECT_EQ(book.MetCount(), 3);
-  EXPECT_EQ(book.at(F(3, 7)).box, 1);
+  EXPECT_EQ(book.MetCount(), 4) << "and 7 x 3, placed beside 3 x 7";
+  EXPECT_EQ(book.at(F(3, 7)).box, FactBook::kPlacedBox);
   EXPECT_EQ(book.at(F(3, 7)).recent.size(), 1u) << "a level counts one answer per fact";
   EXPECT_EQ(book.at(F(3, 7)).recent[0].ms, 2300);
   EXPECT_EQ(book.at(F(3, 7)).fastDays.size(), 1u);

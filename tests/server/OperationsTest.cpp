@@ -12,12 +12,12 @@
 
 #include "server/PgConnection.h"
 #include "server/SqliteConnection.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/server/TeacherFixture.h"
 
 namespace brontix::test {
 namespace {
 
-using OperationsTest = ServerTest;
+using OperationsTest = TeacherTest;
 
 struct Ran {
   int status = -1;
@@ -39,9 +39,9 @@ Ran RunServer(const std::string& args, const std::string& prefix = "") {
 // Turns a database of this server back into one of the server before public
 // ids: the columns, indexes and tables of that step and the later ones are taken out again.
 void MakeOld(const std::string& path) {
-  // Nor had it the tables check, the fact states or the news index.
+  // Nor had it the tables check, the fact states, the news index or the device link times.
   const std::vector<std::string> steps = {
-      "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
+      "ALTER TABLE devices DROP COLUMN linked", "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
       "DROP INDEX news_by_level", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
       "DROP INDEX levels_by_topid", "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
       "ALTER TABLE players DROP COLUMN seen"};
@@ -98,6 +98,14 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   const std::string level = *AddLevel(anna).levelid;
   Post("/addfriend", {{"id", anna}, {"friendid", PublicId(ben)}});
   Post("/like", {{"levelid", level}, {"playerid", anna}});
+  ASSERT_EQ(Post("/allocate", {{"uuid", "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb"}, {"id", anna}}).body, "OK");
+  ASSERT_EQ(Post("/answers", {{"id", anna}, {"batch", "b1"}, {"timestamp", "1766448000"}, {"answers", "5x5:1:1000:1"}})
+                .status,
+            200);
+  // A class of a teacher's, joined before the play so the class pages count it.
+  auto teacher = Teacher("oak@school.org");
+  const auto joined = Post("/joinclass", {{"id", anna}, {"code", NewClass(*teacher, "Year 4 Oak")["joincode"]}});
+  ASSERT_EQ(joined.status, 200) << joined.body;
   Grids g;
   g.corrects[2][6] = 4;
   Save(anna, 0, "OFFICIAL1", 40, g);
@@ -125,7 +133,19 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   EXPECT_EQ(j.at("age"), 1);
   EXPECT_EQ(j.at("school"), "DECLINED");
   EXPECT_EQ(j.at("score"), 40);
-  EXPECT_EQ(j.at("devices"), nlohmann::json::array({"aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}));
+  // The device it was made on counts as linked from the start; one linked later says when.
+  ASSERT_EQ(j.at("devices").size(), 2u);
+  EXPECT_EQ(j.at("devices").at(0), (nlohmann::json{{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}, {"linked", 0}}));
+  EXPECT_EQ(j.at("devices").at(1).at("uuid"), "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb");
+  EXPECT_GE(j.at("devices").at(1).at("linked").get<std::int64_t>(), j.at("created").get<std::int64_t>());
+  EXPECT_GT(j.at("created").get<std::int64_t>(), 1700000000);
+  EXPECT_EQ(j.at("answerbatches"), nlohmann::json::array({"b1"}));
+  // What the class pages keep of them: the class and when they joined, and each play.
+  ASSERT_EQ(j.at("classes").size(), 1u);
+  EXPECT_EQ(j.at("classes").at(0).at("name"), "Year 4 Oak");
+  EXPECT_GE(j.at("classes").at(0).at("joined").get<std::int64_t>(), j.at("created").get<std::int64_t>());
+  ASSERT_EQ(j.at("plays").size(), 1u);
+  EXPECT_EQ(j.at("plays").at(0).at("millis"), 12500);
   EXPECT_EQ(j.at("levels").size(), 1u);
   EXPECT_EQ(j.at("following").size(), 1u);
   EXPECT_EQ(j.at("liked"), nlohmann::json::array({level}));

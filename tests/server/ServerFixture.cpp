@@ -1,5 +1,10 @@
 #include "tests/server/ServerFixture.h"
 
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace brontix::test {
 namespace {
 
@@ -27,6 +32,20 @@ std::string ServerTest::NewPlayer(const std::string& typed, const std::string& u
   EXPECT_EQ(r.status, 200) << r.body;
   return r.body;
 }
+
+void ServerTest::StartOnMovableClock(std::vector<std::string> args) {
+  const std::string lib = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+  ASSERT_TRUE(std::filesystem::exists(lib)) << "scripts/setup installs libfaketime";
+  MoveClock("+0");
+  ServerProcess::Options o;
+  o.args = std::move(args);
+  o.env = {{"LD_PRELOAD", lib}, {"FAKETIME_TIMESTAMP_FILE", dir_.File("clock-offset")}, {"FAKETIME_NO_CACHE", "1"},
+           {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+  if (server_) server_->Stop(SIGTERM);
+  Start(std::move(o));
+}
+
+void ServerTest::MoveClock(const std::string& offset) const { std::ofstream(dir_.File("clock-offset")) << offset << "\n"; }
 
 std::string ServerTest::PublicId(const std::string& code) const {
   const auto p = Read<Profile>(Post("/user", {{"id", code}}));

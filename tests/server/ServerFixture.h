@@ -57,6 +57,12 @@ class ServerTest : public ::testing::Test {
     Start(std::move(o));
   }
 
+  // The same database, served on a clock the test moves with MoveClock (libfaketime reads the
+  // offset from a file at each look at the time).
+  void StartOnMovableClock(std::vector<std::string> args = {});
+  // "+28500": seconds ahead of the real time.
+  void MoveClock(const std::string& offset) const;
+
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
 
   // Creates a player on the device and returns the new id.

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "tests/server/RawConnection.h"
 #include "tests/server/TeacherFixture.h"
@@ -158,21 +156,11 @@ TEST_F(SignInTest, SecretCodesInTheAddressAreNotReadAndOtherSitesAreRefused) {
 
 // The server runs on a clock the test moves (libfaketime reads the offset from a file).
 TEST_F(SignInTest, ASessionEndsAfterEightHours) {
-  const std::string lib = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-  ASSERT_TRUE(std::filesystem::exists(lib)) << "scripts/setup installs libfaketime";
-  const std::string offset = dir_.File("offset");
-  auto move = [&](const std::string& by) { std::ofstream(offset) << by << "\n"; };
-  move("+0");
-  Stop(SIGTERM);
-  ServerProcess::Options o;
-  o.db = db_;
-  o.env = {{"LD_PRELOAD", lib}, {"FAKETIME_TIMESTAMP_FILE", offset}, {"FAKETIME_NO_CACHE", "1"},
-           {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
-  Start(o);
+  StartOnMovableClock();
   auto t = Teacher(kEmail);
-  move("+28500");  // 7 h 55 min
+  MoveClock("+28500");  // 7 h 55 min
   EXPECT_EQ(t->GetJson("/teacher/api/me")["email"], kEmail);
-  move("+29100");  // 8 h 5 min
+  MoveClock("+29100");  // 8 h 5 min
   t->GetJson("/teacher/api/me", 401);
   // Signing in again starts a new eight hours from the moved clock.
   EXPECT_TRUE(t->SignIn(kEmail, "a long secret 1"));

@@ -124,6 +124,31 @@ TEST_F(StaticFilesTest, TraversalAndOddPathsAreRefusedAndMissingFilesAre404) {
   EXPECT_EQ(folder->status, 404);
 }
 
+// A link inside the folder that leads out of it serves nothing; one that stays inside works.
+TEST_F(StaticFilesTest, LinksOutOfTheWebRootAreNotFollowed) {
+  std::filesystem::create_directories(dir_.File("elsewhere"));
+  Write(dir_.File("elsewhere/passwd"), "SECRET OUTSIDE THE SITE");
+  std::filesystem::create_directory_symlink(dir_.File("elsewhere"), site_ + "/etc");
+  std::filesystem::create_symlink(dir_.File("outside.txt"), site_ + "/notes.txt");
+  std::filesystem::create_symlink(dir_.File("outside.txt"), site_ + "/brontix2.wasm.gz");
+  Write(site_ + "/brontix2.wasm", "plain");
+  std::filesystem::create_symlink(site_ + "/logo.svg", site_ + "/mark.svg");
+  for (const char* path : {"/etc/passwd", "/notes.txt"}) {
+    auto r = Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, 404) << path;
+    EXPECT_EQ(r->body.find("SECRET"), std::string::npos) << path;
+  }
+  // Nor does a compressed twin that is a link out.
+  auto twin = Get("/brontix2.wasm", {{"Accept-Encoding", "gzip"}});
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(twin->body, "plain");
+  auto inside = Get("/mark.svg");
+  ASSERT_TRUE(inside);
+  EXPECT_EQ(inside->status, 200);
+  EXPECT_EQ(inside->get_header_value("Content-Type"), "image/svg+xml");
+}
+
 TEST_F(StaticFilesTest, OnlyGetServesFilesAndTheApiStillAnswers) {
   httplib::Client c("127.0.0.1", server_->Port());
   auto post = c.Post("/index.html", "x=1", "application/x-www-form-urlencoded");

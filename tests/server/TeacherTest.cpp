@@ -243,7 +243,7 @@ TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
                   .status,
               200);
   };
-  answers("yesterday", now - 86400, "6x7:1:1500:1;8x7:1:1500:1");
+  answers("before", now - 3 * 86400, "6x7:1:1500:1;8x7:1:1500:1");
   answers("today", now, "6x7:3:1500:1;8x7:2:4000:0;3x4:1:5000:1");
   Browser parent(server_->Port());
   const json child = parent.PostJson("/parent/api/child", {{"code", sam}}, 200);
@@ -255,8 +255,9 @@ TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
   EXPECT_EQ(facts[0], 0) << "1 x 1 not met";
   std::set<std::pair<int, int>> due;
   for (const auto& f : child["due"]) due.insert({f["a"].get<int>(), f["b"].get<int>()});
-  EXPECT_TRUE(due.count({8, 7}) && due.count({3, 4})) << child["due"].dump();
+  EXPECT_TRUE(due.count({8, 7})) << child["due"].dump();
   EXPECT_FALSE(due.count({6, 7}));
+  EXPECT_FALSE(due.count({3, 4})) << "slow at its first answer: waiting to be taught, not due";
 }
 
 TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {

@@ -137,6 +137,8 @@ def run(driver, tmp, port, once):
     # class fluent on each fact: none after a single day.
     assert cells[3] == "0 of 144", cells
     assert driver.find_element(By.ID, "heatmap-title").text == "Share of the class fluent on each fact"
+    notes = [p.text for p in driver.find_elements(By.CSS_SELECTOR, "#heatmap p.note")]
+    assert notes == ["Fluent: fast and right on days at least 3 days apart."], notes
     heat = driver.find_elements(By.CSS_SELECTOR, "#heatmap td")
     assert len(heat) == 144, len(heat)
     assert all(td.text == "0" for td in heat), [td.text for td in heat if td.text != "0"]

@@ -1,0 +1,72 @@
+// The database's disk full: saves answer 503 with Retry-After and change nothing, reads go on,
+// and once there is room again saves go through. On a small tmpfs of the test's own.
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/server/RawConnection.h"
+#include "tests/server/ServerFixture.h"
+
+namespace brontix::test {
+namespace {
+
+using DiskFullTest = ServerTest;
+
+// Writes until the disk says no; true when it did.
+bool Fill(const std::string& file) {
+  std::ofstream out(file, std::ios::binary);
+  const std::string block(4096, 'x');
+  for (int i = 0; i < 100000; ++i) {
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    out.flush();
+    if (!out) return true;
+  }
+  return false;
+}
+
+TEST_F(DiskFullTest, AFullDiskAnswersSavesWith503AndRetryAfter) {
+  if (OnPostgres()) GTEST_SKIP() << "the PostgreSQL cluster's disk is not the test's to fill";
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  Stop(SIGTERM);
+  const std::string disk = dir_.File("disk");
+  std::filesystem::create_directory(disk);
+  ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m"), 0) << "cannot mount a tmpfs";
+  struct Unmount {
+    std::unique_ptr<ServerProcess>& server;
+    std::string at;
+    ~Unmount() {
+      server.reset();  // the server lets go of its files first
+      umount(at.c_str());
+    }
+  } unmount{server_, disk};
+  db_ = disk + "/brontix.db";
+  Start();
+  const std::string anna = NewPlayer("ANNA");
+  ASSERT_EQ(Save(anna, 0, "OFFICIAL1", 10).score, 10);
+
+  ASSERT_TRUE(Fill(disk + "/filler"));
+  Grids g;
+  for (auto& row : g.corrects)
+    for (int& c : row) c = 3;
+  const Reply full = Post("/save", SaveForm(anna, 0, "OFFICIAL1", 40, "12", g));
+  EXPECT_EQ(full.status, 503) << full.body;
+  EXPECT_EQ(full.body, "server busy, try again");
+  RawConnection raw(server_->Port());
+  const std::string body = Api::Encode(SaveForm(anna, 0, "OFFICIAL1", 40, "12", g)) + "&apikey=BRONTIXDEV";
+  ASSERT_TRUE(raw.Send("POST /save HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                       "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+  const auto again = raw.Read();
+  EXPECT_EQ(again.status, 503);
+  EXPECT_NE(again.headers.find("Retry-After"), std::string::npos) << again.headers;
+  // Reads go on, and nothing of the refused saves was kept.
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", anna}})).score, 10);
+
+  std::filesystem::remove(disk + "/filler");
+  EXPECT_EQ(Save(anna, 0, "OFFICIAL1", 10).score, 20);
+}
+
+}  // namespace
+}  // namespace brontix::test
