@@ -48,7 +48,22 @@ wait_for() {
     sleep 0.1
   done
 }
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+# A free port below the kernel's ephemeral range, so the servers that serve-cluster starts on
+# port 0 cannot be handed it before nginx binds it.
+free_port() {
+  python3 -c '
+import random, socket
+low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+while True:
+    p = random.randrange(10000, low)
+    s = socket.socket()
+    try:
+        s.bind(("0.0.0.0", p))
+    except OSError:
+        continue
+    print(p)
+    break'
+}
 stop() { kill -TERM "$1"; wait "$1" 2>/dev/null || true; }
 
 mkdir -p "$clone" "$work/home"
