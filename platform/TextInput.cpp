@@ -18,7 +18,8 @@ std::string CutUtf8(const std::string& s, int n) {
 }  // namespace
 
 void TextInput::SetText(const std::string& t) {
-  std::string next = characterLimit > 0 ? CutUtf8(t, characterLimit) : t;
+  const std::string kept = keep ? keep(t) : t;
+  std::string next = characterLimit > 0 ? CutUtf8(kept, characterLimit) : kept;
   if (next == text_) return;
   text_ = next;
   auto handlers = onChanged;

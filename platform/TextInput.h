@@ -18,6 +18,8 @@ class TextInput : public Copyable<TextInput> {
   std::vector<std::function<void(const std::string&)>> onChanged;
   std::string placeholder;
   int characterLimit = 0;  // 0: no limit
+  // When set, what may stay of a typed text (a name field keeps only letters).
+  std::function<std::string(const std::string&)> keep;
   bool focused = false;
 
  private:

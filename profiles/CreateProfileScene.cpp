@@ -3,12 +3,14 @@
 #include <array>
 
 #include "core/GameManager.h"
+#include "core/NameLetters.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Layouts.h"
 #include "platform/Media.h"
+#include "platform/TextInput.h"
 #include "profiles/ColoredEgg.h"
 #include "profiles/DinoChooser.h"
 #include "profiles/ProfileScenes.h"
@@ -41,7 +43,9 @@ void BuildDemoPanel(Engine& e, Object* root) {
   demo->rect.Place(0.5f, 0.5f, 0, 0, 2200, 1300);
   Object* ask = MakeText(e, "NamePrompt", demo, "What is your name?", 100, palette::kInk, true);
   ask->rect.Place(0.5f, 1, 0, -90, 1900, 150);
-  Object* name = MakeInput(e, "NameText", demo, "Type your name here", 12);
+  Object* name = MakeInput(e, "NameText", demo, "Type your name here", static_cast<int>(NameLetters::kMaxLetters));
+  // The server takes letters only; the field never shows a digit or symbol it would refuse.
+  if (auto* in = name->Get<TextInput>()) in->keep = [](const std::string& t) { return NameLetters::Kept(t); };
   name->rect.Place(0.5f, 1, 0, -270, 1500, 200);
   Object* age = MakeText(e, "AgePrompt", demo, "How old are you?", 100, palette::kInk, true);
   age->rect.Place(0.5f, 1, 0, -560, 1900, 150);

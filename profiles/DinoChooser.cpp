@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/DinoEndings.h"
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
 #include "platform/Button.h"
@@ -16,7 +17,6 @@
 namespace brontix {
 
 namespace {
-constexpr std::array<const char*, 5> kEndings = {"RANNOSAURUS REX", "CERATOPS", "RAPTOR", "MOSASAURUS", "DACTYL"};
 constexpr std::array<const char*, 9> kColourButtons = {"Red",    "Blue",  "Green",  "White", "Magenta",
                                                         "Purple", "Black", "Yellow", "Orange"};
 constexpr int kAgeBands = 5;
@@ -29,7 +29,7 @@ void SetLabel(Engine& e, const char* name, const std::string& text) {
 }  // namespace
 
 std::string DinoChooser::NameEnding(int dinoType) {
-  return dinoType >= 0 && dinoType < static_cast<int>(kEndings.size()) ? kEndings[dinoType] : "";
+  return std::string(DinoEndings::Of(dinoType));
 }
 
 Button* DinoChooser::ButtonOf(const char* name) {

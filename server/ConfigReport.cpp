@@ -59,6 +59,10 @@ bool ConfigReport::Print(const Settings& s, std::ostream& out) {
 
   out << "api key: from " << s.apiKeySource
       << (s.apiKey == Settings::kDefaultApiKey ? " (the development key every game knows)" : "") << "\n";
+  out << "social: "
+      << (s.social == Settings::Social::Class ? "class (players see only their classmates)"
+                                              : "open (every player sees every player)")
+      << "\n";
   out << "web root: " << (s.webRoot.empty() ? "none" : s.webRoot) << "\n";
   if (!s.webRoot.empty() && !fs::is_directory(s.webRoot, ec)) problems.push_back(s.webRoot + " is not a folder");
   out << "retention: "

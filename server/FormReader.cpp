@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "server/BadInput.h"
+#include "server/TextFold.h"
 
 namespace brontix::server {
 namespace {
@@ -119,6 +120,12 @@ std::array<std::int64_t, 12> FormReader::GridRow(const std::string& name) const 
   std::array<std::int64_t, 12> row{};
   for (size_t i = 0; i < 12; ++i) row[i] = values[i];
   return row;
+}
+
+std::string FormReader::ShownText(const char* name) const {
+  std::string v = Text(name);
+  if (TextFold::HasControlOrFormat(v)) Bad("control or format characters in field", name);
+  return v;
 }
 
 std::string FormReader::DeviceId(const char* name) const {

@@ -18,6 +18,9 @@ class FormReader {
   // Any text, valid UTF-8 (it goes back out in JSON).
   std::string Text(const char* name) const;
   std::string NonEmptyText(const char* name) const;
+  // Text other people read: control and format characters (bidirectional overrides,
+  // zero-width characters, soft hyphens, escapes, NUL) are refused, never stripped.
+  std::string ShownText(const char* name) const;
   int Int(const char* name, int lo, int hi) const;
   std::int64_t Int64(const char* name, std::int64_t lo, std::int64_t hi) const;
   double Decimal(const char* name, double lo, double hi) const;

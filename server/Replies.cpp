@@ -65,10 +65,15 @@ json StatsJson(const PlayStats& s) {
 
 std::string Replies::Level(const LevelData& level) { return Dump(LevelJson(level)); }
 
-std::string Replies::Levels(const std::vector<LevelData>& levels) { return Dump(json{{"levels", LevelsArray(levels)}}); }
+std::string Replies::Levels(const std::vector<LevelData>& levels, const std::string& note) {
+  json j{{"levels", LevelsArray(levels)}};
+  if (!note.empty()) j["note"] = note;
+  return Dump(j);
+}
 
 std::string Replies::Profile(const Player& p, const std::vector<std::string>& friends,
-                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels) {
+                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels,
+                             bool renamed) {
   json j{{"name", p.look.name},
          {"publicid", p.publicid},
          {"dinotype", p.look.dinotype},
@@ -82,7 +87,15 @@ std::string Replies::Profile(const Player& p, const std::vector<std::string>& fr
          {"rpglevel", p.rpglevel},
          {"countrycode", p.look.countrycode}};
   if (p.school) j["school"] = *p.school;
+  // Said once, at the first sign-in after a grown-up gave the player a safe name.
+  if (renamed) j["renamed"] = true;
   return Dump(j);
+}
+
+std::string Replies::Blocked(const std::vector<Player>& players) {
+  json list = json::array();
+  for (const auto& p : players) list.push_back(json{{"id", p.publicid}, {"name", p.look.name}});
+  return Dump(json{{"blocked", list}});
 }
 
 std::string Replies::Friend(const Player& p, const std::vector<LevelData>& levels) {
@@ -106,7 +119,7 @@ std::string Replies::Users(const std::vector<std::pair<std::string, std::string>
   return Dump(json{{"users", a}});
 }
 
-std::string Replies::Leaderboard(const std::vector<LeaderRow>& rows) {
+std::string Replies::Leaderboard(const std::vector<LeaderRow>& rows, const std::string& note) {
   json a = json::array();
   for (const auto& r : rows)
     a.push_back(json{{"id", r.id},
@@ -116,7 +129,9 @@ std::string Replies::Leaderboard(const std::vector<LeaderRow>& rows) {
                      {"rpglevel", std::to_string(r.rpglevel)},  // text in this record
                      {"followers", r.followers},
                      {"following", r.following}});
-  return Dump(json{{"leaderboard", a}});
+  json j{{"leaderboard", a}};
+  if (!note.empty()) j["note"] = note;
+  return Dump(j);
 }
 
 std::string Replies::NewsText(const NewsEvent& e) {

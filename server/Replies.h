@@ -11,12 +11,16 @@ namespace brontix::server {
 class Replies {
  public:
   static std::string Level(const LevelData& level);
-  static std::string Levels(const std::vector<LevelData>& levels);
+  static std::string Levels(const std::vector<LevelData>& levels, const std::string& note = "");
   static std::string Profile(const Player& p, const std::vector<std::string>& friends,
-                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels);
+                             const std::vector<std::string>& followedby, const std::vector<LevelData>& levels,
+                             bool renamed = false);
+  // The players someone blocked: public ids and names.
+  static std::string Blocked(const std::vector<Player>& players);
   static std::string Friend(const Player& p, const std::vector<LevelData>& levels);
   static std::string Users(const std::vector<std::pair<std::string, std::string>>& users);
-  static std::string Leaderboard(const std::vector<LeaderRow>& rows);
+  // A note, when set, says why the list is short ("Join your class to see your friends").
+  static std::string Leaderboard(const std::vector<LeaderRow>& rows, const std::string& note = "");
   static std::string Feed(const std::vector<NewsEvent>& events);
   static std::string Stats(const PlayStats& stats);
   // An unknown or official level gives an empty updatedlevel object.

@@ -4,12 +4,18 @@
 #include <functional>
 #include <string>
 
+#include <set>
+
 #include "core/Protocol.h"
+#include "server/ClassStore.h"
+#include "server/ContactFilter.h"
 #include "server/HttpServer.h"
 #include "server/GuessLimits.h"
 #include "server/IdGenerator.h"
+#include "server/Moderation.h"
 #include "server/PlayerAccess.h"
 #include "server/SchoolList.h"
+#include "server/SafetyStore.h"
 #include "server/Settings.h"
 #include "server/Store.h"
 #include "server/WordFilter.h"
@@ -35,11 +41,13 @@ class Routes {
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
 
-  Routes(Store& store, const Settings& settings, const WordFilter& filter);
+  Routes(Store& store, SafetyStore& safety, const Settings& settings, const WordFilter& filter);
 
   // For other routes that act as a player: the secret-code look-up with its limits.
   PlayerAccess& Access() { return access_; }
 
+  // Who is in which class, for class-only mode; without it nobody is in a class.
+  void SetClasses(ClassStore* classes) { classes_ = classes; }
   // For the metrics.
   struct Figures {
     std::atomic<std::uint64_t> impossibleResults{0};  // saves whose score the answers cannot have earned
@@ -88,18 +96,39 @@ class Routes {
   std::string Answers(const HttpRequest& r);
   std::string Facts(const HttpRequest& r);
   std::string SetFluency(const HttpRequest& r);
+  std::string RemoveFollower(const HttpRequest& r);
+  std::string Block(const HttpRequest& r);
+  std::string Unblock(const HttpRequest& r);
+  std::string Blocked(const HttpRequest& r);
+  std::string ReportRoute(const HttpRequest& r);
+
+  // Class-only mode: the player named by the optional "me" field, the secret codes of everyone
+  // sharing a class with them (themselves included), and whether they may see another player.
+  bool ClassOnly() const { return settings_.social == Settings::Social::Class; }
+  std::optional<Player> Viewer(const HttpRequest& r);
+  std::set<std::string> Classmates(const std::string& id);
+  bool Sees(const Player& viewer, const Player& other);
+  std::string ClassBoard(const HttpRequest& r);
+  std::string ClassLevels(const HttpRequest& r, LevelOrder order, std::int64_t page);
+
+  // Levels a grown-up or three reports hid go from every list.
+  std::vector<LevelData> Shown(std::vector<LevelData> levels);
 
   // The acting player of the "id" field; marks them seen now and then.
   Player Me(const HttpRequest& r, const char* field = "id");
 
   Store& store_;
+  SafetyStore& safety_;
+  Moderation moderation_;
   const Settings& settings_;
   const WordFilter& filter_;
   const SchoolList schools_ = SchoolList::Builtin();
+  const ContactFilter contacts_ = ContactFilter::Builtin();
   IdGenerator ids_;
   GuessLimits limits_;
   PlayerAccess access_;
   TeacherPortal* portal_ = nullptr;
+  ClassStore* classes_ = nullptr;
   Figures figures_;
 };
 

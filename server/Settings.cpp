@@ -85,6 +85,13 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.deletePlayer = value;
   } else if (key == "backup") {
     s.backup = value;
+  } else if (key == "social") {
+    if (value != "open" && value != "class") return *error = "social must be open or class", false;
+    s.social = value == "class" ? Settings::Social::Class : Settings::Social::Open;
+  } else if (key == "hide-level") {
+    s.hideLevel = value;
+  } else if (key == "rename-player") {
+    s.renamePlayer = value;
   } else {
     *error = "unknown setting '" + key + "'";
     return false;
@@ -98,7 +105,7 @@ std::string ValueNeeded(const std::string& key) {
       {"export-player", "a player's secret code"}, {"delete-player", "a player's secret code"},
       {"add-teacher", "the teacher's e-mail address"}, {"remove-teacher", "the teacher's e-mail address"},
       {"school", "the school's name"}, {"backup", "the file to write the copy to"},
-      {"settings", "a settings file"}, {"db", "a database file or postgresql:// address"}};
+      {"settings", "a settings file"}, {"hide-level", "a level's id"}, {"rename-player", "a player's public id"}, {"db", "a database file or postgresql:// address"}};
   const auto it = kWhat.find(key);
   return it == kWhat.end() ? "a value" : it->second;
 }
@@ -132,7 +139,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   std::vector<std::pair<std::string, std::string>> flags;
   std::string file;
   if (const char* f = getEnv("BRONTIX_SERVER_SETTINGS"); f && *f) file = f;
-  bool help = false, checkConfig = false;
+  bool help = false, checkConfig = false, reports = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
@@ -141,6 +148,10 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
     }
     if (a == "--check-config") {
       checkConfig = true;
+      continue;
+    }
+    if (a == "--reports") {
+      reports = true;
       continue;
     }
     if (a.rfind("--", 0) != 0) {
@@ -162,6 +173,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   s.help = help;
   s.checkConfig = checkConfig;
   s.settingsFile = file;
+  s.listReports = reports;
   if (!file.empty()) {
     std::map<std::string, std::string> values;
     if (!ReadFile(file, &values, error)) return std::nullopt;
@@ -173,6 +185,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
     s.apiKeySource = "BRONTIX_API_KEY";
   }
   if (const char* db = getEnv("BRONTIX_DB"); db && *db) s.db = db;
+  if (const char* social = getEnv("BRONTIX_SOCIAL"); social && *social)
+    if (!Apply(s, "social", social, "BRONTIX_SOCIAL", error)) return std::nullopt;
   for (const auto& [k, v] : flags)
     if (!Apply(s, k, v, "--api-key", error)) return std::nullopt;
   if (s.tlsCert.empty() != s.tlsKey.empty()) {
@@ -197,6 +211,7 @@ std::string Settings::Usage() {
          "  or:  brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
          "  or:  brontix-server --db FILE --add-teacher EMAIL --school NAME\n"
          "  or:  brontix-server --db FILE --remove-teacher EMAIL\n"
+         "  or:  brontix-server --db FILE --reports | --hide-level ID | --rename-player PUBLICID\n"
          "  or:  brontix-server --db FILE --backup COPY\n"
          "  or:  brontix-server --check-config [--settings FILE]\n"
          "The Brontix game's server: players, levels, friends, statistics and the teacher and\n"
@@ -226,6 +241,8 @@ std::string Settings::Usage() {
          "  --retention-days N     delete players not seen for N days (default 0: keep them)\n"
          "  --country-code CC      the country the look-up answers (default GB)\n"
          "  --country NAME         its name (default United Kingdom)\n"
+         "  --social open|class    class: players see only their classmates on the boards, level\n"
+         "                         lists, news and profiles (default open)\n"
          "\n"
          "Commands (each runs once and exits):\n"
          "  --export-player CODE   print all that is held about the player with this secret code\n"
@@ -234,6 +251,9 @@ std::string Settings::Usage() {
          "                         password\n"
          "  --school NAME          the new teacher's school\n"
          "  --remove-teacher EMAIL close a teacher's account and their classes\n"
+         "  --reports              list the players' reports, newest first\n"
+         "  --hide-level ID        hide a level from every list\n"
+         "  --rename-player PUBLICID  give a player a new dinosaur name; told at their next sign-in\n"
          "  --backup COPY          copy the SQLite database to the file COPY while it is in use\n"
          "                         (for PostgreSQL use pg_dump)\n"
          "  --check-config         say what the settings would do (database, address, TLS, ...)\n"
@@ -245,6 +265,7 @@ std::string Settings::Usage() {
          "  BRONTIX_DB             the database, as --db (a file path keeps SQLite)\n"
          "  BRONTIX_API_KEY        the API key, as --api-key\n"
          "  BRONTIX_SERVER_SETTINGS  a settings file, as --settings\n"
+         "  BRONTIX_SOCIAL         open or class, as --social\n"
          "Options win over the environment, which wins over the settings file.\n";
 }
 

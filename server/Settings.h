@@ -38,12 +38,19 @@ struct Settings {
   std::string settingsFile;  // the file read, if any
   bool checkConfig = false;  // say what the settings would do, then exit
   std::string backup;        // copy the SQLite database to this file, then exit
+  // class: a player sees only classmates on the boards, level tabs, news and profiles.
+  enum class Social { Open, Class };
+  Social social = Social::Open;
+  // One-off commands about reports, instead of serving.
+  bool listReports = false;
+  std::string hideLevel;     // a level id
+  std::string renamePlayer;  // a public id
   // One-off commands on the database instead of serving: a teacher account made or removed.
   std::string addTeacher;     // e-mail
   std::string teacherSchool;  // with addTeacher
   std::string removeTeacher;  // e-mail
 
-  // Reads flags, then BRONTIX_API_KEY / BRONTIX_DB / BRONTIX_SERVER_SETTINGS through getEnv,
+  // Reads flags, then BRONTIX_API_KEY / BRONTIX_DB / BRONTIX_SOCIAL / BRONTIX_SERVER_SETTINGS through getEnv,
   // then the settings file. Returns nothing and sets *error on bad input.
   static std::optional<Settings> Load(const std::vector<std::string>& args,
                                       const std::function<const char*(const char*)>& getEnv,

@@ -45,6 +45,10 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
   s.Run("DELETE FROM devices WHERE playerid = ?", {id});
   s.Run("DELETE FROM class_members WHERE playerid = ?", {id});
   s.Run("DELETE FROM plays WHERE playerid = ?", {id});
+  // Their blocks and the reports they made; reports about them stay for a grown-up to read.
+  s.Run("DELETE FROM blocks WHERE blocker = ?1 OR blocked = ?1", {id});
+  s.Run("DELETE FROM reports WHERE reporter = ?", {id});
+  s.Run("DELETE FROM renamed WHERE playerid = ?", {id});
   s.Run("DELETE FROM players WHERE id = ?", {id});
 }
 
@@ -82,6 +86,15 @@ std::optional<Player> SqlStore::FindPlayerByPublicId(const std::string& publicid
 bool SqlStore::SetSchool(const std::string& id, const std::string& school) {
   return db_->Write(
       [&](SqlSession& s) { return s.Run("UPDATE players SET school = ? WHERE id = ?", {school, id}).Changed() > 0; });
+}
+
+bool SqlStore::Rename(const std::string& id, const std::string& name) {
+  return db_->Write([&](SqlSession& s) {
+    if (s.Run("UPDATE players SET name = ? WHERE id = ?", {name, id}).Changed() == 0) return false;
+    s.Run("UPDATE levels SET playername = ? WHERE userid = ?", {name, id});
+    s.Run("UPDATE levels SET topname = ? WHERE topid = ?", {name, id});
+    return true;
+  });
 }
 
 void SqlStore::Touch(const std::string& id, std::int64_t now) {

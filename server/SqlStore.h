@@ -22,6 +22,7 @@ class SqlStore final : public Store {
   std::optional<Player> FindPlayer(const std::string& id) override;
   std::optional<Player> FindPlayerByPublicId(const std::string& publicid) override;
   bool SetSchool(const std::string& id, const std::string& school) override;
+  bool Rename(const std::string& id, const std::string& name) override;
   void Touch(const std::string& id, std::int64_t now) override;
   bool DeletePlayer(const std::string& id) override;
   std::vector<std::string> DeleteUnseenSince(std::int64_t before) override;

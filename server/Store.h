@@ -181,6 +181,8 @@ class Store {
   virtual std::optional<Player> FindPlayer(const std::string& id) = 0;
   virtual std::optional<Player> FindPlayerByPublicId(const std::string& publicid) = 0;
   virtual bool SetSchool(const std::string& id, const std::string& school) = 0;
+  // A new name everywhere the old one shows (their levels, their top scores); false when unknown.
+  virtual bool Rename(const std::string& id, const std::string& name) = 0;
   virtual void Touch(const std::string& id, std::int64_t now) = 0;
   // Removes the player and all that is theirs; false when unknown.
   virtual bool DeletePlayer(const std::string& id) = 0;

@@ -2,6 +2,7 @@
 
 #include "server/PgDatabase.h"
 #include "server/SqlClassStore.h"
+#include "server/SqlSafetyStore.h"
 #include "server/SqlStore.h"
 #include "server/SqliteDatabase.h"
 
@@ -20,6 +21,10 @@ std::unique_ptr<Store> StoreFactory::Open(const Settings& settings) {
 
 std::unique_ptr<ClassStore> StoreFactory::OpenClasses(const Settings&, Store& store) {
   return std::make_unique<SqlClassStore>(dynamic_cast<SqlStore&>(store).Database());
+}
+
+std::unique_ptr<SafetyStore> StoreFactory::OpenSafety(const Settings&, Store& store) {
+  return std::make_unique<SqlSafetyStore>(dynamic_cast<SqlStore&>(store).Database());
 }
 
 std::string StoreFactory::Describe(const std::string& db) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/ClassStore.h"
+#include "server/SafetyStore.h"
 #include "server/Settings.h"
 #include "server/Store.h"
 
@@ -18,6 +19,8 @@ class StoreFactory {
   static std::unique_ptr<Store> Open(const Settings& settings);
   // The teachers' classes in the same database as store, which Open made.
   static std::unique_ptr<ClassStore> OpenClasses(const Settings& settings, Store& store);
+  // Blocks, reports and hidden levels in the same database as store, which Open made.
+  static std::unique_ptr<SafetyStore> OpenSafety(const Settings& settings, Store& store);
   // The setting as it may be printed: an address loses its password.
   static std::string Describe(const std::string& db);
 };

@@ -139,6 +139,38 @@ CREATE INDEX news_by_level ON news(levelid);
     R"SQL(
 ALTER TABLE devices ADD COLUMN linked {int64} NOT NULL DEFAULT 0;
 )SQL",
+    // 7: who blocked whom, reports about names and levels (the name or level as it was then,
+    // and whether a grown-up has acted), levels hidden from every list, and players told once
+    // of the safe name a grown-up gave them.
+    R"SQL(
+CREATE TABLE blocks(
+  seq {serial},
+  blocker {id} NOT NULL,
+  blocked {id} NOT NULL,
+  at {int64} NOT NULL,
+  UNIQUE(blocker, blocked)
+);
+CREATE INDEX blocks_by_blocked ON blocks(blocked);
+CREATE TABLE reports(
+  id {serial},
+  reporter {id} NOT NULL,
+  kind TEXT NOT NULL,
+  target {id} NOT NULL,
+  shown TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  at {int64} NOT NULL,
+  open INTEGER NOT NULL DEFAULT 1
+);
+CREATE INDEX reports_by_target ON reports(kind, target);
+CREATE INDEX reports_by_reporter ON reports(reporter);
+CREATE TABLE hidden_levels(
+  levelid {id} PRIMARY KEY,
+  at {int64} NOT NULL
+);
+CREATE TABLE renamed(
+  playerid {id} PRIMARY KEY
+);
+)SQL",
 };
 
 const char* const kClassSteps[] = {

@@ -11,6 +11,7 @@
 #include "server/BadInput.h"
 #include "server/StoreBusy.h"
 #include "server/TeacherAuth.h"
+#include "server/TextFold.h"
 
 namespace brontix::server {
 namespace {
@@ -283,6 +284,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   if (p == "/teacher/api/classes/new" && r.method == "POST") {
     const std::string name = Trim(r.Field("name"));
     if (name.empty() || name.size() > kMaxClassName) return Error(400, "Give the class a name of 1 to 40 characters");
+    if (TextFold::HasControlOrFormat(name)) return Error(400, "A class name can't hold control or format characters");
     if (filter_.IsBlocked(name)) return Error(400, "Please choose another name");
     for (;;) {
       if (auto c = classes_.CreateClass(s->teacher.id, name, NewJoinCode()))
@@ -586,6 +588,7 @@ std::string TeacherPortal::AddTeacher(const std::string& email, const std::strin
   const std::string e = Lower(Trim(email));
   if (e.empty() || e.size() > kMaxEmail || e.find('@') == std::string::npos) throw BadInput("not an e-mail address: " + email);
   if (Trim(school).empty()) throw BadInput("the school's name is missing");
+  if (TextFold::HasControlOrFormat(school)) throw BadInput("the school's name holds control or format characters");
   const std::string password = TeacherAuth::OneTimePassword();
   if (!classes_.AddTeacher(e, Trim(school), TeacherAuth::HashPassword(password))) return "";
   return password;

@@ -10,20 +10,21 @@ namespace brontix::server {
 // Substring matching is deliberate: children find every way to glue words on.
 class WordFilter {
  public:
-  // One word per line; blank lines and lines starting with '#' are skipped.
+  // One word per line; blank lines and lines starting with '#' are skipped. A line "+word"
+  // names an innocent word that holds a blocked one ("+scunthorpe"): it is set aside first.
   explicit WordFilter(std::string_view list);
   // The list compiled in from server/BlockedWords.txt.
   static WordFilter Builtin();
 
-  // Matches after Normalise, so "5H1T" and full-width letters are caught too.
+  // Matches after Normalise, so "5H1T", "f u c k", look-alike and full-width letters are caught too.
   bool IsBlocked(std::string_view text) const;
-  // Lower case ASCII, full-width forms folded, digits and symbols read as the
-  // letters they stand for (0 o, 1 i, 3 e, 4 a, 5 s, 7 t, @ a, $ s, ...).
+  // TextFold's reading, shared with the contact filter.
   static std::string Normalise(std::string_view text);
   size_t Size() const { return words_.size(); }
 
  private:
-  std::vector<std::string> words_;  // lower-case
+  std::vector<std::string> words_;     // folded
+  std::vector<std::string> innocent_;  // folded
 };
 
 }  // namespace brontix::server

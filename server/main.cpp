@@ -19,6 +19,7 @@
 #include "server/FactLearning.h"
 #include "server/Cidr.h"
 #include "server/HttpServer.h"
+#include "server/Moderation.h"
 #include "server/Metrics.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
@@ -69,6 +70,33 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
   }
   classes.ForgetPlayer(s.deletePlayer);
   std::cout << "brontix-server: player deleted" << std::endl;
+  return 0;
+}
+
+// A grown-up acting on reports from the command line.
+int RunModeration(Store& store, SafetyStore& safety, const Settings& s) {
+  Moderation moderation(store, safety);
+  if (s.listReports) {
+    std::cout << moderation.ReportsText() << std::flush;
+    return 0;
+  }
+  if (!s.hideLevel.empty()) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (!moderation.HideLevel(s.hideLevel, now)) {
+      std::cerr << "brontix-server: no level has the id " << s.hideLevel << "\n";
+      return 1;
+    }
+    std::cout << "Level " << s.hideLevel << " is hidden from every list." << std::endl;
+    return 0;
+  }
+  const auto name = moderation.RenamePlayer(s.renamePlayer);
+  if (!name) {
+    std::cerr << "brontix-server: no player has the public id " << s.renamePlayer << "\n";
+    return 1;
+  }
+  std::cout << "Player " << s.renamePlayer << " is now called " << *name << "; they are told at their next sign-in."
+            << std::endl;
   return 0;
 }
 
@@ -185,9 +213,11 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<Store> opened;
     std::unique_ptr<ClassStore> classes;
+    std::unique_ptr<SafetyStore> safeties;
     try {
       opened = StoreFactory::Open(*settings);
       classes = StoreFactory::OpenClasses(*settings, *opened);
+      safeties = StoreFactory::OpenSafety(*settings, *opened);
     } catch (const std::exception& e) {
       std::cerr << "brontix-server: cannot use the database " << StoreFactory::Describe(settings->db) << ": "
                 << e.what() << "\n";
@@ -195,10 +225,13 @@ int main(int argc, char** argv) {
     }
     Store& store = *opened;
     ClassStore& classStore = *classes;
+    SafetyStore& safety = *safeties;
     if (!settings->exportPlayer.empty() || !settings->deletePlayer.empty())
       return RunAction(store, classStore, *settings);
+    if (settings->listReports || !settings->hideLevel.empty() || !settings->renamePlayer.empty())
+      return RunModeration(store, safety, *settings);
     const WordFilter filter = WordFilter::Builtin();
-    Routes routes(store, *settings, filter);
+    Routes routes(store, safety, *settings, filter);
     FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -224,6 +257,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     routes.SetPortal(&portal);
+    routes.SetClasses(&classStore);
 
     std::vector<Cidr> metricsAllowed;
     for (const auto& range : settings->metricsAllow) metricsAllowed.push_back(*Cidr::Parse(range));

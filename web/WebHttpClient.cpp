@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/Log.h"
 #include "web/WebDevice.h"
 
 namespace brontix {
@@ -71,7 +72,8 @@ void WebHttpClient::Poll() {
       t.error = "no reply: " + Take(it->id, true);
     } else if (state >= 400) {
       t.httpError = true;
-      t.error = "HTTP " + std::to_string(state);
+      // As the desktop client: the server's short reason goes with the status.
+      t.error = "HTTP " + std::to_string(state) + ": " + Log::Shorten(Take(it->id, false));
     } else {
       t.body = Take(it->id, false);
     }

@@ -51,6 +51,20 @@ TEST(DeletePlayer, HoldingToTheEndDeletesForGoodAndGoesBackToThePlayerList) {
   ASSERT_TRUE(g.Await([&] { return g.h.Tagged("UserRow").size() == 1; }));
 }
 
+// A dinosaur brought to this device with its code a moment ago stays: the child is told when
+// they can delete it, and nothing is deleted.
+TEST(DeletePlayer, ADinosaurLinkedTodayIsKeptAndTheChildIsToldWhy) {
+  ServerGame g;
+  const std::string code = g.server.NewPlayer("0ded0000-0000-4000-8000-000000000002", "NED");
+  ASSERT_EQ(g.server.Post("/allocate", Form().Add("uuid", g.h.device.id).Add("id", code)), "OK");
+  OpenSettings(g, "NEDRAPTOR", code);
+  PointerDown(g.h, "DeletePlayerButton");
+  ASSERT_TRUE(g.Await([&] {
+    return g.Toasted("This dinosaur came to this device less than a day ago. You can delete it tomorrow.");
+  }));
+  EXPECT_TRUE(ReadRecord<Profile>(g.ProfileJson(code)));
+}
+
 // The first request deleted the player but its reply never came: asked again, the server says
 // the player is gone, and the game treats the deletion as done.
 TEST(DeletePlayer, APlayerAlreadyGoneIsADeletionDone) {

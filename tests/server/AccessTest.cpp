@@ -165,7 +165,7 @@ TEST_F(Stranger, DeletePlayerRemovesThemFromEveryListAndTakesTheirLevels) {
   // Only from a device of Anna's.
   EXPECT_EQ(Post("/deleteplayer", {{"uuid", "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb"}, {"id", p.anna}}).status, 400);
   EXPECT_EQ(Post("/deleteplayer", {{"uuid", "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb"}, {"id", p.annaPublic}}).status, 400);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", p.anna}})).name, "ANNAREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", p.anna}})).name, "ANNARAPTOR");
   const Reply r = Post("/deleteplayer", {{"uuid", "aaaaaaaa-aaaa-4aaa-8aaa-aaaaaaaaaaaa"}, {"id", p.anna}});
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "OK");
@@ -176,7 +176,7 @@ TEST_F(Stranger, DeletePlayerRemovesThemFromEveryListAndTakesTheirLevels) {
 
   for (const std::string& body : WhatBenSees(p, false)) {
     EXPECT_EQ(body.find(p.annaPublic), std::string::npos) << body;
-    EXPECT_EQ(body.find("ANNAREX"), std::string::npos) << body;
+    EXPECT_EQ(body.find("ANNARAPTOR"), std::string::npos) << body;
     EXPECT_EQ(body.find("Anna Adds"), std::string::npos) << body;
   }
   const Profile ben = Read<Profile>(Post("/user", {{"id", p.ben}}));

@@ -109,7 +109,7 @@ TEST_F(ClusterTest, ConcurrentSavesOverFourServersAddUpExactly) {
 TEST_F(ClusterTest, KillingOneServerDuringSavesLosesNoAnsweredSaveAndTheOthersGoOn) {
   constexpr int kPlayers = 16;
   std::vector<std::string> ids;
-  for (int i = 0; i < kPlayers; ++i) ids.push_back(NewPlayer("KID" + std::to_string(i)));
+  for (int i = 0; i < kPlayers; ++i) ids.push_back(NewPlayer("KID" + LettersFor(i)));
   std::vector<int> answered(kPlayers, 0), tried(kPlayers, 0);
   std::atomic<int> total{0}, done{0};
   std::atomic<bool> enough{false};

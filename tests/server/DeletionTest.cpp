@@ -23,7 +23,7 @@ TEST_F(DeletionTest, ADeviceLinkedLessThanADayAgoCannotDeleteThePlayer) {
   const Reply refused = Post("/deleteplayer", {{"uuid", kStrangersPhone}, {"id", anna}});
   EXPECT_EQ(refused.status, 400);
   EXPECT_EQ(refused.body, "this device was linked to the player less than 24 hours ago");
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", anna}})).name, "ANNAREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", anna}})).name, "ANNARAPTOR");
   // The device the player was made on may delete at once; a day later so may the new one.
   EXPECT_EQ(Post("/deleteplayer", {{"uuid", kAnnasTablet}, {"id", ben}}).body, "OK");
   MoveClock("+86500");
@@ -40,7 +40,7 @@ TEST_F(DeletionTest, ATeacherDeletesAClassMembersPlayerWithTheSessionsToken) {
   for (const auto& p : {sam, mia}) Post("/joinclass", {{"id", p}, {"code", c["joincode"]}});
   const json rows = oak->GetJson("/teacher/api/class?classid=" + id)["children"];
   ASSERT_EQ(rows.size(), 2u);
-  const std::string member = std::to_string(rows[0]["name"] == "SAMREX" ? rows[0]["member"].get<int>()
+  const std::string member = std::to_string(rows[0]["name"] == "SAMRAPTOR" ? rows[0]["member"].get<int>()
                                                                           : rows[1]["member"].get<int>());
   // Without the token, from another teacher, for nobody in the class: refused, nothing gone.
   auto noToken = oak->Post("/teacher/api/classes/deleteplayer", {{"classid", id}, {"member", member}}, false);
@@ -48,14 +48,14 @@ TEST_F(DeletionTest, ATeacherDeletesAClassMembersPlayerWithTheSessionsToken) {
   EXPECT_EQ(noToken->status, 403);
   elm->PostJson("/teacher/api/classes/deleteplayer", {{"classid", id}, {"member", member}}, 403);
   oak->PostJson("/teacher/api/classes/deleteplayer", {{"classid", id}, {"member", "999999"}}, 404);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", sam}})).name, "SAMREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", sam}})).name, "SAMRAPTOR");
 
   oak->PostJson("/teacher/api/classes/deleteplayer", {{"classid", id}, {"member", member}});
   EXPECT_EQ(Post("/user", {{"id", sam}}).status, 400);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", mia}})).name, "MIAREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", mia}})).name, "MIARAPTOR");
   const json left = oak->GetJson("/teacher/api/class?classid=" + id)["children"];
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0]["name"], "MIAREX");
+  EXPECT_EQ(left[0]["name"], "MIARAPTOR");
 }
 
 }  // namespace

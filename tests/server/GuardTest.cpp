@@ -41,7 +41,7 @@ TEST_F(GuardTest, WrongOrMissingKeyIsForbiddenAndChangesNothing) {
   World w{NewPlayer("ANNA"), NewPlayer("BEN"), ""};
   w.level = *AddLevel(w.a).levelid;
   const std::string before = w.Snapshot(*api_);
-  const Fields newPlayer = {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "EVEREX"}, {"age", "1"}, {"dinotype", "0"},
+  const Fields newPlayer = {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "EVERAPTOR"}, {"age", "1"}, {"dinotype", "0"},
                             {"dinocolor", "AA5500"}, {"countrycode", "GB"}, {"country", "UK"}, {"test", "EVE"}};
   const Fields save = SaveForm(w.a, 999, w.level, 999, "5", {});
   const std::optional<std::string> keys[] = {std::nullopt, "", "brontixdev", "BRONTIX", "BRONTIXDEVX", "XXXXXXXXXX"};
@@ -73,7 +73,7 @@ TEST_F(GuardTest, BadInputIsA400WithAShortMessageAndChangesNothing) {
   const std::string before = w.Snapshot(*api_);
 
   const std::map<std::string, Fields> valid = {
-      {"/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "EVEREX"}, {"age", "1"}, {"dinotype", "0"}, {"dinocolor", "AA5500"},
+      {"/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "EVERAPTOR"}, {"age", "1"}, {"dinotype", "0"}, {"dinocolor", "AA5500"},
                 {"countrycode", "GB"}, {"country", "UK"}, {"test", "EVE"}}},
       {"/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}},
       {"/user", {{"id", w.a}}},
@@ -232,7 +232,7 @@ TEST_F(GuardTest, SigtermStopsCleanlyAndTheDataStays) {
   const std::string id = NewPlayer("ANNA");
   EXPECT_EQ(Stop(SIGTERM), 0);
   Start();
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).name, "ANNAREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).name, "ANNARAPTOR");
 }
 
 // A stop that arrives before the accept loop has begun used to be lost: the server ran on.

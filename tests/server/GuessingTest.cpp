@@ -2,6 +2,9 @@
 // too, with one budget for the whole server, and join codes and device ids counted alike.
 #include <signal.h>
 
+#include <atomic>
+#include <thread>
+
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
 
@@ -34,6 +37,46 @@ TEST_F(GuessingTest, BehindTheProxyEachAddressHasItsOwnBudgetAndIPv6CountsBySlas
     EXPECT_EQ(api_->As(c.blocked).Post("/user", {{"id", anna}}).status, 429) << c.blocked;
     EXPECT_EQ(api_->As(c.free).Post("/user", {{"id", anna}}).status, 200) << c.free;
   }
+}
+
+// One miss each from more addresses than the table holds used to push a blocked address out,
+// with a fresh budget, inside its minute.
+TEST_F(GuessingTest, AFloodOfOtherAddressesDoesNotFreeABlockedOne) {
+  if (OnPostgres()) GTEST_SKIP() << "the limits live in the server, not the database: once is enough";
+  const std::string anna = NewPlayer("ANNA");
+  Stop(SIGTERM);
+  StartWith({"--trusted-proxy", "127.0.0.1", "--guess-limit", "3", "--guess-limit-total", "0"});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(api_->As("192.0.2.1").Post("/user", {{"id", "NOSUCHID"}}).status, 400);
+  ASSERT_EQ(api_->As("192.0.2.1").Post("/user", {{"id", anna}}).status, 429);
+  // 50,100 other addresses, pipelined on a few connections at once.
+  constexpr int kAddresses = 50100, kConnections = 8, kBatch = 200;
+  std::vector<std::thread> senders;
+  std::atomic<int> answered{0};
+  for (int t = 0; t < kConnections; ++t)
+    senders.emplace_back([&, t] {
+      RawConnection c(server_->Port());
+      for (int from = t; from < kAddresses;) {
+        std::string batch;
+        int n = 0;
+        for (; n < kBatch && from < kAddresses; ++n, from += kConnections) {
+          const std::string body = "apikey=BRONTIXDEV&id=NOSUCHID";
+          batch += "POST /user HTTP/1.1\r\nHost: t\r\nX-Real-IP: 10." + std::to_string(from >> 16) + "." +
+                   std::to_string((from >> 8) & 255) + "." + std::to_string(from & 255) +
+                   "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\n\r\n" + body;
+        }
+        if (!c.Send(batch)) return;
+        for (int i = 0; i < n; ++i)
+          if (c.Read().status != 0) ++answered;
+      }
+    });
+  for (auto& t : senders) t.join();
+  ASSERT_EQ(answered, kAddresses);
+  EXPECT_EQ(api_->As("192.0.2.1").Post("/user", {{"id", anna}}).status, 429);
+  // A flooder with one miss still plays; a newcomer finds the table full and shares the
+  // overflow budget the rest of the flood has spent.
+  EXPECT_EQ(api_->As("10.0.0.5").Post("/user", {{"id", anna}}).status, 200);
+  EXPECT_EQ(api_->As("198.51.100.1").Post("/user", {{"id", anna}}).status, 429);
 }
 
 // Wrong class codes and unknown devices are guesses like wrong secret codes; a device id is

@@ -45,7 +45,7 @@ TEST_F(HoldOnTest, SlowAndIdleClientsDoNotHoldUpAnHonestRequest) {
 
   const Reply r = Post("/user", {{"id", id}});
   EXPECT_EQ(r.status, 200);
-  EXPECT_EQ(Read<Profile>(r).name, "ANNAREX");
+  EXPECT_EQ(Read<Profile>(r).name, "ANNARAPTOR");
   // Every one of them is still connected: the answer did not wait for any to give up.
   for (auto* group : {&headers, &bodies, &idle}) {
     int open = 0;
@@ -137,7 +137,7 @@ TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
 TEST_F(HoldOnTest, SigkillDuringConcurrentSavesLosesNoAnsweredSave) {
   constexpr int kPlayers = 16;
   std::vector<std::string> ids;
-  for (int i = 0; i < kPlayers; ++i) ids.push_back(NewPlayer("KID" + std::to_string(i)));
+  for (int i = 0; i < kPlayers; ++i) ids.push_back(NewPlayer("KID" + LettersFor(i)));
   std::vector<int> answered(kPlayers, 0);
   std::atomic<int> total{0};
   std::vector<std::thread> threads;

@@ -16,7 +16,7 @@ TEST_F(LevelsTest, AddedLevelComesBackAsStored) {
   // Others see the creator's public id, never the secret code.
   EXPECT_EQ(l.userid, PublicId(id));
   EXPECT_NE(l.userid, id);
-  EXPECT_EQ(l.playername, "ANNAREX");
+  EXPECT_EQ(l.playername, "ANNARAPTOR");
   EXPECT_EQ(l.timestables, (std::vector<int>{3, 7}));
   EXPECT_EQ(l.problemtime, 10);
   EXPECT_EQ(l.lives, 3);

@@ -19,28 +19,13 @@ namespace {
 
 using OperationsTest = TeacherTest;
 
-struct Ran {
-  int status = -1;
-  std::string out;  // stdout and stderr together
-};
-
-Ran RunServer(const std::string& args, const std::string& prefix = "") {
-  Ran r;
-  FILE* p = popen((prefix + BRONTIX_SERVER_BIN + " " + args + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 // Turns a database of this server back into one of the server before public
 // ids: the columns, indexes and tables of that step and the later ones are taken out again.
 void MakeOld(const std::string& path) {
-  // Nor had it the tables check, the fact states, the news index or the device link times.
+  // Nor had it the tables check, the fact states, the news index, the device link times or
+  // the blocks and reports.
   const std::vector<std::string> steps = {
+      "DROP TABLE blocks", "DROP TABLE reports", "DROP TABLE hidden_levels", "DROP TABLE renamed",
       "ALTER TABLE devices DROP COLUMN linked", "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
       "DROP INDEX news_by_level", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",
       "DROP INDEX levels_by_topid", "DROP INDEX likes_by_player", "ALTER TABLE players DROP COLUMN publicid",
@@ -73,7 +58,7 @@ TEST_F(OperationsTest, ADatabaseOfTheServerBeforePublicIdsIsMigratedAndPlaysOn) 
   EXPECT_EQ(a.publicid->size(), 8u);
   EXPECT_NE(*a.publicid, anna);
   EXPECT_NE(*a.publicid, *b.publicid);
-  EXPECT_EQ(a.name, "ANNAREX");
+  EXPECT_EQ(a.name, "ANNARAPTOR");
   EXPECT_EQ(b.score, 120);
   EXPECT_EQ(b.friends, std::vector<std::string>{*a.publicid});
   EXPECT_EQ(a.followedby, std::vector<std::string>{*b.publicid});
@@ -129,7 +114,7 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   ASSERT_EQ(out.status, 0) << out.out;
   const auto j = nlohmann::json::parse(out.out);
   EXPECT_EQ(j.at("secretcode"), anna);
-  EXPECT_EQ(j.at("name"), "ANNAREX");
+  EXPECT_EQ(j.at("name"), "ANNARAPTOR");
   EXPECT_EQ(j.at("age"), 1);
   EXPECT_EQ(j.at("school"), "DECLINED");
   EXPECT_EQ(j.at("score"), 40);
@@ -163,7 +148,7 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   Start();
   EXPECT_EQ(Post("/user", {{"id", anna}}).status, 400);
   EXPECT_EQ(Post("/level", {{"id", level}}).status, 400);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", ben}})).name, "BENREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", ben}})).name, "BENRAPTOR");
 }
 
 TEST_F(OperationsTest, RetentionDeletesOnlyPlayersNotSeenForThatLong) {
@@ -218,7 +203,7 @@ TEST_F(OperationsTest, HttpsWithACertificateAndKey) {
   tls.set_ca_cert_path(dir_.File("cert.pem").c_str());
   tls.enable_server_certificate_verification(true);
   const auto made = tls.Post("/new",
-                             Api::Encode({{"apikey", kKey}, {"uuid", "d"}, {"name", "ANNAREX"}, {"age", "1"},
+                             Api::Encode({{"apikey", kKey}, {"uuid", "d"}, {"name", "ANNARAPTOR"}, {"age", "1"},
                                           {"dinotype", "0"}, {"dinocolor", "AA5500"}, {"countrycode", "GB"},
                                           {"country", "UK"}, {"test", "ANNA"}}),
                              "application/x-www-form-urlencoded");
@@ -228,7 +213,7 @@ TEST_F(OperationsTest, HttpsWithACertificateAndKey) {
   const auto user = tls.Post("/user", Api::Encode({{"apikey", kKey}, {"id", made->body}}),
                              "application/x-www-form-urlencoded");
   ASSERT_TRUE(user);
-  EXPECT_EQ(Read<Profile>(Reply{user->status, user->body}).name, "ANNAREX");
+  EXPECT_EQ(Read<Profile>(Reply{user->status, user->body}).name, "ANNARAPTOR");
   // Plain HTTP gets nothing from it.
   EXPECT_NE(Post("/globalleaderboard", {}).status, 200);
   // A client that does not trust the certificate is refused the connection.
@@ -266,7 +251,7 @@ TEST_F(OperationsTest, TheLogHoldsNoSecretCodeNameSchoolOrDeviceId) {
   Stop(SIGTERM);
   const std::string log = server_->Output();
   EXPECT_NE(log.find("listening"), std::string::npos);
-  for (const std::string& secret : {anna, pub, std::string("ANNAREX"), std::string("Abbey Grange"),
+  for (const std::string& secret : {anna, pub, std::string("ANNARAPTOR"), std::string("Abbey Grange"),
                                     std::string("Hill School"), std::string("device-4c1d-annas"),
                                     std::string("0e0e0e0e-0e0e-4e0e-8e0e-0e0e0e0e0e0e")})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in:\n" << log;

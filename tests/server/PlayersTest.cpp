@@ -15,10 +15,10 @@ TEST_F(PlayersTest, NewPlayerGetsAnIdAndIsLinkedToTheDevice) {
   const auto users = Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}));
   ASSERT_EQ(users.users.size(), 1u);
   EXPECT_EQ(users.users[0].id, id);
-  EXPECT_EQ(users.users[0].name, "ALEXREX");
+  EXPECT_EQ(users.users[0].name, "ALEXRAPTOR");
 
   const auto p = Read<Profile>(Post("/user", {{"id", id}}));
-  EXPECT_EQ(p.name, "ALEXREX");
+  EXPECT_EQ(p.name, "ALEXRAPTOR");
   EXPECT_EQ(p.dinocolor, "AA5500");
   EXPECT_EQ(p.age, 1);
   EXPECT_EQ(p.score, 0);
@@ -31,7 +31,7 @@ TEST_F(PlayersTest, NewPlayerGetsAnIdAndIsLinkedToTheDevice) {
 
 TEST_F(PlayersTest, BlockedTypedNameIsRefusedWithSwearAndNothingIsMade) {
   for (const char* typed : {"SHIT", "bigShitty", "FUCK"}) {
-    const Reply r = Post("/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", "X"}, {"age", "0"}, {"dinotype", "0"},
+    const Reply r = Post("/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", std::string(typed) + "CERATOPS"}, {"age", "0"}, {"dinotype", "1"},
                                   {"dinocolor", "FFFFFF"}, {"countrycode", "GB"}, {"country", "UK"},
                                   {"test", typed}});
     EXPECT_EQ(r.status, 200);
@@ -41,15 +41,21 @@ TEST_F(PlayersTest, BlockedTypedNameIsRefusedWithSwearAndNothingIsMade) {
 }
 
 TEST_F(PlayersTest, InjectionTextIsStoredAndShownAsTyped) {
+  // A name cannot hold SQL any more; the device id and a level name still hold quotes and dashes.
   const std::string evil = "Robert'); DROP TABLE players;--";
-  const std::string id = NewPlayer(evil);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).name, evil + "REX");
+  EXPECT_EQ(Post("/new", {{"uuid", "11111111-1111-4111-8111-111111111111"}, {"name", evil + "RAPTOR"}, {"age", "1"},
+                          {"dinotype", "2"}, {"dinocolor", "AA5500"}, {"countrycode", "GB"}, {"country", "UK"},
+                          {"test", evil}})
+                .status,
+            400);
+  const std::string id = NewPlayer("ROBERT");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).name, "ROBERTRAPTOR");
   // A device id is a UUID: anything else is refused before it reaches the database.
   EXPECT_EQ(Post("/users", {{"uuid", "dev'; --"}}).status, 400);
   const auto users = Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}));
   ASSERT_EQ(users.users.size(), 1u);
-  EXPECT_EQ(users.users[0].name, evil + "REX");
-  const std::string evilLevel = "x'); DROP TABLE levels;--";
+  EXPECT_EQ(users.users[0].name, "ROBERTRAPTOR");
+  const std::string evilLevel = "x' OR 'a'-'a DROP levels--";
   EXPECT_EQ(AddLevel(id, evilLevel).levelname, evilLevel);
   const auto levels = Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}}));
   ASSERT_EQ(levels.levels.size(), 1u);
@@ -65,7 +71,7 @@ TEST_F(PlayersTest, RemoveUnlinksButNeverDeletesAndAllocateLinksAgain) {
   const auto left = Read<Users>(Post("/users", {{"uuid", "11111111-1111-4111-8111-111111111111"}}));
   ASSERT_EQ(left.users.size(), 1u);
   EXPECT_EQ(left.users[0].id, b);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).name, "ANNAREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", a}})).name, "ANNARAPTOR");
 
   EXPECT_EQ(Post("/allocate", {{"uuid", "7ab1e700-0000-4000-8000-000000000000"}, {"id", "NOSUCHID"}}).body, "Error");
   const Reply linked = Post("/allocate", {{"uuid", "7ab1e700-0000-4000-8000-000000000000"}, {"id", a}});

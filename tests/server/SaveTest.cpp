@@ -68,7 +68,7 @@ TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
   SaveData s = Save(ben, 300, level, 120);
   EXPECT_EQ(s.updatedlevel.levelid, level);
   EXPECT_EQ(s.updatedlevel.playcount, 1);
-  EXPECT_EQ(s.updatedlevel.topscore.name, "BENREX");
+  EXPECT_EQ(s.updatedlevel.topscore.name, "BENRAPTOR");
   EXPECT_EQ(s.updatedlevel.topscore.id, PublicId(ben));
   EXPECT_EQ(s.updatedlevel.topscore.score, 120);
 
@@ -78,7 +78,7 @@ TEST_F(SaveTest, SharedLevelCountsPlaysAndKeepsTheBestScore) {
 
   s = Save(cat, 90, level, 121);
   EXPECT_EQ(s.updatedlevel.playcount, 3);
-  EXPECT_EQ(s.updatedlevel.topscore.name, "CATREX");
+  EXPECT_EQ(s.updatedlevel.topscore.name, "CATRAPTOR");
   EXPECT_EQ(s.updatedlevel.topscore.score, 121);
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})), s.updatedlevel);
 }
@@ -92,7 +92,7 @@ TEST_F(SaveTest, ATiedLevelScoreLeavesTheEarlierHolder) {
   Save(ben, 300, level, 120);
   const SaveData s = Save(cat, 300, level, 120);
   EXPECT_EQ(s.updatedlevel.playcount, 2);
-  EXPECT_EQ(s.updatedlevel.topscore.name, "BENREX");
+  EXPECT_EQ(s.updatedlevel.topscore.name, "BENRAPTOR");
   EXPECT_EQ(s.updatedlevel.topscore.id, PublicId(ben));
   EXPECT_EQ(s.updatedlevel.topscore.score, 120);
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).topscore.id, PublicId(ben));

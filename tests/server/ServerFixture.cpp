@@ -1,5 +1,10 @@
 #include "tests/server/ServerFixture.h"
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <signal.h>
 
 #include <filesystem>
@@ -18,6 +23,36 @@ std::string Joined(const int (&row)[12]) {
 }
 
 }  // namespace
+
+Ran RunServer(const std::string& args, const std::string& prefix) {
+  Ran r;
+  FILE* p = popen((prefix + BRONTIX_SERVER_BIN + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+void ServerTest::RunSql(const std::string& sql) const {
+  if (OnPostgres()) {
+    PGconn* c = PQconnectdb(db_.c_str());
+    PGresult* r = PQexec(c, sql.c_str());
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+    return;
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+  sqlite3_busy_timeout(db, 10000);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
 
 std::string ServerTest::NewPlayer(const std::string& typed, const std::string& uuid,
                                   const std::string& ending) const {
@@ -74,7 +109,7 @@ Level ServerTest::AddLevel(const std::string& creator, const std::string& name,
 Fields ServerTest::SaveForm(const std::string& id, int score, const std::string& levelid, int levelscore,
                             const std::string& playtime, const Grids& g) {
   Fields f = {{"id", id},
-              {"name", "ANYREX"},
+              {"name", "ANYRAPTOR"},
               {"score", std::to_string(score)},
               {"levelid", levelid},
               {"levelcreator", "XAWLNJIT"},

@@ -25,6 +25,22 @@ T Read(const Reply& reply) {
   return r.value_or(T{});
 }
 
+struct Ran {
+  int status = -1;
+  std::string out;  // stdout and stderr together
+};
+
+// A different typed name for each number, in letters only as names are: 0 A, 25 Z, 26 BA, ...
+inline std::string LettersFor(int i) {
+  std::string s;
+  do s.insert(s.begin(), static_cast<char>('A' + i % 26)), i /= 26;
+  while (i > 0);
+  return s;
+}
+
+// Runs brontix-server once with these arguments, as an operator would at a shell.
+Ran RunServer(const std::string& args, const std::string& prefix = "");
+
 // Three 12 x 12 grids as the game uploads them.
 struct Grids {
   int corrects[12][12] = {};
@@ -64,10 +80,13 @@ class ServerTest : public ::testing::Test {
   void MoveClock(const std::string& offset) const;
 
   Reply Post(const std::string& path, const Fields& fields) const { return api_->Post(path, fields); }
+  // Runs one statement on the database beside the server, for data an older server could have
+  // stored (a name from before names were checked) that no route can make today.
+  void RunSql(const std::string& sql) const;
 
   // Creates a player on the device and returns the new id.
   std::string NewPlayer(const std::string& typed, const std::string& uuid = "11111111-1111-4111-8111-111111111111",
-                        const std::string& ending = "REX") const;
+                        const std::string& ending = "RAPTOR") const;
   // The public id others see for the player of this secret code.
   std::string PublicId(const std::string& code) const;
   // Creates a level by the player and returns the stored copy.

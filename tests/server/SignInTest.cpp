@@ -144,14 +144,14 @@ TEST_F(SignInTest, SecretCodesInTheAddressAreNotReadAndOtherSitesAreRefused) {
   auto r = parent.Post("/parent/api/child?code=" + sam, {});
   ASSERT_TRUE(r);
   EXPECT_NE(r->status, 200);
-  EXPECT_EQ(r->body.find("SAMREX"), std::string::npos);
+  EXPECT_EQ(r->body.find("SAMRAPTOR"), std::string::npos);
   // The game's routes read their fields from the form only, too.
   EXPECT_EQ(api_->PostRaw("/user?id=" + sam, "apikey=BRONTIXDEV").status, 400);
   EXPECT_EQ(api_->PostRaw("/user?apikey=BRONTIXDEV", "id=" + sam).status, 403);
   parent.origin = "https://elsewhere.example";
   EXPECT_EQ(parent.PostJson("/parent/api/child", {{"code", sam}}, 403)["error"], "Requests from other sites are refused");
   parent.origin.clear();
-  EXPECT_EQ(parent.PostJson("/parent/api/child", {{"code", sam}})["name"], "SAMREX");
+  EXPECT_EQ(parent.PostJson("/parent/api/child", {{"code", sam}})["name"], "SAMRAPTOR");
 }
 
 // The server runs on a clock the test moves (libfaketime reads the offset from a file).

@@ -57,7 +57,7 @@ TEST_F(SocialTest, GetFriendGivesThePublicProfileWithCountry) {
   const std::string pa = PublicId(a);
   const auto f = Read<Friend>(Post("/getfriend", {{"id", pa}}));
   EXPECT_EQ(f.id, pa);
-  EXPECT_EQ(f.name, "ANNAREX");
+  EXPECT_EQ(f.name, "ANNARAPTOR");
   EXPECT_EQ(f.score, 321);
   EXPECT_EQ(f.countrycode, "GB");
   EXPECT_EQ(f.country, "United Kingdom");
@@ -71,7 +71,7 @@ TEST_F(SocialTest, GetFriendGivesThePublicProfileWithCountry) {
 TEST_F(SocialTest, GlobalLeaderboardIsTheTop25ByScore) {
   std::vector<std::string> ids;
   for (int i = 0; i < 30; ++i) {
-    ids.push_back(NewPlayer(std::string("P").append(std::to_string(i))));
+    ids.push_back(NewPlayer(std::string("P").append(LettersFor(i))));
     Save(ids.back(), 100 * i, "OFFICIAL1", 100 * i);
   }
   const auto board = Read<Leaderboard>(Post("/globalleaderboard", {}));
@@ -99,7 +99,7 @@ TEST_F(SocialTest, NewsFeedShowsFollowedPlayersNewestFirst) {
   ASSERT_EQ(feed.news.size(), 2u);
   EXPECT_EQ(feed.news[0].type, "TOPSCORE");
   EXPECT_EQ(feed.news[0].id, mine);
-  EXPECT_EQ(feed.news[0].name, "BENREX");
+  EXPECT_EQ(feed.news[0].name, "BENRAPTOR");
   EXPECT_EQ(feed.news[0].text, "Took the top score on Mine with 200 points");
   EXPECT_EQ(feed.news[1].type, "NEWLEVEL");
   EXPECT_EQ(feed.news[1].id, his);

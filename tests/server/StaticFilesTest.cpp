@@ -156,7 +156,7 @@ TEST_F(StaticFilesTest, OnlyGetServesFilesAndTheApiStillAnswers) {
   EXPECT_NE(post->status, 200);
   EXPECT_EQ(post->body.find("Brontix"), std::string::npos);
   // The game's own routes are unchanged beside the files.
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", NewPlayer("WEB")}})).name.value_or(""), "WEBREX");
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", NewPlayer("WEB")}})).name.value_or(""), "WEBRAPTOR");
   EXPECT_EQ(Get("/json/")->status, 200);
 }
 

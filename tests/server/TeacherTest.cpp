@@ -166,7 +166,7 @@ TEST_F(TeacherTest, ADeletedChildLeavesTheClass) {
   EXPECT_EQ(status, 0);
   const json rows = t->GetJson("/teacher/api/class?classid=" + id)["children"];
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0]["name"], "KITREX");
+  EXPECT_EQ(rows[0]["name"], "KITRAPTOR");
   // Not only hidden: nothing of theirs stays in the class tables.
   for (const std::string& gone : {sam, mia})
     for (const char* table : {"class_members", "plays"}) {
@@ -188,7 +188,9 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   auto t = Teacher("oak@school.org");
   const json c = NewClass(*t, "Year 4 Oak");
   const std::string id = std::to_string(c["id"].get<int>());
-  const std::string sam = NewPlayer("SAM"), mia = NewPlayer("MIA"), odd = NewPlayer("=1+1");
+  const std::string sam = NewPlayer("SAM"), mia = NewPlayer("MIA"), odd = NewPlayer("ODD");
+  // A name kept from before names were letters only may still look like a formula.
+  RunSql("UPDATE players SET name = '=1+1RAPTOR' WHERE id = '" + odd + "'");
   for (const auto& p : {sam, mia, odd}) Post("/joinclass", {{"id", p}, {"code", c["joincode"]}});
   // 7 x 8: Sam 1 right 3 wrong, Mia 0 right 1 wrong; 6 x 7: 3 right 1 wrong; 2 x 2: 4 right.
   Grids s{}, m{};
@@ -204,9 +206,9 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   ASSERT_EQ(page["children"].size(), 3u);
   std::map<std::string, json> byName;
   for (const auto& row : page["children"]) byName[row["name"]] = row;
-  EXPECT_EQ(byName["SAMREX"]["weekSeconds"], 120);  // 90 + 30.5, whole seconds
-  EXPECT_EQ(byName["MIAREX"]["weekSeconds"], 45);
-  EXPECT_GT(byName["SAMREX"]["lastSeen"].get<std::int64_t>(), 0);
+  EXPECT_EQ(byName["SAMRAPTOR"]["weekSeconds"], 120);  // 90 + 30.5, whole seconds
+  EXPECT_EQ(byName["MIARAPTOR"]["weekSeconds"], 45);
+  EXPECT_GT(byName["SAMRAPTOR"]["lastSeen"].get<std::int64_t>(), 0);
   EXPECT_EQ(page["hardest"][0]["a"], 7);
   EXPECT_EQ(page["hardest"][0]["b"], 8);
   EXPECT_EQ(page["hardest"][0]["wrong"], 4);
@@ -219,19 +221,19 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   EXPECT_EQ(page["heatmap"]["kind"], "fluency");
   EXPECT_DOUBLE_EQ(cells[6 * 12 + 7].get<double>(), 0.0);
   EXPECT_DOUBLE_EQ(cells[1 * 12 + 1].get<double>(), 0.0);
-  EXPECT_EQ(byName["SAMREX"]["fluent"], 0);
-  EXPECT_EQ(byName["MIAREX"]["fluent"], 0);
-  ASSERT_TRUE(byName.count("=1+1REX"));
-  EXPECT_TRUE(byName["=1+1REX"]["fluent"].is_null()) << "nothing answered, nothing to count";
+  EXPECT_EQ(byName["SAMRAPTOR"]["fluent"], 0);
+  EXPECT_EQ(byName["MIARAPTOR"]["fluent"], 0);
+  ASSERT_TRUE(byName.count("=1+1RAPTOR"));
+  EXPECT_TRUE(byName["=1+1RAPTOR"]["fluent"].is_null()) << "nothing answered, nothing to count";
 
   // The CSV holds the same rows, and a name that looks like a formula stays text.
   auto csv = t->Get("/teacher/api/class.csv?classid=" + id);
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
   const std::string fluent = "0";
-  EXPECT_NE(csv->body.find("\r\nSAMREX," + std::to_string(byName["SAMREX"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
-  EXPECT_NE(csv->body.find("\r\nMIAREX,1,0," + fluent + ",,"), std::string::npos) << csv->body;
-  EXPECT_NE(csv->body.find("\r\n'=1+1REX,1,0,,,\r\n"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\nSAMRAPTOR," + std::to_string(byName["SAMRAPTOR"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\nMIARAPTOR,1,0," + fluent + ",,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\n'=1+1RAPTOR,1,0,,,\r\n"), std::string::npos) << csv->body;
 }
 
 TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
@@ -267,7 +269,7 @@ TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {
   Post("/save", SaveForm(sam, 10, "OFFICIAL1", 10, "20", g));
   Browser parent(server_->Port());
   const json child = parent.PostJson("/parent/api/child", {{"code", sam}}, 200);
-  EXPECT_EQ(child["name"], "SAMREX");
+  EXPECT_EQ(child["name"], "SAMRAPTOR");
   EXPECT_DOUBLE_EQ(child["accuracy"][2 * 12 + 3].get<double>(), 1.0);
   EXPECT_FALSE(child.contains("age"));
   EXPECT_EQ(child.dump().find(sam), std::string::npos) << "the code is not echoed back";

@@ -1,0 +1,68 @@
+#include "server/ContactFilter.h"
+
+#include <algorithm>
+
+#include "server/TextFold.h"
+
+namespace brontix::server {
+namespace {
+
+constexpr std::string_view kBuiltin =
+#include "server/ContactWords.inc"
+    ;
+
+// A glued-on match of a short word would catch ordinary words ("insta" in "instant").
+constexpr size_t kGluedFrom = 6;
+
+std::vector<std::string> Words(const std::string& folded) {
+  std::vector<std::string> out;
+  std::string word;
+  for (char c : folded) {
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80) {
+      word.push_back(c);
+    } else if (!word.empty()) {
+      out.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) out.push_back(std::move(word));
+  return out;
+}
+
+std::string Glued(const std::vector<std::string>& words) {
+  std::string s;
+  for (const auto& w : words) s += w;
+  return s;
+}
+
+}  // namespace
+
+ContactFilter::ContactFilter(std::string_view list) {
+  size_t pos = 0;
+  while (pos <= list.size()) {
+    size_t end = list.find('\n', pos);
+    if (end == std::string_view::npos) end = list.size();
+    const std::string_view line = list.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    auto words = Words(TextFold::Fold(line));
+    if (!words.empty()) entries_.push_back(std::move(words));
+  }
+}
+
+ContactFilter ContactFilter::Builtin() { return ContactFilter(kBuiltin); }
+
+bool ContactFilter::Holds(std::string_view text) const {
+  const auto words = Words(TextFold::Fold(text));
+  const std::string glued = Glued(words);
+  for (const auto& entry : entries_) {
+    if (words.size() >= entry.size())
+      for (size_t i = 0; i + entry.size() <= words.size(); ++i)
+        if (std::equal(entry.begin(), entry.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    const std::string e = Glued(entry);
+    if (e.size() >= kGluedFrom && glued.find(e) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace brontix::server
