@@ -251,7 +251,7 @@ std::string Settings::Usage() {
          "                         password\n"
          "  --school NAME          the new teacher's school\n"
          "  --remove-teacher EMAIL close a teacher's account and their classes\n"
-         "  --reports              list the players' reports, newest first\n"
+         "  --reports              list the open reports of levels and names, oldest first\n"
          "  --hide-level ID        hide a level from every list\n"
          "  --rename-player PUBLICID  give a player a new dinosaur name; told at their next sign-in\n"
          "  --backup COPY          copy the SQLite database to the file COPY while it is in use\n"

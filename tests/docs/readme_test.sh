@@ -94,7 +94,7 @@ line=$(wait_for "$work/web.log" '^play: open http://127\.0\.0\.1:[0-9]+/ in a br
 url=$(grep -oE 'http://127\.0\.0\.1:[0-9]+' <<<"$line")
 page=$(curl -s --max-time 10 "$url/")
 [[ $page == *brontix.js* ]] || fail "GET / on '$cmd' is not the game's page: ${page:0:200}"
-code=$(curl -s --max-time 10 -d apikey=BRONTIXDEV -d uuid="$(cat /proc/sys/kernel/random/uuid)" -d name=README -d age=1 -d dinotype=0 \
+code=$(curl -s --max-time 10 -d apikey=BRONTIXDEV -d uuid="$(cat /proc/sys/kernel/random/uuid)" -d name=READRAPTOR -d age=1 -d dinotype=0 \
   -d dinocolor=AA5500 -d countrycode=GB -d country=UK -d test=READ "$url/new")
 [[ $code =~ ^[A-Z0-9]+$ ]] || fail "the server made no player: '$code'"
 cmd=$(readme_line "build-play/bin/brontix-server --db data/brontix.db --backup brontix-backup.db")
@@ -110,7 +110,7 @@ readme_line "--export-player CODE" >/dev/null
 for db in data/brontix.db brontix-backup.db; do
   run export.log "build-play/bin/brontix-server --db $db --export-player $code" ||
     { cat "$work/export.log"; fail "no export of the player from $db"; }
-  grep -q '"README' "$work/export.log" || fail "the export from $db: $(head -c 300 "$work/export.log")"
+  grep -q '"READRAPTOR' "$work/export.log" || fail "the export from $db: $(head -c 300 "$work/export.log")"
 done
 run export.log "build-play/bin/brontix-server --db data/brontix.db --export-player" &&
   fail "--export-player without a code succeeded"

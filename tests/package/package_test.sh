@@ -29,12 +29,13 @@ export CCACHE_DIR=$work/ccache
 command -v ccache >/dev/null && export PATH=/usr/lib/ccache:$PATH
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
+mkdir -p "$tree"
+# What git tracks and the new files it does not ignore; a file deleted but not yet committed stays out.
+(cd "$src" && git ls-files -co --exclude-standard -z |
+  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done | xargs -0 cp -a --parents -t "$tree")
+# Each build starts with debian/rules clean, as dpkg-buildpackage does.
 build_packages() {
-  rm -rf "$work/build"
-  mkdir -p "$tree"
-  # What git tracks and the new files it does not ignore; a file deleted but not yet committed stays out.
-  (cd "$src" && git ls-files -co --exclude-standard -z |
-    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done | xargs -0 cp -a --parents -t "$tree")
+  rm -f "$work"/build/*.deb "$work"/build/*.changes "$work"/build/*.buildinfo
   (cd "$tree" && DEB_BUILD_OPTIONS="parallel=$jobs noautodbgsym" dpkg-buildpackage -us -uc -b) \
     >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage failed"; }
   mkdir -p "$1"
@@ -112,6 +113,7 @@ grep -qx 'bind = 127.0.0.1' "$root/etc/brontix/server.ini" || fail "server.ini d
 out=$("$root/usr/sbin/brontix-server" --check-config --settings "$root/etc/brontix/server.ini" --db "$work/check.db") ||
   { echo "$out"; fail "--check-config found problems in the shipped settings"; }
 grep -q '^listens on: 127.0.0.1:1337 (this machine only)' <<<"$out" || { echo "$out"; fail "--check-config: $out"; }
+grep -q '^social: class' <<<"$out" || { echo "$out"; fail "the shipped settings do not keep children to their class"; }
 
 # Waits for a server's "listening on" line in a log and prints its port.
 wait_port() {
@@ -199,7 +201,7 @@ else
   }
   stop_in_root() { kill "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=; }
   start_in_root
-  code=$(curl -s --max-time 10 -d apikey=BRONTIXDEV -d uuid="$(cat /proc/sys/kernel/random/uuid)" -d name=EVEREX -d age=1 -d dinotype=0 \
+  code=$(curl -s --max-time 10 -d apikey=BRONTIXDEV -d uuid="$(cat /proc/sys/kernel/random/uuid)" -d name=EVERAPTOR -d age=1 -d dinotype=0 \
     -d dinocolor=AA5500 -d countrycode=GB -d country=UK -d test=EVE "http://127.0.0.1:$port/new")
   [[ $code =~ ^[A-Z0-9]+$ ]] || fail "the installed server made no player: '$code'"
   stop_in_root
@@ -226,7 +228,7 @@ else
   in_root chown root:brontix /etc/brontix/server.ini
   in_root runuser -u brontix -- /usr/sbin/brontix-server --db /var/lib/brontix/brontix.db --export-player "$code" \
     >"$work/export.json" 2>&1 || { cat "$work/export.json"; fail "the upgrade lost the player"; }
-  grep -q EVEREX "$work/export.json" || fail "the player's export after the upgrade: $(cat "$work/export.json")"
+  grep -q EVERAPTOR "$work/export.json" || fail "the player's export after the upgrade: $(cat "$work/export.json")"
   in_root env DEBIAN_FRONTEND=noninteractive dpkg --purge brontix-server brontix >"$work/purge.log" 2>&1 ||
     { cat "$work/purge.log"; fail "the purge failed"; }
   for gone in /etc/brontix /var/lib/brontix; do
