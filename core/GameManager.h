@@ -100,6 +100,12 @@ class GameManager : public Behaviour {
   void SetSchool(const std::optional<std::string>& s) { School = s; }
   void SetRPGLevel(int level) { RPGLevel = level; }
   void SetFriend(const Friend& f) { CurrentFriend = f; }
+  // What the report dialog is about: "name" with a public id or "level" with a level id, and
+  // the words it shows.
+  struct ReportSubject {
+    std::string kind, target, shown;
+  };
+  ReportSubject Reporting;
   void MenuSeen(bool seen) { HasSeenMainMenu = seen; }
   void toggleFocus(bool on) { isFocus = on; }
   void toggleAdaptive(bool on) { isAdaptive = on; }

@@ -7,4 +7,8 @@ namespace brontix::protocol {
 // Shared levels come a page at a time; the game takes a full page to mean there may be more.
 inline constexpr int kPageSize = 10;
 
+// No child answers faster: the server refuses quicker answers, so the game sends a quicker one
+// (a script's) as this.
+inline constexpr int kFastestAnswerMs = 400;
+
 }  // namespace brontix::protocol

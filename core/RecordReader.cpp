@@ -83,6 +83,11 @@ void ReadValue(const json& v, std::optional<std::string>& out, const Path& at) {
   out = std::move(text);
 }
 
+void ReadValue(const json& v, bool& out, const Path& at) {
+  if (!v.is_boolean()) Fail(at, "expected true or false");
+  out = v.get<bool>();
+}
+
 template <class Record>
 void ReadValue(const json& v, Record& out, const Path& at);
 
@@ -107,12 +112,13 @@ template <class F> void Fields(Level& r, F&& f) {
   f("problemtime", r.problemtime); f("timestables", r.timestables); f("userid", r.userid);
   f("levelid", r.levelid); f("timestamp", r.timestamp); f("topscore", r.topscore);
 }
-template <class F> void Fields(Levels& r, F&& f) { f("levels", r.levels); }
+template <class F> void Fields(Levels& r, F&& f) { f("levels", r.levels); f("note", r.note); }
 template <class F> void Fields(Profile& r, F&& f) {
   f("name", r.name); f("dinotype", r.dinotype); f("dinocolor", r.dinocolor); f("age", r.age);
   f("score", r.score); f("timePlayed", r.timePlayed); f("friends", r.friends);
   f("levels", r.levels); f("followedby", r.followedby); f("rpglevel", r.rpglevel);
   f("school", r.school); f("countrycode", r.countrycode); f("publicid", r.publicid);
+  f("renamed", r.renamed);
 }
 template <class F> void Fields(Friend& r, F&& f) {
   f("name", r.name); f("id", r.id); f("dinotype", r.dinotype); f("dinocolor", r.dinocolor);
@@ -125,7 +131,7 @@ template <class F> void Fields(Leader& r, F&& f) {
   f("id", r.id); f("name", r.name); f("score", r.score); f("countrycode", r.countrycode);
   f("rpglevel", r.rpglevel); f("followers", r.followers); f("following", r.following);
 }
-template <class F> void Fields(Leaderboard& r, F&& f) { f("leaderboard", r.leaderboard); }
+template <class F> void Fields(Leaderboard& r, F&& f) { f("leaderboard", r.leaderboard); f("note", r.note); }
 template <class F> void Fields(NewsItem& r, F&& f) {
   f("id", r.id); f("text", r.text); f("timestamp", r.timestamp); f("type", r.type);
   f("name", r.name);

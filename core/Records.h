@@ -51,6 +51,8 @@ struct Level {
 
 struct Levels {
   std::vector<Level> levels;
+  // Why the list is short, when the server says (a school's class-only mode).
+  std::optional<std::string> note;
   friend bool operator==(const Levels&, const Levels&) = default;
 };
 
@@ -71,6 +73,8 @@ struct Profile {
   // The player's own public id: how others' lists name them. Only their own
   // profile carries it; the secret code never appears in those lists.
   std::optional<std::string> publicid;
+  // Set once, at the first sign-in after a grown-up gave the player a safe name.
+  bool renamed = false;
   friend bool operator==(const Profile&, const Profile&) = default;
 };
 
@@ -115,6 +119,7 @@ struct Leader {
 
 struct Leaderboard {
   std::vector<Leader> leaderboard;
+  std::optional<std::string> note;  // as Levels::note
   friend bool operator==(const Leaderboard&, const Leaderboard&) = default;
 };
 

@@ -43,6 +43,11 @@ void LevelModal::Start() {
             "Top Scorer: " + *A->topscore.name + " (" + std::to_string(A->topscore.score) + ")");
   Wire(root, "CancelButton", [this] { Cancel(); });
   Wire(root, "PlayButton", [this] { Play(); });
+  Wire(root, "ReportButton", [this] {
+    Engine& e = engine();
+    GameManager::Instance(e)->Reporting = {"level", A->levelid.value_or(""), A->levelname.value_or("")};
+    if (!e.IsSceneLoaded("ReportDialog")) e.LoadSceneOnTop("ReportDialog");
+  });
   StartRoutine(RefreshLike());
 }
 

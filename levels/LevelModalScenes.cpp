@@ -56,6 +56,8 @@ void BuildLevelModalScene(Engine& e) {
   heart->Add<Button>();
   look::Text(e, panel, "LikesText", "0", 110, 0, 0, kLeft + 290, 150, 320, 150, TextAlign::Left,
              look::kInk, true);
+  look::CaptionButton(e, panel, "ReportButton", "REPORT", look::kCoral, 0, 0, kLeft + 640, 120, 420, 210,
+                      look::kWhite);
 
   root->Add<LevelModal>();
 }

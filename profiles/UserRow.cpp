@@ -66,6 +66,9 @@ Routine UserRow::GetProfile() {
     co_return;
   }
   gm->SetProfile(*profile);
+  // Said once: a grown-up acted on reports about the name.
+  if (profile->renamed)
+    gm->ShowToast("A grown-up changed your name to " + profile->name.value_or("") + " to keep everyone safe", 5, 0);
   e.LoadScene("MainMenu");
 }
 

@@ -101,6 +101,22 @@ class ClassStore {
   // Every play kept for the player, oldest first (for their export).
   virtual std::vector<PlayRecord> Plays(const std::string& playerId) = 0;
 
+  // The clock of play already counted for a player (Unix milliseconds): a result's play must
+  // fit between it and the result's arrival, so results sent together cannot add up to more
+  // play than the time that passed. Set when the player is made.
+  virtual void StartPlayClock(const std::string& playerId, std::int64_t at) = 0;
+  // Books `millis` of play arriving at `now`: taken when the clock plus millis is at most
+  // `latest`; the clock then stands at the later of that sum and now. A player without a clock
+  // starts at `unknown`. False: refused, nothing changed.
+  virtual bool BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now, std::int64_t latest,
+                        std::int64_t unknown) = 0;
+  // Gives back a booking whose result was not kept after all.
+  virtual void UnbookPlay(const std::string& playerId, std::int64_t millis) = 0;
+
+  // Results refused as impossible, a count per player and week (by the week's Monday); no text kept.
+  virtual void CountRefused(const std::string& playerId, std::int64_t week) = 0;
+  virtual int Refused(const std::string& playerId, std::int64_t week) = 0;
+
   // A deleted player leaves every class and their plays are forgotten.
   virtual void ForgetPlayer(const std::string& playerId) = 0;
 };

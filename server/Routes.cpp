@@ -13,8 +13,8 @@
 #include "server/FormReader.h"
 #include "server/LevelLimits.h"
 #include "server/LevelText.h"
-#include "server/ScoreBound.h"
 #include "server/Replies.h"
+#include "server/ResultChecks.h"
 #include "server/StoreBusy.h"
 #include "server/TeacherPortal.h"
 
@@ -53,10 +53,12 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-Routes::Routes(Store& store, SafetyStore& safety, const Settings& settings, const WordFilter& filter)
+Routes::Routes(Store& store, SafetyStore& safety, ResultGuard& guard, const Settings& settings,
+               const WordFilter& filter)
     : store_(store),
       safety_(safety),
       moderation_(store, safety),
+      guard_(guard),
       settings_(settings),
       filter_(filter),
       limits_(settings.guessLimit, settings.guessLimitTotal),
@@ -90,6 +92,7 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       const bool json = !body.empty() && body.front() == '{';
       res.SetContent(body, json ? "application/json" : "text/plain");
     } catch (const BadInput& e) {
+      if (dynamic_cast<const ResultRefused*>(&e)) ++figures_.impossibleResults;
       res.status = 400;
       res.SetContent(e.what(), "text/plain");
     } catch (const StoreBusy& e) {
@@ -98,6 +101,10 @@ void Routes::Post(HttpServer& server, const char* path, HttpServer::Work work, H
       res.status = 503;
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
       res.SetContent("server busy, try again", "text/plain");
+    } catch (const TooManyResults& e) {
+      res.status = 429;
+      res.SetHeader("Retry-After", std::to_string(e.RetryAfter()));
+      res.SetContent(e.what(), "text/plain");
     } catch (const TooManyGuesses& e) {
       res.status = 429;
       res.SetHeader("Retry-After", std::to_string(e.retryAfter));
@@ -189,7 +196,10 @@ std::string Routes::New(const HttpRequest& r) {
   for (;;) {
     const std::string id = ids_.Next();
     const std::string publicid = ids_.Next();
-    if (store_.CreatePlayer(id, publicid, p, uuid)) return id;
+    if (store_.CreatePlayer(id, publicid, p, uuid)) {
+      guard_.PlayerMade(id);
+      return id;
+    }
   }
 }
 
@@ -304,9 +314,9 @@ std::string Routes::Like(const HttpRequest& r) {
 std::string Routes::Save(const HttpRequest& r) {
   FormReader f(r);
   SaveInput in;
-  // The fields read and not kept below (name, score, levelcreator, timestamp) are sent by the
-  // game, not used: the total is the server's to keep, the player is the one the code names,
-  // and the time is the server's. They are still checked so a bad form is refused whole.
+  // The fields read and not kept below (name, score, levelcreator) are sent by the game, not
+  // used: the total is the server's to keep and the player is the one the code names. They are
+  // still checked so a bad form is refused whole. The time stamp only tells how old a result is.
   f.NonEmptyText("id");
   f.Text("name");
   f.Int("score", INT_MIN, INT_MAX);
@@ -315,7 +325,7 @@ std::string Routes::Save(const HttpRequest& r) {
   // The game never lets a level score fall below 0.
   in.levelscore = f.Int("levelscore", 0, INT_MAX);
   in.playMillis = static_cast<std::int64_t>(f.Decimal("playtime", 0.0, kMaxPlaySeconds) * 1000.0 + 0.5);
-  f.Int64("timestamp", 0, INT64_MAX);
+  const std::int64_t stamp = f.Int64("timestamp", 0, INT64_MAX);
   for (int i = 0; i < 12; ++i) {
     const std::string n = std::to_string(i);
     const auto c = f.GridRow("corrects" + n);
@@ -330,15 +340,18 @@ std::string Routes::Save(const HttpRequest& r) {
   }
   const Player p = Me(r);
   in.playerId = p.id;
+  guard_.Count(p.id, ResultGuard::Kind::Level);
   const auto level = in.levelid.empty() ? std::nullopt : store_.FindLevel(in.levelid);
   const int lives = level ? level->lives : LevelLimits::kMaxLives;
-  if (in.levelscore > ScoreBound::MaxLevelScore(in.grids.corrects, lives)) {
-    ++figures_.impossibleResults;
-    throw BadInput("the level score is more than the answers can have earned");
-  }
-  const std::int64_t now = Now();
+  const std::int64_t now = guard_.NowSeconds();
+  guard_.Checked(p.id, [&] {
+    ResultChecks::Stamp(stamp, now);
+    ResultChecks::Level(in, lives);
+  });
+  auto booking = guard_.Book(p.id, in.playMillis);
   auto result = store_.Save(in, now);
   if (!result) throw BadInput("unknown player");
+  booking.Keep();
   return Replies::SaveData(*result);
 }
 
@@ -434,16 +447,25 @@ std::string Routes::Answers(const HttpRequest& r) {
   b.playerId = Me(r).id;
   b.batchId = f.NonEmptyText("batch");
   if (b.batchId.size() > 64) throw BadInput("batch id longer than 64 in field 'batch'");
-  // Answers kept on a device while offline count on the day they were given, but never in the
-  // future and never more than a month back.
-  const std::int64_t now = Now();
-  b.at = std::clamp<std::int64_t>(f.Int64("timestamp", 0, INT64_MAX), now - 30 * facts::FactBook::kDay, now);
+  const std::int64_t stamp = f.Int64("timestamp", 0, INT64_MAX);
   std::string why;
   auto answers = facts::AnswerText::Parse(f.Text("answers"), &why);
   if (!answers) throw BadInput(why + " in field 'answers'");
   b.answers = std::move(*answers);
+  guard_.Count(b.playerId, ResultGuard::Kind::Answers);
+  if (store_.BatchKept(b.playerId, b.batchId)) return Facts(r);
+  const std::int64_t now = guard_.NowSeconds();
+  const std::int64_t millis = guard_.Checked(b.playerId, [&] {
+    ResultChecks::Stamp(stamp, now);
+    return ResultChecks::Answers(b.answers);
+  });
+  // Answers kept on a device while offline count on the day they were given; a device clock a
+  // little ahead does not date them in the future.
+  b.at = std::min(stamp, now);
+  auto booking = guard_.Book(b.playerId, millis);
   auto book = store_.RecordAnswers(b);
   if (!book) throw BadInput("unknown player");
+  booking.Keep();
   return facts::FactBookJson::Write(*book);
 }
 
@@ -465,10 +487,20 @@ std::string Routes::SetFluency(const HttpRequest& r) {
 
 std::string Routes::CheckResult(const HttpRequest& r) {
   const Player p = Me(r);
-  CheckInput in = CheckForm::Read(r);
+  guard_.Count(p.id, ResultGuard::Kind::Check);
+  CheckInput in = guard_.Checked(p.id, [&] { return CheckForm::Read(r); });
   in.playerId = p.id;
   // A result sent again (its reply was lost) is answered as the first time.
-  if (store_.SaveCheck(in) == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
+  if (store_.CheckKept(p.id, in.checkId)) return kOk;
+  const std::int64_t now = guard_.NowSeconds();
+  const std::int64_t millis = guard_.Checked(p.id, [&] {
+    ResultChecks::Stamp(in.timestamp, now);
+    return ResultChecks::Check(in);
+  });
+  auto booking = guard_.Book(p.id, millis);
+  const CheckSaved saved = store_.SaveCheck(in);
+  if (saved == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
+  if (saved == CheckSaved::Kept) booking.Keep();
   return kOk;
 }
 

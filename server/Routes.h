@@ -14,6 +14,7 @@
 #include "server/IdGenerator.h"
 #include "server/Moderation.h"
 #include "server/PlayerAccess.h"
+#include "server/ResultGuard.h"
 #include "server/SchoolList.h"
 #include "server/SafetyStore.h"
 #include "server/Settings.h"
@@ -41,7 +42,7 @@ class Routes {
   // A profile fetch or play marks the player as seen at most this often.
   static constexpr std::int64_t kSeenEverySeconds = 3600;
 
-  Routes(Store& store, SafetyStore& safety, const Settings& settings, const WordFilter& filter);
+  Routes(Store& store, SafetyStore& safety, ResultGuard& guard, const Settings& settings, const WordFilter& filter);
 
   // For other routes that act as a player: the secret-code look-up with its limits.
   PlayerAccess& Access() { return access_; }
@@ -50,7 +51,7 @@ class Routes {
   void SetClasses(ClassStore* classes) { classes_ = classes; }
   // For the metrics.
   struct Figures {
-    std::atomic<std::uint64_t> impossibleResults{0};  // saves whose score the answers cannot have earned
+    std::atomic<std::uint64_t> impossibleResults{0};  // results more than one play could have produced
     std::atomic<std::uint64_t> databaseBusy{0};       // writes the database could not take in time
     std::atomic<std::uint64_t> databaseFull{0};       // writes refused for lack of disk space
     std::atomic<std::uint64_t> faults{0};             // requests that failed inside the server
@@ -120,6 +121,7 @@ class Routes {
   Store& store_;
   SafetyStore& safety_;
   Moderation moderation_;
+  ResultGuard& guard_;
   const Settings& settings_;
   const WordFilter& filter_;
   const SchoolList schools_ = SchoolList::Builtin();

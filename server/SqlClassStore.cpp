@@ -204,6 +204,48 @@ PlayActivity SqlClassStore::Activity(const std::string& playerId, std::int64_t s
   });
 }
 
+void SqlClassStore::StartPlayClock(const std::string& playerId, std::int64_t at) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("INSERT INTO play_clocks(playerid, until) VALUES(?, ?) ON CONFLICT(playerid) DO UPDATE SET until = excluded.until",
+          {playerId, at});
+  });
+}
+
+bool SqlClassStore::BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now, std::int64_t latest,
+                             std::int64_t unknown) {
+  return db_->Write([&](SqlSession& s) {
+    s.Run("INSERT INTO play_clocks(playerid, until) VALUES(?, ?) ON CONFLICT DO NOTHING", {playerId, unknown});
+    // One statement: two results of the player at once cannot both take the same time.
+    return s.Run("UPDATE play_clocks SET until = CASE WHEN until + ?1 > ?2 THEN until + ?1 ELSE ?2 END "
+                 "WHERE playerid = ?3 AND until + ?1 <= ?4",
+                 {millis, now, playerId, latest})
+               .Changed() == 1;
+  });
+}
+
+void SqlClassStore::UnbookPlay(const std::string& playerId, std::int64_t millis) {
+  db_->Write([&](SqlSession& s) {
+    s.Run("UPDATE play_clocks SET until = until - ? WHERE playerid = ?", {millis, playerId});
+  });
+}
+
+void SqlClassStore::CountRefused(const std::string& playerId, std::int64_t week) {
+  db_->Write([&](SqlSession& s) {
+    // Older weeks are never shown.
+    s.Run("DELETE FROM refused_results WHERE playerid = ? AND week < ?", {playerId, week});
+    s.Run("INSERT INTO refused_results(playerid, week, count) VALUES(?, ?, 1) "
+          "ON CONFLICT(playerid, week) DO UPDATE SET count = refused_results.count + 1",
+          {playerId, week});
+  });
+}
+
+int SqlClassStore::Refused(const std::string& playerId, std::int64_t week) {
+  return db_->Read([&](SqlSession& s) {
+    const auto rows = s.Run("SELECT count FROM refused_results WHERE playerid = ? AND week = ?", {playerId, week});
+    return rows.empty() ? 0 : rows.front().Int(0);
+  });
+}
+
 std::vector<PlayRecord> SqlClassStore::Plays(const std::string& playerId) {
   return db_->Read([&](SqlSession& s) {
     std::vector<PlayRecord> out;
@@ -215,8 +257,8 @@ std::vector<PlayRecord> SqlClassStore::Plays(const std::string& playerId) {
 
 void SqlClassStore::ForgetPlayer(const std::string& playerId) {
   db_->Write([&](SqlSession& s) {
-    s.Run("DELETE FROM class_members WHERE playerid = ?", {playerId});
-    s.Run("DELETE FROM plays WHERE playerid = ?", {playerId});
+    for (const char* table : {"class_members", "plays", "play_clocks", "refused_results"})
+      s.Run(std::string("DELETE FROM ") + table + " WHERE playerid = ?", {playerId});
   });
 }
 

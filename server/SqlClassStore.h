@@ -44,6 +44,13 @@ class SqlClassStore final : public ClassStore {
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
   std::vector<PlayRecord> Plays(const std::string& playerId) override;
 
+  void StartPlayClock(const std::string& playerId, std::int64_t at) override;
+  bool BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now, std::int64_t latest,
+                std::int64_t unknown) override;
+  void UnbookPlay(const std::string& playerId, std::int64_t millis) override;
+  void CountRefused(const std::string& playerId, std::int64_t week) override;
+  int Refused(const std::string& playerId, std::int64_t week) override;
+
   void ForgetPlayer(const std::string& playerId) override;
 
  private:

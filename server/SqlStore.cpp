@@ -45,6 +45,8 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
   s.Run("DELETE FROM devices WHERE playerid = ?", {id});
   s.Run("DELETE FROM class_members WHERE playerid = ?", {id});
   s.Run("DELETE FROM plays WHERE playerid = ?", {id});
+  s.Run("DELETE FROM play_clocks WHERE playerid = ?", {id});
+  s.Run("DELETE FROM refused_results WHERE playerid = ?", {id});
   // Their blocks and the reports they made; reports about them stay for a grown-up to read.
   s.Run("DELETE FROM blocks WHERE blocker = ?1 OR blocked = ?1", {id});
   s.Run("DELETE FROM reports WHERE reporter = ?", {id});

@@ -45,6 +45,8 @@ class SqlStore final : public Store {
 
   CheckSaved SaveCheck(const CheckInput& input) override;
   std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) override;
+  bool CheckKept(const std::string& id, const std::string& checkId) override;
+  bool BatchKept(const std::string& id, const std::string& batchId) override;
 
   FollowResult Follow(const std::string& id, const std::string& friendid) override;
   FollowResult Unfollow(const std::string& id, const std::string& friendid) override;

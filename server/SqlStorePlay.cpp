@@ -105,6 +105,18 @@ std::vector<CheckRecord> SqlStore::CheckHistory(const std::string& id, int limit
   return db_->Read([&](SqlSession& s) { return StoreRows::LoadChecks(s, id, limit); });
 }
 
+bool SqlStore::CheckKept(const std::string& id, const std::string& checkId) {
+  return db_->Read([&](SqlSession& s) {
+    return !s.Run("SELECT 1 FROM checks WHERE playerid = ? AND checkid = ?", {id, checkId}).empty();
+  });
+}
+
+bool SqlStore::BatchKept(const std::string& id, const std::string& batchId) {
+  return db_->Read([&](SqlSession& s) {
+    return !s.Run("SELECT 1 FROM answerbatches WHERE playerid = ? AND batchid = ?", {id, batchId}).empty();
+  });
+}
+
 std::optional<facts::FactBook> SqlStore::RecordAnswers(const AnswerBatch& batch) {
   return db_->Write([&](SqlSession& s) -> std::optional<facts::FactBook> {
     if (!StoreRows::LockPlayer(s, batch.playerId)) return std::nullopt;

@@ -217,6 +217,10 @@ class Store {
   virtual CheckSaved SaveCheck(const CheckInput& input) = 0;
   // The player's latest results, oldest first.
   virtual std::vector<CheckRecord> CheckHistory(const std::string& id, int limit) = 0;
+  // Whether the player's check or answer batch of this id was kept already: one sent again is
+  // answered as the first time, not checked again against the time it already took.
+  virtual bool CheckKept(const std::string& id, const std::string& checkId) = 0;
+  virtual bool BatchKept(const std::string& id, const std::string& batchId) = 0;
 
   virtual FollowResult Follow(const std::string& id, const std::string& friendid) = 0;
   virtual FollowResult Unfollow(const std::string& id, const std::string& friendid) = 0;

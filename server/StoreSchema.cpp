@@ -216,6 +216,19 @@ CREATE TABLE plays(
 );
 CREATE INDEX plays_by_player ON plays(playerid, at);
 )SQL",
+    // 2: each player's clock of play counted (Unix milliseconds), and their refused results a week.
+    R"SQL(
+CREATE TABLE play_clocks(
+  playerid {id} PRIMARY KEY,
+  until {int64} NOT NULL
+);
+CREATE TABLE refused_results(
+  playerid {id} NOT NULL,
+  week {int64} NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY(playerid, week)
+);
+)SQL",
 };
 
 }  // namespace

@@ -294,6 +294,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   if (p == "/teacher/api/class.csv" && r.method == "GET") return ClassCsv(*s, r);
   if (p == "/teacher/api/class" && r.method == "GET") return ClassPage(*s, r);
   if (p == "/teacher/api/child" && r.method == "GET") return ChildPage(*s, r);
+  if (p == "/teacher/api/reports" && r.method == "GET") return ClassReports(*s, r);
 
   // The rest change one of this teacher's classes.
   if (r.method != "POST") return Error(404, "No such page");
@@ -323,6 +324,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     if (!classes_.RemoveMember(c->id, *member)) return Error(404, "That child is not in this class");
     return Json(200, json{{"ok", true}});
   }
+  if (p == "/teacher/api/reports/hidelevel" || p == "/teacher/api/reports/rename") return ActOnReport(*c, r);
   // For a child who has lost every device: the teacher deletes the dinosaur for good.
   if (p == "/teacher/api/classes/deleteplayer") {
     const auto member = Number(r.Field("member"));
@@ -399,6 +401,7 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
     const auto activity = classes_.Activity(m.playerId, week);
     json row{{"member", m.memberId}, {"name", player->look.name}, {"level", player->rpglevel},
              {"weekSeconds", activity.millisSince / 1000}, {"lastSeen", activity.lastSeen},
+             {"refused", classes_.Refused(m.playerId, week)},
              {"fluent", nullptr}, {"lastCheck", nullptr}};
     if (auto facts = learning_.FactStates(m.playerId)) {
       ++withFacts;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "server/ClassStore.h"
+#include "server/Moderation.h"
+#include "server/SafetyStore.h"
 #include "server/GuessLimits.h"
 #include "server/HashGate.h"
 #include "server/LearningSource.h"
@@ -55,6 +57,12 @@ class TeacherPortal {
   void SetGuessLimits(GuessLimits* guesses) { guesses_ = guesses; }
   GuessLimits* Guesses() const { return guesses_; }
 
+  // Reports about the children of a teacher's classes, and what the teacher can do about them.
+  void SetModeration(SafetyStore* safety, Moderation* moderation) {
+    safety_ = safety;
+    moderation_ = moderation;
+  }
+
   // True for the paths this portal answers: the pages under /teacher/ and /parent/.
   static bool Owns(const std::string& path);
   PortalReply Handle(const PortalRequest& request);
@@ -101,6 +109,12 @@ class TeacherPortal {
   Check CheckPassword(const std::string& hash, const std::string& password, const PortalRequest& r);
   static PortalReply Busy();
   std::string ChildJson(const std::string& playerId, int checkLimit);
+  // "/teacher/api/reports": the open reports about the names and levels of a class's children.
+  PortalReply ClassReports(const Signed& s, const PortalRequest& r);
+  // HIDE LEVEL and RENAME on one of them; nothing outside the class.
+  PortalReply ActOnReport(const ClassInfo& c, const PortalRequest& r);
+  // The class member a report is about, when it is about one of this class.
+  std::optional<ClassMember> ReportedMember(const ClassInfo& c, const Report& report);
 
   ClassStore& classes_;
   Store& store_;
@@ -114,6 +128,8 @@ class TeacherPortal {
   WindowCounter pairTries_;
   HashGate hashes_;
   GuessLimits* guesses_ = nullptr;
+  SafetyStore* safety_ = nullptr;
+  Moderation* moderation_ = nullptr;
 };
 
 }  // namespace brontix::server

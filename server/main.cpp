@@ -22,6 +22,7 @@
 #include "server/Moderation.h"
 #include "server/Metrics.h"
 #include "server/Replies.h"
+#include "server/ResultGuard.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
 #include "server/SqliteBackup.h"
@@ -61,6 +62,9 @@ int RunAction(Store& store, ClassStore& classes, const Settings& s) {
     auto plays = nlohmann::json::array();
     for (const auto& p : classes.Plays(s.exportPlayer)) plays.push_back({{"at", p.at}, {"millis", p.millis}});
     all["plays"] = plays;
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    all["refusedthisweek"] = classes.Refused(s.exportPlayer, TeacherPortal::WeekStart(now));
     std::cout << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     return 0;
   }
@@ -104,7 +108,7 @@ int RunModeration(Store& store, SafetyStore& safety, const Settings& s) {
 void WatchFigures(Metrics& m, const Routes& routes, Store& store) {
   const auto& c = routes.Counts();
   const auto& g = routes.Guesses();
-  m.Counter("brontix_results_impossible_total", "Saves refused because their score is more than the answers earned.",
+  m.Counter("brontix_results_impossible_total", "Results refused as more than one play could have produced.",
             [&c] { return static_cast<double>(c.impossibleResults.load()); });
   m.Counter("brontix_guesses_wrong_total", "Wrong secret codes, join codes and device ids.",
             [&g] { return static_cast<double>(g.Misses()); });
@@ -231,7 +235,11 @@ int main(int argc, char** argv) {
     if (settings->listReports || !settings->hideLevel.empty() || !settings->renamePlayer.empty())
       return RunModeration(store, safety, *settings);
     const WordFilter filter = WordFilter::Builtin();
-    Routes routes(store, safety, *settings, filter);
+    ResultGuard guard(classStore, [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    });
+    Routes routes(store, safety, guard, *settings, filter);
     FactLearning learning(store);
     TeacherPortal portal(classStore, store, learning, filter, [] {
       return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -258,6 +266,8 @@ int main(int argc, char** argv) {
     }
     routes.SetPortal(&portal);
     routes.SetClasses(&classStore);
+    Moderation moderation(store, safety);
+    portal.SetModeration(&safety, &moderation);
 
     std::vector<Cidr> metricsAllowed;
     for (const auto& range : settings->metricsAllow) metricsAllowed.push_back(*Cidr::Parse(range));

@@ -44,6 +44,11 @@ void FriendModal::Start() {
   LevelsContainer = root.FindDescendant("FriendLevels");
   Wire(root, "CloseButton", [this] { Cancel(); });
   Wire(root, "ModalFriendButton", [this] { FriendButtonClick(); });
+  Wire(root, "ReportButton", [this] {
+    Engine& e = engine();
+    GameManager::Instance(e)->Reporting = {"name", ThisFriend.id.value_or(""), ThisFriend.name.value_or("")};
+    if (!e.IsSceneLoaded("ReportDialog")) e.LoadSceneOnTop("ReportDialog");
+  });
 
   const std::string name = ThisFriend.name.value_or("");
   const bool hasCountry = ThisFriend.country && !ThisFriend.country->empty();

@@ -41,6 +41,11 @@ std::shared_ptr<Object> RowTemplate(Engine& e) {
   Object* score = MakeText(e, "PlayerScoreText", row.get(), "", 100, palette::kGrape, true);
   score->rect.Place(1, 0.5f, -50, 0, 420, 150);
   score->Get<Label>()->align = TextAlign::Right;
+  // Only on the list of followers, left of the score: big enough for a child's finger.
+  Object* remove = MakeButton(e, "RemoveButton", row.get(), "REMOVE", palette::kSky, 56);
+  remove->rect.Place(1, 0.5f, -1000, 0, 300, 170);
+  Object* block = MakeButton(e, "BlockButton", row.get(), "BLOCK", palette::kBerry, 56);
+  block->rect.Place(1, 0.5f, -660, 0, 300, 170);
   return row;
 }
 }  // namespace
@@ -75,6 +80,10 @@ void BuildFriendsScene(Engine& e) {
   MakeText(e, "FriendCodeText", root, "Your Friend Code: ", 72, palette::kInk, true)
       ->rect.Place(0.5f, 0, 0, 30, 2000, 110);
   view->Add<Image>("", Color{1, 1, 1, 0.8f})->cornerRadius = 70;
+  // A school's class-only server says why the list holds only the child: shown when it does.
+  Object* note = MakeText(e, "ClassNoteText", root, "", 80, palette::kInk, true);
+  note->rect.Place(0.5f, 0, 0, 700, 2200, 200);
+  note->SetActive(false);
 
   e.Create("VoiceOver", root)->Add<SoundSource>();
   Social* social = root->Add<Social>();

@@ -10,6 +10,7 @@
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "profiles/ServerCalls.h"
+#include "social/Social.h"
 
 namespace brontix {
 
@@ -22,7 +23,7 @@ void SetLabel(Object& row, const char* name, const std::string& text) {
 bool IsMe(const Leader& a, const GameManager& gm) { return a.id && gm.PublicID && *a.id == *gm.PublicID; }
 }  // namespace
 
-void LeaderboardRow::SetContent(const Leader& a) {
+void LeaderboardRow::SetContent(const Leader& a, bool followerActions) {
   GameManager* gm = GameManager::Instance(engine());
   ThisFriend = a;
   Object& row = owner();
@@ -35,12 +36,49 @@ void LeaderboardRow::SetContent(const Leader& a) {
     if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(a.countrycode);
   if (IsMe(a, *gm))
     if (Image* img = row.Get<Image>()) img->color = MeColor;
+  for (const char* action : {"RemoveButton", "BlockButton"})
+    if (Object* o = row.FindDescendant(action)) o->SetActive(followerActions && !IsMe(a, *gm));
   // Wired here, not at Start, so the row answers a tap from the frame it first shows.
-  if (!wired_)
-    if (Button* b = row.Get<Button>()) {
-      b->AddListener([this] { Click(); });
-      wired_ = true;
-    }
+  if (!wired_) {
+    if (Button* b = row.Get<Button>()) b->AddListener([this] { Click(); });
+    if (Object* o = row.FindDescendant("RemoveButton"))
+      if (Button* b = o->Get<Button>()) b->AddListener([this] { RemoveFollower(); });
+    if (Object* o = row.FindDescendant("BlockButton"))
+      if (Button* b = o->Get<Button>()) b->AddListener([this] { Block(); });
+    wired_ = true;
+  }
+}
+
+void LeaderboardRow::RemoveFollower() {
+  if (acting_) return;
+  StartRoutine(Act("/removefollower", "followerid", ThisFriend.name.value_or("") + " no longer follows you"));
+}
+
+void LeaderboardRow::Block() {
+  if (acting_) return;
+  StartRoutine(Act("/block", "playerid", "You blocked " + ThisFriend.name.value_or("")));
+}
+
+Routine LeaderboardRow::Act(std::string path, std::string field, std::string done) {
+  Engine& e = engine();
+  GameManager* gm = GameManager::Instance(e);
+  acting_ = true;
+  overlay_.Show(e);
+  co_await WaitConnected(e);
+  Form form = gm->FormWithKey();
+  form.Add("id", gm->UserID.value_or("")).Add(field, ThisFriend.id.value_or(""));
+  ServerReply reply = co_await AskServer(e, path, form);
+  overlay_.Hide(e);
+  acting_ = false;
+  if (reply.failed() || reply.body() != "OK") {
+    e.log().Write(path + " failed: " + Log::Shorten(reply.failed() ? reply.transfer->error : reply.body()));
+    gm->ShowToast("Could not reach the server. Please try again.", 3, 0);
+    co_return;
+  }
+  gm->ShowToast(done, 3, 0);
+  // The list is filled again without this row; this behaviour ends with it.
+  if (Object* screen = e.Find("FriendsScreen"))
+    if (auto* social = screen->Get<Social>()) social->RefreshRemote();
 }
 
 void LeaderboardRow::Click() {
@@ -62,6 +100,7 @@ Routine LeaderboardRow::GetProfile() {
   co_await WaitConnected(e);
   Form form = gm->FormWithKey();
   form.Add("id", ThisFriend.id.value_or(""));
+  if (gm->UserID) form.Add("me", *gm->UserID);
   ServerReply reply = co_await AskServer(e, "/getfriend", form);
 
   if (!reply.failed()) e.log().Write(Log::Shorten(reply.body()));

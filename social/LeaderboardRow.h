@@ -1,6 +1,8 @@
 #pragma once
 // One row of a leaderboard or follow list: name, score, level and follow counts, flag; a tap
-// on another player's row fetches that player and opens the friend dialog.
+// on another player's row fetches that player and opens the friend dialog. On the list of
+// followers each row also offers REMOVE (they stop following) and BLOCK (they can never again
+// follow or see the player's news).
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -14,8 +16,11 @@ class LeaderboardRow : public Copyable<LeaderboardRow, Behaviour> {
   static constexpr const char* kTag = "UserRow";
   static constexpr const char* kNotLoadedToast = "Could not reach the server to show this dinosaur. Please try again.";
 
-  void SetContent(const Leader& a);
+  // followerActions: the row is on the player's own list of followers.
+  void SetContent(const Leader& a, bool followerActions = false);
   void Click();
+  void RemoveFollower();
+  void Block();
   void OnDestroy() override;
 
   Leader ThisFriend;
@@ -23,10 +28,13 @@ class LeaderboardRow : public Copyable<LeaderboardRow, Behaviour> {
 
  private:
   Routine GetProfile();
+  // Posts path with the follower's public id in field; on "OK" toasts done and fills the list again.
+  Routine Act(std::string path, std::string field, std::string done);
 
   bool wired_ = false;
   // One fetch at a time: a second tap would open the dialog twice.
   bool fetching_ = false;
+  bool acting_ = false;
   LoadingOverlay overlay_;
 };
 

@@ -98,6 +98,8 @@ Routine Social::Refresh() {
   std::string path = "/followedby";
   if (Screen == kGlobal) {
     path = "/globalleaderboard";
+    // A school's server in class mode shows each child only their classmates.
+    if (gm->UserID) form.Add("me", *gm->UserID);
   } else {
     if (Screen == kFriends) path = "/friendsleaderboard";
     form.Add("id", gm->UserID.value_or(""));
@@ -105,6 +107,10 @@ Routine Social::Refresh() {
   ServerReply reply = co_await AskServer(e, path, form);
 
   auto board = reply.Read<Leaderboard>();
+  if (Object* note = Part("ClassNoteText")) {
+    note->SetActive(board && board->note);
+    if (auto* l = note->Get<Label>(); l && board && board->note) l->text = *board->note;
+  }
   if (!board) {
     e.log().Write(path + " failed: " + Log::Shorten(reply.why));
   } else if (content && LeaderboardRow) {
@@ -112,7 +118,7 @@ Routine Social::Refresh() {
                      [](const Leader& a, const Leader& b) { return a.score > b.score; });
     for (const Leader& leader : board->leaderboard) {
       Object* row = e.Instantiate(*LeaderboardRow, content);
-      if (auto* r = row->Get<brontix::LeaderboardRow>()) r->SetContent(leader);
+      if (auto* r = row->Get<brontix::LeaderboardRow>()) r->SetContent(leader, Screen == kFollowingMe);
     }
   }
   overlay_.Hide(e);

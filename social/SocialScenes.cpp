@@ -9,6 +9,7 @@ void RegisterSocialScenes(Engine& engine) {
   engine.RegisterScene("FriendModal", BuildFriendModalScene);
   engine.RegisterScene("AddFriend", BuildAddFriendScene);
   engine.RegisterScene("NewsFeed", BuildNewsFeedScene);
+  engine.RegisterScene("ReportDialog", BuildReportDialogScene);
 }
 
 }  // namespace brontix

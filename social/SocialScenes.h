@@ -1,5 +1,5 @@
 #pragma once
-// The social screens: "Friends", "FriendModal", "AddFriend" and "NewsFeed".
+// The social screens: "Friends", "FriendModal", "AddFriend", "NewsFeed" and "ReportDialog".
 namespace brontix {
 
 class Engine;
@@ -11,5 +11,6 @@ void BuildFriendsScene(Engine& e);
 void BuildFriendModalScene(Engine& e);
 void BuildAddFriendScene(Engine& e);
 void BuildNewsFeedScene(Engine& e);
+void BuildReportDialogScene(Engine& e);
 
 }  // namespace brontix

@@ -223,7 +223,7 @@ std::string Summary(const std::vector<int>& v) {
   char text[80];
   std::snprintf(text, sizeof text, "%d (%d-%d)", got[got.size() / 2], got.front(), got.back());
   std::string out = text;
-  if (got.size() < v.size()) out += " " + std::to_string(v.size() - got.size()) + " never";
+  if (got.size() < v.size()) out += ", " + std::to_string(v.size() - got.size()) + " never";
   return out;
 }
 
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
               command.empty() ? "built-in" : ("outside (" + command + ")").c_str(), population.c_str(),
               scheduleName.c_str(), seeds, maxSessions);
   std::printf("fewest sessions the spacing rule allows: %d\n", FewestAllowed(schedule));
-  std::printf("%-10s %9s  %-18s %-18s %-18s %-18s %-14s %s\n", "chooser", "questions", "90% by game",
+  std::printf("%-10s %9s  %-24s %-24s %-24s %-24s %-20s %s\n", "chooser", "questions", "90% by game",
               "144 by game", "90% by memory", "144 by memory", "unknown met", "memory at game 144");
   for (const Row& r : rows) {
     std::vector<int> to90, toAll, m90, mAll, met;
@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
       questions += o.questions;
     }
     const bool tells = command.empty();
-    std::printf("%-10s %9.1f  %-18s %-18s %-18s %-18s %-14s %s\n", r.name, questions / static_cast<double>(r.runs.size()),
+    std::printf("%-10s %9.1f  %-24s %-24s %-24s %-24s %-20s %s\n", r.name, questions / static_cast<double>(r.runs.size()),
                 Summary(to90).c_str(), Summary(toAll).c_str(), tells ? Summary(m90).c_str() : "-",
                 tells ? Summary(mAll).c_str() : "-", tells ? Summary(met).c_str() : "-",
                 tells ? Share(atAll).c_str() : "-");

@@ -33,13 +33,21 @@ function request()
   elseif route == "globalleaderboard" then
     return wrk.format("POST", "/globalleaderboard", form, "apikey=" .. key)
   end
+  -- A play the server takes: up to 72 right answers of 0.4 to 1 s and 24 wrong ones in its
+  -- 73 s, a score within what they earn, stamped now.
   local b = {"apikey=" .. key, "id=" .. players[math.random(#players)], "name=LOADREX",
              "score=" .. math.random(0, 100000), "levelid=" .. levels[math.random(#levels)], "levelcreator=X",
-             "levelscore=" .. math.random(0, 2000), "playtime=73.25043", "timestamp=1700000000"}
+             "levelscore=" .. math.random(0, 1000), "playtime=73.25043", "timestamp=" .. os.time()}
   for i = 0, 11 do
-    b[#b + 1] = "corrects" .. i .. "=" .. row(3)
-    b[#b + 1] = "incorrects" .. i .. "=" .. row(2)
-    b[#b + 1] = "correcttimes" .. i .. "=" .. row(900)
+    local right, times = {}, {}
+    for j = 1, 12 do
+      right[j] = i < 6 and math.random(0, 1) or 0
+      times[j] = tostring(right[j] * math.random(40, 100))
+      right[j] = tostring(right[j])
+    end
+    b[#b + 1] = "corrects" .. i .. "=" .. table.concat(right, "%2C")
+    b[#b + 1] = "incorrects" .. i .. "=" .. (i < 2 and row(1) or row(0))
+    b[#b + 1] = "correcttimes" .. i .. "=" .. table.concat(times, "%2C")
   end
   return wrk.format("POST", "/save", form, table.concat(b, "&"))
 end

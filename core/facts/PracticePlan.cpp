@@ -106,14 +106,22 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   const int reviewSlots = std::min<int>(static_cast<int>(due.size()), unlearnt ? kMaxReviews : kQuestions);
   const int perNew = 2 + kKnownPerNew;
   int newCount = std::min({kMaxNew, (kQuestions - kKnownBeforeNew) / perNew, (kQuestions - reviewSlots) / 2});
-  // While the sweep mostly finds facts the child knows, it goes on before any new fact is
-  // taught: placing a fact takes one question, teaching it five.
   int asked = 0, met = 0;
   for (int i = 0; i < FactBook::kFacts; ++i) {
     asked += book.at(i).asked() ? 1 : 0;
     met += book.at(i).met() ? 1 : 0;
   }
-  if (asked < FactBook::kFacts && met * 4 >= asked * 3) newCount = 0;
+  // While the sweep mostly finds facts the child knows, it goes on before any new fact is
+  // taught: placing a fact takes one question, teaching it five. While it mostly finds facts
+  // the child does not know, it pauses once enough of them wait to be taught.
+  const bool placing = met * 4 >= asked * 3;
+  const bool sweeping = asked < FactBook::kFacts && (placing || asked - met < kMaxWaiting);
+  if (sweeping && placing) newCount = 0;
+  // A child still struggling with many facts just met gets fewer new ones: the room goes to
+  // the facts in hand instead.
+  int struggling = 0;
+  for (int i = 0; i < FactBook::kFacts; ++i) struggling += book.at(i).box == 1 ? 1 : 0;
+  if (struggling > kMaxStruggling) newCount = std::min(newCount, struggling > 2 * kMaxStruggling ? 0 : 1);
   // Until 3 facts are known the easiest new ones rehearse each other; from then on known
   // facts go round between the new ones.
   const std::vector<int> fresh = ChooseNew(book, newCount);
@@ -171,7 +179,8 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   // soonest, then round again with the facts just met among them.
   while (static_cast<int>(out.size()) < kQuestions && nextKnown < reviews) askKnown(1);
   // Shuffled, so the hard end of a sweep does not come as a run of misses that stops it.
-  std::vector<int> sweep = ChooseSweep(book, kQuestions - static_cast<int>(out.size()));
+  std::vector<int> sweep;
+  if (sweeping) sweep = ChooseSweep(book, kQuestions - static_cast<int>(out.size()));
   for (int i = static_cast<int>(sweep.size()) - 1; i > 0; --i)
     std::swap(sweep[static_cast<size_t>(i)], sweep[static_cast<size_t>(draw(0, i))]);
   for (int f : sweep) ask(f, false, true);

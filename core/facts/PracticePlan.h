@@ -28,6 +28,8 @@ class PracticePlan {
   static constexpr int kKnownPerNew = 3;
   static constexpr int kKnownBeforeNew = 2;
   static constexpr int kMaxReviews = 16;  // while facts remain unlearnt
+  static constexpr int kMaxStruggling = 12;  // facts in box 1 before new ones slow down (twice: stop)
+  static constexpr int kMaxWaiting = 8;      // facts known to be unknown before sweeps pause
 
   // Draws a whole number in [lo, hi]; the plan uses it for forms and ties.
   using Draw = std::function<int(int lo, int hi)>;

@@ -72,8 +72,13 @@
       form.audio.checked = c.arrangements.audio;
       form.nextbutton.checked = c.arrangements.nextbutton;
 
+      // Refused results show beside the name, so tampering or a broken device is seen, not silence.
+      const refused = (r) => r.refused > 0
+        ? el("span", { class: "refused" }, `${r.refused} ${r.refused === 1 ? "result" : "results"} could not be counted this week`)
+        : null;
       const rows = data.children.map((r) => [
-        { node: el("a", { href: `child.html?class=${c.id}&member=${r.member}` }, r.name), sort: r.name },
+        { node: el("span", {}, el("a", { href: `child.html?class=${c.id}&member=${r.member}` }, r.name), refused(r)),
+          sort: r.name },
         { text: String(r.level), sort: r.level },
         { text: brontix.minutes(r.weekSeconds), sort: r.weekSeconds },
         { text: r.fluent === null ? "—" : `${r.fluent} of 144`, sort: r.fluent === null ? -1 : r.fluent },
@@ -105,6 +110,26 @@
       $("hardest").replaceChildren(...(data.hardest.length
         ? data.hardest.map((f) => el("li", {}, `${f.a} × ${f.b}: ${f.wrong} wrong of ${f.right + f.wrong}`))
         : [el("li", { class: "note" }, "No wrong answers yet.")]));
+      const reports = (await get(`api/reports?classid=${encodeURIComponent(id)}`)).reports;
+      const act = (r) => {
+        const level = r.kind === "level";
+        if (level && r.hidden) return { text: "Hidden", sort: 1 };
+        return { node: el("button", { type: "button", class: "quiet", "data-report": String(r.id), onclick: async () => {
+            if (!confirm(level ? `Hide the level "${r.reported}" from every list?`
+                               : `Give ${r.child} a safe name (their dinosaur's ending alone)?`)) return;
+            try { await post(level ? "api/reports/hidelevel" : "api/reports/rename", { classid: c.id, target: r.target }); await load(); }
+            catch (e) { showError(error, e); } } }, level ? "HIDE LEVEL" : "RENAME"), sort: 0 };
+      };
+      $("reports").replaceChildren(reports.length
+        ? brontix.sortable(["Child", "Reported", "What", "Why", "When", ""], reports.map((r) => [
+            { text: r.child, sort: r.child },
+            { text: r.kind === "level" ? "a level" : "the name", sort: r.kind },
+            { text: r.reported, sort: r.reported },
+            { text: r.reason, sort: r.reason },
+            { text: brontix.when(r.at), sort: r.at },
+            act(r),
+          ]))
+        : el("p", { class: "note" }, "No reports."));
       $("checks").replaceChildren(data.checks.length
         ? brontix.chart(data.checks.map((p) => ({ value: p.average, label: brontix.day(p.day) })), "Average check score by day")
         : el("p", { class: "note" }, "No tables check taken yet."));

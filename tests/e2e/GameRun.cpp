@@ -57,4 +57,15 @@ GameResult RunGame(const std::vector<std::string>& args, const std::string& dir)
   return FinishGame(StartGame(args, dir), dir);
 }
 
+MadePlayer MakeSam(const Api& api, const std::string& prefix) {
+  const std::string pid = std::to_string(getpid());
+  MadePlayer p;
+  p.device = prefix + "-0000-4000-8000-" + std::string(12 - pid.size(), '0') + pid;
+  const Reply made = api.Post("/new", {{"uuid", p.device}, {"name", "SAMRANNOSAURUS REX"}, {"age", "1"},
+                                       {"dinotype", "0"}, {"dinocolor", "33AA55"}, {"countrycode", "NZ"},
+                                       {"country", "New Zealand"}, {"test", "SAM"}});
+  if (made.status == 200) p.id = made.body;
+  return p;
+}
+
 }  // namespace brontix::test

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/server/Api.h"
+
 namespace brontix::test {
 
 struct GameResult {
@@ -20,5 +22,13 @@ int StartGame(const std::vector<std::string>& args, const std::string& dir, cons
 GameResult FinishGame(int pid, const std::string& dir);
 // What the running game has written so far.
 std::string GameOutput(const std::string& dir);
+
+// Sam, made through the server as a child in New Zealand (so no school question) on a device
+// id of this process's own whose first block is `prefix` (8 hex digits).
+struct MadePlayer {
+  std::string device;
+  std::string id;  // the secret code; empty when the server refused
+};
+MadePlayer MakeSam(const Api& api, const std::string& prefix);
 
 }  // namespace brontix::test

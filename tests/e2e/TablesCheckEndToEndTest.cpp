@@ -3,7 +3,6 @@
 // taken offline waits on the device and goes once the network is back. The test reads back
 // what the server kept and what the results page showed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <numeric>
@@ -42,13 +41,8 @@ TEST(TablesCheckEndToEnd, ACheckFromTheMainMenuIsKeptCountedAndShownAndAnOffline
   ServerProcess server({dir.File("brontix.db"), {"--api-key", kKey, "--country-code", "NZ", "--country", "New Zealand"}, {}});
   ASSERT_TRUE(server.Started()) << server.FirstLine();
   Api api(server.Port(), kKey);
-  const std::string pid = std::to_string(getpid());
-  const std::string device = "c4ec0000-0000-4000-8000-" + std::string(12 - pid.size(), '0') + pid;
-  const Reply made = api.Post("/new", {{"uuid", device}, {"name", "SAMRANNOSAURUS REX"}, {"age", "1"},
-                                       {"dinotype", "0"}, {"dinocolor", "33AA55"}, {"countrycode", "NZ"},
-                                       {"country", "New Zealand"}, {"test", "SAM"}});
-  ASSERT_EQ(made.status, 200) << made.body;
-  const std::string id = made.body;
+  const auto [device, id] = MakeSam(api, "c4ec0000");
+  ASSERT_FALSE(id.empty());
 
   const std::string host = "127.0.0.1:" + std::to_string(server.Port());
   GameResult run = RunGame({"--server", "http://" + host, "--api-key", kKey, "--geo-host", host, "--device-id", device,

@@ -225,6 +225,73 @@ TEST(PracticePlan, AChildWhoKnowsMostFactsMeetsEveryUnknownOneWithinThreeSession
   for (int i = 0; i < 144; ++i) EXPECT_TRUE(book.at(i).asked()) << i;
 }
 
+TEST(PracticePlan, TheSweepAndNewFactsFollowHowTheChildIsDoing) {
+  struct Case {
+    const char* name;
+    int inBoxOne, inBoxThree, waiting;
+    size_t newFacts;
+    bool sweep;
+  };
+  for (const Case& c : {
+           Case{"mostly placed: sweep on, nothing taught yet", 0, 100, 10, 0, true},
+           Case{"mostly unknown, few waiting: sweep on beside new facts", 4, 0, 6, 3, true},
+           Case{"mostly unknown, enough waiting: no sweep", 4, 0, 8, 4, false},
+           Case{"struggling with many just met: one new fact", 13, 0, 6, 1, true},
+           Case{"struggling with very many: no new fact", 25, 0, 10, 0, false},
+       }) {
+    FactBook book;
+    std::vector<int> order;
+    for (int i = 0; i < 144; ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](int a, int b) { return PracticePlan::Difficulty(a) < PracticePlan::Difficulty(b); });
+    size_t k = 0;
+    for (int i = 0; i < c.inBoxOne; ++i) Place(book, order[k++], 1, kStart + kDay);
+    for (int i = 0; i < c.inBoxThree; ++i) Place(book, order[k++], 3, kStart + kDay);
+    for (int i = 0; i < c.waiting; ++i) Unplaced(book, {order[k++]});
+    const auto plan = PracticePlan::Build(book, kStart, Seeded(11));
+    std::set<int> fresh;
+    bool swept = false;
+    for (const auto& q : plan) {
+      if (q.isNew) fresh.insert(q.fact);
+      swept |= q.sweep;
+    }
+    EXPECT_EQ(fresh.size(), c.newFacts) << c.name;
+    EXPECT_EQ(swept, c.sweep) << c.name;
+    ExpectSound(book, kStart, plan);
+  }
+}
+
+// Eight weeks on Mondays, Wednesdays and Fridays, by a child who is right from the second
+// time a fact is asked but slow one time in four: reviews never fill the session while facts
+// wait, new facts keep coming every week, and the intervals follow the child's two-day gaps.
+TEST(PracticePlan, AThreeAWeekPlayerIsNotBuriedInReviews) {
+  FactBook book;
+  std::map<int, int> timesSeen;
+  auto draw = Seeded(12);
+  int session = 0, metBefore = 0;
+  for (int week = 0; week < 8; ++week) {
+    for (int weekday : {0, 2, 4}) {
+      std::int64_t now = kStart + (week * 7 + weekday) * kDay;
+      const auto plan = PracticePlan::Build(book, now, draw);
+      ExpectSound(book, now, plan);
+      PracticeSession s(plan);
+      while (auto q = s.Current()) {
+        const int seen = timesSeen[q->fact]++;
+        const bool right = seen > 0;
+        const int ms = right && (seen + session) % 4 ? 1800 : 4000;
+        book.Record(q->fact, {now, ms, right});
+        s.Answer(right, book.InTime(ms));
+        now += 7;
+      }
+      ++session;
+    }
+    EXPECT_GT(book.MetCount(), metBefore) << "week " << week << ": no new fact";
+    metBefore = book.MetCount();
+  }
+  EXPECT_EQ(book.PlayGapDays(), 2);
+  EXPECT_GT(book.FluentCount(), 20);
+}
+
 TEST(PracticePlan, EachNewFactComesWithThreeKnownOnesEvenWhenFewAreKnown) {
   FactBook book;
   for (int t : {1, 2, 3, 4}) Place(book, Fact(10, t), 2, kStart + kDay);  // four known, none due

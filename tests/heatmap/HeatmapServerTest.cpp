@@ -2,6 +2,8 @@
 // comes back on the board, and the main menu's button opens it.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "core/ResultUpload.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -55,7 +57,7 @@ TEST_F(HeatmapServer, TwoSavedPlaysShowTheirSumsAndAverages) {
     h.gm.Corrects[6][7] = 1;
     h.gm.Incorrects[6][7] = play;
     h.gm.CorrectTimes[6][7] = play ? 250 : 150;
-    Form f = ResultUpload::BuildForm(h.gm, 20, 1766448000);
+    Form f = ResultUpload::BuildForm(h.gm, 20, std::time(nullptr));
     f.fields.erase(f.fields.begin());  // the test server client adds its own key
     ASSERT_NE(server.Post("/save", f).find("stats"), std::string::npos);
   }

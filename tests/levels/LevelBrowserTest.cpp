@@ -46,10 +46,12 @@ TEST_F(Browser, EmptyFirstPageShowsNoRowsButOffersMore) {
   FakeHttp::Request* r = PressTab("SortNewest");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->url, h.gm.ServerURL + "/levels");
-  ASSERT_EQ(r->form.fields.size(), 3u);
+  ASSERT_EQ(r->form.fields.size(), h.gm.UserID ? 4u : 3u);
   EXPECT_EQ(r->form.fields[0], (std::pair<std::string, std::string>{"apikey", h.gm.apiKey}));
   EXPECT_EQ(r->form.fields[1], (std::pair<std::string, std::string>{"page", "0"}));
   EXPECT_EQ(r->form.fields[2], (std::pair<std::string, std::string>{"sortby", "timestamp"}));
+  // A signed-in player's code, so a school's class-only server lists the class's levels.
+  if (h.gm.UserID) EXPECT_EQ(r->form.fields[3], (std::pair<std::string, std::string>{"me", *h.gm.UserID}));
   EXPECT_TRUE(Loaded("Loading"));
 
   FakeHttp::Reply(r, Page({}));

@@ -5,6 +5,7 @@
 #include "core/RecordReader.h"
 #include "platform/Image.h"
 #include "platform/Media.h"
+#include "platform/TextInput.h"
 #include "profiles/DinoChooser.h"
 #include "tests/profiles/ServerGame.h"
 
@@ -105,6 +106,31 @@ TEST(CreateProfile, ArrowsStopAtBothEndsWithoutAVoice) {
   g.h.Frames(1);
   // One dinosaur on the stand, the others gone.
   EXPECT_EQ(g.h.Find("DinoChooser")->children().size(), 1u);
+}
+
+// The field keeps letters only, as the server takes them: digits, spaces and symbols never show.
+TEST(CreateProfile, TheNameFieldTakesLettersOnly) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  struct Case {
+    const char* typed;
+    const char* kept;
+  } cases[] = {{"sam7", "sam"}, {"ADD ME 0770", "ADDME"}, {"evil.guy@12", "evilguy"}, {"\xC3\x89lodie", "\xC3\x89lodie"},
+               {"\xC5\x81ukasz!", "\xC5\x81ukasz"}, {"ab\xE2\x80\xAE" "cd", "abcd"}, {"123 $%", ""},
+               {"abcdefghijklmnop", "abcdefghijkl"}};
+  for (const auto& c : cases) {
+    g.h.Type("NameText", c.typed);
+    EXPECT_EQ(g.h.Find("NameText")->Get<TextInput>()->text(), c.kept) << c.typed;
+  }
+  g.h.Type("NameText", "zo\xC3\xAB 9");
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect" && !g.h.Tagged("UserRow").empty(); }));
+  ASSERT_EQ(g.DevicePlayers().size(), 1u);
+  EXPECT_EQ(g.DevicePlayers()[0].rfind("ZO\xC3\xAB" "RANNOSAURUS REX (", 0), 0u) << g.DevicePlayers()[0];
 }
 
 TEST(CreateProfile, EmptyNameStaysOnTheNamePage) {

@@ -1,5 +1,7 @@
 #include "tests/profiles/LocalServer.h"
 
+#include <cstdio>
+
 #include <chrono>
 #include <thread>
 
@@ -42,6 +44,17 @@ std::string LocalServer::NewPlayer(const std::string& device, const std::string&
       .Add("country", "United Kingdom")
       .Add("test", typed);
   return Post("/new", f);
+}
+
+std::string LocalServer::Operator(const std::string& args) const {
+  const std::string cmd = std::string(BRONTIX_SERVER_BIN) + " --db " + database() + " " + args + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  return out;
 }
 
 std::string LocalServer::PublicId(const std::string& code) {

@@ -29,6 +29,8 @@ class LocalServer {
   std::string Post(const std::string& path, Form fields);
   // Makes a player bound to the device; returns its secret code.
   std::string NewPlayer(const std::string& device, const std::string& typed, int dinotype = 0);
+  // Runs one of the server's operator commands on this database ("--reports"); what it printed.
+  std::string Operator(const std::string& args) const;
   // The public id (friend code) of the player with this secret code; empty when unknown.
   std::string PublicId(const std::string& code);
 

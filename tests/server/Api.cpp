@@ -22,7 +22,7 @@ std::string Escape(const std::string& s) {
 
 Reply From(const httplib::Result& r) {
   if (!r) return {};
-  return {r->status, r->body};
+  return {r->status, r->body, r->get_header_value("Retry-After")};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 struct Reply {
   int status = 0;  // 0 when the transfer failed
   std::string body;
+  std::string retryAfter;  // the Retry-After header, when sent
 };
 
 // Posts forms the way the game does: URL-encoded, "apikey" first.

@@ -42,8 +42,8 @@ struct Form25 {
 
 class CheckResultTest : public ServerTest {
  protected:
-  Fields CheckForm(const std::string& id, const std::string& checkid, const Form25& f, int64_t when = 1766534400) {
-    return {{"id", id},          {"checkid", checkid},         {"timestamp", std::to_string(when)},
+  Fields CheckForm(const std::string& id, const std::string& checkid, const Form25& f, int64_t when = 0) {
+    return {{"id", id},          {"checkid", checkid},         {"timestamp", std::to_string(when ? when : Now())},
             {"practice", "0"},   {"questions", f.Questions()}, {"answers", f.Answers()},
             {"times", f.Times()}};
   }
@@ -62,14 +62,15 @@ TEST_F(CheckResultTest, AResultIsKeptWithItsAnswersAndCountedInTheStatistics) {
   f.answers[3] = "";  // nothing typed: no answer, as a level's time-out is none
   f.answers[4] = "7";
   f.answers[5] = "0" + f.answers[5];  // a leading zero is not the answer the child meant
-  const Reply r = Post("/checkresult", CheckForm(id, "c1", f));
+  const std::int64_t taken = Now() - 60;
+  const Reply r = Post("/checkresult", CheckForm(id, "c1", f, taken));
   ASSERT_EQ(r.status, 200) << r.body;
 
   CheckHistory h = History(id);
   ASSERT_EQ(h.checks.size(), 1u);
   const CheckRecord& c = h.checks[0];
   EXPECT_EQ(c.checkid, "c1");
-  EXPECT_EQ(c.timestamp, 1766534400);
+  EXPECT_EQ(c.timestamp, taken);
   EXPECT_EQ(c.score, 22);
   ASSERT_EQ(c.questions.size(), 25u);
   for (int i = 0; i < 25; ++i) {
@@ -103,9 +104,12 @@ TEST_F(CheckResultTest, HistoryHoldsTheLatestTwentyOldestFirst) {
   const std::string id = NewPlayer("SAM");
   const std::string other = NewPlayer("TOM", "22222222-2222-4222-8222-222222222222");
   Form25 f;
+  const std::int64_t first = Now() - 1800;
   for (int i = 0; i < 23; ++i) {
+    SinceLastResult(id, 60);  // a check of 55 s each minute
     f.answers[0] = i % 2 ? "1" : std::to_string(f.n1[0] * f.n2[0]);
-    ASSERT_EQ(Post("/checkresult", CheckForm(id, "k" + std::to_string(i), f, 1766534400 + i)).status, 200);
+    const Reply r = Post("/checkresult", CheckForm(id, "k" + std::to_string(i), f, first + 60 * i));
+    ASSERT_EQ(r.status, 200) << i << ": " << r.body;
   }
   ASSERT_EQ(Post("/checkresult", CheckForm(other, "k0", f)).status, 200) << "check ids are the device's own";
   CheckHistory h = History(id);

@@ -77,30 +77,37 @@ class ClusterTest : public ServerTest {
   std::unique_ptr<Cluster> cluster_;
 };
 
+// Twenty saves at once for each of ten players, spread over the four servers.
 TEST_F(ClusterTest, ConcurrentSavesOverFourServersAddUpExactly) {
   ASSERT_EQ(cluster_->Servers().size(), 4u);
-  const std::string id = NewPlayer("ANNA");
-  const std::string level = *AddLevel(id).levelid;
+  constexpr int kPlayers = 10;
   constexpr int kSaves = 200;
+  std::vector<std::string> ids;
+  for (int p = 0; p < kPlayers; ++p) ids.push_back(NewPlayer("KID" + LettersFor(p)));
+  const std::string level = *AddLevel(ids[0]).levelid;
   std::vector<std::thread> threads;
   std::vector<int> status(kSaves);
   for (int i = 0; i < kSaves; ++i)
     threads.emplace_back([&, i] {
+      // Save i is player i % 10's k-th, k = i / 10: a right answer and k % 3 misses in its 1.5 s.
       Grids g;
       g.corrects[i % 12][(i / 12) % 12] = 1;
-      g.incorrects[0][0] = i;
-      status[static_cast<size_t>(i)] = Post("/save", SaveForm(id, i, level, i, "1.5", g)).status;
+      g.correcttimes[i % 12][(i / 12) % 12] = 50;
+      g.incorrects[0][0] = i / 10 % 3;
+      status[static_cast<size_t>(i)] = Post("/save", SaveForm(ids[i % kPlayers], i, level, i, "1.5", g)).status;
     });
   for (auto& t : threads) t.join();
   for (int s : status) ASSERT_EQ(s, 200);
 
-  const auto stats = Read<Stats>(Post("/stats", {{"id", id}}));
   int corrects = 0;
-  for (int k = 1; k <= 12; ++k)
-    for (int v : stats.corrects.Row(k)) corrects += v;
+  for (const auto& id : ids) {
+    const auto stats = Read<Stats>(Post("/stats", {{"id", id}}));
+    for (int k = 1; k <= 12; ++k)
+      for (int v : stats.corrects.Row(k)) corrects += v;
+    EXPECT_EQ(stats.incorrects.row1[0], 19);  // 0 + 1 + 2 + 0 + ... over k = 0..19
+    EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).timePlayed, 30);
+  }
   EXPECT_EQ(corrects, kSaves);
-  EXPECT_EQ(stats.incorrects.row1[0], kSaves * (kSaves - 1) / 2);
-  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", id}})).timePlayed, 300);
   const auto l = Read<Level>(Post("/level", {{"id", level}}));
   EXPECT_EQ(l.playcount, kSaves);
   EXPECT_EQ(l.topscore.score, kSaves - 1);

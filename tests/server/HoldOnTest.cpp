@@ -93,12 +93,15 @@ TEST_F(HoldOnTest, PipelinedRequestsAreAnsweredInOrder) {
 TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   const std::string id = NewPlayer("ANNA");
   Save(id, 60, "OFFICIAL1", 60);
+  // Ten saves each from four children: more than one child could send in a moment would be refused.
+  const std::string others[] = {id, NewPlayer("BEN", "22222222-2222-4222-8222-222222222222"), NewPlayer("CAT", "33333333-3333-4333-8333-333333333333"),
+                                NewPlayer("DAN", "44444444-4444-4444-8444-444444444444")};
   std::unique_ptr<server::SqliteConnection> sqlite;
   std::unique_ptr<server::PgConnection> pg;
   if (OnPostgres()) {
     pg = std::make_unique<server::PgConnection>(db_);
     pg->Exec("BEGIN");
-    pg->Run("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", {id});
+    pg->Run("SELECT 1 FROM players FOR UPDATE");
   } else {
     sqlite = std::make_unique<server::SqliteConnection>(db_);
     sqlite->Exec("BEGIN IMMEDIATE");
@@ -110,7 +113,7 @@ TEST_F(HoldOnTest, AnOutsideLockFailsSavesWith503AndReadsGoOn) {
   std::vector<std::thread> threads;
   for (int i = 0; i < kSaves; ++i)
     threads.emplace_back([&, i] {
-      replies[static_cast<size_t>(i)] = Post("/save", SaveForm(id, 1000 + i, "OFFICIAL1", 1000 + i, "1", {}));
+      replies[static_cast<size_t>(i)] = Post("/save", SaveForm(others[i % 4], 1000 + i, "OFFICIAL1", 1000 + i, "1", {}));
       ++finished;
     });
   int reads = 0;

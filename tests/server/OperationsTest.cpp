@@ -84,7 +84,7 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   Post("/addfriend", {{"id", anna}, {"friendid", PublicId(ben)}});
   Post("/like", {{"levelid", level}, {"playerid", anna}});
   ASSERT_EQ(Post("/allocate", {{"uuid", "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb"}, {"id", anna}}).body, "OK");
-  ASSERT_EQ(Post("/answers", {{"id", anna}, {"batch", "b1"}, {"timestamp", "1766448000"}, {"answers", "5x5:1:1000:1"}})
+  ASSERT_EQ(Post("/answers", {{"id", anna}, {"batch", "b1"}, {"timestamp", std::to_string(Now())}, {"answers", "5x5:1:1000:1"}})
                 .status,
             200);
   // A class of a teacher's, joined before the play so the class pages count it.
@@ -93,7 +93,9 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
   ASSERT_EQ(joined.status, 200) << joined.body;
   Grids g;
   g.corrects[2][6] = 4;
+  g.correcttimes[2][6] = 800;  // 2 s each
   Save(anna, 0, "OFFICIAL1", 40, g);
+  SinceLastResult(anna, 600);  // the check below lasts longer than this test
   // A tables check: 25 questions, 2 x 2 to 4 x 4, nothing typed (the PostgreSQL store keeps none yet).
   const char* kind = std::getenv("BRONTIX_TEST_STORE");
   const bool keepsChecks = !(kind && std::string(kind) == "postgresql");
@@ -103,7 +105,7 @@ TEST_F(OperationsTest, ExportPrintsAllThatIsHeldAndDeletePlayerRemovesIt) {
     times += (i ? "," : "") + std::string("6000");
   }
   if (keepsChecks)
-    ASSERT_EQ(Post("/checkresult", {{"id", anna}, {"checkid", "c1"}, {"timestamp", "1766448000"}, {"practice", "0"},
+    ASSERT_EQ(Post("/checkresult", {{"id", anna}, {"checkid", "c1"}, {"timestamp", std::to_string(Now())}, {"practice", "0"},
                                   {"questions", questions}, {"answers", answers}, {"times", times}})
                 .status,
             200);

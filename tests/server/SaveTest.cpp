@@ -124,6 +124,7 @@ TEST_F(SaveTest, ALevelScoreTheAnswersCannotHaveEarnedIsRefused) {
   for (const Case c : {Case{0, 3, "shared"}, Case{1, 3, "shared"}, Case{15, 3, "shared"}, Case{16, 10, "OFFICIAL1"}}) {
     Grids g;
     g.corrects[1][6] = c.right;
+    g.correcttimes[1][6] = 50 * c.right;  // half a second each
     const int streak = c.right / 15 * 1800 + (c.right % 15 >= 3 ? 100 : 0);
     const int best = 7 * c.right + streak + 500 * (c.right + c.lives + 1);
     const std::string id = std::string(c.id) == "shared" ? level : c.id;
@@ -137,38 +138,50 @@ TEST_F(SaveTest, ALevelScoreTheAnswersCannotHaveEarnedIsRefused) {
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).playcount, 3);
 }
 
-// 200 saves at once for one player: every grid cell and every second counts.
+// 200 saves at once, twenty for each of ten players: every grid cell and every second counts.
 TEST_F(SaveTest, ConcurrentSavesLoseNothing) {
   // One test client stands for many devices here.
   Stop(SIGTERM);
   StartWith({"--max-connections-per-address", "1000"});
-  const std::string id = NewPlayer("ANNA");
-  const std::string level = *AddLevel(id).levelid;
+  constexpr int kPlayers = 10;
   constexpr int kSaves = 200;
+  std::vector<std::string> ids;
+  for (int p = 0; p < kPlayers; ++p) ids.push_back(NewPlayer("KID" + LettersFor(p)));
+  const std::string level = *AddLevel(ids[0]).levelid;
   std::vector<std::thread> threads;
   std::vector<int> status(kSaves);
   for (int i = 0; i < kSaves; ++i)
     threads.emplace_back([&, i] {
+      // Save i is player i % 10's k-th, k = i / 10: one right answer in a cell of its own
+      // and k % 3 misses of 1 x 1, all within the play's 1.5 s.
       Grids g;
       g.corrects[i % 12][(i / 12) % 12] = 1;
-      g.incorrects[0][0] = i;
-      g.correcttimes[5][5] = 3;
-      status[static_cast<size_t>(i)] = Post("/save", SaveForm(id, i, level, 1, "1.5", g)).status;
+      g.correcttimes[i % 12][(i / 12) % 12] = 50;
+      g.incorrects[0][0] = i / 10 % 3;
+      status[static_cast<size_t>(i)] = Post("/save", SaveForm(ids[i % kPlayers], i, level, 1, "1.5", g)).status;
     });
   for (auto& t : threads) t.join();
   for (int s : status) ASSERT_EQ(s, 200);
 
-  const auto stats = Read<Stats>(Post("/stats", {{"id", id}}));
   int corrects = 0;
-  for (int k = 1; k <= 12; ++k)
-    for (int v : stats.corrects.Row(k)) corrects += v;
+  for (int p = 0; p < kPlayers; ++p) {
+    const auto stats = Read<Stats>(Post("/stats", {{"id", ids[p]}}));
+    int mine = 0, times = 0;
+    for (int k = 1; k <= 12; ++k) {
+      for (int v : stats.corrects.Row(k)) mine += v;
+      for (int v : stats.correcttimes.Row(k)) times += v;
+    }
+    EXPECT_EQ(mine, 20) << p;
+    EXPECT_EQ(times, 20 * 50) << p;
+    EXPECT_EQ(stats.incorrects.row1[0], 19) << p;  // 0 + 1 + 2 + 0 + ... over k = 0..19
+    corrects += mine;
+    const auto profile = Read<Profile>(Post("/user", {{"id", ids[p]}}));
+    EXPECT_EQ(profile.timePlayed, 30) << p;
+    EXPECT_EQ(profile.score, 20) << p;
+  }
   EXPECT_EQ(corrects, kSaves);
-  EXPECT_EQ(stats.corrects.row1[0], 2);  // saves 0 and 144
-  EXPECT_EQ(stats.incorrects.row1[0], kSaves * (kSaves - 1) / 2);
-  EXPECT_EQ(stats.correcttimes.row6[5], 3 * kSaves);
-  const auto p = Read<Profile>(Post("/user", {{"id", id}}));
-  EXPECT_EQ(p.timePlayed, 300);
-  EXPECT_EQ(p.score, kSaves);
+  // 1 x 1 right in saves 0 and 144: players 0 and 4.
+  EXPECT_EQ(Read<Stats>(Post("/stats", {{"id", ids[4]}})).corrects.row1[0], 1);
   EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).playcount, kSaves);
 }
 
@@ -176,6 +189,7 @@ TEST_F(SaveTest, AnsweredSaveSurvivesSigkill) {
   const std::string id = NewPlayer("ANNA");
   Grids g;
   g.corrects[6][7] = 5;
+  g.correcttimes[6][7] = 1000;
   ASSERT_EQ(Save(id, 0, "OFFICIAL1", 777, g).score, 777);
   EXPECT_EQ(Stop(SIGKILL), 128 + SIGKILL);
 

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+
+#include "server/PgConnection.h"
+#include "server/SqliteConnection.h"
 
 namespace brontix::test {
 namespace {
@@ -106,6 +110,21 @@ Level ServerTest::AddLevel(const std::string& creator, const std::string& name,
                                         {"timestamp", std::to_string(at)}}));
 }
 
+std::int64_t ServerTest::Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+void ServerTest::SinceLastResult(const std::string& id, int seconds) const {
+  const std::int64_t millis = static_cast<std::int64_t>(seconds) * 1000;
+  if (OnPostgres()) {
+    server::PgConnection(db_).Run("UPDATE play_clocks SET until = until - $1 WHERE playerid = $2",
+                                  {std::to_string(millis), id});
+  } else {
+    server::SqliteConnection c(db_);
+    c.Prepare("UPDATE play_clocks SET until = until - ? WHERE playerid = ?").Bind(1, millis).Bind(2, id).Run();
+  }
+}
+
 Fields ServerTest::SaveForm(const std::string& id, int score, const std::string& levelid, int levelscore,
                             const std::string& playtime, const Grids& g) {
   Fields f = {{"id", id},
@@ -115,7 +134,7 @@ Fields ServerTest::SaveForm(const std::string& id, int score, const std::string&
               {"levelcreator", "XAWLNJIT"},
               {"levelscore", std::to_string(levelscore)},
               {"playtime", playtime},
-              {"timestamp", "1700000000"}};
+              {"timestamp", std::to_string(Now())}};
   for (int i = 0; i < 12; ++i) {
     const std::string n = std::to_string(i);
     f.emplace_back("corrects" + n, Joined(g.corrects[i]));

@@ -100,6 +100,12 @@ class ServerTest : public ::testing::Test {
   SaveData Save(const std::string& id, int score, const std::string& levelid = "OFFICIAL1", int levelscore = 0,
                 const Grids& grids = {}) const;
 
+  // Unix seconds now: the stamp of a result given just now.
+  static std::int64_t Now();
+  // Moves the player's clock of counted play back, as if their last result (or their making)
+  // had come that long ago, so a test may send more honest play than its own run has lasted.
+  void SinceLastResult(const std::string& id, int seconds) const;
+
   mutable std::int64_t nextTimestamp_ = 1700000000;
   TempDir dir_;
   std::string db_;  // the file or postgresql:// address the server runs on

@@ -197,7 +197,9 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   s.corrects[6][7] = 1, s.incorrects[6][7] = 3;
   s.corrects[5][6] = 3, s.incorrects[5][6] = 1;
   s.corrects[1][1] = 4;
+  s.correcttimes[6][7] = 150, s.correcttimes[5][6] = 600, s.correcttimes[1][1] = 400;
   m.incorrects[6][7] = 1;
+  SinceLastResult(sam, 300);  // Sam's two plays last longer than the test
   Post("/save", SaveForm(sam, 40, "OFFICIAL1", 40, "90", s));
   Post("/save", SaveForm(sam, 60, "OFFICIAL1", 20, "30.5", {}));
   Post("/save", SaveForm(mia, 0, "OFFICIAL1", 0, "45", m));
@@ -266,6 +268,7 @@ TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {
   const std::string sam = NewPlayer("SAM");
   Grids g{};
   g.corrects[2][3] = 2;
+  g.correcttimes[2][3] = 300;
   Post("/save", SaveForm(sam, 10, "OFFICIAL1", 10, "20", g));
   Browser parent(server_->Port());
   const json child = parent.PostJson("/parent/api/child", {{"code", sam}}, 200);

@@ -23,7 +23,9 @@ Object* RowOf(Harness& h, const std::string& name) {
 TEST_F(Leaderboard, OpensOnTheGlobalListSortedByScoreWithTheOwnRowMarked) {
   OpenFriends(Board({Player("A1", "ANKY", 300), Player(kMePublic, "MEREX", 900, "ZZ"), Player("T1", "TRIKE", 1200, "FR")}));
   FakeHttp::Request* sent = Last("/globalleaderboard");
-  EXPECT_EQ(Fields(*sent), std::vector<std::string>{"apikey"});
+  // The player's own code, so a school's class-only server can show just the class.
+  EXPECT_EQ(Fields(*sent), (std::vector<std::string>{"apikey", "me"}));
+  EXPECT_EQ(sent->Field("me"), kMe);
   EXPECT_EQ(sent->Field("apikey"), h.gm.apiKey);
   EXPECT_EQ(h.Text("LeaderHeadText"), "Global Top 25");
   EXPECT_EQ(h.Find("VoiceOver")->Get<SoundSource>()->clip, "voice/social1");
@@ -59,7 +61,7 @@ TEST_F(Leaderboard, EachTabAsksForItsOwnListAndShowsItsHeader) {
     EXPECT_TRUE(Loaded("Loading"));
     FakeHttp::Request* sent = Last(c.path);
     if (std::string(c.path) == "/globalleaderboard") {
-      EXPECT_EQ(Fields(*sent), std::vector<std::string>{"apikey"});
+      EXPECT_EQ(Fields(*sent), (std::vector<std::string>{"apikey", "me"}));
     } else {
       EXPECT_EQ(Fields(*sent), (std::vector<std::string>{"apikey", "id"}));
       EXPECT_EQ(sent->Field("id"), kMe);

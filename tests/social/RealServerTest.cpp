@@ -2,6 +2,8 @@
 // followed player does shows in the news.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "core/RecordReader.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -47,7 +49,7 @@ class RealSocial : public ::testing::Test {
     const std::string id = made ? made->levelid.value_or("") : "";
     Form save;
     save.Add("id", other).Add("name", "STEGRAPTOR").Add("score", "250").Add("levelid", id)
-        .Add("levelcreator", otherPublic).Add("levelscore", "250").Add("playtime", "40").Add("timestamp", "1700000100");
+        .Add("levelcreator", otherPublic).Add("levelscore", "250").Add("playtime", "40").Add("timestamp", std::to_string(std::time(nullptr)));
     const std::string zeros = "0,0,0,0,0,0,0,0,0,0,0,0";
     for (int i = 0; i < 12; ++i)
       for (const char* grid : {"corrects", "incorrects", "correcttimes"}) save.Add(grid + std::to_string(i), zeros);
@@ -135,6 +137,89 @@ TEST_F(RealSocial, FollowByFriendCodeTypedInLowerCaseAndAnUnknownCodeFails) {
   ASSERT_TRUE(game.Await([&] { return Row("STEGRAPTOR") &&
                                       Row("STEGRAPTOR")->FindDescendant("PlayerStatsText")->Get<Label>()->text ==
                                           "Level: 1 | Following: 0 | Followers: 1"; }));
+}
+
+Button* RowButton(Object* row, const char* name) {
+  Object* o = row ? row->FindDescendant(name) : nullptr;
+  return o ? o->Get<Button>() : nullptr;
+}
+
+TEST_F(RealSocial, OnTheFollowersTabAFollowerIsRemovedOrBlocked) {
+  const std::string cat = game.server.NewPlayer("third-device", "CAT");
+  const std::string myPublic = *h.gm.PublicID;
+  for (const auto& who : {other, cat}) {
+    Form f;
+    f.Add("id", who).Add("friendid", myPublic);
+    ASSERT_EQ(game.server.Post("/addfriend", f), "OK");
+  }
+  h.Load("Friends");
+  ASSERT_TRUE(game.Await([&] { return Settled() && Row("STEGRAPTOR"); }));
+  // Not on the top players: only a child's own followers can be removed.
+  EXPECT_FALSE(Row("STEGRAPTOR")->FindDescendant("RemoveButton")->activeInHierarchy());
+  ASSERT_TRUE(h.Press("FollowersButton"));
+  // The top players' rows stay until the followers come: the list is the two followers alone.
+  ASSERT_TRUE(game.Await([&] { return Settled() && h.Text("LeaderHeadText") == "Who's Following Me" &&
+                                      RowNames().size() == 2 && Row("STEGRAPTOR") && Row("CATRAPTOR"); }));
+  for (const char* name : {"STEGRAPTOR", "CATRAPTOR"})
+    for (const char* action : {"RemoveButton", "BlockButton"})
+      EXPECT_TRUE(Row(name)->FindDescendant(action)->activeInHierarchy()) << name << " " << action;
+
+  ASSERT_NE(RowButton(Row("STEGRAPTOR"), "RemoveButton"), nullptr);
+  RowButton(Row("STEGRAPTOR"), "RemoveButton")->Press();
+  ASSERT_TRUE(game.Await([&] { return Settled() && RowNames() == std::vector<std::string>{"CATRAPTOR"}; }));
+  EXPECT_TRUE(game.Toasted("STEGRAPTOR no longer follows you"));
+  EXPECT_TRUE(MyProfile().followedby == std::vector<std::string>{game.server.PublicId(cat)});
+
+  RowButton(Row("CATRAPTOR"), "BlockButton")->Press();
+  ASSERT_TRUE(game.Await([&] { return Settled() && RowNames().empty() && game.Toasted("You blocked CATRAPTOR"); }));
+  EXPECT_TRUE(MyProfile().followedby.empty());
+  // The blocked player cannot come back; the removed one can.
+  Form again;
+  again.Add("id", cat).Add("friendid", myPublic);
+  EXPECT_NE(game.server.Post("/addfriend", again), "OK");
+  Form back;
+  back.Add("id", other).Add("friendid", myPublic);
+  EXPECT_EQ(game.server.Post("/addfriend", back), "OK");
+}
+
+TEST_F(RealSocial, AReportFromTheFriendDialogReachesTheServer) {
+  h.Load("Friends");
+  ASSERT_TRUE(game.Await([&] { return Row("STEGRAPTOR") && Settled(); }));
+  Row("STEGRAPTOR")->Get<Button>()->Press();
+  ASSERT_TRUE(game.Await([&] { return h.engine.IsSceneLoaded("FriendModal") && Settled(); }));
+  ASSERT_TRUE(h.Press("ReportButton"));
+  ASSERT_TRUE(game.Await([&] { return h.Shown("Reason_rude"); }));
+  EXPECT_EQ(h.Text("ReportTitleText"), "What is wrong with STEGRAPTOR?");
+  EXPECT_EQ(h.Text("Reason_contact"), "ASKS TO CHAT OR MEET");
+  ASSERT_TRUE(h.Press("Reason_rude"));
+  ASSERT_TRUE(game.Await([&] { return h.Shown("ReportThanks"); }));
+  EXPECT_EQ(h.Text("ReportThanksText"), "Thank you for telling us. A grown-up will look at it.");
+  EXPECT_FALSE(h.Shown("Reason_rude"));
+  ASSERT_TRUE(h.Press("ReportOkButton"));
+  ASSERT_TRUE(game.Await([&] { return !h.engine.IsSceneLoaded("ReportDialog"); }));
+  EXPECT_TRUE(h.engine.IsSceneLoaded("FriendModal"));
+  const std::string listed = game.server.Operator("--reports");
+  EXPECT_NE(listed.find(otherPublic), std::string::npos) << listed;
+  EXPECT_NE(listed.find("rude"), std::string::npos) << listed;
+}
+
+TEST_F(RealSocial, AReportFromTheLevelDialogReachesTheServer) {
+  const std::string level = OtherMakesAndTopsALevel();
+  Form follow;
+  follow.Add("id", me).Add("friendid", otherPublic);
+  ASSERT_EQ(game.server.Post("/addfriend", follow), "OK");
+  h.Load("NewsFeed");
+  ASSERT_TRUE(game.Await([&] { return Settled() && h.Find("Content") && h.Find("Content")->children().size() == 2; }));
+  h.Find("Content")->children()[0]->Get<Button>()->Press();
+  ASSERT_TRUE(game.Await([&] { return h.engine.IsSceneLoaded("LevelModal") && Settled(); }));
+  ASSERT_TRUE(h.Press("ReportButton"));
+  ASSERT_TRUE(game.Await([&] { return h.Shown("Reason_contact"); }));
+  EXPECT_EQ(h.Text("ReportTitleText"), "What is wrong with Spikes?");
+  ASSERT_TRUE(h.Press("Reason_contact"));
+  ASSERT_TRUE(game.Await([&] { return h.Shown("ReportThanks"); }));
+  const std::string listed = game.server.Operator("--reports");
+  EXPECT_NE(listed.find(level), std::string::npos) << listed;
+  EXPECT_NE(listed.find("contact"), std::string::npos) << listed;
 }
 
 }  // namespace

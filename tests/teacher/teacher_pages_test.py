@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.parse
 import urllib.request
 
@@ -149,6 +150,19 @@ def run(driver, tmp, port, once):
 
     shot(driver, "class")
 
+    # Three results no child could give, sent with the child's code: each refused, and the
+    # class page marks the child instead of keeping silent.
+    for ms in ("0", "5", "399"):
+        try:
+            post(port, "/answers", {"id": secret, "batch": "fast-" + ms, "timestamp": str(int(time.time())),
+                                    "answers": "6x7:1:" + ms + ":1"})
+            raise AssertionError("an answer in " + ms + " ms was taken")
+        except urllib.error.HTTPError as e:
+            assert e.code == 400, e.code
+    driver.refresh()
+    wait.until(lambda d: "3 results could not be counted this week" in
+               d.find_element(By.CSS_SELECTOR, "#children tbody tr td").text)
+
     # The CSV holds the same row.
     csv = driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
@@ -159,6 +173,45 @@ def run(driver, tmp, port, once):
     assert fields[0] == name and fields[1] == str(profile["rpglevel"]), fields
     assert fields[4] == "20", fields
     assert driver.find_elements(By.CSS_SELECTOR, "#checks svg rect"), "the check scores chart has no bar"
+
+    # Reports from another child reach the teacher, who hides the level and renames the child.
+    stranger = post(port, "/new", {"uuid": "5a5a5a5a-0000-4000-8000-000000000002", "name": "EVILRAPTOR", "age": "1",
+                                   "dinotype": "2", "dinocolor": "AA5500", "countrycode": "GB", "country": "UK",
+                                   "test": "EVIL"})
+    level = json.loads(post(port, "/addlevel", {
+        "id": secret, "timestables": "3", "problemtime": "10", "problemtypes": "1", "lives": "3",
+        "levelname": "Sam's race", "leveldescription": "Quick threes", "theme": "0", "calc": "0", "keys": "0",
+        "playername": name, "timestamp": "1700000000"}))["levelid"]
+    assert post(port, "/report", {"id": stranger, "kind": "level", "target": level, "reason": "contact"}) == "OK"
+    assert post(port, "/report", {"id": stranger, "kind": "name", "target": profile["publicid"], "reason": "rude"}) == "OK"
+    driver.refresh()
+    reports = wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#reports tbody tr")) == 2 and
+                         d.find_elements(By.CSS_SELECTOR, "#reports tbody tr"))
+    texts = [[td.text for td in tr.find_elements(By.TAG_NAME, "td")] for tr in reports]
+    assert sorted(t[:4] for t in texts) == sorted([[name, "a level", "Sam's race: Quick threes", "contact"],
+                                                   [name, "the name", name, "rude"]]), texts
+    assert "EVILRAPTOR" not in driver.page_source and stranger not in driver.page_source, "a report names no reporter"
+    # A change without the page's CSRF token is refused and changes nothing.
+    refused = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "fetch('api/reports/hidelevel', {method: 'POST', body: new URLSearchParams("
+        "{classid: new URLSearchParams(location.search).get('id'), target: arguments[0]})}).then(r => done(r.status));",
+        level)
+    assert refused == 403, refused
+    assert any(l["levelid"] == level for l in json.loads(post(port, "/levels", {"page": "0", "sortby": "timestamp"}))["levels"])
+    driver.execute_script("window.confirm = () => true;")
+    driver.find_element(By.XPATH, "//div[@id='reports']//button[text()='HIDE LEVEL']").click()
+    # Acted on: the level's report leaves the list.
+    # Read in the page in one go: the table is rebuilt under the test as it reloads.
+    wait.until(lambda d: d.execute_script(
+        "return [...document.querySelectorAll('#reports tbody tr')].map(tr => tr.cells[1].textContent)") == ["the name"])
+    assert not any(l["levelid"] == level for l in json.loads(post(port, "/levels", {"page": "0", "sortby": "timestamp"}))["levels"])
+    shot(driver, "reports")
+    driver.find_element(By.XPATH, "//div[@id='reports']//button[text()='RENAME']").click()
+    wait.until(lambda d: d.find_element(By.ID, "reports").text == "No reports.")
+    renamed = json.loads(post(port, "/user", {"id": secret}))
+    assert renamed["name"] != name and name.endswith(renamed["name"]) and renamed.get("renamed") is True, renamed
+    name = renamed["name"]
 
     # Another browser, a parent, with the secret code.
     driver.delete_all_cookies()
