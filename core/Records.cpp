@@ -4,11 +4,16 @@
 
 namespace brontix {
 
-void Level::AddLike(const std::string& userId) { likeslist.push_back(userId); }
+void Level::AddLike(const std::string& userId) {
+  likeslist.push_back(userId);
+  ++likescount;
+}
 
 void Level::RemoveLike(const std::string& userId) {
   auto it = std::find(likeslist.begin(), likeslist.end(), userId);
-  if (it != likeslist.end()) likeslist.erase(it);
+  if (it == likeslist.end()) return;
+  likeslist.erase(it);
+  if (likescount > 0) --likescount;
 }
 
 const std::vector<int>& StatsObj::Row(int k) const {

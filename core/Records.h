@@ -30,7 +30,8 @@ struct Level {
   int calc = 0;
   int keys = 0;
   int lives = 0;
-  int likescount = 0;  // the server's count; the shown count is likeslist.size()
+  int likescount = 0;  // the count shown
+  // The likes the server sent: the player's own (their public id) when they like it.
   std::vector<std::string> likeslist;
   std::optional<std::string> playername;
   int problemtime = 0;  // seconds per problem at the start of play
@@ -41,7 +42,7 @@ struct Level {
   LevelTopScore topscore;
 
   // Only the client's copy changes; the server hears of it through "/like".
-  // AddLike appends even when the id is already there; likescount is left alone.
+  // AddLike appends even when the id is already there; the count follows the list.
   void AddLike(const std::string& userId);
   // Removes the first occurrence of the id, if any.
   void RemoveLike(const std::string& userId);

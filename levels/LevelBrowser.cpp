@@ -102,7 +102,8 @@ Routine LevelBrowser::GetLevels() {
   const int page = currentPage;
   Form form = gm->FormWithKey();
   form.Add("page", std::to_string(page)).Add("sortby", SortBy);
-  // A school's server in class mode lists only classmates' levels.
+  // Each level then says whether we like it, and a school's class-only server lists only
+  // classmates' levels.
   if (gm->UserID) form.Add("me", *gm->UserID);
   ServerReply reply = co_await AskServer(e, "/levels", form);
 

@@ -33,7 +33,7 @@ void LevelModal::Start() {
   A = &gm->CurrentLevel;
   PreviousLikeState = CurrentLikeState = HasLiked(*A, gm->PublicID);
   Wire(root, "Heart", [this] { Like(); });
-  SetText(root, "LikesText", std::to_string(A->likeslist.size()));
+  SetText(root, "LikesText", std::to_string(A->likescount));
   SetText(root, "ModalCreatedText", "Created: " + CreatedDateText(A->timestamp));
   FillLevelDetails(root, *A, *gm);
   SetText(root, "ModalPlaysText",
@@ -101,7 +101,7 @@ Routine LevelModal::LikeThis() {
   }
   ShareLikes();
   RefreshContainer();
-  SetText(owner(), "LikesText", std::to_string(A->likeslist.size()));
+  SetText(owner(), "LikesText", std::to_string(A->likescount));
   co_await NextFrame();
 }
 
@@ -124,7 +124,10 @@ void LevelModal::ShareLikes() const {
   if (!A->levelid) return;
   GameManager* gm = GameManager::Instance(engine());
   for (Level& l : gm->UserLevels.levels)
-    if (&l != A && l.levelid == A->levelid) l.likeslist = A->likeslist;
+    if (&l != A && l.levelid == A->levelid) {
+      l.likeslist = A->likeslist;
+      l.likescount = A->likescount;
+    }
 }
 
 void LevelModal::SetButtons(bool pressable) {

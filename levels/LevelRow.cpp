@@ -28,7 +28,7 @@ void LevelRow::PopulateRow(const Level& b, bool Official) {
   isOfficial = Official;
   if (!Official) {
     if (Label* l = PanelLabel(owner(), "LevelCreator")) l->text = b.playername.value_or("");
-    if (Label* l = PanelLabel(owner(), "LikesCountText")) l->text = std::to_string(b.likeslist.size());
+    if (Label* l = PanelLabel(owner(), "LikesCountText")) l->text = std::to_string(b.likescount);
   }
   if (Label* l = PanelLabel(owner(), "LevelName")) l->text = b.levelname.value_or("");
   if (Object* pic = owner().FindChild("LevelImage"))
@@ -47,8 +47,11 @@ Level* LevelRow::ListRecord() const {
 
 void LevelRow::UpdateLikes() {
   if (isOfficial) return;
-  if (Level* record = ListRecord()) Lev.likeslist = record->likeslist;
-  if (Label* l = PanelLabel(owner(), "LikesCountText")) l->text = std::to_string(Lev.likeslist.size());
+  if (Level* record = ListRecord()) {
+    Lev.likeslist = record->likeslist;
+    Lev.likescount = record->likescount;
+  }
+  if (Label* l = PanelLabel(owner(), "LikesCountText")) l->text = std::to_string(Lev.likescount);
 }
 
 void LevelRow::Click() {

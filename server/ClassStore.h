@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "server/Store.h"
+
 namespace brontix::server {
 
 // Teachers, their sign-in sessions, their classes and who is in them. Kept apart from the
@@ -59,6 +61,17 @@ struct PlayActivity {
   std::int64_t lastSeen = 0;     // 0: never played
 };
 
+// What the class page shows of one child.
+struct ChildOverview {
+  ClassMember member;
+  Player player;
+  PlayActivity activity;
+  facts::FactBook facts;            // nothing met when the child has answered nothing
+  std::vector<CheckRecord> checks;  // the latest, newest first
+  std::optional<PlayStats> stats;
+  int refused = 0;  // results refused in the week asked for
+};
+
 class ClassStore {
  public:
   virtual ~ClassStore() = default;
@@ -100,6 +113,11 @@ class ClassStore {
   virtual PlayActivity Activity(const std::string& playerId, std::int64_t since) = 0;
   // Every play kept for the player, oldest first (for their export).
   virtual std::vector<PlayRecord> Plays(const std::string& playerId) = 0;
+
+  // Every child of the class whose player is still there, in the order they joined, with
+  // play time since `since`, results refused in `week` and their latest `checks` checks: a fixed number of reads
+  // whatever the size of the class.
+  virtual std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, std::int64_t week, int checks) = 0;
 
   // The clock of play already counted for a player (Unix milliseconds): a result's play must
   // fit between it and the result's arrival, so results sent together cannot add up to more

@@ -13,6 +13,11 @@ class FactLearning : public LearningSource {
   std::vector<CheckAttempt> Checks(const std::string& playerId, int limit) override;
   std::vector<int> DueFacts(const std::string& playerId, std::int64_t now) override;
 
+  // The same readings of records already read (the class page reads a whole class at once).
+  // Nothing for a book of a child who has answered nothing yet.
+  static std::optional<std::array<FactState, 144>> States(const facts::FactBook& book);
+  static CheckAttempt Attempt(const CheckRecord& check);
+
  private:
   Store& store_;
 };

@@ -33,7 +33,7 @@ void KeepFacts(SqlSession& s, const std::string& playerId, const FactBook& book,
   }
   sql += " ON CONFLICT(playerid, fact) DO UPDATE SET box = excluded.box, due = excluded.due, "
          "fastdays = excluded.fastdays, recent = excluded.recent";
-  s.Run(sql, values);
+  s.Send(sql, values);
 }
 
 bool Int64At(const char*& p, std::int64_t& v) {
@@ -78,20 +78,29 @@ bool FactTable::ReadRow(const std::string& days, const std::string& recent, Fact
 }
 
 FactBook FactTable::Load(SqlSession& s, const std::string& playerId) {
+  return FromRows(s.Run(kLoad, {playerId}), playerId);
+}
+
+SqlStatement FactTable::LoadStatement(const std::string& playerId) { return {kLoad, {playerId}}; }
+
+FactBook FactTable::FromRows(const SqlRows& rows, const std::string& playerId) {
   FactBook book;
   book.fluencyMs = FactBook::kDefaultFluencyMs;
-  for (const auto row : s.Run(kLoad, {playerId})) {
+  for (const auto row : rows) {
     if (!row.IsNull(5)) book.fluencyMs = row.Int(5);
-    if (row.IsNull(0)) continue;
-    const int fact = row.Int(0);
-    if (fact < 0 || fact >= FactBook::kFacts) throw std::runtime_error("fact out of range for " + playerId);
-    FactState& st = book.at(fact);
-    st.box = row.Int(1);
-    st.due = row.Int64(2);
-    // Only this server writes the rows: one that does not read is a fault, not input.
-    if (!FactTable::ReadRow(row.Text(3), row.Text(4), st)) throw std::runtime_error("unreadable fact row of " + playerId);
+    if (!row.IsNull(0)) AddRow(book, row, 0, playerId);
   }
   return book;
+}
+
+void FactTable::AddRow(FactBook& book, const SqlRows::Row& row, int first, const std::string& playerId) {
+  const int fact = row.Int(first);
+  if (fact < 0 || fact >= FactBook::kFacts) throw std::runtime_error("fact out of range for " + playerId);
+  FactState& st = book.at(fact);
+  st.box = row.Int(first + 1);
+  st.due = row.Int64(first + 2);
+  // Only this server writes the rows: one that does not read is a fault, not input.
+  if (!ReadRow(row.Text(first + 3), row.Text(first + 4), st)) throw std::runtime_error("unreadable fact row of " + playerId);
 }
 
 void FactTable::SetFluencyMs(SqlSession& s, const std::string& playerId, int ms) {
@@ -99,16 +108,15 @@ void FactTable::SetFluencyMs(SqlSession& s, const std::string& playerId, int ms)
         {playerId, ms});
 }
 
-void FactTable::Remove(SqlSession& s, const std::string& playerId) {
-  for (const char* sql : {"DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
-                          "DELETE FROM answerbatches WHERE playerid = ?"})
-    s.Run(sql, {playerId});
-}
-
 void FactTable::ApplyAnswers(SqlSession& s, const std::string& playerId,
                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   if (answers.empty()) return;
   FactBook book = Load(s, playerId);
+  RecordAndKeep(s, playerId, book, answers, at);
+}
+
+void FactTable::RecordAndKeep(SqlSession& s, const std::string& playerId, FactBook& book,
+                              const std::vector<facts::GivenAnswer>& answers, std::int64_t at) {
   const FactBook before = book;
   std::set<int> touched;
   for (const auto& a : answers) {
@@ -121,7 +129,7 @@ void FactTable::ApplyAnswers(SqlSession& s, const std::string& playerId,
   KeepFacts(s, playerId, book, touched);
 }
 
-void FactTable::ApplyPlay(SqlSession& s, const std::string& playerId, const PlayStats& play, std::int64_t now) {
+std::vector<facts::GivenAnswer> FactTable::PlayAnswers(const PlayStats& play) {
   std::vector<facts::GivenAnswer> answers;
   for (int i = 0; i < FactBook::kFacts; ++i) {
     const auto k = static_cast<size_t>(i);
@@ -132,7 +140,7 @@ void FactTable::ApplyPlay(SqlSession& s, const std::string& playerId, const Play
       answers.push_back({i, 1, static_cast<int>(std::clamp<std::int64_t>(ms, 0, INT_MAX)), true});
     }
   }
-  ApplyAnswers(s, playerId, answers, now);
+  return answers;
 }
 
 }  // namespace brontix::server

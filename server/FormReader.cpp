@@ -63,6 +63,10 @@ std::string FormReader::Text(const char* name) const {
   return v;
 }
 
+std::string FormReader::OptionalText(const char* name) const {
+  return request_.HasParam(name) ? Text(name) : std::string();
+}
+
 std::string FormReader::NonEmptyText(const char* name) const {
   std::string v = Text(name);
   if (v.empty()) Bad("empty field", name);

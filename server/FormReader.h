@@ -18,6 +18,8 @@ class FormReader {
   // Any text, valid UTF-8 (it goes back out in JSON).
   std::string Text(const char* name) const;
   std::string NonEmptyText(const char* name) const;
+  // Empty when the form leaves the field out.
+  std::string OptionalText(const char* name) const;
   // Text other people read: control and format characters (bidirectional overrides,
   // zero-width characters, soft hyphens, escapes, NUL) are refused, never stripped.
   std::string ShownText(const char* name) const;

@@ -21,6 +21,7 @@ class PgConnection {
   // The rows of one statement; every value comes as text.
   class Result {
    public:
+    Result() = default;
     explicit Result(pg_result* r);
     int Rows() const;
     int Columns() const;
@@ -47,6 +48,16 @@ class PgConnection {
   Result Run(const std::string& sql, const std::vector<Param>& params = {});
   // Fixed statements without parameters, several at once (schema, SET, BEGIN).
   void Exec(const std::string& sql);
+
+  struct Statement {
+    std::string sql;  // with $1, $2, ...
+    std::vector<Param> params;
+    bool plain = false;  // sent as it is, never prepared (BEGIN, COMMIT)
+  };
+  // Sends the statements one after another without waiting, then reads every reply: one
+  // round trip for all of them. A statement after a failed one does not run; the first
+  // failure is thrown once all replies are read.
+  std::vector<Result> Pipeline(const std::vector<Statement>& statements);
   // False once the connection broke; Reset tries to make it again.
   bool Healthy() const;
   void Reset();

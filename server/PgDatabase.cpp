@@ -16,15 +16,71 @@ bool IsRetryable(const std::exception& e) {
          what.find("could not serialize") != std::string::npos;
 }
 
+// Statements go out in as few round trips as the unit allows: BEGIN travels with the first
+// statement, and statements whose rows nobody reads travel with the next one or the COMMIT.
 class PgSession final : public SqlSession {
  public:
-  explicit PgSession(PgConnection& c) : SqlSession(SqlDialect::Postgres()), c_(c) {}
+  // begin: the statement that opens the transaction, or nullptr for none.
+  PgSession(PgConnection& c, const char* begin) : SqlSession(SqlDialect::Postgres()), c_(c), begin_(begin) {}
 
   SqlRows Run(const std::string& sql, const std::vector<SqlValue>& values) override {
-    std::vector<PgConnection::Param> params;
-    params.reserve(values.size());
-    for (const SqlValue& v : values) params.push_back(v.IsNull() ? PgConnection::Param() : PgConnection::Param(v.Text()));
-    const auto r = c_.Run(Dialect().Statement(sql), params);
+    return std::move(RunAll({{sql, values}}).front());
+  }
+
+  std::vector<SqlRows> RunAll(const std::vector<SqlStatement>& statements) override {
+    const size_t first = Queue().size();
+    for (const auto& st : statements) Add(st.sql, st.values);
+    const auto results = Flush();
+    std::vector<SqlRows> out;
+    for (size_t i = first; i < results.size(); ++i) out.push_back(Rows(results[i]));
+    return out;
+  }
+
+  void Send(const std::string& sql, const std::vector<SqlValue>& values) override {
+    Queue();
+    Add(sql, values);
+  }
+
+  void Exec(const std::string& sql) override {
+    Queue();
+    Flush();
+    c_.Exec(sql);
+  }
+
+  // Ends the transaction with what is still queued; nothing at all when nothing was asked.
+  void Commit() {
+    if (!begin_) {
+      if (!pending_.empty()) Flush();
+      return;
+    }
+    if (!begun_ && pending_.empty()) return;
+    Queue();
+    pending_.push_back({"COMMIT", {}, true});
+    Flush();
+  }
+
+ private:
+  // The statements queued so far, BEGIN first when the transaction has not begun.
+  std::vector<PgConnection::Statement>& Queue() {
+    if (!begun_ && begin_) pending_.push_back({begin_, {}, true});
+    begun_ = true;
+    return pending_;
+  }
+
+  void Add(const std::string& sql, const std::vector<SqlValue>& values) {
+    PgConnection::Statement st{Dialect().Statement(sql), {}, false};
+    st.params.reserve(values.size());
+    for (const SqlValue& v : values) st.params.push_back(v.IsNull() ? PgConnection::Param() : PgConnection::Param(v.Text()));
+    pending_.push_back(std::move(st));
+  }
+
+  std::vector<PgConnection::Result> Flush() {
+    auto list = std::move(pending_);
+    pending_.clear();
+    return c_.Pipeline(list);
+  }
+
+  static SqlRows Rows(const PgConnection::Result& r) {
     const int columns = r.Columns();
     SqlRows rows(columns);
     for (int i = 0; i < r.Rows(); ++i)
@@ -32,10 +88,11 @@ class PgSession final : public SqlSession {
     rows.SetChanged(r.Changed());
     return rows;
   }
-  void Exec(const std::string& sql) override { c_.Exec(sql); }
 
- private:
   PgConnection& c_;
+  const char* begin_;
+  bool begun_ = false;
+  std::vector<PgConnection::Statement> pending_;
 };
 
 void RollBack(PgConnection& c) {
@@ -59,10 +116,9 @@ void PgDatabase::RunWrite(const Unit& unit) {
   for (int attempt = 1;; ++attempt) {
     auto c = writers_.Get();
     try {
-      c->Exec("BEGIN");
-      PgSession s(*c);
+      PgSession s(*c, "BEGIN");
       unit(s);
-      c->Exec("COMMIT");
+      s.Commit();
       return;
     } catch (const std::exception& e) {
       RollBack(*c);
@@ -74,12 +130,10 @@ void PgDatabase::RunWrite(const Unit& unit) {
 
 void PgDatabase::RunRead(const Unit& unit, bool snapshot) {
   auto c = readers_.Get();
-  PgSession s(*c);
-  if (!snapshot) return unit(s);
+  PgSession s(*c, snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" : nullptr);
   try {
-    c->Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     unit(s);
-    c->Exec("COMMIT");
+    s.Commit();
   } catch (...) {
     RollBack(*c);
     throw;

@@ -33,12 +33,19 @@ void ResultGuard::Count(const std::string& player, Kind kind) {
 
 ResultGuard::Booking ResultGuard::Book(const std::string& player, std::int64_t playMillis) {
   const std::int64_t now = nowMillis_();
-  // A player from before the clock was kept may have played up to the longest play.
-  if (!classes_.BookPlay(player, playMillis, now, now + ResultChecks::kSlackMillis, now - ResultChecks::kMaxPlayMillis)) {
+  const SaveInput::PlayClock c = Clock(now);
+  if (!classes_.BookPlay(player, playMillis, c.now, c.latest, c.unknown)) {
     CountRefused(player);
-    throw ResultRefused("more play than the time since the last result allows");
+    throw ResultRefused(kNoTimeForPlay);
   }
   return Booking(classes_, player, playMillis);
+}
+
+SaveInput::PlayClock ResultGuard::Clock() const { return Clock(nowMillis_()); }
+
+SaveInput::PlayClock ResultGuard::Clock(std::int64_t now) {
+  // A player from before the clock was kept may have played up to the longest play.
+  return {now, now + ResultChecks::kSlackMillis, now - ResultChecks::kMaxPlayMillis};
 }
 
 void ResultGuard::CountRefused(const std::string& player) {

@@ -213,11 +213,25 @@ std::string Routes::Users(const HttpRequest& r) {
   return Replies::Users(players);
 }
 
+void Routes::ShowOwnLikes(const Player& p, std::vector<LevelData>& levels) {
+  std::vector<std::string> ids;
+  for (const auto& l : levels) ids.push_back(l.levelid);
+  const auto liked = store_.LikedAmong(p.id, ids);
+  for (auto& l : levels)
+    if (std::find(liked.begin(), liked.end(), l.levelid) != liked.end()) l.likeslist = {p.publicid};
+}
+
+void Routes::ShowOwnLikes(const HttpRequest& r, std::vector<LevelData>& levels) {
+  if (levels.empty()) return;
+  if (const auto viewer = Viewer(r)) ShowOwnLikes(*viewer, levels);
+}
+
 std::string Routes::User(const HttpRequest& r) {
   const Player p = Me(r);
   const bool renamed = safety_.TakeRenamed(p.id);
-  return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), Shown(store_.LevelsBy(p.id)),
-                          renamed);
+  auto levels = Shown(store_.LevelsBy(p.id));
+  ShowOwnLikes(p, levels);
+  return Replies::Profile(p, store_.FollowingIds(p.id), store_.FollowerIds(p.id), levels, renamed);
 }
 
 std::string Routes::Remove(const HttpRequest& r) {
@@ -292,15 +306,23 @@ std::string Routes::LevelsPage(const HttpRequest& r) {
     throw BadInput("unknown sort key in field 'sortby'");
   }
   if (ClassOnly()) return ClassLevels(r, order, page);
-  return Replies::Levels(Shown(store_.LevelsPage(order, page, kPageSize)));
+  auto levels = Shown(store_.LevelsPage(order, page, kPageSize));
+  ShowOwnLikes(r, levels);
+  return Replies::Levels(levels);
 }
 
 std::string Routes::Level(const HttpRequest& r) {
   FormReader f(r);
   const std::string id = f.NonEmptyText("id");
-  auto l = store_.FindLevel(id);
-  if (!l || safety_.HiddenLevels().count(id)) throw BadInput("unknown level '" + id + "'");
-  return Replies::Level(*l);
+  // Without a page asked for, only the asking player's own like.
+  const std::string likespage = f.OptionalText("likespage");
+  const int page = likespage.empty() ? -1 : f.Int("likespage", 0, INT_MAX / kLikesPageSize);
+  std::vector<LevelData> l;
+  if (auto found = store_.FindLevel(id)) l.push_back(std::move(*found));
+  if (l.empty() || safety_.HiddenLevels().count(id)) throw BadInput("unknown level '" + id + "'");
+  if (page >= 0) l[0].likeslist = store_.Likers(id, page, kLikesPageSize);
+  else ShowOwnLikes(r, l);
+  return Replies::Level(l[0]);
 }
 
 std::string Routes::Like(const HttpRequest& r) {
@@ -341,17 +363,17 @@ std::string Routes::Save(const HttpRequest& r) {
   const Player p = Me(r);
   in.playerId = p.id;
   guard_.Count(p.id, ResultGuard::Kind::Level);
-  const auto level = in.levelid.empty() ? std::nullopt : store_.FindLevel(in.levelid);
-  const int lives = level ? level->lives : LevelLimits::kMaxLives;
   const std::int64_t now = guard_.NowSeconds();
-  guard_.Checked(p.id, [&] {
+  // The checks and the play's booking on the player's clock run inside the save's own unit
+  // of work, before anything is written: a refused save leaves nothing behind.
+  in.clock = guard_.Clock();
+  in.check = [&](std::optional<int> lives, bool playFits) {
     ResultChecks::Stamp(stamp, now);
-    ResultChecks::Level(in, lives);
-  });
-  auto booking = guard_.Book(p.id, in.playMillis);
-  auto result = store_.Save(in, now);
+    ResultChecks::Level(in, lives.value_or(LevelLimits::kMaxLives));
+    if (!playFits) throw BadInput(ResultGuard::kNoTimeForPlay);
+  };
+  auto result = guard_.Checked(p.id, [&] { return store_.Save(in, now); });
   if (!result) throw BadInput("unknown player");
-  booking.Keep();
   return Replies::SaveData(*result);
 }
 
@@ -368,7 +390,9 @@ std::string Routes::GetFriend(const HttpRequest& r) {
     const auto viewer = Viewer(r);
     if (!viewer || !Sees(*viewer, p)) throw BadInput("unknown player");
   }
-  return Replies::Friend(p, Shown(store_.LevelsBy(p.id)));
+  auto levels = Shown(store_.LevelsBy(p.id));
+  ShowOwnLikes(r, levels);
+  return Replies::Friend(p, levels);
 }
 
 namespace {

@@ -32,6 +32,8 @@ class Routes {
   // save of 44 fields, stays well under it.
   static constexpr size_t kMaxBody = 8192;
   static constexpr int kPageSize = protocol::kPageSize;
+  // Likers in one page of "/level" with "likespage".
+  static constexpr int kLikesPageSize = 100;
   static constexpr int kLeaderboardSize = 25;
   static constexpr int kFeedSize = 50;
   static constexpr int kCheckHistorySize = 20;
@@ -117,6 +119,10 @@ class Routes {
 
   // The acting player of the "id" field; marks them seen now and then.
   Player Me(const HttpRequest& r, const char* field = "id");
+  // Marks the levels the asking player (the optional field "me", see Viewer) likes: their own
+  // public id is the likes list the game reads; nobody else's is sent.
+  void ShowOwnLikes(const HttpRequest& r, std::vector<LevelData>& levels);
+  void ShowOwnLikes(const Player& p, std::vector<LevelData>& levels);
 
   Store& store_;
   SafetyStore& safety_;

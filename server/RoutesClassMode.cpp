@@ -67,6 +67,7 @@ std::string Routes::ClassLevels(const HttpRequest& r, LevelOrder order, std::int
   std::vector<LevelData> out;
   const auto from = static_cast<size_t>(std::min<std::int64_t>(page * kPageSize, static_cast<std::int64_t>(all.size())));
   for (size_t i = from; i < all.size() && out.size() < static_cast<size_t>(kPageSize); ++i) out.push_back(all[i]);
+  if (viewer) ShowOwnLikes(*viewer, out);
   return Replies::Levels(out, circle.size() <= 1 ? kJoinYourClass : "");
 }
 

@@ -1,5 +1,11 @@
 #include "server/SqlClassStore.h"
 
+#include <map>
+
+#include "server/CheckLists.h"
+#include "server/FactTable.h"
+#include "server/StoreRows.h"
+
 namespace brontix::server {
 namespace {
 
@@ -204,6 +210,72 @@ PlayActivity SqlClassStore::Activity(const std::string& playerId, std::int64_t s
   });
 }
 
+std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::int64_t since, std::int64_t week,
+                                                   int checks) {
+  return db_->Read(
+      [&](SqlSession& s) {
+        std::string columns = std::string("players.") + StoreRows::kPlayerColumns;
+        for (size_t at = columns.find(", "); at != std::string::npos; at = columns.find(", ", at + 2))
+          columns.replace(at, 2, ", players.");
+        const std::string players = "SELECT m.id, m.playerid, m.joined, " + columns +
+                                    " FROM class_members m JOIN players ON players.id = m.playerid "
+                                    "WHERE m.classid = ? ORDER BY m.id";
+        // Each read covers the whole class; on PostgreSQL all of them go in one round trip.
+        const auto read = s.RunAll({
+            {players, {classId}},
+            {"SELECT m.playerid, COALESCE(SUM(CASE WHEN p.at >= ? THEN p.millis ELSE 0 END), 0), MAX(p.at) "
+             "FROM class_members m JOIN plays p ON p.playerid = m.playerid WHERE m.classid = ? GROUP BY m.playerid",
+             {since, classId}},
+            {"SELECT m.playerid, f.fact, f.box, f.due, f.fastdays, f.recent FROM class_members m "
+             "JOIN facts f ON f.playerid = m.playerid WHERE m.classid = ?",
+             {classId}},
+            {"SELECT m.playerid, f.ms FROM class_members m JOIN fluency f ON f.playerid = m.playerid WHERE m.classid = ?",
+             {classId}},
+            {"SELECT m.playerid, s.corrects, s.incorrects, s.correcttimes FROM class_members m "
+             "JOIN stats s ON s.playerid = m.playerid WHERE m.classid = ?",
+             {classId}},
+            {"SELECT playerid, checkid, timestamp, score, questions, answers, times FROM "
+             "(SELECT c.playerid, c.checkid, c.timestamp, c.score, c.questions, c.answers, c.times, c.seq, "
+             "ROW_NUMBER() OVER (PARTITION BY c.playerid ORDER BY c.seq DESC) AS n "
+             "FROM class_members m JOIN checks c ON c.playerid = m.playerid WHERE m.classid = ?) AS latest "
+             "WHERE n <= ? ORDER BY playerid, seq DESC",
+             {classId, checks}},
+            {"SELECT m.playerid, r.count FROM class_members m JOIN refused_results r ON r.playerid = m.playerid "
+             "WHERE m.classid = ? AND r.week = ?",
+             {classId, week}},
+        });
+        std::vector<ChildOverview> out;
+        std::map<std::string, size_t> at;
+        for (const auto r : read[0]) {
+          ChildOverview c;
+          c.member = ClassMember{r.Int64(0), r.Text(1), r.Int64(2)};
+          c.player = StoreRows::PlayerOf(r, 3);  // after the member's three columns
+          at[c.member.playerId] = out.size();
+          out.push_back(std::move(c));
+        }
+        const auto child = [&](const std::string& id) -> ChildOverview* {
+          const auto it = at.find(id);
+          return it == at.end() ? nullptr : &out[it->second];
+        };
+        for (const auto r : read[1])
+          if (auto* c = child(r.Text(0))) c->activity = {r.Int64(1), r.Int64(2)};
+        for (const auto r : read[2])
+          if (auto* c = child(r.Text(0))) FactTable::AddRow(c->facts, r, 1, c->member.playerId);
+        for (const auto r : read[3])
+          if (auto* c = child(r.Text(0))) c->facts.fluencyMs = r.Int(1);
+        for (const auto r : read[4])
+          if (auto* c = child(r.Text(0))) c->stats = StoreRows::StatsOf(r, 1);
+        for (const auto r : read[5])
+          if (auto* c = child(r.Text(0)))
+            c->checks.push_back(
+                CheckRecord{r.Text(1), r.Int64(2), r.Int(3), CheckLists{r.Text(4), r.Text(5), r.Text(6)}.Answers()});
+        for (const auto r : read[6])
+          if (auto* c = child(r.Text(0))) c->refused = r.Int(1);
+        return out;
+      },
+      true);
+}
+
 void SqlClassStore::StartPlayClock(const std::string& playerId, std::int64_t at) {
   db_->Write([&](SqlSession& s) {
     s.Run("INSERT INTO play_clocks(playerid, until) VALUES(?, ?) ON CONFLICT(playerid) DO UPDATE SET until = excluded.until",
@@ -213,14 +285,8 @@ void SqlClassStore::StartPlayClock(const std::string& playerId, std::int64_t at)
 
 bool SqlClassStore::BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now, std::int64_t latest,
                              std::int64_t unknown) {
-  return db_->Write([&](SqlSession& s) {
-    s.Run("INSERT INTO play_clocks(playerid, until) VALUES(?, ?) ON CONFLICT DO NOTHING", {playerId, unknown});
-    // One statement: two results of the player at once cannot both take the same time.
-    return s.Run("UPDATE play_clocks SET until = CASE WHEN until + ?1 > ?2 THEN until + ?1 ELSE ?2 END "
-                 "WHERE playerid = ?3 AND until + ?1 <= ?4",
-                 {millis, now, playerId, latest})
-               .Changed() == 1;
-  });
+  return db_->Write(
+      [&](SqlSession& s) { return s.RunAll(StoreRows::BookPlay(playerId, millis, now, latest, unknown))[1].Changed() == 1; });
 }
 
 void SqlClassStore::UnbookPlay(const std::string& playerId, std::int64_t millis) {

@@ -27,31 +27,28 @@ PageAnchors AnchorsFor(const SqlDatabase& db) {
   return PageAnchors(true);
 }
 
+// Sent together: on PostgreSQL the whole removal is one round trip with the commit.
 void RemovePlayer(SqlSession& s, const std::string& id) {
   // Likes on their levels and news about them go with the levels.
-  s.Run("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
-  s.Run("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
-  s.Run("DELETE FROM levels WHERE userid = ?", {id});
-  // Their likes elsewhere: the counts follow the lists.
-  for (const auto& l : s.Run("DELETE FROM likes WHERE playerid = ? RETURNING levelid", {id}).Texts())
-    s.Run("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1", {l});
+  s.Send("DELETE FROM likes WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
+  s.Send("DELETE FROM news WHERE levelid IN (SELECT id FROM levels WHERE userid = ?)", {id});
+  s.Send("DELETE FROM levels WHERE userid = ?", {id});
+  // Their likes elsewhere: one fewer on each level they liked.
+  s.Send("UPDATE levels SET likescount = likescount - 1 WHERE id IN (SELECT levelid FROM likes WHERE playerid = ?)", {id});
+  s.Send("DELETE FROM likes WHERE playerid = ?", {id});
   // A top score they hold on another level names them: it goes.
-  s.Run("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = ?", {id});
-  s.Run("DELETE FROM news WHERE actor = ?", {id});
-  s.Run("DELETE FROM follows WHERE follower = ?1 OR followee = ?1", {id});
-  s.Run("DELETE FROM stats WHERE playerid = ?", {id});
-  FactTable::Remove(s, id);
-  s.Run("DELETE FROM checks WHERE playerid = ?", {id});
-  s.Run("DELETE FROM devices WHERE playerid = ?", {id});
-  s.Run("DELETE FROM class_members WHERE playerid = ?", {id});
-  s.Run("DELETE FROM plays WHERE playerid = ?", {id});
-  s.Run("DELETE FROM play_clocks WHERE playerid = ?", {id});
-  s.Run("DELETE FROM refused_results WHERE playerid = ?", {id});
-  // Their blocks and the reports they made; reports about them stay for a grown-up to read.
-  s.Run("DELETE FROM blocks WHERE blocker = ?1 OR blocked = ?1", {id});
-  s.Run("DELETE FROM reports WHERE reporter = ?", {id});
-  s.Run("DELETE FROM renamed WHERE playerid = ?", {id});
-  s.Run("DELETE FROM players WHERE id = ?", {id});
+  s.Send("UPDATE levels SET topname = NULL, topscore = 0, topid = NULL WHERE topid = ?", {id});
+  for (const char* sql : {"DELETE FROM news WHERE actor = ?", "DELETE FROM follows WHERE follower = ?",
+                          "DELETE FROM follows WHERE followee = ?", "DELETE FROM stats WHERE playerid = ?",
+                          "DELETE FROM facts WHERE playerid = ?", "DELETE FROM fluency WHERE playerid = ?",
+                          "DELETE FROM answerbatches WHERE playerid = ?", "DELETE FROM checks WHERE playerid = ?",
+                          "DELETE FROM devices WHERE playerid = ?", "DELETE FROM class_members WHERE playerid = ?",
+                          "DELETE FROM plays WHERE playerid = ?", "DELETE FROM play_clocks WHERE playerid = ?",
+                          "DELETE FROM refused_results WHERE playerid = ?",
+                          // Their blocks and the reports they made; reports about them stay for a grown-up to read.
+                          "DELETE FROM blocks WHERE blocker = ?1 OR blocked = ?1", "DELETE FROM reports WHERE reporter = ?",
+                          "DELETE FROM renamed WHERE playerid = ?", "DELETE FROM players WHERE id = ?"})
+    s.Send(sql, {id});
 }
 
 }  // namespace
@@ -137,7 +134,13 @@ std::optional<PlayerRecord> SqlStore::Export(const std::string& id) {
           r.facts = book;
         r.checks = StoreRows::LoadChecks(s, id, INT32_MAX);
         r.levels = StoreRows::Levels(
-            s, s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq", {id}));
+            s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq", {id}));
+        // Everything held: who liked each of their levels too.
+        for (const auto k : s.Run("SELECT k.levelid, p.publicid FROM likes k JOIN players p ON p.id = k.playerid "
+                                  "WHERE k.levelid IN (SELECT id FROM levels WHERE userid = ?) ORDER BY k.seq",
+                                  {id}))
+          for (auto& l : r.levels)
+            if (l.levelid == k.Text(0)) l.likeslist.push_back(k.Text(1));
         r.following =
             s.Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq",
                   {id})

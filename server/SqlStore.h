@@ -39,6 +39,8 @@ class SqlStore final : public Store {
   std::vector<LevelData> LevelsPage(LevelOrder order, std::int64_t page, int perPage) override;
   std::vector<LevelData> LevelsBy(const std::string& userid) override;
   bool ToggleLike(const std::string& levelid, const std::string& playerid) override;
+  std::vector<std::string> Likers(const std::string& levelid, int page, int perPage) override;
+  std::vector<std::string> LikedAmong(const std::string& playerid, const std::vector<std::string>& levelids) override;
 
   std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) override;
   std::optional<PlayStats> Stats(const std::string& id) override;

@@ -15,8 +15,7 @@ bool SqlStore::CreateLevel(const LevelData& l, std::int64_t now) {
         {l.levelid, l.userid, l.levelname, l.leveldescription, l.playername, StoreText::EncodeTables(l.timestables),
          l.problemtypes, l.problemtime, l.lives, l.theme, l.calc, l.keys, l.timestamp});
     if (added.Changed() == 0) return false;
-    s.Run("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'NEWLEVEL', ?, 0, ?)",
-          {l.userid, l.levelid, now});
+    StoreRows::AddNews(s, l.userid, "NEWLEVEL", l.levelid, 0, now);
     return true;
   });
   if (done) anchors_.Changed();
@@ -44,8 +43,7 @@ std::vector<LevelData> SqlStore::LevelsPage(LevelOrder order, std::int64_t page,
         });
         const std::string columns = std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels ";
         if (!start.from)
-          return StoreRows::Levels(
-              s, s.Run(columns + "ORDER BY " + key + " DESC, seq DESC LIMIT ? OFFSET ?", {perPage, start.skip}));
+          return StoreRows::Levels(s.Run(columns + "ORDER BY " + key + " DESC, seq DESC LIMIT ? OFFSET ?", {perPage, start.skip}));
         // Two index ranges, the rows tied with the anchor and then those below it: neither
         // database starts a scan of the descending index at a (key, seq) row value.
         const std::int64_t want = start.skip + perPage;
@@ -61,7 +59,6 @@ std::vector<LevelData> SqlStore::LevelsPage(LevelOrder order, std::int64_t page,
         for (size_t i = static_cast<size_t>(std::min<std::int64_t>(start.skip, static_cast<std::int64_t>(rows.size())));
              i < rows.size(); ++i)
           out.push_back(std::move(rows[i]));
-        StoreRows::FillLikes(s, out);
         return out;
       },
       true);
@@ -70,8 +67,7 @@ std::vector<LevelData> SqlStore::LevelsPage(LevelOrder order, std::int64_t page,
 std::vector<LevelData> SqlStore::LevelsBy(const std::string& userid) {
   return db_->Read(
       [&](SqlSession& s) {
-        return StoreRows::Levels(
-            s, s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq",
+        return StoreRows::Levels(s.Run(std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE userid = ? ORDER BY seq",
                      {userid}));
       },
       true);
@@ -83,14 +79,39 @@ bool SqlStore::ToggleLike(const std::string& levelid, const std::string& playeri
     if (s.Run(std::string("SELECT 1 FROM levels WHERE id = ?") + s.Dialect().LockRows(), {levelid}).empty() ||
         !StoreRows::PlayerExists(s, playerid))
       return false;
-    if (s.Run("DELETE FROM likes WHERE levelid = ? AND playerid = ?", {levelid, playerid}).Changed() == 0)
-      s.Run("INSERT INTO likes(levelid, playerid) VALUES(?, ?)", {levelid, playerid});
-    // Recounted rather than stepped, so the count can never drift from the list.
-    s.Run("UPDATE levels SET likescount = (SELECT COUNT(*) FROM likes WHERE levelid = ?1) WHERE id = ?1", {levelid});
+    // Stepped in the same transaction as the list, under the level's lock: the two cannot drift.
+    if (s.Run("DELETE FROM likes WHERE levelid = ? AND playerid = ?", {levelid, playerid}).Changed() == 0) {
+      s.Send("INSERT INTO likes(levelid, playerid) VALUES(?, ?)", {levelid, playerid});
+      s.Send("UPDATE levels SET likescount = likescount + 1 WHERE id = ?", {levelid});
+    } else {
+      s.Send("UPDATE levels SET likescount = likescount - 1 WHERE id = ?", {levelid});
+    }
     return true;
   });
   if (done) anchors_.Changed();
   return done;
+}
+
+std::vector<std::string> SqlStore::Likers(const std::string& levelid, int page, int perPage) {
+  return db_->Read([&](SqlSession& s) {
+    return s
+        .Run("SELECT p.publicid FROM likes k JOIN players p ON p.id = k.playerid WHERE k.levelid = ? "
+             "ORDER BY k.seq LIMIT ? OFFSET ?",
+             {levelid, perPage, static_cast<long long>(page) * perPage})
+        .Texts();
+  });
+}
+
+std::vector<std::string> SqlStore::LikedAmong(const std::string& playerid, const std::vector<std::string>& levelids) {
+  if (levelids.empty()) return {};
+  std::vector<SqlValue> values{playerid};
+  for (const auto& id : levelids) values.emplace_back(id);
+  return db_->Read([&](SqlSession& s) {
+    return s
+        .Run("SELECT levelid FROM likes WHERE playerid = ? AND levelid IN (" + SqlDialect::Marks(levelids.size()) + ")",
+             values)
+        .Texts();
+  });
 }
 
 }  // namespace brontix::server

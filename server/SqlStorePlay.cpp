@@ -21,37 +21,59 @@ constexpr std::int64_t kKeepPlaysSeconds = 8 * 86400;
 std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) {
   auto result = db_->Write([&](SqlSession& s) -> std::optional<SaveResult> {
     const SqlDialect& d = s.Dialect();
-    // Locked first: the statistics below are read, summed and written back.
-    const auto player = s.Run(std::string("SELECT name, score FROM players WHERE id = ?") + d.LockRows(), {in.playerId});
-    if (player.empty()) return std::nullopt;
-    const std::string playerName = player.front().Text(0);
-    SaveResult r;
-    r.score = static_cast<int>(std::clamp<std::int64_t>(player.front().Int64(1) + in.levelscore, 0, INT_MAX));
-    r.rpglevel = Levelling::LevelFor(r.score);
-    s.Run("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ?, seen = ? WHERE id = ?",
-          {r.score, r.rpglevel, in.playMillis, now, in.playerId});
-    r.stats = StoreRows::AddToStats(s, in.playerId, in.grids);
-    FactTable::ApplyPlay(s, in.playerId, in.grids, now);
+    // Everything the save reads, in one round trip: the player's row first, locked, since
+    // their totals are read, summed and written back; the level's row locked for its top score.
+    std::vector<SqlStatement> reads = {
+        {std::string("SELECT name, score, publicid FROM players WHERE id = ?") + d.LockRows(), {in.playerId}},
+        StoreRows::StatsStatement(in.playerId),
+        FactTable::LoadStatement(in.playerId),
+        {std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels WHERE id = ?" + d.LockRows(), {in.levelid}},
+        {"SELECT 1 FROM likes WHERE levelid = ? AND playerid = ?", {in.levelid, in.playerId}},
+    };
+    // The play's booking goes with them; a refusal below takes it back with the rest.
+    if (in.clock)
+      for (auto& st : StoreRows::BookPlay(in.playerId, in.playMillis, in.clock->now, in.clock->latest, in.clock->unknown))
+        reads.push_back(std::move(st));
+    const auto read = s.RunAll(reads);
+    if (read[0].empty()) return std::nullopt;
+    std::optional<LevelData> level;
+    if (!read[3].empty()) level = StoreRows::Level(read[3].front());
+    const bool fits = !in.clock || read[6].Changed() == 1;
+    if (in.check) in.check(level ? std::optional<int>(level->lives) : std::nullopt, fits);
 
-    const auto level = s.Run(std::string("SELECT userid, topscore FROM levels WHERE id = ?") + d.LockRows(), {in.levelid});
-    if (!level.empty() && level.front().Text(0) != IdGenerator::kOfficialCreatorId) {
+    // Then every write, sent together with the commit.
+    const std::string playerName = read[0].front().Text(0);
+    const std::string publicid = read[0].front().Text(2);
+    SaveResult r;
+    r.score = static_cast<int>(std::clamp<std::int64_t>(read[0].front().Int64(1) + in.levelscore, 0, INT_MAX));
+    r.rpglevel = Levelling::LevelFor(r.score);
+    s.Send("UPDATE players SET score = ?, rpglevel = ?, playmillis = playmillis + ?, seen = ? WHERE id = ?",
+           {r.score, r.rpglevel, in.playMillis, now, in.playerId});
+    r.stats = StoreRows::StatsOf(read[1]).value_or(PlayStats{});
+    StoreText::AddInto(r.stats.corrects, in.grids.corrects);
+    StoreText::AddInto(r.stats.incorrects, in.grids.incorrects);
+    StoreText::AddInto(r.stats.correcttimes, in.grids.correcttimes);
+    StoreRows::KeepStats(s, in.playerId, r.stats);
+    facts::FactBook book = FactTable::FromRows(read[2], in.playerId);
+    FactTable::RecordAndKeep(s, in.playerId, book, FactTable::PlayAnswers(in.grids), now);
+
+    if (level && level->userid != IdGenerator::kOfficialCreatorId) {
+      level->playcount = level->playcount < INT_MAX ? level->playcount + 1 : level->playcount;
       // A top score has to be beaten; the first one has to be above nothing.
-      if (in.levelscore > level.front().Int(1)) {
-        s.Run("UPDATE levels SET playcount = CASE WHEN playcount < 2147483647 THEN playcount + 1 ELSE playcount END, "
-              "topname = ?, topscore = ?, topid = ? WHERE id = ?",
-              {playerName, in.levelscore, in.playerId, in.levelid});
-        s.Run("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, 'TOPSCORE', ?, ?, ?)",
-              {in.playerId, in.levelid, in.levelscore, now});
+      if (in.levelscore > level->topscore.score) {
+        s.Send("UPDATE levels SET playcount = ?, topname = ?, topscore = ?, topid = ? WHERE id = ?",
+               {level->playcount, playerName, in.levelscore, in.playerId, in.levelid});
+        StoreRows::AddNews(s, in.playerId, "TOPSCORE", in.levelid, in.levelscore, now);
+        level->topscore = {playerName, in.levelscore, publicid};
       } else {
-        s.Run("UPDATE levels SET playcount = CASE WHEN playcount < 2147483647 THEN playcount + 1 ELSE playcount END "
-              "WHERE id = ?",
-              {in.levelid});
+        s.Send("UPDATE levels SET playcount = ? WHERE id = ?", {level->playcount, in.levelid});
       }
-      r.level = StoreRows::LoadLevel(s, in.levelid);
+      if (!read[4].empty()) level->likeslist = {publicid};
+      r.level = std::move(level);
     }
     // The class page's "this week" and "last seen" come with the save, in the same transaction.
-    s.Run("DELETE FROM plays WHERE playerid = ? AND at < ?", {in.playerId, now - kKeepPlaysSeconds});
-    s.Run("INSERT INTO plays(playerid, at, millis) VALUES(?, ?, ?)", {in.playerId, now, in.playMillis});
+    s.Send("DELETE FROM plays WHERE playerid = ? AND at < ?", {in.playerId, now - kKeepPlaysSeconds});
+    s.Send("INSERT INTO plays(playerid, at, millis) VALUES(?, ?, ?)", {in.playerId, now, in.playMillis});
     return r;
   });
   // After the commit, so a rebuild that starts now sees the write.
@@ -121,11 +143,13 @@ std::optional<facts::FactBook> SqlStore::RecordAnswers(const AnswerBatch& batch)
   return db_->Write([&](SqlSession& s) -> std::optional<facts::FactBook> {
     if (!StoreRows::LockPlayer(s, batch.playerId)) return std::nullopt;
     // A batch seen before was counted the first time it came.
-    if (s.Run("INSERT INTO answerbatches(playerid, batchid) VALUES(?, ?) ON CONFLICT DO NOTHING",
-              {batch.playerId, batch.batchId})
-            .Changed() > 0)
-      FactTable::ApplyAnswers(s, batch.playerId, batch.answers, batch.at);
-    return FactTable::Load(s, batch.playerId);
+    const auto read = s.RunAll({{"INSERT INTO answerbatches(playerid, batchid) VALUES(?, ?) ON CONFLICT DO NOTHING",
+                                 {batch.playerId, batch.batchId}},
+                                FactTable::LoadStatement(batch.playerId)});
+    facts::FactBook book = FactTable::FromRows(read[1], batch.playerId);
+    // A batch seen before was counted the first time it came.
+    if (read[0].Changed() > 0) FactTable::RecordAndKeep(s, batch.playerId, book, batch.answers, batch.at);
+    return book;
   });
 }
 

@@ -1,3 +1,5 @@
+#include <ctime>
+
 #include "server/SqlStore.h"
 #include "server/StoreRows.h"
 
@@ -60,12 +62,18 @@ std::vector<LeaderRow> SqlStore::TopPlayers(int count) {
 }
 
 std::vector<NewsEvent> SqlStore::NewsFor(const std::string& id, int limit) {
+  if (limit <= 0) return {};
+  const long long now = std::time(nullptr);
   return db_->Read([&](SqlSession& s) {
     std::vector<NewsEvent> out;
+    // Each followee's newest `limit` at most, found from the far end of their range in the
+    // (actor, seq) index, instead of all their news sorted.
     for (const auto r : s.Run("SELECT n.type, n.levelid, COALESCE(l.levelname, ''), p.name, n.score, n.timestamp "
-                              "FROM follows f JOIN news n ON n.actor = f.followee JOIN players p ON p.id = n.actor "
-                              "LEFT JOIN levels l ON l.id = n.levelid WHERE f.follower = ? ORDER BY n.seq DESC LIMIT ?",
-                              {id, limit}))
+                              "FROM follows f JOIN news n ON n.actor = f.followee AND n.seq >= COALESCE("
+                              "(SELECT m.seq FROM news m WHERE m.actor = f.followee ORDER BY m.seq DESC LIMIT 1 OFFSET ?2), 0) "
+                              "JOIN players p ON p.id = n.actor LEFT JOIN levels l ON l.id = n.levelid "
+                              "WHERE f.follower = ?1 AND n.timestamp >= ?3 ORDER BY n.seq DESC LIMIT ?4",
+                              {id, limit - 1, now - StoreRows::kKeepNewsSeconds, limit}))
       out.push_back(StoreRows::News(r));
     return out;
   });

@@ -41,6 +41,12 @@ class SqliteSession final : public SqlSession {
     rows.SetChanged(c_.Changes());
     return rows;
   }
+  std::vector<SqlRows> RunAll(const std::vector<SqlStatement>& statements) override {
+    std::vector<SqlRows> out;
+    for (const auto& st : statements) out.push_back(Run(st.sql, st.values));
+    return out;
+  }
+  void Send(const std::string& sql, const std::vector<SqlValue>& values) override { Run(sql, values); }
   void Exec(const std::string& sql) override { c_.Exec(sql); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ struct LevelData {
   int keys = 0;
   int playcount = 0;
   int likescount = 0;
+  // Public ids of likers sent with the level: the asking player's own like, or one page of
+  // likers when asked for; the store fills it only where a method says so.
   std::vector<std::string> likeslist;
   std::int64_t timestamp = 0;
   TopScore topscore;
@@ -76,12 +79,22 @@ struct SaveInput {
   int levelscore = 0;
   std::int64_t playMillis = 0;
   PlayStats grids;
+  // The play's time, booked on the player's play clock in the same unit (as ClassStore::BookPlay
+  // books it); none: not booked.
+  struct PlayClock {
+    std::int64_t now = 0, latest = 0, unknown = 0;
+  };
+  std::optional<PlayClock> clock;
+  // Runs inside the save before anything is written, with the stored level's lives (none for
+  // a level not stored here) and whether the play fitted on the clock; throws to refuse the save.
+  std::function<void(std::optional<int> lives, bool playFits)> check;
 };
 
 struct SaveResult {
   int score = 0;
   int rpglevel = 1;
-  std::optional<LevelData> level;  // set only for a level that is stored here
+  std::optional<LevelData> level;  // set only for a level that is stored here; its likes list
+                                   // holds the player's own like
   PlayStats stats;
 };
 
@@ -205,6 +218,10 @@ class Store {
   virtual std::vector<LevelData> LevelsBy(const std::string& userid) = 0;
   // False when the level or player is unknown.
   virtual bool ToggleLike(const std::string& levelid, const std::string& playerid) = 0;
+  // One page of the level's likers (public ids), in the order they liked it.
+  virtual std::vector<std::string> Likers(const std::string& levelid, int page, int perPage) = 0;
+  // Those of the levels that the player likes.
+  virtual std::vector<std::string> LikedAmong(const std::string& playerid, const std::vector<std::string>& levelids) = 0;
 
   // One atomic save: adds the level score to the held total and moves the
   // progression level with it; nothing when the player is unknown.

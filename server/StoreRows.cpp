@@ -45,21 +45,21 @@ LevelData StoreRows::Level(const SqlRows::Row& q) {
   return l;
 }
 
-Player StoreRows::PlayerOf(const SqlRows::Row& q) {
+Player StoreRows::PlayerOf(const SqlRows::Row& q, int first) {
   Player p;
-  p.id = q.Text(0);
-  p.publicid = q.Text(1);
-  p.look.name = q.Text(2);
-  p.look.age = q.Int(3);
-  p.look.dinotype = q.Int(4);
-  p.look.dinocolor = q.Text(5);
-  p.look.countrycode = q.Text(6);
-  p.look.country = q.Text(7);
-  p.score = q.Int(8);
-  p.playMillis = q.Int64(9);
-  p.rpglevel = q.Int(10);
-  p.school = q.OptText(11);
-  p.seen = q.Int64(12);
+  p.id = q.Text(first);
+  p.publicid = q.Text(first + 1);
+  p.look.name = q.Text(first + 2);
+  p.look.age = q.Int(first + 3);
+  p.look.dinotype = q.Int(first + 4);
+  p.look.dinocolor = q.Text(first + 5);
+  p.look.countrycode = q.Text(first + 6);
+  p.look.country = q.Text(first + 7);
+  p.score = q.Int(first + 8);
+  p.playMillis = q.Int64(first + 9);
+  p.rpglevel = q.Int(first + 10);
+  p.school = q.OptText(first + 11);
+  p.seen = q.Int64(first + 12);
   return p;
 }
 
@@ -90,31 +90,16 @@ NewsEvent StoreRows::News(const SqlRows::Row& q) {
   return e;
 }
 
-std::vector<LevelData> StoreRows::Levels(SqlSession& s, const SqlRows& rows) {
+std::vector<LevelData> StoreRows::Levels(const SqlRows& rows) {
   std::vector<LevelData> out;
   for (const auto r : rows) out.push_back(Level(r));
-  FillLikes(s, out);
   return out;
 }
 
 std::optional<LevelData> StoreRows::LoadLevel(SqlSession& s, const std::string& levelid) {
-  auto levels = Levels(s, s.Run(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE id = ?", {levelid}));
-  if (levels.empty()) return std::nullopt;
-  return std::move(levels.front());
-}
-
-void StoreRows::FillLikes(SqlSession& s, std::vector<LevelData>& levels) {
-  if (levels.empty()) return;
-  std::vector<SqlValue> ids;
-  for (const auto& l : levels) ids.emplace_back(l.levelid);
-  const auto rows = s.Run("SELECT k.levelid, p.publicid FROM likes k JOIN players p ON p.id = k.playerid "
-                          "WHERE k.levelid IN (" + SqlDialect::Marks(ids.size()) + ") ORDER BY k.seq",
-                          ids);
-  for (const auto r : rows) {
-    const std::string level = r.Text(0);
-    for (auto& l : levels)
-      if (l.levelid == level) l.likeslist.push_back(r.Text(1));
-  }
+  const auto rows = s.Run(std::string("SELECT ") + kLevelColumns + " FROM levels WHERE id = ?", {levelid});
+  if (rows.empty()) return std::nullopt;
+  return Level(rows.front());
 }
 
 std::optional<Player> StoreRows::LoadPlayer(SqlSession& s, const char* column, const std::string& value) {
@@ -137,17 +122,29 @@ bool StoreRows::IdTaken(SqlSession& s, const std::string& id) {
 }
 
 std::optional<PlayStats> StoreRows::LoadStats(SqlSession& s, const std::string& id) {
-  const auto rows = s.Run("SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?", {id});
+  const auto st = StatsStatement(id);
+  return StatsOf(s.Run(st.sql, st.values));
+}
+
+SqlStatement StoreRows::StatsStatement(const std::string& id) {
+  return {"SELECT corrects, incorrects, correcttimes FROM stats WHERE playerid = ?", {id}};
+}
+
+std::optional<PlayStats> StoreRows::StatsOf(const SqlRows& rows) {
   if (rows.empty()) return std::nullopt;
+  return StatsOf(rows.front(), 0);
+}
+
+PlayStats StoreRows::StatsOf(const SqlRows::Row& row, int first) {
   PlayStats st;
-  st.corrects = StoreText::DecodeGrid(rows.front().Text(0));
-  st.incorrects = StoreText::DecodeGrid(rows.front().Text(1));
-  st.correcttimes = StoreText::DecodeGrid(rows.front().Text(2));
+  st.corrects = StoreText::DecodeGrid(row.Text(first));
+  st.incorrects = StoreText::DecodeGrid(row.Text(first + 1));
+  st.correcttimes = StoreText::DecodeGrid(row.Text(first + 2));
   return st;
 }
 
 void StoreRows::KeepStats(SqlSession& s, const std::string& id, const PlayStats& st) {
-  s.Run("INSERT INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?) "
+  s.Send("INSERT INTO stats(playerid, corrects, incorrects, correcttimes) VALUES(?, ?, ?, ?) "
         "ON CONFLICT(playerid) DO UPDATE SET corrects = excluded.corrects, incorrects = excluded.incorrects, "
         "correcttimes = excluded.correcttimes",
         {id, StoreText::EncodeGrid(st.corrects), StoreText::EncodeGrid(st.incorrects),
@@ -161,6 +158,26 @@ PlayStats StoreRows::AddToStats(SqlSession& s, const std::string& id, const Play
   StoreText::AddInto(st.correcttimes, add.correcttimes);
   KeepStats(s, id, st);
   return st;
+}
+
+std::vector<SqlStatement> StoreRows::BookPlay(const std::string& playerId, std::int64_t millis, std::int64_t now,
+                                             std::int64_t latest, std::int64_t unknown) {
+  // Only for a player who is there: a save for nobody books nothing.
+  return {{"INSERT INTO play_clocks(playerid, until) SELECT id, ? FROM players WHERE id = ? ON CONFLICT DO NOTHING",
+           {unknown, playerId}},
+          // One statement: two results of the player at once cannot both take the same time.
+          {"UPDATE play_clocks SET until = CASE WHEN until + ?1 > ?2 THEN until + ?1 ELSE ?2 END "
+           "WHERE playerid = ?3 AND until + ?1 <= ?4",
+           {millis, now, playerId, latest}}};
+}
+
+void StoreRows::AddNews(SqlSession& s, const std::string& actor, const char* type, const std::string& levelid,
+                        int score, std::int64_t now) {
+  s.Send("INSERT INTO news(actor, type, levelid, score, timestamp) VALUES(?, ?, ?, ?, ?)",
+         {actor, type, levelid, score, now});
+  // More go than come, so a backlog drains; a few at a time, so no write waits on it.
+  s.Send("DELETE FROM news WHERE seq IN (SELECT seq FROM news WHERE timestamp < ? ORDER BY timestamp LIMIT 8)",
+         {now - kKeepNewsSeconds});
 }
 
 std::vector<CheckRecord> StoreRows::LoadChecks(SqlSession& s, const std::string& id, int limit) {

@@ -171,6 +171,13 @@ CREATE TABLE renamed(
   playerid {id} PRIMARY KEY
 );
 )SQL",
+    // 8: a level's likers in the order they liked it, a page at a time; news by age, for
+    // pruning; a player's devices, so deleting a player reads only their own rows.
+    R"SQL(
+CREATE INDEX likes_by_level ON likes(levelid, seq);
+CREATE INDEX news_by_time ON news(timestamp);
+CREATE INDEX devices_by_player ON devices(playerid);
+)SQL",
 };
 
 const char* const kClassSteps[] = {

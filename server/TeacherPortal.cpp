@@ -1,5 +1,7 @@
 #include "server/TeacherPortal.h"
 
+#include "server/FactLearning.h"
+
 #include <algorithm>
 #include <charconv>
 #include <ctime>
@@ -394,33 +396,29 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   std::array<int, 144> fluentCount{};
   int withFacts = 0;
   std::map<std::int64_t, std::pair<int, int>> checksByDay;  // day -> (sum, count)
-  const auto members = classes_.Members(c->id);
-  for (const auto& m : members) {
-    auto player = store_.FindPlayer(m.playerId);
-    if (!player) continue;
-    const auto activity = classes_.Activity(m.playerId, week);
-    json row{{"member", m.memberId}, {"name", player->look.name}, {"level", player->rpglevel},
-             {"weekSeconds", activity.millisSince / 1000}, {"lastSeen", activity.lastSeen},
-             {"refused", classes_.Refused(m.playerId, week)},
+  for (const auto& child : classes_.Overview(c->id, week, week, 20)) {
+    json row{{"member", child.member.memberId}, {"name", child.player.look.name}, {"level", child.player.rpglevel},
+             {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
+             {"refused", child.refused},
              {"fluent", nullptr}, {"lastCheck", nullptr}};
-    if (auto facts = learning_.FactStates(m.playerId)) {
+    if (auto facts = FactLearning::States(child.facts)) {
       ++withFacts;
       int fluent = 0;
       for (int i = 0; i < 144; ++i)
         if ((*facts)[i] == FactState::Fluent) ++fluent, ++fluentCount[i];
       row["fluent"] = fluent;
     }
-    const auto checks = learning_.Checks(m.playerId, 20);
-    if (!checks.empty()) row["lastCheck"] = json{{"score", checks.front().score}, {"at", checks.front().at}};
-    for (const auto& check : checks) {
-      auto& day = checksByDay[check.at / 86400];
+    if (!child.checks.empty())
+      row["lastCheck"] = json{{"score", child.checks.front().score}, {"at", child.checks.front().timestamp}};
+    for (const auto& check : child.checks) {
+      auto& day = checksByDay[check.timestamp / 86400];
       day.first += check.score;
       ++day.second;
     }
-    if (auto stats = store_.Stats(m.playerId)) {
+    if (child.stats) {
       for (int i = 0; i < 144; ++i) {
-        right[i] += stats->corrects[i];
-        wrong[i] += stats->incorrects[i];
+        right[i] += child.stats->corrects[i];
+        wrong[i] += child.stats->incorrects[i];
       }
     }
     rows.push_back(row);

@@ -68,6 +68,8 @@ Routine NewsItemRow::GetLevel() {
   co_await WaitSeconds(1);
   Form form = gm->FormWithKey();
   form.Add("id", thisItem.id.value_or(""));
+  // The level then says whether we like it.
+  if (gm->UserID) form.Add("me", *gm->UserID);
   ServerReply reply = co_await AskServer(e, "/level", form);
 
   auto level = reply.Read<Level>();

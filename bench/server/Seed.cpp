@@ -2,7 +2,7 @@
 // Fills a fresh database for load runs. It goes straight to SQL in one
 // transaction (the routes would take minutes for 100,000 levels) but lets the
 // server's own store create the schema first, so the rows match what it writes.
-// With --ids it writes 2,000 player and level ids to DIR/players and DIR/levels
+// With --ids it writes every player id to DIR/players and 2,000 level ids to DIR/levels
 // for the load scripts.
 #include <cstdio>
 #include <fstream>
@@ -26,7 +26,8 @@ void WriteIds(const std::string& dir, const std::vector<std::string>& players, c
   if (dir.empty()) return;
   std::mt19937 rng(7);
   std::ofstream p(dir + "/players"), l(dir + "/levels");
-  for (int i = 0; i < 2000 && !players.empty(); ++i) p << players[rng() % players.size()] << "\n";
+  // Every player: the load takes them in turn, so no one player sends more than a child could.
+  for (const auto& id : players) p << id << "\n";
   for (int i = 0; i < 2000 && !levels.empty(); ++i) l << levels[rng() % levels.size()] << "\n";
 }
 

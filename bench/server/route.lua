@@ -1,6 +1,6 @@
 -- wrk script for one brontix-server route: wrk -s route.lua URL -- ROUTE IDS_DIR [KEY]
 -- ROUTE is json (the cheapest), levels, globalleaderboard or save.
-local route, players, levels, key
+local route, players, levels, key, nextPlayer
 local form = {["Content-Type"] = "application/x-www-form-urlencoded"}
 local sorts = {"playcount", "likescount", "timestamp"}
 
@@ -16,12 +16,7 @@ function init(args)
   levels = lines(args[2] .. "/levels")
   key = args[3] or "BRONTIXDEV"
   math.randomseed(os.time() + math.floor(os.clock() * 1e6))
-end
-
-local function row(max)
-  local t = {}
-  for j = 1, 12 do t[j] = tostring(math.random(0, max)) end
-  return table.concat(t, "%2C")
+  nextPlayer = math.random(#players)
 end
 
 function request()
@@ -33,21 +28,33 @@ function request()
   elseif route == "globalleaderboard" then
     return wrk.format("POST", "/globalleaderboard", form, "apikey=" .. key)
   end
-  -- A play the server takes: up to 72 right answers of 0.4 to 1 s and 24 wrong ones in its
-  -- 73 s, a score within what they earn, stamped now.
-  local b = {"apikey=" .. key, "id=" .. players[math.random(#players)], "name=LOADREX",
+  -- A play the server takes, as the fastest child plays: 15 right answers of 0.4 to 0.5 s and
+  -- 5 wrong ones in 10 s, a score within what they earn, stamped now. Players come in turn,
+  -- so none sends more plays than the time since its last one allows.
+  nextPlayer = nextPlayer % #players + 1
+  local b = {"apikey=" .. key, "id=" .. players[nextPlayer], "name=LOADREX",
              "score=" .. math.random(0, 100000), "levelid=" .. levels[math.random(#levels)], "levelcreator=X",
-             "levelscore=" .. math.random(0, 1000), "playtime=73.25043", "timestamp=" .. os.time()}
-  for i = 0, 11 do
-    local right, times = {}, {}
-    for j = 1, 12 do
-      right[j] = i < 6 and math.random(0, 1) or 0
-      times[j] = tostring(right[j] * math.random(40, 100))
-      right[j] = tostring(right[j])
+             "levelscore=" .. math.random(0, 1000), "playtime=10", "timestamp=" .. os.time()}
+  local right, wrong, times = {}, {}, {}
+  for k = 1, 144 do right[k], wrong[k], times[k] = 0, 0, 0 end
+  local first = math.random(0, 143)
+  for n = 0, 19 do
+    local k = (first + n * 7) % 144 + 1  -- 20 different facts
+    if n < 15 then
+      right[k], times[k] = 1, math.random(40, 50)
+    else
+      wrong[k] = 1
     end
-    b[#b + 1] = "corrects" .. i .. "=" .. table.concat(right, "%2C")
-    b[#b + 1] = "incorrects" .. i .. "=" .. (i < 2 and row(1) or row(0))
-    b[#b + 1] = "correcttimes" .. i .. "=" .. table.concat(times, "%2C")
+  end
+  for i = 0, 11 do
+    local r, w, t = {}, {}, {}
+    for j = 1, 12 do
+      local k = i * 12 + j
+      r[j], w[j], t[j] = tostring(right[k]), tostring(wrong[k]), tostring(times[k])
+    end
+    b[#b + 1] = "corrects" .. i .. "=" .. table.concat(r, "%2C")
+    b[#b + 1] = "incorrects" .. i .. "=" .. table.concat(w, "%2C")
+    b[#b + 1] = "correcttimes" .. i .. "=" .. table.concat(t, "%2C")
   end
   return wrk.format("POST", "/save", form, table.concat(b, "&"))
 end

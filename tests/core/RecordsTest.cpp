@@ -16,7 +16,7 @@ TEST(LevelLikes, AddTwiceThenRemoveOnceLeavesOne) {
   EXPECT_EQ(level.likeslist, (Ids{"AAAA1111", "ME000001", "ME000001"}));
   level.RemoveLike("ME000001");
   EXPECT_EQ(level.likeslist, (Ids{"AAAA1111", "ME000001"}));
-  EXPECT_EQ(level.likescount, 1);  // the server's count is never touched
+  EXPECT_EQ(level.likescount, 2);  // the shown count follows the list
 }
 
 TEST(LevelLikes, RemoveTakesOnlyTheFirstOccurrenceAndIgnoresStrangers) {

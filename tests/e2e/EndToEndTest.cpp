@@ -140,7 +140,7 @@ TEST_F(EndToEnd, NewPlayerPlaysAnOfficialLevelThenOneSharedThroughTheServer) {
   const int wrongAgain = WrongAnswersGiven(second.output);
   ASSERT_GE(wrongAgain, 3) << "three lives at least";
 
-  Level after = Read<Level>(api_.Post("/level", {{"id", levelid}}));
+  Level after = Read<Level>(api_.Post("/level", {{"id", levelid}, {"likespage", "0"}}));
   // Liked under the public id the server gave the player, never the secret code.
   EXPECT_EQ(after.likeslist, std::vector<std::string>{profile.publicid.value_or("?")}) << "one like, sent once";
   EXPECT_EQ(after.userid, profile.publicid);
@@ -194,7 +194,7 @@ TEST(EndToEndTls, TheGamePlaysAgainstAnHttpsServerWithItsCaFile) {
                            dir.File(""));
   ASSERT_EQ(run.exitCode, 0) << "second.script did not play through over HTTPS; the game said:\n" << run.output;
   const Profile p = Read<Profile>(api.Post("/user", {{"id", id}}));
-  const Level after = Read<Level>(api.Post("/level", {{"id", levelid}}));
+  const Level after = Read<Level>(api.Post("/level", {{"id", levelid}, {"likespage", "0"}}));
   EXPECT_EQ(after.likeslist, std::vector<std::string>{p.publicid.value_or("?")});
   EXPECT_EQ(after.playcount, 1);
   EXPECT_EQ(Sum(Read<Stats>(api.Post("/stats", {{"id", id}})).corrects), 3);

@@ -74,7 +74,7 @@ TEST_F(Stranger, NoReplyAnotherPlayerFetchesHoldsTheSecretCodeAgeOrSchool) {
   EXPECT_FALSE(profile.contains("school"));
   EXPECT_EQ(profile.at("id"), p.annaPublic);
   // Anna's public id is where her code was.
-  const auto level = Read<Level>(Post("/level", {{"id", p.level}}));
+  const auto level = Read<Level>(Post("/level", {{"id", p.level}, {"likespage", "0"}}));
   EXPECT_EQ(level.userid, p.annaPublic);
   EXPECT_EQ(level.topscore.id, p.annaPublic);
   EXPECT_EQ(level.likeslist, (std::vector<std::string>{p.benPublic, p.annaPublic}));

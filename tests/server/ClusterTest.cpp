@@ -2,6 +2,7 @@
 // nginx in front, driven through nginx's one port.
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,7 +71,14 @@ class ClusterTest : public ServerTest {
  protected:
   void SetUp() override {
     if (!OnPostgres()) GTEST_SKIP() << "runs with the PostgreSQL suite";
-    cluster_ = std::make_unique<Cluster>(4, dir_.File(""));
+    // nginx's port is picked before the cluster is made; when some other socket has taken
+    // it meanwhile, the cluster is made again on another, each in a folder of its own that
+    // PostgreSQL's user can reach.
+    chmod(dir_.File("").c_str(), 0755);
+    for (int attempt = 0; attempt < 3 && !(cluster_ && cluster_->Ready()); ++attempt) {
+      cluster_.reset();
+      cluster_ = std::make_unique<Cluster>(4, dir_.File("cluster" + std::to_string(attempt)));
+    }
     ASSERT_TRUE(cluster_->Ready());
     api_ = std::make_unique<Api>(cluster_->Port(), kKey);
   }

@@ -108,7 +108,7 @@ TEST_F(LevelsTest, LikeFlipsAndTheCountFollowsTheList) {
   const std::string pa = PublicId(a), pb = PublicId(b);
   auto like = [&](const std::string& who) {
     EXPECT_EQ(Post("/like", {{"levelid", level}, {"playerid", who}}).status, 200);
-    return Read<Level>(Post("/level", {{"id", level}}));
+    return Read<Level>(Post("/level", {{"id", level}, {"likespage", "0"}}));
   };
   Level l = like(b);
   EXPECT_EQ(l.likeslist, std::vector<std::string>{pb});
@@ -122,6 +122,53 @@ TEST_F(LevelsTest, LikeFlipsAndTheCountFollowsTheList) {
   l = like(a);
   EXPECT_TRUE(l.likeslist.empty());
   EXPECT_EQ(l.likescount, 0);
+}
+
+// Every level reply counts the likes and names only the asker's own; the likers themselves
+// come a page at a time, however many there are.
+TEST_F(LevelsTest, RepliesShowTheAskersOwnLikeAndTheLikersComeInPages) {
+  const std::string a = NewPlayer("ANNA"), b = NewPlayer("BEN"), c = NewPlayer("CARL");
+  const std::string level = *AddLevel(a).levelid;
+  const std::string pa = PublicId(a), pb = PublicId(b);
+  ASSERT_EQ(Post("/like", {{"levelid", level}, {"playerid", b}}).status, 200);
+  const auto firstOf = [](const std::vector<Level>& levels) { return levels.empty() ? Level{} : levels.front(); };
+  struct Case {
+    const char* what;
+    Level got;
+    std::vector<std::string> likes;
+  };
+  const Case cases[] = {
+      {"/level as the liker", Read<Level>(Post("/level", {{"id", level}, {"me", b}})), {pb}},
+      {"/level as another", Read<Level>(Post("/level", {{"id", level}, {"me", c}})), {}},
+      {"/level as nobody", Read<Level>(Post("/level", {{"id", level}})), {}},
+      {"/levels as the liker",
+       firstOf(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}, {"me", b}})).levels), {pb}},
+      {"/levels as another",
+       firstOf(Read<Levels>(Post("/levels", {{"page", "0"}, {"sortby", "timestamp"}, {"me", c}})).levels), {}},
+      {"/getfriend as the liker", firstOf(Read<Friend>(Post("/getfriend", {{"id", pa}, {"me", b}})).levels), {pb}},
+      {"/user of the creator", firstOf(Read<Profile>(Post("/user", {{"id", a}})).levels), {}},
+      {"/save by the liker", Save(b, 0, level, 10).updatedlevel, {pb}},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(k.got.levelid, level) << k.what;
+    EXPECT_EQ(k.got.likescount, 1) << k.what;
+    EXPECT_EQ(k.got.likeslist, k.likes) << k.what;
+  }
+
+  // 101 likers: a page of 100 in the order they liked, then the one left.
+  std::vector<std::string> likers{pb};
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = {'K', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)};
+    const std::string p = NewPlayer(name, "device-" + std::to_string(i));
+    ASSERT_EQ(Post("/like", {{"levelid", level}, {"playerid", p}}).status, 200);
+    likers.push_back(PublicId(p));
+  }
+  const Level page0 = Read<Level>(Post("/level", {{"id", level}, {"likespage", "0"}}));
+  const Level page1 = Read<Level>(Post("/level", {{"id", level}, {"likespage", "1"}}));
+  EXPECT_EQ(page0.likescount, 101);
+  EXPECT_EQ(page0.likeslist, std::vector<std::string>(likers.begin(), likers.begin() + 100));
+  EXPECT_EQ(page1.likeslist, std::vector<std::string>{likers.back()});
+  EXPECT_EQ(Post("/level", {{"id", level}, {"likespage", "-1"}}).status, 400);
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ TEST_F(FriendDialog, AReopenedDialogOpensItsLevelsAsTheyAreNow) {
   ASSERT_FALSE(Loaded("FriendModal"));
   Friend now = Stego(1);
   now.levels[0].likeslist = {"A", "B", "C"};
+  now.levels[0].likescount = 3;
   h.gm.SetFriend(now);
   h.LoadOnTop("FriendModal");
   h.Frames(1);

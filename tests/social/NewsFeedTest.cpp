@@ -112,7 +112,7 @@ TEST_F(News, ATapFetchesTheLevelOnceAndOpensItsDialog) {
   h.Seconds(0.1);
   h.Frames(1);
   ASSERT_EQ(Sent("/level"), 1u);
-  EXPECT_EQ(Fields(*Last("/level")), (std::vector<std::string>{"apikey", "id"}));
+  EXPECT_EQ(Fields(*Last("/level")), (std::vector<std::string>{"apikey", "id", "me"}));
   EXPECT_EQ(Last("/level")->Field("id"), "lvl-77");
   Level l = Stego(1).levels[0];
   l.levelid = "lvl-77";

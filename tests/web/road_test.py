@@ -91,7 +91,7 @@ class Road(unittest.TestCase):
             code, out = bw.run_script(self.driver, f.read())
         self.assertEqual(code, 0, "the second script did not play through; it said:\n%s" % out[-4000:])
         again = int(re.search(r"(\d+) wrong answers until TapText", out).group(1))
-        level = post(self.server, "/level", id=made["levelid"])
+        level = post(self.server, "/level", id=made["levelid"], likespage="0")
         # Liked under the public id the server gave the player, never the secret code.
         self.assertEqual(level["likeslist"], [profile["publicid"]], "one like, sent once")
         self.assertEqual(level["playcount"], 1)
