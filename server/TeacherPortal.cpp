@@ -100,7 +100,24 @@ std::string CsvCell(std::string s) {
 }
 
 json ArrangementsJson(const ClassArrangements& a) {
-  return json{{"fluencyseconds", a.fluencySeconds}, {"calm", a.calm}, {"audio", a.audio}, {"nextbutton", a.nextButton}};
+  return json{{"fluencyseconds", a.fluencySeconds}, {"calm", a.calm},          {"audio", a.audio},
+              {"nextbutton", a.nextButton},         {"timealert", a.timeAlert}, {"largetext", a.largeText},
+              {"keyboardonly", a.keyboardOnly}};
+}
+
+// Up to 40 characters of valid UTF-8, none of them a control character.
+bool DisplayNameFits(const std::string& s) {
+  int count = 0;
+  for (std::size_t i = 0; i < s.size(); ++count) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return count <= 40;
 }
 
 json FactJson(int index) { return json{{"a", index / 12 + 1}, {"b", index % 12 + 1}}; }
@@ -317,8 +334,19 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     a.calm = r.Field("calm") == "1";
     a.audio = r.Field("audio") == "1";
     a.nextButton = r.Field("nextbutton") == "1";
+    a.timeAlert = r.Field("timealert") == "1";
+    a.largeText = r.Field("largetext") == "1";
+    a.keyboardOnly = r.Field("keyboardonly") == "1";
     classes_.SetArrangements(c->id, a);
     return Json(200, json{{"id", c->id}, {"arrangements", ArrangementsJson(a)}});
+  }
+  if (p == "/teacher/api/classes/displayname") {
+    const auto member = Number(r.Field("member"));
+    if (!member) throw BadInput("member must be a number");
+    const std::string name = Trim(r.Field("name"));
+    if (!DisplayNameFits(name)) return Error(400, "A name is up to 40 letters, on one line");
+    if (!classes_.SetDisplayName(c->id, *member, name)) return Error(404, "That child is not in this class");
+    return Json(200, json{{"member", *member}, {"displayName", name}});
   }
   if (p == "/teacher/api/classes/remove") {
     const auto member = Number(r.Field("member"));
@@ -363,7 +391,8 @@ PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
   const std::int64_t now = now_();
   // Counted before the check, so a crowd of tries at once is turned away at once.
   const std::string where = AddressKey::Of(r.address);
-  const std::string pair = email + " " + where;
+  // No e-mail is longer; a longer field must not make the table's keys long.
+  const std::string pair = email.substr(0, kMaxEmail + 1) + " " + where;
   if (const auto wait = pairTries_.Try(pair)) return TooMany(wait);
   if (const auto wait = addressTries_.Try(where)) return TooMany(wait);
   auto teacher = email.size() <= kMaxEmail ? classes_.FindTeacher(email) : std::nullopt;
@@ -397,7 +426,8 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   int withFacts = 0;
   std::map<std::int64_t, std::pair<int, int>> checksByDay;  // day -> (sum, count)
   for (const auto& child : classes_.Overview(c->id, week, week, 20)) {
-    json row{{"member", child.member.memberId}, {"name", child.player.look.name}, {"level", child.player.rpglevel},
+    json row{{"member", child.member.memberId}, {"name", child.player.look.name},
+             {"displayName", child.member.displayName}, {"level", child.player.rpglevel},
              {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
              {"refused", child.refused},
              {"fluent", nullptr}, {"lastCheck", nullptr}};
@@ -464,7 +494,8 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
   PortalReply page = ClassPage(s, r);
   if (page.status != 200) return page;
   const json data = json::parse(page.body);
-  std::string csv = "Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC)\r\n";
+  std::string csv =
+      "Name,Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC)\r\n";
   for (const auto& row : data["children"]) {
     const auto lastSeen = row["lastSeen"].get<std::int64_t>();
     std::string seen;
@@ -476,7 +507,8 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
       std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
       seen = buf;
     }
-    csv += CsvCell(row["name"].get<std::string>()) + "," + std::to_string(row["level"].get<int>()) + "," +
+    csv += CsvCell(row["displayName"].get<std::string>()) + "," + CsvCell(row["name"].get<std::string>()) + "," +
+           std::to_string(row["level"].get<int>()) + "," +
            std::to_string(row["weekSeconds"].get<std::int64_t>() / 60) + "," +
            (row["fluent"].is_null() ? "" : std::to_string(row["fluent"].get<int>())) + "," +
            (row["lastCheck"].is_null() ? "" : std::to_string(row["lastCheck"]["score"].get<int>())) + "," + seen +

@@ -8,11 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <cstdlib>
+#include <random>
 
 namespace brontix::test {
 
@@ -20,6 +18,10 @@ RawConnection::RawConnection(int port, const std::string& from) {
   fd_ = socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) return;
   if (!from.empty()) {
+    // The port is picked at connect, as for any client: one taken at bind would keep a server
+    // elsewhere in the suite from listening on it.
+    int one = 1;
+    setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     if (inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
@@ -93,27 +95,22 @@ bool RawConnection::StillOpen() {
 }
 
 int FreeLoopbackPort() {
-  // Below the kernel's ephemeral range: a process started on port 0 meanwhile (a cluster's
-  // own servers) cannot be handed the port before its user binds it.
-  int low = 32768;
-  if (FILE* f = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
-    if (std::fscanf(f, "%d", &low) != 1) low = 32768;
-    std::fclose(f);
-  }
+  // Below the kernel's range for ports picked at random (32768 and up), so no server started
+  // with port 0 and no client connection can take it before the caller listens on it.
   std::random_device seed;
-  std::mt19937 pick(seed());
-  std::uniform_int_distribution<int> port(10000, std::max(10001, low - 1));
-  for (;;) {
+  const int first = static_cast<int>(seed() % 12000);
+  for (int i = 0; i < 12000; ++i) {
+    const int port = 20000 + (first + i * 7919) % 12000;
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    // Every address, as nginx binds it, so a port held on any of them is passed over.
     a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(static_cast<uint16_t>(port(pick)));
+    a.sin_port = htons(static_cast<uint16_t>(port));
     const bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     close(s);
-    if (free) return ntohs(a.sin_port);
+    if (free) return port;
   }
+  return 0;
 }
 
 std::string LoopbackAddress(int n) {
