@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Trim.h"
-#include "server/AddressKey.h"
 #include "server/BadInput.h"
 #include "server/StoreBusy.h"
 #include "server/TeacherAuth.h"
@@ -24,12 +23,6 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxClassName = 40;
 constexpr std::size_t kMaxEmail = 254;
-// Checked for an e-mail with no account, so that a wrong password takes as long whether or not
-// the account exists. Nobody knows its password, and the answer is "wrong" whatever it is.
-constexpr const char* kNobodysHash =
-    "$argon2id$v=19$m=65536,t=2,p=1$13Y8+/m9B4JAeOgKEF6wtw$W3Eo6cl2psMUnnRUCjotDFDIVxyfc9krMmeLQ+HIwJQ";
-// The longest pause between two wrong passwords for one e-mail from one address.
-constexpr std::int64_t kLongestPause = 300;
 
 // The host part of "https://host:port" or "host:port", lower case.
 std::string HostOf(std::string s) {
@@ -136,11 +129,7 @@ TeacherPortal::TeacherPortal(ClassStore& classes, Store& store, LearningSource& 
       store_(store),
       learning_(learning),
       filter_(filter),
-      now_(std::move(now)),
-      pairTries_(WindowCounter::Rule{0, 3600, WindowCounter::kMaxKeys, [](int failures) {
-        // One slip of the fingers costs nothing; then 1, 2, 4 ... seconds.
-        return failures < 2 ? 0 : std::min<std::int64_t>(kLongestPause, std::int64_t{1} << std::min(failures - 2, 20));
-      }}) {
+      now_(std::move(now)) {
   TeacherAuth::Init();
 }
 
@@ -275,15 +264,11 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     const std::string next = r.Field("new");
     if (next.size() < TeacherAuth::kMinPasswordLength || next.size() > TeacherAuth::kMaxPasswordLength)
       return Error(400, "Choose a password of at least 10 characters");
-    const Check check = CheckPassword(s->teacher.passwordHash, r.Field("current"), r);
-    if (check == Check::NoTurn) return Busy();
-    if (check == Check::Wrong) return Error(403, "The current password is not right");
-    std::string hash;
-    {
-      HashGate::Turn turn(hashes_, r.received + HashGate::kWait);
-      if (!turn) return Busy();
-      hash = TeacherAuth::HashPassword(next);
-    }
+    const auto check = passwords_.Check(s->teacher.passwordHash, r.Field("current"), r.received);
+    if (check.outcome == PasswordChecks::Outcome::Busy) return Busy();
+    if (check.outcome != PasswordChecks::Outcome::Right) return Error(403, "The current password is not right");
+    const std::string hash = passwords_.Hash(next, r.received);
+    if (hash.empty()) return Busy();
     classes_.SetPassword(s->teacher.id, hash);
     // Anyone signed in with the old password is signed out; this page signs in again.
     classes_.EndSessionsOf(s->teacher.id);
@@ -370,16 +355,6 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   return Error(404, "No such page");
 }
 
-TeacherPortal::Check TeacherPortal::CheckPassword(const std::string& hash, const std::string& password,
-                                                  const PortalRequest& r) {
-  // A password too long to be one is still checked (against nobody), so it takes no less time.
-  const bool fits = password.size() <= TeacherAuth::kMaxPasswordLength;
-  HashGate::Turn turn(hashes_, r.received + HashGate::kWait);
-  if (!turn) return Check::NoTurn;
-  const bool right = TeacherAuth::VerifyPassword(fits ? hash : kNobodysHash, fits ? password : "");
-  return right && fits ? Check::Right : Check::Wrong;
-}
-
 PortalReply TeacherPortal::Busy() {
   PortalReply reply = Error(503, "Many people are signing in. Try again in a moment.");
   reply.headers.emplace_back("Retry-After", "10");
@@ -389,20 +364,12 @@ PortalReply TeacherPortal::Busy() {
 PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
   const std::string email = Lower(Trim(r.Field("email")));
   const std::int64_t now = now_();
-  // Counted before the check, so a crowd of tries at once is turned away at once.
-  const std::string where = AddressKey::Of(r.address);
-  // No e-mail is longer; a longer field must not make the table's keys long.
-  const std::string pair = email.substr(0, kMaxEmail + 1) + " " + where;
-  if (const auto wait = pairTries_.Try(pair)) return TooMany(wait);
-  if (const auto wait = addressTries_.Try(where)) return TooMany(wait);
   auto teacher = email.size() <= kMaxEmail ? classes_.FindTeacher(email) : std::nullopt;
-  const Check check = CheckPassword(teacher ? teacher->passwordHash : kNobodysHash, r.Field("password"), r);
-  if (check == Check::NoTurn) return Busy();
-  if (check == Check::Wrong || !teacher) {
-    pairTries_.Renew(pair);  // the pause runs from the answer, however long the check took
-    return Error(401, "Wrong e-mail or password");
-  }
-  pairTries_.Forget(pair);
+  const auto check = passwords_.SignIn(email, r.address, teacher ? &teacher->passwordHash : nullptr,
+                                       r.Field("password"), r.received);
+  if (check.outcome == PasswordChecks::Outcome::Wait) return TooMany(check.wait);
+  if (check.outcome == PasswordChecks::Outcome::Busy) return Busy();
+  if (check.outcome != PasswordChecks::Outcome::Right || !teacher) return Error(401, "Wrong e-mail or password");
   const std::string token = TeacherAuth::Token();
   TeacherSession session{teacher->id, TeacherAuth::Token(), now + kSessionSeconds};
   classes_.AddSession(TeacherAuth::TokenHash(token), session);
