@@ -98,6 +98,8 @@ class Outbox : public Behaviour {
  private:
   KeptStore& store();
   void Load();
+  // Reads what earlier versions kept in files of their own, once.
+  void ImportOldFiles(KeptStore& kept);
   void Keep();
   void KeepAside();
   void SayFull();
