@@ -15,7 +15,7 @@ class BrontixGame : public GameDefinition {
   static constexpr const char* kCloseButtons[] = {
       "CloseButton", "CancelButton", "BackButton", "CloseSettingButton", "CloseFriendAddButton",
       "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton", "CloseClassButton",
-      "CloseConfirmButton", "HeatmapClose",
+      "CloseConfirmButton", "HeatmapClose", "CloseBlockedButton",
       // MY TABLES' "No statistics yet!": the whole panel is its button.
       "ErrorPanel",
       // The check's X asks before leaving; STAY closes that question.

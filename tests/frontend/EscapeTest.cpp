@@ -28,7 +28,7 @@ class EscapeTest : public FrontFixture {
 };
 
 TEST_F(EscapeTest, ClosesEachDialogOverTheMainMenu) {
-  const char* dialogs[] = {"SettingsScreen", "ClassDialog", "AddFriend", "AddSchool", "ConfirmModal"};
+  const char* dialogs[] = {"SettingsScreen", "ClassDialog", "AddFriend", "AddSchool", "ConfirmModal", "BlockedDialog"};
   for (const char* dialog : dialogs) {
     h.Load("MainMenu");
     h.LoadOnTop(dialog);
