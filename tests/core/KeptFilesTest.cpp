@@ -107,6 +107,8 @@ TEST(KeptFiles, AFactsFileThatDoesNotReadNeverStopsTheGameAndKeepsWhatReads) {
       {"a good batch and a bad one",
        R"({"book":)" + book + R"(,"pending":[{"id":"b1","at":1700000000,"answers":"7x8:1:2350:1"},{"id":[],"at":1}]})", 1},
       {"pending not a list", R"({"book":)" + book + R"(,"pending":{"id":"b1"}})", 0},
+      {"states of the wrong types", R"({"book":{"fluencyms":"x","facts":[{"m":"7","t":[],"box":null}]},"pending":[]})", 0},
+      {"not an object", R"([{"book":1}])", 0},
       {"cut short", R"({"book":{"fluen)", 0},
       {"garbage", "\x01\x02\x03", 0},
       {"empty", "", 0},
