@@ -34,6 +34,15 @@ class NameLetters {
     return true;
   }
 
+  static void Append(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {  // every name letter is below U+0800
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+
   // 1 to 12 letters and nothing else.
   static bool Valid(std::string_view typed) {
     size_t i = 0, count = 0;
@@ -43,6 +52,32 @@ class NameLetters {
       ++count;
     }
     return count >= 1 && count <= kMaxLetters;
+  }
+
+  // Capitals of the name letters, accented ones too ("zoë" → "ZOË"); ß stays as it is.
+  static std::string Upper(std::string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+      const size_t from = i;
+      std::uint32_t c = 0;
+      if (!Next(text, i, c)) {
+        out.push_back(text[i++]);
+        continue;
+      }
+      if (c >= 'a' && c <= 'z') c -= 0x20;
+      else if (c >= 0xE0 && c <= 0xFE && c != 0xF7) c -= 0x20;
+      else if (c == 0xFF) c = 0x178;
+      else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) c &= ~1u;  // pairs: capital first
+      else if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 0) c -= 1;  // capital odd
+      else if (c >= 0x218 && c <= 0x21B) c &= ~1u;
+      else {
+        out.append(text.substr(from, i - from));
+        continue;
+      }
+      Append(out, c);
+    }
+    return out;
   }
 
   // What is left of text once every character that is not a name letter is dropped, at most 12 letters.

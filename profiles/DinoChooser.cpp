@@ -4,6 +4,7 @@
 
 #include "core/DinoEndings.h"
 #include "core/GameManager.h"
+#include "core/NameLetters.h"
 #include "core/RecordReader.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -178,7 +179,7 @@ void DinoChooser::Continue() {
     if (Object* n = e.Find("NameText")) NameText = n->ref();
     std::string typed = NameTyped();
     if (typed.empty()) return;
-    TypedName = UpperCase(typed);
+    TypedName = NameLetters::Upper(typed);
     PlayerName = TypedName + NameEnding(SelectedDinoIndex);
     e.Destroy(e.Find("DemoPanel"));
     SetLabel(e, "TitleText", "Meet " + PlayerName);

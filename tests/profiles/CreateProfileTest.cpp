@@ -130,7 +130,8 @@ TEST(CreateProfile, TheNameFieldTakesLettersOnly) {
   ASSERT_TRUE(g.h.Press("ContinueButton"));
   ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect" && !g.h.Tagged("UserRow").empty(); }));
   ASSERT_EQ(g.DevicePlayers().size(), 1u);
-  EXPECT_EQ(g.DevicePlayers()[0].rfind("ZO\xC3\xAB" "RANNOSAURUS REX (", 0), 0u) << g.DevicePlayers()[0];
+  // Accented letters are capitals too.
+  EXPECT_EQ(g.DevicePlayers()[0].rfind("ZO\xC3\x8B" "RANNOSAURUS REX (", 0), 0u) << g.DevicePlayers()[0];
 }
 
 TEST(CreateProfile, EmptyNameStaysOnTheNamePage) {
