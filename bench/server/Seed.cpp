@@ -246,6 +246,11 @@ int main(int argc, char** argv) {
         .Bind(6, static_cast<int>(rng() % 20000))
         .Bind(7, static_cast<std::int64_t>(rng() % 3600000))
         .Run();
+    // An id drawn twice (one in some 10^11): draw again, so device-i stays the i-th player's.
+    if (c.Changes() == 0) {
+      --i;
+      continue;
+    }
     c.Prepare("INSERT OR IGNORE INTO devices(uuid, playerid) VALUES(?, ?)")
         .Bind(1, "device-" + std::to_string(i))
         .Bind(2, id)
