@@ -1,4 +1,4 @@
--- wrk script for one brontix-server route: wrk -s route.lua URL -- ROUTE IDS_DIR [KEY]
+-- wrk script for one brontix-server route: wrk -s route.lua URL -- ROUTE IDS_DIR [ROUND] [KEY]
 -- ROUTE is json (the cheapest), levels, globalleaderboard, save (a real level's 24 facts) or
 -- save144 (every fact).
 local route, players, levels, key, nextPlayer
@@ -11,13 +11,22 @@ local function lines(path)
   return out
 end
 
+local threads = 0
+function setup(thread)
+  thread:set("thread", threads)
+  threads = threads + 1
+end
+
 function init(args)
   route = args[1]
   players = lines(args[2] .. "/players")
   levels = lines(args[2] .. "/levels")
-  key = args[3] or "BRONTIXDEV"
-  math.randomseed(os.time() + math.floor(os.clock() * 1e6))
-  nextPlayer = math.random(#players)
+  local round = tonumber(args[3] or "0")
+  key = args[4] or "BRONTIXDEV"
+  math.randomseed(os.time() + math.floor(os.clock() * 1e6) + thread * 7919)
+  -- Each thread of each round starts in a part of the players of its own, so no player
+  -- plays twice in less time than its play took.
+  nextPlayer = ((round * 8 + thread) * 50021) % #players
 end
 
 function request()

@@ -49,10 +49,10 @@ EOF
 }
 
 # One wrk run: "rps p99".
-wrk_route() {  # port route
+wrk_route() {  # port route round
   local out
   out=$(wrk -t"$threads" -c"$connections" -d"${seconds}s" --timeout 5s -s "$here/route.lua" \
-        "http://127.0.0.1:$1" -- "$2" "$tmp/ids")
+        "http://127.0.0.1:$1" -- "$2" "$tmp/ids" "$3")
   local bad
   bad=$(sed -nE 's/.*Non-2xx or 3xx responses: ([0-9]+).*/\1/p' <<<"$out")
   [ -z "$bad" ] || echo "  ($2: $bad answers not 200)" >&2
@@ -78,7 +78,10 @@ measure() {
   for r in $(seq "$rounds"); do
     local cheap=
     for route in "${routes[@]}"; do
-      read -r rps p99 <<<"$(wrk_route "$port" "$route")"
+      # The two save routes of a round take players of their own.
+      slot=$((r * 2))
+      [ "$route" = save144 ] && slot=$((slot + 1))
+      read -r rps p99 <<<"$(wrk_route "$port" "$route" "$slot")"
       [ -n "$cheap" ] || cheap=$rps
       echo "$route $rps $p99 $(awk -v a="$rps" -v b="$cheap" 'BEGIN { printf "%.4f", a / b }')" >>"$tmp/$name.rounds"
     done
