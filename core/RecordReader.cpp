@@ -131,6 +131,8 @@ template <class F> void Fields(Leader& r, F&& f) {
   f("id", r.id); f("name", r.name); f("score", r.score); f("countrycode", r.countrycode);
   f("rpglevel", r.rpglevel); f("followers", r.followers); f("following", r.following);
 }
+template <class F> void Fields(BlockedPlayer& r, F&& f) { f("id", r.id); f("name", r.name); }
+template <class F> void Fields(BlockedPlayers& r, F&& f) { f("blocked", r.blocked); }
 template <class F> void Fields(Leaderboard& r, F&& f) { f("leaderboard", r.leaderboard); f("note", r.note); }
 template <class F> void Fields(NewsItem& r, F&& f) {
   f("id", r.id); f("text", r.text); f("timestamp", r.timestamp); f("type", r.type);
@@ -205,6 +207,7 @@ template std::optional<User> ReadRecord<User>(std::string_view, std::string*);
 template std::optional<Users> ReadRecord<Users>(std::string_view, std::string*);
 template std::optional<Leader> ReadRecord<Leader>(std::string_view, std::string*);
 template std::optional<Leaderboard> ReadRecord<Leaderboard>(std::string_view, std::string*);
+template std::optional<BlockedPlayers> ReadRecord<BlockedPlayers>(std::string_view, std::string*);
 template std::optional<NewsItem> ReadRecord<NewsItem>(std::string_view, std::string*);
 template std::optional<Feed> ReadRecord<Feed>(std::string_view, std::string*);
 template std::optional<CheckHistory> ReadRecord<CheckHistory>(std::string_view, std::string*);

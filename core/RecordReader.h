@@ -28,6 +28,7 @@ extern template std::optional<Users> ReadRecord<Users>(std::string_view, std::st
 extern template std::optional<Leader> ReadRecord<Leader>(std::string_view, std::string*);
 extern template std::optional<Leaderboard> ReadRecord<Leaderboard>(std::string_view,
                                                                    std::string*);
+extern template std::optional<BlockedPlayers> ReadRecord<BlockedPlayers>(std::string_view, std::string*);
 extern template std::optional<NewsItem> ReadRecord<NewsItem>(std::string_view, std::string*);
 extern template std::optional<Feed> ReadRecord<Feed>(std::string_view, std::string*);
 extern template std::optional<CheckHistory> ReadRecord<CheckHistory>(std::string_view, std::string*);

@@ -118,6 +118,18 @@ struct Leader {
   friend bool operator==(const Leader&, const Leader&) = default;
 };
 
+// A player this player blocked: their public id and name.
+struct BlockedPlayer {
+  std::optional<std::string> id;
+  std::optional<std::string> name;
+  friend bool operator==(const BlockedPlayer&, const BlockedPlayer&) = default;
+};
+
+struct BlockedPlayers {
+  std::vector<BlockedPlayer> blocked;
+  friend bool operator==(const BlockedPlayers&, const BlockedPlayers&) = default;
+};
+
 struct Leaderboard {
   std::vector<Leader> leaderboard;
   std::optional<std::string> note;  // as Levels::note

@@ -33,6 +33,9 @@ struct ClassArrangements {
   bool calm = false;
   bool audio = false;
   bool nextButton = false;
+  bool timeAlert = false;
+  bool largeText = false;
+  bool keyboardOnly = false;
 };
 
 struct ClassInfo {
@@ -48,6 +51,7 @@ struct ClassMember {
   std::int64_t memberId = 0;   // what pages name a child by: never the secret code
   std::string playerId;        // the secret code; stays on the server
   std::int64_t joined = 0;
+  std::string displayName;     // the teacher's own name for the child; never sent to a game
 };
 
 // One answered save, as the class page counts it.
@@ -108,6 +112,8 @@ class ClassStore {
   virtual bool Leave(std::int64_t classId, const std::string& playerId) = 0;
   virtual bool RemoveMember(std::int64_t classId, std::int64_t memberId) = 0;
   virtual std::vector<ClassMember> Members(std::int64_t classId) = 0;
+  // False when the child is not in the class; an empty name takes the teacher's name away.
+  virtual bool SetDisplayName(std::int64_t classId, std::int64_t memberId, const std::string& name) = 0;
   virtual std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) = 0;
 
   // Play time and last play from the saves, which record them as they are kept.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/TextFold.h"
+#include "server/WordList.h"
 
 namespace brontix::server {
 namespace {
@@ -38,13 +39,7 @@ std::string Glued(const std::vector<std::string>& words) {
 }  // namespace
 
 ContactFilter::ContactFilter(std::string_view list) {
-  size_t pos = 0;
-  while (pos <= list.size()) {
-    size_t end = list.find('\n', pos);
-    if (end == std::string_view::npos) end = list.size();
-    const std::string_view line = list.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.empty() || line.front() == '#') continue;
+  for (std::string_view line : WordList::Entries(list)) {
     auto words = Words(TextFold::Fold(line));
     if (!words.empty()) entries_.push_back(std::move(words));
   }

@@ -28,6 +28,7 @@ constexpr const char* kFailure = "FAILURE";
 constexpr const char* kMissing = "Missing";
 constexpr const char* kOk = "OK";
 constexpr const char* kGone = "GONE";  // a deletion of a player who is not there
+constexpr size_t kMaxResultId = 64;
 
 constexpr int kMaxInt = INT_MAX;
 // One play longer than a day is not a play.
@@ -348,6 +349,9 @@ std::string Routes::Save(const HttpRequest& r) {
   in.levelscore = f.Int("levelscore", 0, INT_MAX);
   in.playMillis = static_cast<std::int64_t>(f.Decimal("playtime", 0.0, kMaxPlaySeconds) * 1000.0 + 0.5);
   const std::int64_t stamp = f.Int64("timestamp", 0, INT64_MAX);
+  // Sent by the game with every result, so a result sent again counts once.
+  in.resultId = r.HasParam("resultid") ? f.NonEmptyText("resultid") : "";
+  if (in.resultId.size() > kMaxResultId) throw BadInput("result id longer than 64 in field 'resultid'");
   for (int i = 0; i < 12; ++i) {
     const std::string n = std::to_string(i);
     const auto c = f.GridRow("corrects" + n);
@@ -362,6 +366,10 @@ std::string Routes::Save(const HttpRequest& r) {
   }
   const Player p = Me(r);
   in.playerId = p.id;
+  // A result sent again after its reply was lost: answered as the first time, before any check
+  // or count that would take it for a new one.
+  if (!in.resultId.empty())
+    if (auto earlier = store_.SavedReply(p.id, in.resultId)) return *earlier;
   guard_.Count(p.id, ResultGuard::Kind::Level);
   const std::int64_t now = guard_.NowSeconds();
   // The checks and the play's booking on the player's clock run inside the save's own unit
@@ -372,9 +380,10 @@ std::string Routes::Save(const HttpRequest& r) {
     ResultChecks::Level(in, lives.value_or(LevelLimits::kMaxLives));
     if (!playFits) throw BadInput(ResultGuard::kNoTimeForPlay);
   };
+  in.replyFor = [](const SaveResult& saved) { return Replies::SaveData(saved); };
   auto result = guard_.Checked(p.id, [&] { return store_.Save(in, now); });
   if (!result) throw BadInput("unknown player");
-  return Replies::SaveData(*result);
+  return result->reply;
 }
 
 std::string Routes::Stats(const HttpRequest& r) {

@@ -9,7 +9,8 @@
 namespace brontix::server {
 namespace {
 
-constexpr const char* kClassColumns = "id, teacherid, name, joincode, fluencyseconds, calm, audio, nextbutton";
+constexpr const char* kClassColumns =
+    "id, teacherid, name, joincode, fluencyseconds, calm, audio, nextbutton, timealert, largetext, keyboardonly";
 constexpr const char* kTeacherColumns = "id, email, school, passwordhash, mustchange";
 
 ClassInfo ReadClass(const SqlRows::Row& q) {
@@ -22,6 +23,9 @@ ClassInfo ReadClass(const SqlRows::Row& q) {
   c.arrangements.calm = q.Int(5) != 0;
   c.arrangements.audio = q.Int(6) != 0;
   c.arrangements.nextButton = q.Int(7) != 0;
+  c.arrangements.timeAlert = q.Int(8) != 0;
+  c.arrangements.largeText = q.Int(9) != 0;
+  c.arrangements.keyboardOnly = q.Int(10) != 0;
   return c;
 }
 
@@ -148,8 +152,9 @@ bool SqlClassStore::SetJoinCode(std::int64_t classId, const std::string& joinCod
 
 void SqlClassStore::SetArrangements(std::int64_t classId, const ClassArrangements& a) {
   db_->Write([&](SqlSession& s) {
-    s.Run("UPDATE classes SET fluencyseconds = ?, calm = ?, audio = ?, nextbutton = ? WHERE id = ?",
-          {a.fluencySeconds, a.calm, a.audio, a.nextButton, classId});
+    s.Run("UPDATE classes SET fluencyseconds = ?, calm = ?, audio = ?, nextbutton = ?, timealert = ?, largetext = ?, "
+          "keyboardonly = ? WHERE id = ?",
+          {a.fluencySeconds, a.calm, a.audio, a.nextButton, a.timeAlert, a.largeText, a.keyboardOnly, classId});
   });
 }
 
@@ -175,9 +180,17 @@ bool SqlClassStore::RemoveMember(std::int64_t classId, std::int64_t memberId) {
 std::vector<ClassMember> SqlClassStore::Members(std::int64_t classId) {
   return db_->Read([&](SqlSession& s) {
     std::vector<ClassMember> out;
-    for (const auto r : s.Run("SELECT id, playerid, joined FROM class_members WHERE classid = ? ORDER BY id", {classId}))
-      out.push_back(ClassMember{r.Int64(0), r.Text(1), r.Int64(2)});
+    for (const auto r :
+         s.Run("SELECT id, playerid, joined, displayname FROM class_members WHERE classid = ? ORDER BY id", {classId}))
+      out.push_back(ClassMember{r.Int64(0), r.Text(1), r.Int64(2), r.Text(3)});
     return out;
+  });
+}
+
+bool SqlClassStore::SetDisplayName(std::int64_t classId, std::int64_t memberId, const std::string& name) {
+  return db_->Write([&](SqlSession& s) {
+    return s.Run("UPDATE class_members SET displayname = ? WHERE classid = ? AND id = ?", {name, classId, memberId})
+               .Changed() == 1;
   });
 }
 
@@ -185,11 +198,12 @@ std::vector<ClassInfo> SqlClassStore::ClassesJoinedBy(const std::string& playerI
   return db_->Read([&](SqlSession& s) {
     std::vector<ClassInfo> out;
     for (const auto r : s.Run("SELECT c.id, c.teacherid, c.name, c.joincode, c.fluencyseconds, c.calm, c.audio, "
-                              "c.nextbutton, m.joined FROM classes c JOIN class_members m ON m.classid = c.id "
+                              "c.nextbutton, c.timealert, c.largetext, c.keyboardonly, m.joined "
+                              "FROM classes c JOIN class_members m ON m.classid = c.id "
                               "WHERE m.playerid = ? ORDER BY m.id",
                               {playerId})) {
       out.push_back(ReadClass(r));
-      out.back().joined = r.Int64(8);
+      out.back().joined = r.Int64(11);
     }
     return out;
   });
@@ -217,7 +231,7 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
         std::string columns = std::string("players.") + StoreRows::kPlayerColumns;
         for (size_t at = columns.find(", "); at != std::string::npos; at = columns.find(", ", at + 2))
           columns.replace(at, 2, ", players.");
-        const std::string players = "SELECT m.id, m.playerid, m.joined, " + columns +
+        const std::string players = "SELECT m.id, m.playerid, m.joined, m.displayname, " + columns +
                                     " FROM class_members m JOIN players ON players.id = m.playerid "
                                     "WHERE m.classid = ? ORDER BY m.id";
         // Each read covers the whole class; on PostgreSQL all of them go in one round trip.
@@ -246,8 +260,8 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
         std::map<std::string, size_t> at;
         for (const auto r : read[0]) {
           ChildOverview c;
-          c.member = ClassMember{r.Int64(0), r.Text(1), r.Int64(2)};
-          c.player = StoreRows::PlayerOf(r, 3);  // after the member's three columns
+          c.member = ClassMember{r.Int64(0), r.Text(1), r.Int64(2), r.Text(3)};
+          c.player = StoreRows::PlayerOf(r, 4);  // after the member's four columns
           at[c.member.playerId] = out.size();
           out.push_back(std::move(c));
         }

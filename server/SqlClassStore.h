@@ -39,6 +39,7 @@ class SqlClassStore final : public ClassStore {
   bool Leave(std::int64_t classId, const std::string& playerId) override;
   bool RemoveMember(std::int64_t classId, std::int64_t memberId) override;
   std::vector<ClassMember> Members(std::int64_t classId) override;
+  bool SetDisplayName(std::int64_t classId, std::int64_t memberId, const std::string& name) override;
   std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) override;
 
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;

@@ -57,7 +57,8 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
                           "DELETE FROM refused_results WHERE playerid = ?",
                           // Their blocks and the reports they made; reports about them stay for a grown-up to read.
                           "DELETE FROM blocks WHERE blocker = ?1 OR blocked = ?1", "DELETE FROM reports WHERE reporter = ?",
-                          "DELETE FROM renamed WHERE playerid = ?", "DELETE FROM players WHERE id = ?"})
+                          "DELETE FROM renamed WHERE playerid = ?", "DELETE FROM saveresults WHERE playerid = ?",
+                          "DELETE FROM players WHERE id = ?"})
     s.Send(sql, {id});
 }
 

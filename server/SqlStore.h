@@ -43,6 +43,7 @@ class SqlStore final : public Store {
   std::vector<std::string> LikedAmong(const std::string& playerid, const std::vector<std::string>& levelids) override;
 
   std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) override;
+  std::optional<std::string> SavedReply(const std::string& playerId, const std::string& resultId) override;
   std::optional<PlayStats> Stats(const std::string& id) override;
 
   CheckSaved SaveCheck(const CheckInput& input) override;

@@ -15,12 +15,29 @@ namespace {
 
 // Plays older than this are never asked for ("this week"), so they go.
 constexpr std::int64_t kKeepPlaysSeconds = 8 * 86400;
+// A result older than 30 days is refused; its id is kept a little longer than that.
+constexpr std::int64_t kKeepResultIdsSeconds = 40 * 86400;
 
 }  // namespace
 
 std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) {
   auto result = db_->Write([&](SqlSession& s) -> std::optional<SaveResult> {
     const SqlDialect& d = s.Dialect();
+    // A result sent again: the player locked first, so a copy that comes while the first is
+    // saved waits for it and finds it here; nothing is read, booked or written.
+    if (!in.resultId.empty()) {
+      const auto earlier = s.RunAll({
+          {std::string("SELECT 1 FROM players WHERE id = ?") + d.LockRows(), {in.playerId}},
+          {"SELECT reply FROM saveresults WHERE playerid = ? AND resultid = ?", {in.playerId, in.resultId}},
+      });
+      if (earlier[0].empty()) return std::nullopt;
+      if (!earlier[1].empty()) {
+        SaveResult r;
+        r.repeat = true;
+        r.reply = earlier[1].front().Text(0);
+        return r;
+      }
+    }
     // Everything the save reads, in one round trip: the player's row first, locked, since
     // their totals are read, summed and written back; the level's row locked for its top score.
     std::vector<SqlStatement> reads = {
@@ -74,11 +91,26 @@ std::optional<SaveResult> SqlStore::Save(const SaveInput& in, std::int64_t now) 
     // The class page's "this week" and "last seen" come with the save, in the same transaction.
     s.Send("DELETE FROM plays WHERE playerid = ? AND at < ?", {in.playerId, now - kKeepPlaysSeconds});
     s.Send("INSERT INTO plays(playerid, at, millis) VALUES(?, ?, ?)", {in.playerId, now, in.playMillis});
+    if (in.replyFor) r.reply = in.replyFor(r);
+    if (!in.resultId.empty()) {
+      // Kept while a device may still send it again: longer than the oldest result taken.
+      s.Send("DELETE FROM saveresults WHERE playerid = ? AND at < ?", {in.playerId, now - kKeepResultIdsSeconds});
+      s.Send("INSERT INTO saveresults(playerid, resultid, at, reply) VALUES(?, ?, ?, ?)",
+             {in.playerId, in.resultId, now, r.reply});
+    }
     return r;
   });
   // After the commit, so a rebuild that starts now sees the write.
   if (result && result->level) anchors_.Changed();
   return result;
+}
+
+std::optional<std::string> SqlStore::SavedReply(const std::string& playerId, const std::string& resultId) {
+  return db_->Read([&](SqlSession& s) -> std::optional<std::string> {
+    const auto rows = s.Run("SELECT reply FROM saveresults WHERE playerid = ? AND resultid = ?", {playerId, resultId});
+    if (rows.empty()) return std::nullopt;
+    return rows.front().Text(0);
+  });
 }
 
 std::optional<PlayStats> SqlStore::Stats(const std::string& id) {

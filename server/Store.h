@@ -73,8 +73,11 @@ struct PlayStats {
   Grid correcttimes{};
 };
 
+struct SaveResult;
+
 struct SaveInput {
   std::string playerId;
+  std::string resultId;  // empty: an old game that sends none, saved every time
   std::string levelid;
   int levelscore = 0;
   std::int64_t playMillis = 0;
@@ -88,6 +91,8 @@ struct SaveInput {
   // Runs inside the save before anything is written, with the stored level's lives (none for
   // a level not stored here) and whether the play fitted on the clock; throws to refuse the save.
   std::function<void(std::optional<int> lives, bool playFits)> check;
+  // Makes the reply text, kept with the result id in the same unit of work.
+  std::function<std::string(const SaveResult&)> replyFor;
 };
 
 struct SaveResult {
@@ -96,6 +101,8 @@ struct SaveResult {
   std::optional<LevelData> level;  // set only for a level that is stored here; its likes list
                                    // holds the player's own like
   PlayStats stats;
+  std::string reply;    // the reply text, made by SaveInput::replyFor
+  bool repeat = false;  // the result id was saved before: nothing changed, reply is the first one's
 };
 
 struct LeaderRow {
@@ -224,8 +231,11 @@ class Store {
   virtual std::vector<std::string> LikedAmong(const std::string& playerid, const std::vector<std::string>& levelids) = 0;
 
   // One atomic save: adds the level score to the held total and moves the
-  // progression level with it; nothing when the player is unknown.
+  // progression level with it; nothing when the player is unknown. A result id the player
+  // saved before changes nothing and hands back the first reply.
   virtual std::optional<SaveResult> Save(const SaveInput& input, std::int64_t now) = 0;
+  // The reply a result id of the player had when it was saved; nothing for one not saved.
+  virtual std::optional<std::string> SavedReply(const std::string& playerId, const std::string& resultId) = 0;
   // Nothing when the player has never saved a play.
   virtual std::optional<PlayStats> Stats(const std::string& id) = 0;
 

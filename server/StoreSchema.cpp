@@ -178,6 +178,17 @@ CREATE INDEX likes_by_level ON likes(levelid, seq);
 CREATE INDEX news_by_time ON news(timestamp);
 CREATE INDEX devices_by_player ON devices(playerid);
 )SQL",
+    // 9: the results already saved, each with the reply it had, so one sent again after a lost
+    // reply is answered the same and counted once.
+    R"SQL(
+CREATE TABLE saveresults(
+  playerid {id} NOT NULL REFERENCES players(id),
+  resultid TEXT NOT NULL,
+  at {int64} NOT NULL,
+  reply TEXT NOT NULL,
+  PRIMARY KEY(playerid, resultid)
+);
+)SQL",
 };
 
 const char* const kClassSteps[] = {
@@ -235,6 +246,13 @@ CREATE TABLE refused_results(
   count INTEGER NOT NULL,
   PRIMARY KEY(playerid, week)
 );
+)SQL",
+    // 3: the check's other three arrangements, and the name a teacher gives a child.
+    R"SQL(
+ALTER TABLE classes ADD COLUMN timealert INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE classes ADD COLUMN largetext INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE classes ADD COLUMN keyboardonly INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE class_members ADD COLUMN displayname TEXT NOT NULL DEFAULT '';
 )SQL",
 };
 

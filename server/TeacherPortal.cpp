@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Trim.h"
-#include "server/AddressKey.h"
 #include "server/BadInput.h"
 #include "server/StoreBusy.h"
 #include "server/TeacherAuth.h"
@@ -24,12 +23,6 @@ using nlohmann::json;
 
 constexpr std::size_t kMaxClassName = 40;
 constexpr std::size_t kMaxEmail = 254;
-// Checked for an e-mail with no account, so that a wrong password takes as long whether or not
-// the account exists. Nobody knows its password, and the answer is "wrong" whatever it is.
-constexpr const char* kNobodysHash =
-    "$argon2id$v=19$m=65536,t=2,p=1$13Y8+/m9B4JAeOgKEF6wtw$W3Eo6cl2psMUnnRUCjotDFDIVxyfc9krMmeLQ+HIwJQ";
-// The longest pause between two wrong passwords for one e-mail from one address.
-constexpr std::int64_t kLongestPause = 300;
 
 // The host part of "https://host:port" or "host:port", lower case.
 std::string HostOf(std::string s) {
@@ -100,7 +93,24 @@ std::string CsvCell(std::string s) {
 }
 
 json ArrangementsJson(const ClassArrangements& a) {
-  return json{{"fluencyseconds", a.fluencySeconds}, {"calm", a.calm}, {"audio", a.audio}, {"nextbutton", a.nextButton}};
+  return json{{"fluencyseconds", a.fluencySeconds}, {"calm", a.calm},          {"audio", a.audio},
+              {"nextbutton", a.nextButton},         {"timealert", a.timeAlert}, {"largetext", a.largeText},
+              {"keyboardonly", a.keyboardOnly}};
+}
+
+// Up to 40 characters of valid UTF-8, none of them a control character.
+bool DisplayNameFits(const std::string& s) {
+  int count = 0;
+  for (std::size_t i = 0; i < s.size(); ++count) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return count <= 40;
 }
 
 json FactJson(int index) { return json{{"a", index / 12 + 1}, {"b", index % 12 + 1}}; }
@@ -119,11 +129,7 @@ TeacherPortal::TeacherPortal(ClassStore& classes, Store& store, LearningSource& 
       store_(store),
       learning_(learning),
       filter_(filter),
-      now_(std::move(now)),
-      pairTries_(WindowCounter::Rule{0, 3600, WindowCounter::kMaxKeys, [](int failures) {
-        // One slip of the fingers costs nothing; then 1, 2, 4 ... seconds.
-        return failures < 2 ? 0 : std::min<std::int64_t>(kLongestPause, std::int64_t{1} << std::min(failures - 2, 20));
-      }}) {
+      now_(std::move(now)) {
   TeacherAuth::Init();
 }
 
@@ -258,15 +264,11 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     const std::string next = r.Field("new");
     if (next.size() < TeacherAuth::kMinPasswordLength || next.size() > TeacherAuth::kMaxPasswordLength)
       return Error(400, "Choose a password of at least 10 characters");
-    const Check check = CheckPassword(s->teacher.passwordHash, r.Field("current"), r);
-    if (check == Check::NoTurn) return Busy();
-    if (check == Check::Wrong) return Error(403, "The current password is not right");
-    std::string hash;
-    {
-      HashGate::Turn turn(hashes_, r.received + HashGate::kWait);
-      if (!turn) return Busy();
-      hash = TeacherAuth::HashPassword(next);
-    }
+    const auto check = passwords_.Check(s->teacher.passwordHash, r.Field("current"), r.received);
+    if (check.outcome == PasswordChecks::Outcome::Busy) return Busy();
+    if (check.outcome != PasswordChecks::Outcome::Right) return Error(403, "The current password is not right");
+    const std::string hash = passwords_.Hash(next, r.received);
+    if (hash.empty()) return Busy();
     classes_.SetPassword(s->teacher.id, hash);
     // Anyone signed in with the old password is signed out; this page signs in again.
     classes_.EndSessionsOf(s->teacher.id);
@@ -317,8 +319,19 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     a.calm = r.Field("calm") == "1";
     a.audio = r.Field("audio") == "1";
     a.nextButton = r.Field("nextbutton") == "1";
+    a.timeAlert = r.Field("timealert") == "1";
+    a.largeText = r.Field("largetext") == "1";
+    a.keyboardOnly = r.Field("keyboardonly") == "1";
     classes_.SetArrangements(c->id, a);
     return Json(200, json{{"id", c->id}, {"arrangements", ArrangementsJson(a)}});
+  }
+  if (p == "/teacher/api/classes/displayname") {
+    const auto member = Number(r.Field("member"));
+    if (!member) throw BadInput("member must be a number");
+    const std::string name = Trim(r.Field("name"));
+    if (!DisplayNameFits(name)) return Error(400, "A name is up to 40 letters, on one line");
+    if (!classes_.SetDisplayName(c->id, *member, name)) return Error(404, "That child is not in this class");
+    return Json(200, json{{"member", *member}, {"displayName", name}});
   }
   if (p == "/teacher/api/classes/remove") {
     const auto member = Number(r.Field("member"));
@@ -342,16 +355,6 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   return Error(404, "No such page");
 }
 
-TeacherPortal::Check TeacherPortal::CheckPassword(const std::string& hash, const std::string& password,
-                                                  const PortalRequest& r) {
-  // A password too long to be one is still checked (against nobody), so it takes no less time.
-  const bool fits = password.size() <= TeacherAuth::kMaxPasswordLength;
-  HashGate::Turn turn(hashes_, r.received + HashGate::kWait);
-  if (!turn) return Check::NoTurn;
-  const bool right = TeacherAuth::VerifyPassword(fits ? hash : kNobodysHash, fits ? password : "");
-  return right && fits ? Check::Right : Check::Wrong;
-}
-
 PortalReply TeacherPortal::Busy() {
   PortalReply reply = Error(503, "Many people are signing in. Try again in a moment.");
   reply.headers.emplace_back("Retry-After", "10");
@@ -361,19 +364,12 @@ PortalReply TeacherPortal::Busy() {
 PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
   const std::string email = Lower(Trim(r.Field("email")));
   const std::int64_t now = now_();
-  // Counted before the check, so a crowd of tries at once is turned away at once.
-  const std::string where = AddressKey::Of(r.address);
-  const std::string pair = email + " " + where;
-  if (const auto wait = pairTries_.Try(pair)) return TooMany(wait);
-  if (const auto wait = addressTries_.Try(where)) return TooMany(wait);
   auto teacher = email.size() <= kMaxEmail ? classes_.FindTeacher(email) : std::nullopt;
-  const Check check = CheckPassword(teacher ? teacher->passwordHash : kNobodysHash, r.Field("password"), r);
-  if (check == Check::NoTurn) return Busy();
-  if (check == Check::Wrong || !teacher) {
-    pairTries_.Renew(pair);  // the pause runs from the answer, however long the check took
-    return Error(401, "Wrong e-mail or password");
-  }
-  pairTries_.Forget(pair);
+  const auto check = passwords_.SignIn(email, r.address, teacher ? &teacher->passwordHash : nullptr,
+                                       r.Field("password"), r.received);
+  if (check.outcome == PasswordChecks::Outcome::Wait) return TooMany(check.wait);
+  if (check.outcome == PasswordChecks::Outcome::Busy) return Busy();
+  if (check.outcome != PasswordChecks::Outcome::Right || !teacher) return Error(401, "Wrong e-mail or password");
   const std::string token = TeacherAuth::Token();
   TeacherSession session{teacher->id, TeacherAuth::Token(), now + kSessionSeconds};
   classes_.AddSession(TeacherAuth::TokenHash(token), session);
@@ -397,7 +393,8 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   int withFacts = 0;
   std::map<std::int64_t, std::pair<int, int>> checksByDay;  // day -> (sum, count)
   for (const auto& child : classes_.Overview(c->id, week, week, 20)) {
-    json row{{"member", child.member.memberId}, {"name", child.player.look.name}, {"level", child.player.rpglevel},
+    json row{{"member", child.member.memberId}, {"name", child.player.look.name},
+             {"displayName", child.member.displayName}, {"level", child.player.rpglevel},
              {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
              {"refused", child.refused},
              {"fluent", nullptr}, {"lastCheck", nullptr}};
@@ -464,7 +461,8 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
   PortalReply page = ClassPage(s, r);
   if (page.status != 200) return page;
   const json data = json::parse(page.body);
-  std::string csv = "Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC)\r\n";
+  std::string csv =
+      "Name,Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC)\r\n";
   for (const auto& row : data["children"]) {
     const auto lastSeen = row["lastSeen"].get<std::int64_t>();
     std::string seen;
@@ -476,7 +474,8 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
       std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
       seen = buf;
     }
-    csv += CsvCell(row["name"].get<std::string>()) + "," + std::to_string(row["level"].get<int>()) + "," +
+    csv += CsvCell(row["displayName"].get<std::string>()) + "," + CsvCell(row["name"].get<std::string>()) + "," +
+           std::to_string(row["level"].get<int>()) + "," +
            std::to_string(row["weekSeconds"].get<std::int64_t>() / 60) + "," +
            (row["fluent"].is_null() ? "" : std::to_string(row["fluent"].get<int>())) + "," +
            (row["lastCheck"].is_null() ? "" : std::to_string(row["lastCheck"]["score"].get<int>())) + "," + seen +

@@ -11,9 +11,8 @@
 #include "server/Moderation.h"
 #include "server/SafetyStore.h"
 #include "server/GuessLimits.h"
-#include "server/HashGate.h"
 #include "server/LearningSource.h"
-#include "server/WindowCounter.h"
+#include "server/PasswordChecks.h"
 #include "server/Store.h"
 #include "server/WordFilter.h"
 
@@ -104,9 +103,6 @@ class TeacherPortal {
   // The class when it is this teacher's; nothing otherwise.
   std::optional<ClassInfo> OwnClass(const Signed& s, const std::string& classId);
   std::string NewJoinCode();
-  // The hash check of a sign-in or a password change, when its turn comes in time.
-  enum class Check { Right, Wrong, NoTurn };
-  Check CheckPassword(const std::string& hash, const std::string& password, const PortalRequest& r);
   static PortalReply Busy();
   std::string ChildJson(const std::string& playerId, int checkLimit);
   // "/teacher/api/reports": the open reports about the names and levels of a class's children.
@@ -121,12 +117,7 @@ class TeacherPortal {
   LearningSource& learning_;
   const WordFilter& filter_;
   std::function<std::int64_t()> now_;
-  // Sign-ins from one address, counted before the password is checked.
-  WindowCounter addressTries_{100, 15 * 60};
-  // Wrong passwords for one e-mail from one address wait 1, 2, 4 ... 300 s: a stranger elsewhere
-  // cannot keep the teacher out.
-  WindowCounter pairTries_;
-  HashGate hashes_;
+  PasswordChecks passwords_;
   GuessLimits* guesses_ = nullptr;
   SafetyStore* safety_ = nullptr;
   Moderation* moderation_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/TextFold.h"
+#include "server/WordList.h"
 
 namespace brontix::server {
 namespace {
@@ -14,16 +15,7 @@ constexpr std::string_view kBuiltin =
 }  // namespace
 
 WordFilter::WordFilter(std::string_view list) {
-  size_t pos = 0;
-  while (pos <= list.size()) {
-    size_t end = list.find('\n', pos);
-    if (end == std::string_view::npos) end = list.size();
-    std::string_view line = list.substr(pos, end - pos);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    pos = end + 1;
-    if (line.empty() || line.front() == '#') continue;
+  for (std::string_view line : WordList::Entries(list)) {
     if (line.front() == '+') innocent_.push_back(Normalise(line.substr(1)));
     else words_.push_back(Normalise(line));
   }

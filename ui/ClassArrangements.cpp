@@ -42,6 +42,10 @@ Routine ClassArrangements::Ask() {
   AccessArrangements a = AccessArrangements::Load(gm->ConfigDir, player);
   a.audio = flag("audio");
   a.nextButton = flag("nextbutton");
+  // The class can turn these on; a child's own choice on this device is not taken away.
+  a.timeAlert = a.timeAlert || flag("timealert");
+  a.largeText = a.largeText || flag("largetext");
+  a.keyboardOnly = a.keyboardOnly || flag("keyboardonly");
   AccessArrangements::Save(gm->ConfigDir, player, a);
   if (FactCache* facts = FactCache::Of(e)) {
     const int want = flag("calm") ? 0 : seconds;

@@ -31,6 +31,9 @@ void SettingsScreen::Start() {
   bind("AdaptiveOn", [this] { onAdaptive(); });
   bind("AdaptiveOff", [this] { offAdaptive(); });
   bind("ClassButton", [&e] { e.LoadSceneOnTop("ClassDialog"); });
+  bind("BlockedButton", [&e] {
+    if (!e.IsSceneLoaded("BlockedDialog")) e.LoadSceneOnTop("BlockedDialog");
+  });
   RefreshButtons();
 }
 

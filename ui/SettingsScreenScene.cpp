@@ -60,13 +60,15 @@ void BuildSettingsScreen(Engine& e) {
 
   // Held, not tapped: deleting is for good.
   Object* del = e.Create("DeletePlayerButton", card);
-  del->rect.Place(1, 0, -100, 70, 900, 200);
+  del->rect.Place(1, 0, -100, 70, 640, 200);
   del->Add<Image>("art/ui/button", palette::kLeaf);
   del->Add<PointerEvents>();
   MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 46, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
   auto* hold = del->Add<DeletePlayerButton>();
   hold->GreenToRed.keys = {{palette::kLeaf, 0}, {palette::kSun, 0.5f}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
-  MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 80)->rect.Place(0, 0, 100, 70, 900, 200);
+  MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 64)->rect.Place(0, 0, 100, 70, 560, 200);
+  // The players this child blocked, each with UNBLOCK.
+  MakeButton(e, "BlockedButton", card, "BLOCKED", palette::kGrape, 64)->rect.Place(0.5f, 0, -60, 70, 440, 200);
 
   // Help in the tables check, each for this player on this device.
   Object* help = MakeText(e, "AccessLabel", card, "Tables check help", 90, palette::kInk, true);

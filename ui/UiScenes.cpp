@@ -22,6 +22,7 @@ void RegisterUiScenes(Engine& engine) {
   engine.RegisterScene("MainMenu", BuildMainMenu);
   engine.RegisterScene("SettingsScreen", BuildSettingsScreen);
   engine.RegisterScene("ClassDialog", BuildClassDialog);
+  engine.RegisterScene("BlockedDialog", BuildBlockedDialog);
   // The play screen cannot reach this folder, so its pause button gets its behaviour here.
   engine.RegisterScene(kGameScene, [](Engine& e) {
     BuildGameScene(e);

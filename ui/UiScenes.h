@@ -10,5 +10,6 @@ void RegisterUiScenes(Engine& engine);
 void BuildMainMenu(Engine& e);
 void BuildSettingsScreen(Engine& e);
 void BuildClassDialog(Engine& e);
+void BuildBlockedDialog(Engine& e);
 
 }  // namespace brontix

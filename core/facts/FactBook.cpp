@@ -7,8 +7,6 @@
 namespace brontix::facts {
 
 namespace {
-// Tables a child answers by a rule rather than from memory.
-constexpr int kRuleTables[] = {1, 10};
 // Play days looked back over for the child's pace.
 constexpr size_t kPaceDays = 9;
 }  // namespace
@@ -16,6 +14,13 @@ constexpr size_t kPaceDays = 9;
 std::optional<int> FactBook::Index(int m, int t) {
   if (m < 1 || m > 12 || t < 1 || t > 12) return std::nullopt;
   return (m - 1) * 12 + (t - 1);
+}
+
+bool FactBook::FollowsRule(int index, int table) {
+  const int m = M(index), t = T(index);
+  if (m != table && t != table) return false;
+  // 11 x 4 = 44, but 11 x 12 is learnt like any other fact.
+  return table != 11 || (m == 11 ? t : m) <= 9;
 }
 
 bool FactBook::ValidFluencySeconds(int seconds) {
@@ -84,11 +89,11 @@ FactBook::Outcome FactBook::Record(int index, const FactAnswer& a) {
     Place(index, a.at, true);
     if (!at(Reverse(index)).asked()) Place(Reverse(index), a.at, false);
     for (int table : kRuleTables) {
-      if (M(index) != table && T(index) != table) continue;
+      if (!FollowsRule(index, table)) continue;
       std::vector<int> members;
       int known = 0;
       for (int i = 0; i < kFacts; ++i)
-        if (M(i) == table || T(i) == table) {
+        if (FollowsRule(i, table)) {
           members.push_back(i);
           known += at(i).box >= kPlacedBox && !at(i).fastDays.empty() ? 1 : 0;
         }

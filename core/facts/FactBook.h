@@ -3,8 +3,8 @@
 // t from 1 to 12; its missing-number and division forms are the same fact.
 //
 // Rules: the first answer ever to a fact places it: right within the fluency time puts it in
-// box 3, due in a few days (its reverse too, when never asked, and once three facts of the 1 or
-// the 10 table are known that way the rest of that table, which follows a rule); slow or wrong
+// box 3, due in a few days (its reverse too, when never asked, and once two facts of the 1, the
+// 10 or the 11 table are known that way the rest that follows that table's rule); slow or wrong
 // leaves it in box 0, a new fact for the normal introduction. After that a right answer in
 // time moves a due (or not yet learnt) fact up a box and pushes its due date out by 1, 2, 4, 8
 // or 16 days, widened when the child plays less often than daily and shortened when its
@@ -31,6 +31,8 @@ class FactBook {
   static constexpr std::array<int, FactState::kMaxBox> kIntervalDays{1, 2, 4, 8, 16};
   static constexpr int kPlacedBox = 3;
   static constexpr int kRuleSample = 2;      // fast answers that show a rule table is known
+  // Tables a child answers by a rule rather than from memory: 1 x n, 10 x n, and 11 x n up to 9.
+  static constexpr std::array<int, 3> kRuleTables{1, 10, 11};
   static constexpr double kMaxWiden = 3;     // a child playing every 3 days or less often
   static constexpr int kMaxIntervalDays = 28;  // under the 30 days that call for a check
   static constexpr int kDefaultFluencyMs = 3000;
@@ -42,6 +44,8 @@ class FactBook {
   static int M(int index) { return index / 12 + 1; }
   static int T(int index) { return index % 12 + 1; }
   static int Reverse(int index) { return (T(index) - 1) * 12 + (M(index) - 1); }
+  // Whether fact is one of those the rule of table gives.
+  static bool FollowsRule(int index, int table);
   static std::int64_t DayOf(std::int64_t unixSeconds) { return unixSeconds / kDay; }
 
   // The time a right answer must come within; 0 means no limit (calm mode).

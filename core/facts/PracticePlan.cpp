@@ -65,9 +65,9 @@ std::vector<int> PracticePlan::ChooseSweep(const FactBook& book, int count) {
     if (!book.at(i).asked()) never.push_back(i);
   std::stable_sort(never.begin(), never.end(), [](int a, int b) { return Difficulty(a) < Difficulty(b); });
   // A rule table is sampled a few facts at a time: enough fast ones place the rest of it.
-  auto has = [](int f, int table) { return FactBook::M(f) == table || FactBook::T(f) == table; };
+  auto has = FactBook::FollowsRule;
   std::map<int, int> room;
-  for (int table : {1, 10}) {
+  for (int table : FactBook::kRuleTables) {
     int known = 0;
     for (int i = 0; i < FactBook::kFacts; ++i)
       if (has(i, table) && !book.at(i).fastDays.empty() && book.at(i).box >= FactBook::kPlacedBox) ++known;

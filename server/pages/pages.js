@@ -37,7 +37,11 @@
     $("signin-form").addEventListener("submit", async (ev) => {
       ev.preventDefault(); clear();
       const f = new FormData(ev.target);
-      try { await post("api/signin", { email: f.get("email"), password: f.get("password") }); await load(); }
+      try {
+        await post("api/signin", { email: f.get("email"), password: f.get("password") });
+        $("signin-note").hidden = true;
+        await load();
+      }
       catch (e) { showError(error, e); }
     });
     $("password-form").addEventListener("submit", async (ev) => {
@@ -46,6 +50,8 @@
       try {
         await post("api/password", { current: f.get("current"), new: f.get("new") });
         $("signin-form").reset(); await load();
+        $("signin-note").textContent = "Your new password is saved. Sign in with it now.";
+        $("signin-note").hidden = false;
       } catch (e) { showError(error, e); }
     });
     $("new-class").addEventListener("submit", async (ev) => {
@@ -54,6 +60,24 @@
       catch (e) { showError(error, e); }
     });
     load().catch(fail);
+  }
+
+  const FLAGS = ["calm", "audio", "nextbutton", "timealert", "largetext", "keyboardonly"];
+
+  // The teacher's own name for a child: kept with the class, seen by this teacher only.
+  function nameForm(c, r) {
+    const input = el("input", { name: "displayname", maxlength: "40", autocomplete: "off", value: r.displayName || "",
+                                "aria-label": `Your name for ${r.name}`, placeholder: "Add a name" });
+    const status = el("span", { class: "note", role: "status" });
+    return el("form", { class: "name-form", onsubmit: async (ev) => {
+      ev.preventDefault(); clear(); status.textContent = "";
+      try {
+        const saved = await post("api/classes/displayname", { classid: c.id, member: r.member, name: input.value });
+        input.value = saved.displayName;
+        r.displayName = saved.displayName;
+        status.textContent = "Saved";
+      } catch (e) { showError(error, e); }
+    } }, input, el("button", { type: "submit", class: "quiet" }, "Save"), status);
   }
 
   async function classPage() {
@@ -68,15 +92,14 @@
       $("csv").href = `api/class.csv?classid=${c.id}`;
       const form = $("arrangements");
       form.fluencyseconds.value = String(c.arrangements.fluencyseconds);
-      form.calm.checked = c.arrangements.calm;
-      form.audio.checked = c.arrangements.audio;
-      form.nextbutton.checked = c.arrangements.nextbutton;
+      for (const flag of FLAGS) form[flag].checked = c.arrangements[flag];
 
       // Refused results show beside the name, so tampering or a broken device is seen, not silence.
       const refused = (r) => r.refused > 0
         ? el("span", { class: "refused" }, `${r.refused} ${r.refused === 1 ? "result" : "results"} could not be counted this week`)
         : null;
       const rows = data.children.map((r) => [
+        { node: nameForm(c, r), sort: (r.displayName || "\uffff" + r.name).toLowerCase() },
         { node: el("span", {}, el("a", { href: `child.html?class=${c.id}&member=${r.member}` }, r.name), refused(r)),
           sort: r.name },
         { text: String(r.level), sort: r.level },
@@ -85,16 +108,19 @@
         { text: r.lastCheck === null ? "—" : `${r.lastCheck.score} of 25`, sort: r.lastCheck ? r.lastCheck.score : -1 },
         { text: brontix.when(r.lastSeen), sort: r.lastSeen },
         { node: el("button", { type: "button", class: "quiet", onclick: async () => {
-            if (!confirm(`Remove ${r.name} from ${c.name}?`)) return;
+            if (!confirm(`Remove ${r.displayName || r.name} from ${c.name}?`)) return;
             try { await post("api/classes/remove", { classid: c.id, member: r.member }); await load(); }
-            catch (e) { showError(error, e); } } }, "Remove"), sort: 0 },
+            catch (e) { showError(error, e); } },
+            "aria-label": `Remove ${r.displayName || r.name} from the class` }, "Remove"), sort: 0 },
         { node: el("button", { type: "button", class: "quiet", onclick: async () => {
-            if (!confirm(`Delete ${r.name} for good, with all their play? Only for a child who has lost every device.`)) return;
+            if (!confirm(`Delete ${r.displayName || r.name} for good, with all their play? Only for a child who has lost every device.`)) return;
             try { await post("api/classes/deleteplayer", { classid: c.id, member: r.member }); await load(); }
-            catch (e) { showError(error, e); } } }, "Delete"), sort: 0 },
+            catch (e) { showError(error, e); } },
+            "aria-label": `Delete ${r.displayName || r.name} for good` }, "Delete"), sort: 0 },
       ]);
       $("children").replaceChildren(data.children.length
-        ? brontix.sortable(["Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen", "", ""], rows)
+        ? brontix.sortable(["Name", "Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen",
+                            { name: "Remove", hidden: true }, { name: "Delete", hidden: true }], rows)
         : el("p", { class: "note" }, "No children yet: give them the join code."));
 
       const fluency = data.heatmap.kind === "fluency";
@@ -143,8 +169,9 @@
       ev.preventDefault(); clear();
       const f = ev.target;
       try {
-        await post("api/classes/arrangements", { classid: id, fluencyseconds: f.fluencyseconds.value,
-          calm: f.calm.checked ? "1" : "0", audio: f.audio.checked ? "1" : "0", nextbutton: f.nextbutton.checked ? "1" : "0" });
+        const fields = { classid: id, fluencyseconds: f.fluencyseconds.value };
+        for (const flag of FLAGS) fields[flag] = f[flag].checked ? "1" : "0";
+        await post("api/classes/arrangements", fields);
         $("saved").hidden = false;
       } catch (e) { showError(error, e); }
     });

@@ -108,12 +108,15 @@ const brontix = (() => {
     return ul;
   }
 
-  // Bars of scores out of 25 with their dates, drawn as SVG.
+  // Bars of scores out of 25 with their dates, drawn as SVG at its own size (a bar or two make
+  // a small chart, not one as wide as the page), with room above the tallest bar's figure.
   function chart(points, label) {
-    const w = Math.max(320, points.length * 44 + 50), h = 190, ns = "http://www.w3.org/2000/svg";
+    const top = 18, w = points.length * 44 + 60, h = 190 + top, ns = "http://www.w3.org/2000/svg";
     const svg = document.createElementNS(ns, "svg");
-    svg.setAttribute("viewBox", `0 0 ${w} ${h}`);
-    svg.setAttribute("width", "100%");
+    svg.setAttribute("viewBox", `0 ${-top} ${w} ${h}`);
+    svg.setAttribute("width", String(w));
+    svg.setAttribute("height", String(h));
+    svg.setAttribute("class", "chart");
     svg.setAttribute("role", "img");
     svg.setAttribute("aria-label", label);
     const add = (tag, attrs, text) => {
@@ -134,8 +137,11 @@ const brontix = (() => {
     return svg;
   }
 
-  // A table whose column headers sort it; rows are arrays of {text, sort} cells.
+  // A table whose column headers sort it; rows are arrays of {text, sort} cells. A column given
+  // as {name, hidden: true} is not sorted by and names itself to screen readers only. Below
+  // 700 px each row shows as a card, every cell after its column's name.
   function sortable(columns, rows) {
+    columns = columns.map((c) => (typeof c === "string" ? { name: c } : c));
     const table = el("table");
     const head = el("tr");
     const body = el("tbody");
@@ -145,15 +151,19 @@ const brontix = (() => {
         const a = x[by].sort, b = y[by].sort;
         return (a < b ? -1 : a > b ? 1 : 0) * dir;
       });
-      body.replaceChildren(...sorted.map((r) => el("tr", {}, ...r.map((c) => el("td", {}, c.node || c.text)))));
-      [...head.children].forEach((th, i) =>
-        th.setAttribute("aria-sort", i === by ? (dir > 0 ? "ascending" : "descending") : "none"));
+      body.replaceChildren(...sorted.map((r) => el("tr", {}, ...r.map((c, i) =>
+        el("td", columns[i].hidden ? {} : { "data-label": columns[i].name }, c.node || c.text)))));
+      [...head.children].forEach((th, i) => {
+        if (!columns[i].hidden) th.setAttribute("aria-sort", i === by ? (dir > 0 ? "ascending" : "descending") : "none");
+      });
     }
-    columns.forEach((name, i) => head.append(el("th", { scope: "col" }, el("button", {
-      type: "button", onclick: () => { dir = by === i ? -dir : 1; by = i; render(); } }, name))));
+    columns.forEach((c, i) => head.append(c.hidden
+      ? el("th", { scope: "col" }, el("span", { class: "visually-hidden" }, c.name))
+      : el("th", { scope: "col" }, el("button", {
+          type: "button", onclick: () => { dir = by === i ? -dir : 1; by = i; render(); } }, c.name))));
     table.append(el("thead", {}, head), body);
     render();
-    return el("div", { class: "table-wrap" }, table);
+    return el("div", { class: "table-wrap cards" }, table);
   }
 
   // The child page, shared by the teacher's and the parent's views.

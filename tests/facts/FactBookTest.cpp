@@ -83,7 +83,7 @@ TEST(FactBook, TheFirstAnswerPlacesTheFact) {
   }
 }
 
-TEST(FactBook, TwoFastFactsOfARuleTablePlaceTheRest) {
+TEST(FactBook, TwoFastFactsOfARuleTablePlaceTheRestOfIt) {
   FactBook book;
   book.Record(Fact(1, 1), {kStart, 1000, true});
   EXPECT_FALSE(book.at(Fact(1, 7)).asked()) << "one is not yet the rule";
@@ -96,6 +96,12 @@ TEST(FactBook, TwoFastFactsOfARuleTablePlaceTheRest) {
     EXPECT_EQ(book.at(Fact(t, 1)).box, FactBook::kPlacedBox) << t << " x 1";
   }
   EXPECT_FALSE(book.at(Fact(7, 10)).asked());
+  // The 11 table's rule holds up to 11 x 9: 11 x 12 is a fact like any other.
+  book.Record(Fact(11, 3), {kStart + 40, 1000, true});
+  book.Record(Fact(4, 11), {kStart + 50, 1000, true});
+  for (int t = 2; t <= 9; ++t) EXPECT_EQ(book.at(Fact(11, t)).box, FactBook::kPlacedBox) << "11 x " << t;
+  EXPECT_FALSE(book.at(Fact(11, 12)).asked());
+  EXPECT_FALSE(book.at(Fact(12, 11)).asked());
   // A slow one is no evidence of the rule.
   FactBook slow;
   for (int t : {2, 3, 4}) slow.Record(Fact(10, t), {kStart + t, 4000, true});

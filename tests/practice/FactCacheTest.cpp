@@ -2,10 +2,14 @@
 // answers not yet sent, and a file that does not read.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "core/FactCache.h"
 #include "tests/harness/Harness.h"
+#include "core/facts/AnswerText.h"
+#include "core/facts/FactBookJson.h"
+#include "tests/server/Api.h"
 #include "tests/server/ServerProcess.h"
 
 namespace brontix {
@@ -73,6 +77,41 @@ TEST(FactCache, AFileThatDoesNotReadStartsAfreshAndIsReplaced) {
   d.cache().Answer(*FactBook::Index(2, 2), Form::Product, 900, true);
   Device again(dir.File(""));
   EXPECT_EQ(again.cache().Book().MetCount(), 1);
+}
+
+// Before: a batch id was the device, the second, a counter from 1 and the game's seeded draw,
+// so two runs answering in the same second made the same id and the server kept one batch.
+TEST(FactCache, TwoRunsAnsweringInTheSameSecondMakeTwoBatchesTheServerKeepsBoth) {
+  test::TempDir dir;
+  test::ServerProcess server({dir.File("brontix.db"), {"--api-key", "FACTKEY1"}, {}});
+  ASSERT_TRUE(server.Started()) << server.FirstLine();
+  test::Api api(server.Port(), "FACTKEY1");
+  const std::string code = api.Post("/new", {{"uuid", "6d1f0c2a-9b3e-4f5a-8c7d-1e2f3a4b5c6d"}, {"name", "REXRANNOSAURUS REX"}, {"age", "7"},
+                                             {"dinotype", "0"}, {"dinocolor", "AA5500"}, {"countrycode", "NZ"},
+                                             {"country", "New Zealand"}, {"test", "REX"}})
+                               .body;
+  const int f = *FactBook::Index(7, 8);
+  const std::int64_t now = std::time(nullptr);
+  std::vector<std::string> ids;
+  for (const char* run : {"one", "two"}) {
+    Device d(dir.File(run));  // the same device, seed and second; a folder each, as after a reinstall
+    d.h.gm.SetUser("REX", code);
+    d.h.device.online = false;
+    d.h.wall.now = now;  // the server takes no batch from a month back
+    d.cache().Answer(f, Form::Product, 2000, true);
+    d.cache().EndSession();
+    ASSERT_EQ(d.cache().pending().size(), 1u);
+    const FactCache::Batch b = d.cache().pending()[0];
+    EXPECT_EQ(b.at, now);
+    ids.push_back(b.id);
+    const test::Reply r = api.Post("/answers", {{"id", code}, {"batch", b.id}, {"timestamp", std::to_string(b.at)},
+                                                {"answers", facts::AnswerText::Write(b.answers)}});
+    ASSERT_EQ(r.status, 200) << r.body;
+  }
+  EXPECT_NE(ids[0], ids[1]);
+  auto book = facts::FactBookJson::Read(api.Post("/facts", {{"id", code}}).body);
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->at(f).recent.size(), 2u) << "both batches counted";
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST_F(ClassDialogTest, NoServerIsSaidAndTheDialogStillCloses) {
 
 TEST_F(ClassDialogTest, TheClassArrangementsReachTheGameAtSignIn) {
   const std::string code = MakeClass(g.server, "Year 4 Oak",
-                                     {{"fluencyseconds", "5"}, {"calm", "1"}, {"audio", "1"}, {"nextbutton", "1"}});
+                                     {{"fluencyseconds", "5"}, {"calm", "1"}, {"audio", "1"}, {"nextbutton", "1"},
+                                      {"timealert", "1"}, {"keyboardonly", "1"}});
   test::TempDir config;
   g.h.gm.ConfigDir = config.File("");
   Form join;
@@ -128,6 +129,8 @@ TEST_F(ClassDialogTest, TheClassArrangementsReachTheGameAtSignIn) {
   const AccessArrangements a = AccessArrangements::Load(g.h.gm.ConfigDir, *g.h.gm.UserID);
   EXPECT_TRUE(a.audio);
   EXPECT_TRUE(a.nextButton);
+  EXPECT_TRUE(a.timeAlert);
+  EXPECT_TRUE(a.keyboardOnly);
   EXPECT_FALSE(a.largeText) << "what the class does not set stays the child's own";
   ASSERT_NE(FactCache::Of(g.h.engine), nullptr);
   EXPECT_EQ(FactCache::Of(g.h.engine)->Book().fluencyMs, 0) << "calm mode: no time limit";

@@ -1,9 +1,9 @@
 // The database's disk full: saves answer 503 with Retry-After and change nothing, reads go on,
-// and once there is room again saves go through. On a small tmpfs of the test's own.
+// and once there is room again saves go through. On a small tmpfs of the server's own.
 #include <signal.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -29,25 +29,24 @@ bool Fill(const std::string& file) {
 
 TEST_F(DiskFullTest, AFullDiskAnswersSavesWith503AndRetryAfter) {
   if (OnPostgres()) GTEST_SKIP() << "the PostgreSQL cluster's disk is not the test's to fill";
-  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   Stop(SIGTERM);
+  // The server runs in a mount namespace of its own (no root needed where user namespaces are
+  // allowed) with a 2 MB tmpfs for its database; the test reaches that disk through /proc.
   const std::string disk = dir_.File("disk");
   std::filesystem::create_directory(disk);
-  ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m"), 0) << "cannot mount a tmpfs";
-  struct Unmount {
-    std::unique_ptr<ServerProcess>& server;
-    std::string at;
-    ~Unmount() {
-      server.reset();  // the server lets go of its files first
-      umount(at.c_str());
-    }
-  } unmount{server_, disk};
   db_ = disk + "/brontix.db";
-  Start();
+  if (std::system("/usr/bin/unshare --user --map-root-user --mount true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no mount namespace of its own for the server here (user namespaces are off)";
+  ServerProcess::Options o;
+  o.wrapper = {"/usr/bin/unshare", "--user", "--map-root-user", "--mount", "/bin/sh", "-c",
+               "mount -t tmpfs -o size=2m tmpfs \"$0\" && exec \"$@\"", disk};
+  Start(o);
+  const std::string seen = "/proc/" + std::to_string(server_->Pid()) + "/root" + disk;
+  ASSERT_TRUE(std::filesystem::exists(seen + "/brontix.db")) << "the server's disk is not visible at " << seen;
   const std::string anna = NewPlayer("ANNA");
   ASSERT_EQ(Save(anna, 0, "OFFICIAL1", 10).score, 10);
 
-  ASSERT_TRUE(Fill(disk + "/filler"));
+  ASSERT_TRUE(Fill(seen + "/filler"));
   Grids g;
   for (auto& row : g.corrects)
     for (int& c : row) c = 3;
@@ -64,7 +63,7 @@ TEST_F(DiskFullTest, AFullDiskAnswersSavesWith503AndRetryAfter) {
   // Reads go on, and nothing of the refused saves was kept.
   EXPECT_EQ(Read<Profile>(Post("/user", {{"id", anna}})).score, 10);
 
-  std::filesystem::remove(disk + "/filler");
+  std::filesystem::remove(seen + "/filler");
   EXPECT_EQ(Save(anna, 0, "OFFICIAL1", 10).score, 20);
 }
 

@@ -25,7 +25,7 @@ void MakeOld(const std::string& path) {
   // Nor had it the tables check, the fact states, the news index, the device link times or
   // the blocks and reports.
   const std::vector<std::string> steps = {
-      "DROP INDEX devices_by_player", "DROP INDEX news_by_time", "DROP INDEX likes_by_level",
+      "DROP TABLE saveresults", "DROP INDEX devices_by_player", "DROP INDEX news_by_time", "DROP INDEX likes_by_level",
       "DROP TABLE blocks", "DROP TABLE reports", "DROP TABLE hidden_levels", "DROP TABLE renamed",
       "ALTER TABLE devices DROP COLUMN linked", "DROP TABLE checks", "DROP TABLE facts", "DROP TABLE fluency", "DROP TABLE answerbatches",
       "DROP INDEX news_by_level", "DROP INDEX players_by_publicid", "DROP INDEX players_by_seen",

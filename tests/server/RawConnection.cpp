@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <random>
 
 namespace brontix::test {
 
@@ -17,6 +18,10 @@ RawConnection::RawConnection(int port, const std::string& from) {
   fd_ = socket(AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) return;
   if (!from.empty()) {
+    // The port is picked at connect, as for any client: one taken at bind would keep a server
+    // elsewhere in the suite from listening on it.
+    int one = 1;
+    setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     if (inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
@@ -90,15 +95,22 @@ bool RawConnection::StillOpen() {
 }
 
 int FreeLoopbackPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
+  // Below the kernel's range for ports picked at random (32768 and up), so no server started
+  // with port 0 and no client connection can take it before the caller listens on it.
+  std::random_device seed;
+  const int first = static_cast<int>(seed() % 12000);
+  for (int i = 0; i < 12000; ++i) {
+    const int port = 20000 + (first + i * 7919) % 12000;
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    if (free) return port;
+  }
+  return 0;
 }
 
 std::string LoopbackAddress(int n) {

@@ -32,7 +32,8 @@ class RawConnection {
   std::string pending_;
 };
 
-// A loopback port that nothing listened on a moment ago.
+// A port that nothing listened on a moment ago, from outside the range the kernel hands out for
+// port 0, so that no other server or client of the suite takes it before the caller listens.
 int FreeLoopbackPort();
 
 // The n-th of many loopback addresses, each a client of its own to the server.

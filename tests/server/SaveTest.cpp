@@ -48,6 +48,45 @@ TEST_F(SaveTest, SaveAddsTheLevelScoreAndGridsIntoWhatIsHeld) {
   EXPECT_EQ(p.timePlayed, 25);  // two plays of 12.5 s
 }
 
+// A result whose reply was lost comes again with the same id: answered as the first time and
+// counted once, even when the copies arrive together; another id, or another player's, counts.
+TEST_F(SaveTest, AResultSentAgainWithItsIdCountsOnceAndIsAnsweredTheSame) {
+  const std::string anna = NewPlayer("ANNA");
+  const std::string ben = NewPlayer("BEN", "device-2");
+  const std::string level = *AddLevel(ben).levelid;
+  Grids g;
+  g.corrects[2][6] = 3;
+  g.correcttimes[2][6] = 600;  // six seconds for the three
+  auto form = [&](const std::string& id, const std::string& resultid) {
+    Fields f = SaveForm(id, 0, level, 30, "12.5", g);
+    f.push_back({"resultid", resultid});
+    return f;
+  };
+  const Reply first = Post("/save", form(anna, "5f0c6a52-61a4-4d5e-9b0e-3d2f7c1a8b90"));
+  ASSERT_EQ(first.status, 200) << first.body;
+  std::vector<std::thread> copies;
+  std::vector<Reply> again(4);
+  for (size_t i = 0; i < again.size(); ++i)
+    copies.emplace_back([&, i] { again[i] = Post("/save", form(anna, "5f0c6a52-61a4-4d5e-9b0e-3d2f7c1a8b90")); });
+  for (auto& t : copies) t.join();
+  for (const Reply& r : again) {
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, first.body);
+  }
+  auto profile = Read<Profile>(Post("/user", {{"id", anna}}));
+  EXPECT_EQ(profile.score, 30);
+  EXPECT_EQ(profile.timePlayed, 12);
+  EXPECT_EQ(Read<Stats>(Post("/stats", {{"id", anna}})).corrects.row3[6], 3);
+  EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).playcount, 1);
+
+  EXPECT_EQ(Read<SaveData>(Post("/save", form(anna, "0d8e2f3a-5b6c-4d7e-8f90-a1b2c3d4e5f6"))).score, 60);
+  EXPECT_EQ(Read<SaveData>(Post("/save", form(ben, "5f0c6a52-61a4-4d5e-9b0e-3d2f7c1a8b90"))).score, 30);
+  EXPECT_EQ(Read<Level>(Post("/level", {{"id", level}})).playcount, 3);
+  for (const char* bad : {"", "x123456789012345678901234567890123456789012345678901234567890abcd"})
+    EXPECT_EQ(Post("/save", form(anna, bad)).status, 400) << bad;
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", anna}})).score, 60) << "a refused form changes nothing";
+}
+
 TEST_F(SaveTest, OfficialOrUnknownLevelGivesAnEmptyUpdatedLevel) {
   const std::string id = NewPlayer("ANNA");
   int total = 0;

@@ -15,7 +15,9 @@ namespace brontix::test {
 ServerProcess::ServerProcess(Options o) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe");
-  std::vector<std::string> argv = {BRONTIX_SERVER_BIN, "--port", "0", "--db", o.db};
+  std::vector<std::string> argv = o.wrapper;
+  for (const char* a : {BRONTIX_SERVER_BIN, "--port", "0", "--db"}) argv.push_back(a);
+  argv.push_back(o.db);
   argv.insert(argv.end(), o.args.begin(), o.args.end());
   std::vector<std::string> envp = {"PATH=/usr/bin:/bin"};
   for (const auto& [k, v] : o.env) envp.push_back(k + "=" + v);

@@ -15,6 +15,7 @@ class ServerProcess {
     std::vector<std::string> args;                            // after --port 0 --db FILE
     std::vector<std::pair<std::string, std::string>> env;     // added to a clean environment
     bool withStderr = false;                                  // stderr into the same pipe
+    std::vector<std::string> wrapper;                         // runs the server: wrapper... server args...
   };
 
   explicit ServerProcess(Options options);

@@ -106,6 +106,62 @@ TEST_F(TeacherTest, ATeacherReachesOnlyTheirOwnClasses) {
   EXPECT_EQ(oak->GetJson("/teacher/api/class?classid=" + id)["children"].size(), 1u);
 }
 
+// Five SAMREXes in a class are five children: the teacher names each, and only the teacher
+// sees those names (the class page and its CSV), never a game.
+TEST_F(TeacherTest, ATeachersOwnNamesForChildrenStayWithTheTeacher) {
+  auto oak = Teacher("oak@school.org");
+  auto elm = Teacher("elm@school.org", "Elm Primary");
+  const json c = NewClass(*oak, "Year 4 Oak");
+  const json other = NewClass(*elm, "Year 4 Elm");
+  const std::string id = std::to_string(c["id"].get<int>());
+  const std::string otherId = std::to_string(other["id"].get<int>());
+  const std::string sam = NewPlayer("SAM"), sam2 = NewPlayer("SAM");
+  for (const std::string& p : {sam, sam2}) Post("/joinclass", {{"id", p}, {"code", c["joincode"]}});
+  Post("/joinclass", {{"id", sam}, {"code", other["joincode"]}});
+  json rows = oak->GetJson("/teacher/api/class?classid=" + id)["children"];
+  ASSERT_EQ(rows.size(), 2u);
+  const std::string first = std::to_string(rows[0]["member"].get<int>());
+  const std::string second = std::to_string(rows[1]["member"].get<int>());
+  EXPECT_EQ(rows[0]["displayName"], "");
+
+  oak->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", first}, {"name", "  Sam Jones "}});
+  oak->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", second}, {"name", "=Sam Lee"}});
+  struct Bad {
+    std::string name;
+    int status;
+  };
+  for (const Bad& b : {Bad{std::string(41, 'a'), 400}, Bad{"Sam\nLee", 400}, Bad{"\xC3(", 400}})
+    oak->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", first}, {"name", b.name}}, b.status);
+  // Forty letters in several bytes each still fit.
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "\xC3\xA9";
+  oak->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", second}, {"name", forty}});
+  EXPECT_EQ(oak->GetJson("/teacher/api/class?classid=" + id)["children"][1]["displayName"], forty);
+  oak->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", second}, {"name", "=Sam Lee"}});
+  oak->PostJson("/teacher/api/classes/displayname", {{"classid", otherId}, {"member", first}, {"name", "Sam"}}, 403);
+  elm->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", first}, {"name", "Mine"}}, 403);
+  oak->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", "99999"}, {"name", "Nobody"}}, 404);
+
+  rows = oak->GetJson("/teacher/api/class?classid=" + id)["children"];
+  EXPECT_EQ(rows[0]["displayName"], "Sam Jones");
+  EXPECT_EQ(rows[1]["displayName"], "=Sam Lee");
+  EXPECT_EQ(rows[0]["name"], rows[1]["name"]) << "the dinosaur names are the same";
+  // The other class's teacher sees none of them.
+  for (const auto& row : elm->GetJson("/teacher/api/class?classid=" + otherId)["children"])
+    EXPECT_EQ(row["displayName"], "");
+  auto csv = oak->Get("/teacher/api/class.csv?classid=" + id);
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(csv->body.rfind("Name,Dinosaur,", 0), 0u) << csv->body;
+  EXPECT_NE(csv->body.find("\r\nSam Jones,SAMRAPTOR,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\n'=Sam Lee,SAMRAPTOR,"), std::string::npos) << csv->body;
+  // Nothing of them reaches a game.
+  for (const std::string& reply : {Post("/myclasses", {{"id", sam}}).body, Post("/joinclass", {{"id", sam2}, {"code", c["joincode"]}}).body})
+    EXPECT_EQ(reply.find("Sam"), std::string::npos) << reply;
+  // An empty name takes it away again.
+  oak->PostJson("/teacher/api/classes/displayname", {{"classid", id}, {"member", first}, {"name", ""}});
+  EXPECT_EQ(oak->GetJson("/teacher/api/class?classid=" + id)["children"][0]["displayName"], "");
+}
+
 TEST_F(TeacherTest, ChildrenJoinByCodeAndLeaveOrAreRemoved) {
   auto t = Teacher("oak@school.org");
   const json c = NewClass(*t, "Year 4 Oak");
@@ -128,13 +184,17 @@ TEST_F(TeacherTest, ChildrenJoinByCodeAndLeaveOrAreRemoved) {
 
   // Arrangements reach the game with its classes.
   t->PostJson("/teacher/api/classes/arrangements",
-              {{"classid", id}, {"fluencyseconds", "0"}, {"calm", "1"}, {"audio", "1"}, {"nextbutton", "1"}});
+              {{"classid", id}, {"fluencyseconds", "0"}, {"calm", "1"}, {"audio", "1"}, {"nextbutton", "1"},
+               {"timealert", "1"}, {"largetext", "1"}, {"keyboardonly", "1"}});
   t->PostJson("/teacher/api/classes/arrangements", {{"classid", id}, {"fluencyseconds", "11"}}, 400);
   const json mine = json::parse(Post("/myclasses", {{"id", sam}}).body);
   ASSERT_EQ(mine["classes"].size(), 1u);
   EXPECT_EQ(mine["classes"][0]["fluencyseconds"], 0);
   EXPECT_TRUE(mine["classes"][0]["calm"].get<bool>());
   EXPECT_TRUE(mine["classes"][0]["nextbutton"].get<bool>());
+  for (const char* flag : {"audio", "timealert", "largetext", "keyboardonly"})
+    EXPECT_TRUE(mine["classes"][0][flag].get<bool>()) << flag;
+  EXPECT_TRUE(t->GetJson("/teacher/api/class?classid=" + id)["class"]["arrangements"]["keyboardonly"].get<bool>());
 
   EXPECT_EQ(Post("/leaveclass", {{"id", sam}, {"classid", id}}).body, "OK");
   EXPECT_EQ(Post("/leaveclass", {{"id", sam}, {"classid", id}}).body, "FAILURE");
@@ -233,9 +293,9 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   ASSERT_TRUE(csv);
   EXPECT_EQ(csv->get_header_value("Content-Type"), "text/csv; charset=utf-8");
   const std::string fluent = "0";
-  EXPECT_NE(csv->body.find("\r\nSAMRAPTOR," + std::to_string(byName["SAMRAPTOR"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
-  EXPECT_NE(csv->body.find("\r\nMIARAPTOR,1,0," + fluent + ",,"), std::string::npos) << csv->body;
-  EXPECT_NE(csv->body.find("\r\n'=1+1RAPTOR,1,0,,,\r\n"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\n,SAMRAPTOR," + std::to_string(byName["SAMRAPTOR"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\n,MIARAPTOR,1,0," + fluent + ",,"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\n,'=1+1RAPTOR,1,0,,,\r\n"), std::string::npos) << csv->body;
 }
 
 TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {

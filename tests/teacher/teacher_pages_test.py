@@ -4,7 +4,9 @@
 A teacher signs in with the one-time password, chooses their own, makes a class; a scripted
 game makes a dinosaur, joins the class with its code and plays a level; the class page then
 shows the child with the server's figures and heatmap cells, the CSV holds the same rows, and
-a parent sees the child's page from the secret code.
+a parent sees the child's page from the secret code. The teacher names the child (seen only on
+the class page and in the CSV); at phone width the class is a list of cards. axe-core checks
+every page, at a laptop's width and a phone's, and any violation fails the test.
 """
 import json
 import os
@@ -21,10 +23,11 @@ from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support import expected_conditions as ec
 from selenium.webdriver.support.ui import WebDriverWait
 
-SERVER, GAME = sys.argv[1], sys.argv[2]
+SERVER, GAME, AXE = sys.argv[1], sys.argv[2], sys.argv[3]
 HERE = os.path.dirname(os.path.abspath(__file__))
 KEY = "BRONTIXDEV"
 
@@ -62,6 +65,29 @@ def browser(profile):
     return webdriver.Chrome(options=opts, service=service)
 
 
+def axe_clean(driver, page):
+    """Runs axe-core over the page as it stands; any violation fails, with what and where."""
+    if not os.path.exists(AXE):
+        raise SystemExit(f"axe-core is missing at {AXE}: run scripts/setup")
+    with open(AXE) as f:
+        driver.execute_script(f.read())
+    violations = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "axe.run(document, {resultTypes: ['violations']}).then(r => done(r.violations.map(v => "
+        "  ({id: v.id, impact: v.impact, nodes: v.nodes.map(n => n.target.join(' '))}))));")
+    assert not violations, f"axe-core on the {page} page: {violations}"
+
+
+def no_overflow(driver, page):
+    """Nothing wider than the window: no sideways scrolling on a phone."""
+    wide = driver.execute_script(
+        "const w = document.documentElement.clientWidth;"
+        "return [document.documentElement.scrollWidth - w,"
+        " [...document.querySelectorAll('main *')].filter(e => e.getBoundingClientRect().right > w + 1)"
+        "  .map(e => e.tagName + '.' + e.className + ' ' + (e.textContent || '').slice(0, 30))];")
+    assert wide[0] <= 0 and not wide[1], f"the {page} page is wider than the phone: {wide}"
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         db = os.path.join(tmp, "brontix.db")
@@ -96,17 +122,25 @@ def run(driver, tmp, port, once):
 
     # The teacher: one-time password, own password, a class.
     driver.get(base + "/teacher/")
+    visible("#signin-form")
+    axe_clean(driver, "sign-in")
     sign_in(once)
     form = visible("#password-form")
+    axe_clean(driver, "new password")
     form.find_element(By.NAME, "current").send_keys(once)
     form.find_element(By.NAME, "new").send_keys("a long secret 1")
     form.find_element(By.CSS_SELECTOR, "button").click()
+    # Saying it worked, rather than a bare sign-in form.
+    note = visible("#signin-note")
+    assert "password is saved" in note.text, note.text
     sign_in("a long secret 1")
+    wait.until(lambda d: not d.find_element(By.ID, "signin-note").is_displayed())
     form = visible("#new-class")
     form.find_element(By.NAME, "name").send_keys("Year 4 Oak")
     form.find_element(By.CSS_SELECTOR, "button").click()
     code = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#class-list td.code"))[0].text
     assert re.fullmatch(r"[A-HJKMNP-Z]{8}", code), code
+    axe_clean(driver, "classes")
 
     # The child's game joins the class and plays.
     script = os.path.join(tmp, "child.script")
@@ -126,7 +160,7 @@ def run(driver, tmp, port, once):
     # The class page: the child's row with the server's figures, and the heatmap's cells.
     driver.find_element(By.LINK_TEXT, "Year 4 Oak").click()
     rows = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#children tbody tr"))
-    cells = [td.text for td in rows[0].find_elements(By.TAG_NAME, "td")]
+    cells = [td.text for td in rows[0].find_elements(By.TAG_NAME, "td")][1:]  # after the teacher's name field
     assert cells[0] == name, cells
     assert cells[1] == str(profile["rpglevel"]), (cells, profile)
     minutes = round(profile["timePlayed"] / 60)
@@ -148,8 +182,50 @@ def run(driver, tmp, port, once):
     hardest = driver.find_elements(By.CSS_SELECTOR, "#hardest li")
     assert any("wrong of" in li.text for li in hardest), [li.text for li in hardest]
 
+    assert "answered right and quickly on days apart" in driver.find_element(By.ID, "children").find_element(
+        By.XPATH, "following-sibling::p").text
+    # One check: a chart of one bar, not one as wide as the page.
+    chart_width = driver.execute_script("return document.querySelector('#checks svg').getBoundingClientRect().width")
+    assert chart_width <= 130, chart_width
+    # All five arrangements of the check, saved and read back.
+    form = driver.find_element(By.ID, "arrangements")
+    for flag in ("audio", "nextbutton", "timealert", "largetext", "keyboardonly"):
+        form.find_element(By.NAME, flag).click()
+    form.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+    wait.until(lambda d: d.find_element(By.ID, "saved").is_displayed())
+    mine = json.loads(post(port, "/myclasses", {"id": secret}))["classes"][0]
+    assert all(mine[f] for f in ("audio", "nextbutton", "timealert", "largetext", "keyboardonly")), mine
+    axe_clean(driver, "class")
+
+    # The teacher's own name for the child, kept and seen only here.
+    field = rows[0].find_element(By.NAME, "displayname")
+    field.send_keys("Sam Jones")
+    field.send_keys(Keys.ENTER)
+    wait.until(lambda d: "Saved" in d.find_element(By.CSS_SELECTOR, "#children [role=status]").text)
+    driver.refresh()
+    field = wait.until(lambda d: d.find_elements(By.NAME, "displayname"))[0]
+    assert field.get_attribute("value") == "Sam Jones", field.get_attribute("value")
+    assert "Sam Jones" not in post(port, "/myclasses", {"id": secret})
+    assert "Sam Jones" not in post(port, "/user", {"id": secret})
+
     shot(driver, "class")
 
+    # On a phone the class is a list of cards: nothing runs off the side, no header is squeezed
+    # letter by letter, and every control is big enough for a finger.
+    driver.set_window_size(375, 800)
+    wait.until(lambda d: d.execute_script("return innerWidth") <= 400)
+    no_overflow(driver, "class")
+    labels = driver.execute_script(
+        "return [...document.querySelectorAll('#children td[data-label]')].map(td =>"
+        " getComputedStyle(td, '::before').content);")
+    assert any("Dinosaur" in l for l in labels), labels
+    small = driver.execute_script(
+        "return [...document.querySelectorAll('main button, main input, main select, main .button')]"
+        ".filter(e => e.offsetParent && e.getBoundingClientRect().height < 44).map(e => e.outerHTML.slice(0, 60));")
+    assert not small, small
+    axe_clean(driver, "class at phone width")
+    shot(driver, "class-phone", 375)
+    driver.set_window_size(1280, 900)
     # Three results no child could give, sent with the child's code: each refused, and the
     # class page marks the child instead of keeping silent.
     for ms in ("0", "5", "399"):
@@ -161,7 +237,7 @@ def run(driver, tmp, port, once):
             assert e.code == 400, e.code
     driver.refresh()
     wait.until(lambda d: "3 results could not be counted this week" in
-               d.find_element(By.CSS_SELECTOR, "#children tbody tr td").text)
+               d.find_element(By.CSS_SELECTOR, "#children tbody tr td:nth-child(2)").text)
 
     # The CSV holds the same row.
     csv = driver.execute_async_script(
@@ -170,8 +246,8 @@ def run(driver, tmp, port, once):
     lines = csv.strip().split("\r\n")
     assert len(lines) == 2, lines
     fields = lines[1].split(",")
-    assert fields[0] == name and fields[1] == str(profile["rpglevel"]), fields
-    assert fields[4] == "20", fields
+    assert fields[0] == "Sam Jones" and fields[1] == name and fields[2] == str(profile["rpglevel"]), fields
+    assert fields[5] == "20", fields
     assert driver.find_elements(By.CSS_SELECTOR, "#checks svg rect"), "the check scores chart has no bar"
 
     # Reports from another child reach the teacher, who hides the level and renames the child.
@@ -212,11 +288,29 @@ def run(driver, tmp, port, once):
     renamed = json.loads(post(port, "/user", {"id": secret}))
     assert renamed["name"] != name and name.endswith(renamed["name"]) and renamed.get("renamed") is True, renamed
     name = renamed["name"]
+    axe_clean(driver, "class with its reports")
+
+    # The child's page: its chart's figures all inside the chart.
+    driver.find_element(By.LINK_TEXT, name).click()
+    visible("#child svg")
+    outside = driver.execute_script(
+        "const svg = document.querySelector('#child svg'), box = svg.getBoundingClientRect();"
+        "return [...svg.querySelectorAll('text')].map(t => t.getBoundingClientRect())"
+        ".filter(r => r.top < box.top - 0.5 || r.bottom > box.bottom + 0.5 || r.left < box.left - 0.5"
+        " || r.right > box.right + 0.5).length;")
+    assert outside == 0, f"{outside} chart labels cut off"
+    axe_clean(driver, "child")
+    shot(driver, "child")
+    driver.set_window_size(375, 800)
+    no_overflow(driver, "child")
+    axe_clean(driver, "child at phone width")
+    driver.set_window_size(1280, 900)
 
     # Another browser, a parent, with the secret code.
     driver.delete_all_cookies()
     driver.get(base + "/parent/")
     form = visible("#code-form")
+    axe_clean(driver, "parent")
     form.find_element(By.NAME, "code").send_keys(secret.lower())
     form.find_element(By.CSS_SELECTOR, "button").click()
     wait.until(lambda d: d.find_element(By.CSS_SELECTOR, "#child h2").text == name)
@@ -224,6 +318,8 @@ def run(driver, tmp, port, once):
     summaries = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details summary")]
     assert len(summaries) == 1 and summaries[0].endswith(": 20 of 25"), summaries
     assert secret not in driver.page_source, "the code is not shown back on the page"
+    assert "Sam Jones" not in driver.page_source, "the teacher's name for the child is the teacher's"
+    axe_clean(driver, "parent's child")
     shot(driver, "parent")
     form.find_element(By.NAME, "code").clear()
     form.find_element(By.NAME, "code").send_keys("ZZZZZZZZ")
@@ -234,12 +330,14 @@ def run(driver, tmp, port, once):
     assert "Please sign in" in driver.page_source
 
 
-def shot(driver, name):
+def shot(driver, name, width=1280):
     """BRONTIX_SHOTS=DIR keeps a picture of each page, for looking at them."""
     folder = os.environ.get("BRONTIX_SHOTS")
     if folder:
-        driver.set_window_size(1280, 2000)
+        before = driver.get_window_size()
+        driver.set_window_size(width, 2000)
         driver.save_screenshot(os.path.join(folder, name + ".png"))
+        driver.set_window_size(before["width"], before["height"])
 
 
 def server_grids(stats):

@@ -1,0 +1,84 @@
+"""What a child does offline in the browser is kept in the page's storage and reaches the
+server once, after a reload: practice, a tables check and a level played with the network
+gone, the page reloaded with the server there, and each arrives exactly once.
+
+usage: outbox_test.py SERVER_BIN SITE_DIR SCRIPT"""
+import json
+import re
+import sys
+import time
+import unittest
+import urllib.parse
+import urllib.request
+
+import brontix_web as bw
+
+SERVER, SITE, SCRIPT = sys.argv[1:4]
+RIGHT_IN_LEVEL, CHECK_QUESTIONS = 2, 25
+
+
+def post(server, path, **fields):
+    body = urllib.parse.urlencode([("apikey", "BRONTIXDEV")] + list(fields.items())).encode()
+    with urllib.request.urlopen(server.url + path, body, timeout=30) as r:
+        return r.read().decode()
+
+
+def total(grid):
+    return sum(sum(grid["row%d" % k]) for k in range(1, 13))
+
+
+class KeptOffline(unittest.TestCase):
+    def setUp(self):
+        # Outside GB, so no school is asked for on the way.
+        self.server = bw.Server(SERVER, SITE, ["--country-code", "NZ", "--country", "New Zealand"])
+        self.addCleanup(self.server.close)
+        self.driver = bw.browser()
+        self.addCleanup(bw.close_browser, self.driver)
+
+    def waiting(self):
+        """The routes of what waits in the page's outbox."""
+        text = self.driver.execute_script("return localStorage.getItem('brontix.outbox')")
+        return [e["route"] for e in json.loads(text)["entries"]] if text else []
+
+    def arrived(self, player):
+        stats = post(self.server, "/stats", id=player)
+        checks = json.loads(post(self.server, "/checkhistory", id=player))["checks"]
+        facts = json.loads(post(self.server, "/facts", id=player))["facts"]
+        return stats, checks, [f for f in facts if f["recent"]]
+
+    def test_practice_a_check_and_a_level_played_offline_arrive_once_after_a_reload(self):
+        bw.open_game(self.driver, self.server.url + "/?hold&seed=11")
+        with open(SCRIPT) as f:
+            code, out = bw.run_script(self.driver, f.read())
+        self.assertEqual(code, 0, "the script did not play through; it said:\n%s\nconsole:\n%s"
+                         % (out[-4000:], bw.console(self.driver)))
+        wrong = int(re.search(r"(\d+) wrong answers until TapText", out).group(1))
+        device = self.driver.execute_script("return localStorage.getItem('brontix.device-id')")
+        player = json.loads(post(self.server, "/users", uuid=device))["users"][0]["id"]
+
+        self.assertEqual(sorted(self.waiting()), ["/answers", "/checkresult", "/save"])
+        stats, checks, facts = self.arrived(player)
+        self.assertEqual((stats, checks, facts), ("Missing", [], []), "nothing reached the server offline")
+        self.assertNotIn("BRONTIXDEV", self.driver.execute_script("return localStorage.getItem('brontix.outbox')"),
+                         "the key is never kept")
+
+        # The tablet is back online and the page is opened again; the game runs on its own.
+        self.driver.refresh()
+        bw.open_game(self.driver, self.server.url + "/?seed=11")
+        deadline = time.monotonic() + 120
+        while self.waiting() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(self.waiting(), [], "the outbox emptied once the server answered")
+
+        stats, checks, facts = self.arrived(player)
+        self.assertNotEqual(stats, "Missing", "the level arrived")
+        stats = json.loads(stats)
+        # The check's answers count in the statistics as a level's do; each arrived once.
+        self.assertEqual(total(stats["corrects"]), RIGHT_IN_LEVEL + CHECK_QUESTIONS)
+        self.assertEqual(total(stats["incorrects"]), wrong)
+        self.assertEqual(len(checks), 1, "the check arrived once")
+        self.assertGreater(len(facts), 0, "the practice answers arrived")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
