@@ -186,8 +186,15 @@ std::string Routes::New(const HttpRequest& r) {
   p.dinotype = f.Int("dinotype", 0, kMaxInt);
   p.dinocolor = Upper(f.Text("dinocolor"));
   if (!IsHexColour(p.dinocolor)) throw BadInput("not six hexadecimal digits in field 'dinocolor'");
-  p.countrycode = f.Text("countrycode");
-  p.country = f.Text("country");
+  // Other children read the country in the friend dialog: it is held to a level's rules.
+  p.countrycode = f.ShownText("countrycode");
+  if (!p.countrycode.empty() &&
+      (p.countrycode.size() != 2 || !std::isalpha(static_cast<unsigned char>(p.countrycode[0])) ||
+       !std::isalpha(static_cast<unsigned char>(p.countrycode[1]))))
+    throw BadInput("not a two-letter country code in field 'countrycode'");
+  p.country = f.ShownText("country");
+  if (LevelLimits::CountChars(p.country) > kMaxNameChars || !LevelText::Allowed(p.country, contacts_))
+    throw BadInput("not a country's name in field 'country'");
   const std::string typed = f.ShownText("test");
   if (!NameLetters::Valid(typed)) throw BadInput("a name is 1 to 12 letters, with no digits, spaces or symbols");
   if (!DinoEndings::Joining(typed, p.name))
@@ -374,7 +381,7 @@ std::string Routes::Save(const HttpRequest& r) {
   const std::int64_t now = guard_.NowSeconds();
   // The checks and the play's booking on the player's clock run inside the save's own unit
   // of work, before anything is written: a refused save leaves nothing behind.
-  in.clock = guard_.Clock();
+  in.clock = guard_.Clock(stamp);
   in.check = [&](std::optional<int> lives, bool playFits) {
     ResultChecks::Stamp(stamp, now);
     ResultChecks::Level(in, lives.value_or(LevelLimits::kMaxLives));
@@ -495,7 +502,7 @@ std::string Routes::Answers(const HttpRequest& r) {
   // Answers kept on a device while offline count on the day they were given; a device clock a
   // little ahead does not date them in the future.
   b.at = std::min(stamp, now);
-  auto booking = guard_.Book(b.playerId, millis);
+  auto booking = guard_.Book(b.playerId, millis, stamp);
   auto book = store_.RecordAnswers(b);
   if (!book) throw BadInput("unknown player");
   booking.Keep();
@@ -530,7 +537,7 @@ std::string Routes::CheckResult(const HttpRequest& r) {
     ResultChecks::Stamp(in.timestamp, now);
     return ResultChecks::Check(in);
   });
-  auto booking = guard_.Book(p.id, millis);
+  auto booking = guard_.Book(p.id, millis, in.timestamp);
   const CheckSaved saved = store_.SaveCheck(in);
   if (saved == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
   if (saved == CheckSaved::Kept) booking.Keep();
