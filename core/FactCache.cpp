@@ -123,7 +123,9 @@ void FactCache::Keep() {
   if (!open_.answers.empty())
     pending.push_back({{"id", open_.id}, {"at", open_.at}, {"answers", facts::AnswerText::Write(open_.answers)}});
   const json j{{"book", json::parse(facts::FactBookJson::Write(book_))}, {"pending", pending}};
-  if (!gm->Kept().Put(file_, j.dump())) engine().log().Write("Facts: cannot keep " + file_);
+  if (gm->Kept().Put(file_, j.dump())) return;
+  engine().log().Write("Facts: cannot keep " + file_);
+  if (Outbox* box = Outbox::Of(engine())) box->SayFull();
 }
 
 std::vector<FactCache::Batch> FactCache::pending() {

@@ -7,6 +7,7 @@
 #include "core/FactCache.h"
 #include "core/GameManager.h"
 #include "core/KeptStore.h"
+#include "core/OldOutboxFiles.h"
 #include "core/ResultUpload.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -140,8 +141,29 @@ void Outbox::Load() {
     if (aside) KeepAside();
     else Keep();
   }
+  ImportOldFiles(kept);
   if (!entries_.empty()) engine().log().Write("Outbox: " + std::to_string(entries_.size()) + " waiting for the server");
   if (!refused_.empty()) engine().log().Write("Outbox: " + std::to_string(refused_.size()) + " refused, kept aside");
+}
+
+void Outbox::ImportOldFiles(KeptStore& kept) {
+  const std::pair<const char*, bool (*)(const std::string&, std::vector<Entry>*)> files[] = {
+      {OldOutboxFiles::kResults, &OldOutboxFiles::ReadResults}, {OldOutboxFiles::kChecks, &OldOutboxFiles::ReadChecks}};
+  for (const auto& [name, read] : files) {
+    const KeptStore::Read r = kept.Get(name);
+    if (r.found == KeptStore::Found::Missing) continue;
+    std::vector<Entry> found;
+    const bool whole = r.found == KeptStore::Found::Text && read(r.text, &found);
+    for (Entry& e : found) {
+      e.firstTried = engine().wallClock().NowUnix();
+      if (!Holds(e.resultid)) entries_.push_back(std::move(e));
+    }
+    Keep();
+    // Gone only once the outbox holds what it had; a file with lines that do not read stays aside.
+    if (!kept_) continue;
+    if (whole) kept.Remove(name);
+    else SetAsideUnreadable(kept, name, "a line does not read");
+  }
 }
 
 void Outbox::Keep() {

@@ -89,6 +89,8 @@ class Outbox : public Behaviour {
 
   // A kept text that does not read: moved aside (never overwritten) and said once a run.
   void SetAsideUnreadable(KeptStore& store, const std::string& name, const std::string& why);
+  // The device would not keep a text: said once a run.
+  void SayFull();
 
   // The kept texts: entries one JSON object each, type-checked field by field.
   static std::string Encode(const std::vector<Entry>& entries);
@@ -98,9 +100,10 @@ class Outbox : public Behaviour {
  private:
   KeptStore& store();
   void Load();
+  // Reads what earlier versions kept in files of their own, once.
+  void ImportOldFiles(KeptStore& kept);
   void Keep();
   void KeepAside();
-  void SayFull();
   void Failed(const Entry& e, const Transfer& t);
   void SetAside(const std::string& resultid, const std::string& reason);
   Entry* Find(const std::string& resultid);

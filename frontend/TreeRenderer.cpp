@@ -103,10 +103,11 @@ void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
 void TreeRenderer::FillMargins(const Color& c, float alpha) {
   Uint8 a = Byte(c.a * alpha);
   if (a == 0) return;
-  // The pixels a rectangle over the canvas covers, rounded as the renderer rounds it.
+  // The pixels a rectangle over the canvas covers, rounded as FillRect rounds it: a margin cut
+  // short of its edge leaves a column no fill reaches, one cut long covers the canvas twice.
   PixelRect f = view_.Frame();
-  int x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
-  int x1 = x0 + static_cast<int>(f.w), y1 = y0 + static_cast<int>(f.h);
+  int x0 = static_cast<int>(std::lround(f.x)), y0 = static_cast<int>(std::lround(f.y));
+  int x1 = static_cast<int>(std::lround(f.x + f.w)), y1 = static_cast<int>(std::lround(f.y + f.h));
   int w = view_.windowW, h = view_.windowH;
   SDL_Rect parts[4] = {{0, 0, x0, h}, {x1, 0, w - x1, h}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, h - y1}};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -78,10 +78,13 @@ bool InputRouter::Uncovered(const ShownItem& item, const std::vector<ShownItem>&
   return true;
 }
 
-std::vector<Object*> InputRouter::Focusable(const std::vector<ShownItem>& items) {
+std::vector<Object*> InputRouter::Focusable(const std::vector<ShownItem>& items, Vec2 canvas) {
   std::vector<const ShownItem*> found;
   for (const ShownItem& item : items) {
     Object* o = item.object;
+    // Off the canvas (a toast waiting above it) is nowhere a finger or the ring can go.
+    const Vec2 mid = item.rect.Center();
+    if (mid.x < 0 || mid.y < 0 || mid.x > canvas.x || mid.y > canvas.y) continue;
     // Unseen controls (a keypad faded to nothing for the keyboard) are no place for the ring.
     if (!Pressable(*o) || item.rect.w <= 0 || item.rect.h <= 0 || item.alpha < kUnseenAlpha) continue;
     if (!Uncovered(item, items)) continue;
@@ -197,7 +200,7 @@ Object* InputRouter::Nearest(Object* from, KeyName key, const std::vector<Object
 }
 
 void InputRouter::MoveRing(KeyPress key, const std::vector<ShownItem>& items) {
-  std::vector<Object*> order = Focusable(items);
+  std::vector<Object*> order = Focusable(items, UiState::CanvasOf(engine_));
   if (order.empty()) {
     ringShown_ = false;
     return;
@@ -275,7 +278,7 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
     if (PressRing(items)) return true;
     // A screen with one thing to press (the splash) takes Enter without a Tab first.
     if (!ring()) {
-      std::vector<Object*> order = Focusable(items);
+      std::vector<Object*> order = Focusable(items, UiState::CanvasOf(engine_));
       if (order.size() == 1)
         if (Button* b = order.front()->Get<Button>(); b && b->Press()) return true;
     }

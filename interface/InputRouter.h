@@ -15,6 +15,7 @@
 
 #include "interface/Actions.h"
 #include "interface/ShownTree.h"
+#include "interface/UiState.h"
 #include "platform/Ref.h"
 
 namespace brontix {
@@ -48,7 +49,7 @@ class InputRouter {
   static bool Reachable(const Object* o, const std::vector<ShownItem>& items);
   // The pressable buttons and text inputs a tap could reach all over and that can be seen, in
   // reading order: rows from the top, each from the left; what floats over every screen last.
-  static std::vector<Object*> Focusable(const std::vector<ShownItem>& items);
+  static std::vector<Object*> Focusable(const std::vector<ShownItem>& items, Vec2 canvas = UiState::kDesignCanvas);
   // True when taps all over the item (its middle and near its corners) would reach it.
   static bool Uncovered(const ShownItem& item, const std::vector<ShownItem>& items);
   // The control of order nearest to from in an arrow's direction, or null at the edge.

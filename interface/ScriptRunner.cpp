@@ -396,6 +396,21 @@ void ScriptRunner::AddOwnVerbs() {
     r.out() << c.args[0] << std::endl;  // at once: something outside may be waiting for it
     return true;
   });
+  // The controls a finger can reach now, each with its rectangle on the canvas (lower-left
+  // origin), so a test can measure them in a window's own pixels.
+  AddVerb("controls", Shape::None, [](ScriptRunner& r, const Command&) {
+    const std::vector<ShownItem>& items = r.host().presenter().Shown(r.engine().clock().realTime());
+    const Vec2 canvas = UiState::CanvasOf(r.engine());
+    r.out() << "canvas " << canvas.x << " " << canvas.y << "\n";
+    for (Object* o : InputRouter::Focusable(items, canvas))
+      for (const ShownItem& item : items)
+        if (item.object == o) {
+          r.out() << "control " << o->name << " " << item.rect.x << " " << item.rect.y << " " << item.rect.w << " "
+                 << item.rect.h << "\n";
+          break;
+        }
+    return true;
+  });
   AddVerb("dump", Shape::None, [](ScriptRunner& r, const Command&) {
     Dump(r.engine(), r.out());
     return true;

@@ -60,7 +60,8 @@ void Calculator::FixGrid() {
   if (!Container) return;
   auto* grid = Container->Get<GridLayout>();
   if (!grid) return;
-  grid->cellSize.y = Layout::RectOf(engine(), *Container).h * 0.25f - 100;
+  // Keys at least 240 canvas units tall: 44 CSS pixels on a phone held sideways (375 high).
+  grid->cellSize.y = Layout::RectOf(engine(), *Container).h * 0.25f - 65;
 }
 
 Routine Calculator::InitialiseKeypad() {

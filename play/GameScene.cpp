@@ -195,11 +195,12 @@ SoundPlayers BuildSounds(Engine& e, Play& play) {
 
 void BuildPauseButton(Engine& e) {
   Object* pause = e.Create("PauseButton");
-  pause->rect.Place(0, 1, 40, -40, 200, 200);
+  // 250 units: 44 CSS pixels on a phone held sideways.
+  pause->rect.Place(0, 1, 10, -40, 250, 250);
   pause->Add<Image>("art/ui/button_round", Color{0.2f, 0.25f, 0.4f, 0.85f});
   pause->Add<Button>();
   Object* glyph = e.Create("PauseIcon", pause);
-  glyph->rect.Stretch(45, 45, 45, 45);
+  glyph->rect.Stretch(60, 60, 60, 60);
   glyph->Add<Image>("art/ui/icon_pause", kWhite)->raycastTarget = false;
 }
 
@@ -312,9 +313,9 @@ Object* BuildKeypad(Engine& e, const std::string& panelPicture) {
   auto* grid = panel->Add<GridLayout>();
   grid->columns = 3;
   grid->cellSize = {300, 210};  // the height follows the panel once the keypad is laid out
-  grid->spacing = {60, 80};
+  grid->spacing = {60, 40};
   grid->padLeft = 50;
-  grid->padTop = 80;
+  grid->padTop = 50;
   auto* calc = panel->Add<Calculator>();
   calc->KeyTemplate = KeyTemplate(e);
   calc->nKeys = 12;

@@ -75,11 +75,11 @@ void BuildQuestion(Engine& e) {
 
 void BuildExit(Engine& e) {
   Object* exit = e.Create("CheckExitButton");
-  exit->rect.Place(0, 1, 40, -40, 170, 170);
+  exit->rect.Place(0, 1, 40, -40, 250, 250);
   exit->Add<Image>("art/ui/button_round", Color{0.45f, 0.48f, 0.56f, 0.9f});
   exit->Add<Button>();
   Object* glyph = e.Create("CheckExitIcon", exit);
-  glyph->rect.Stretch(40, 40, 40, 40);
+  glyph->rect.Stretch(65, 65, 65, 65);
   auto* img = glyph->Add<Image>("art/ui/icon_close", kWhite);
   img->preserveAspect = true;
   img->raycastTarget = false;

@@ -65,16 +65,16 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
 
   // The page's own server, unless this browser was pointed at another one.
   std::vector<std::string> flags;
-  std::string server = StoredSetting("brontix.server");
-  std::string key = StoredSetting("brontix.api-key");
-  std::string geo = StoredSetting("brontix.geo-host");
+  auto store = std::make_shared<BrowserStore>();
+  std::string server = store->Get("server").text;
+  std::string key = store->Get("api-key").text;
+  std::string geo = store->Get("geo-host").text;
   flags.insert(flags.end(), {"--server", server.empty() ? origin : server});
   flags.insert(flags.end(), {"--geo-host", geo.empty() ? host : geo});
   if (!key.empty()) flags.insert(flags.end(), {"--api-key", key});
   std::string why;
   if (!game_.Configure(flags, &why)) engine_.log().Write("Settings: " + why + "; the defaults hold");
 
-  auto store = std::make_shared<BrowserStore>();
   auto device = std::make_unique<WebDevice>(*store, engine_.log());
   game_.SetStore(store);
   game_.SetDeviceLost(device->lost());

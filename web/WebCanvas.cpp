@@ -73,10 +73,11 @@ void WebCanvas::Paint(const DrawFrame& frame, bool always) {
 }
 
 void WebCanvas::FillMargins(const DrawCommand& c) {
-  // The window's pixels the canvas does not cover, rounded as the desktop rounds them.
+  // The window's pixels the canvas does not cover, rounded as the desktop rounds them (to the
+  // nearest pixel, as its rectangles over the canvas are): no seam, no column covered twice.
   PixelRect f = view_.Frame();
-  float x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
-  float x1 = x0 + static_cast<int>(f.w), y1 = y0 + static_cast<int>(f.h);
+  float x0 = std::round(f.x), y0 = std::round(f.y);
+  float x1 = std::round(f.x + f.w), y1 = std::round(f.y + f.h);
   float w = view_.windowW, h = view_.windowH;
   const PixelRect parts[4] = {{0, 0, x0, h}, {x1, 0, w - x1, h}, {x0, 0, x1 - x0, y0}, {x0, y1, x1 - x0, h - y1}};
   float a = c.color.a * c.opacity;

@@ -27,8 +27,4 @@ class WebDevice : public Device {
   bool lost_ = false;
 };
 
-// A setting kept in the page's localStorage; empty when there is none.
-std::string StoredSetting(const std::string& key);
-bool StoreSetting(const std::string& key, const std::string& value);
-
 }  // namespace brontix

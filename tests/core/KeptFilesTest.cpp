@@ -12,6 +12,7 @@
 #include "core/FactCache.h"
 #include "core/Outbox.h"
 #include "core/StoredDevice.h"
+#include "core/Uuid.h"
 #include "tests/harness/FakeHttp.h"
 #include "tests/harness/Harness.h"
 
@@ -106,6 +107,8 @@ TEST(KeptFiles, AFactsFileThatDoesNotReadNeverStopsTheGameAndKeepsWhatReads) {
       {"a good batch and a bad one",
        R"({"book":)" + book + R"(,"pending":[{"id":"b1","at":1700000000,"answers":"7x8:1:2350:1"},{"id":[],"at":1}]})", 1},
       {"pending not a list", R"({"book":)" + book + R"(,"pending":{"id":"b1"}})", 0},
+      {"states of the wrong types", R"({"book":{"fluencyms":"x","facts":[{"m":"7","t":[],"box":null}]},"pending":[]})", 0},
+      {"not an object", R"([{"book":1}])", 0},
       {"cut short", R"({"book":{"fluen)", 0},
       {"garbage", "\x01\x02\x03", 0},
       {"empty", "", 0},
@@ -131,6 +134,41 @@ TEST(KeptFiles, AFactsFileThatDoesNotReadNeverStopsTheGameAndKeepsWhatReads) {
     cache->EndSession();
     EXPECT_EQ(cache->pending().size(), c.readable + 1);
   }
+}
+
+// What an earlier version kept in files of its own reaches the outbox, so an update loses none.
+TEST(KeptFiles, ResultsAndChecksKeptByAnEarlierVersionGoIntoTheOutboxOnce) {
+  Folder dir;
+  dir.Put("pending-results", "apikey=SECRET&id=CODE1234&name=REX%20T&score=5&levelid=&levelscore=5\n"
+                             "not a form\n"
+                             "id=CODE5678&levelscore=0\n");
+  dir.Put("pending-checks", "CODE1234\tc1\t1766448000\t6x7,8x9\t42,\t1500,6000\n");
+  Harness h;
+  FakeHttp::Install(h.engine);
+  h.gm.ConfigDir = dir.path;
+  Outbox* box = Outbox::Of(h.engine);
+  ASSERT_EQ(box->entries().size(), 3u);
+  const Outbox::Entry& save = box->entries()[0];
+  EXPECT_EQ(save.route, "/save");
+  EXPECT_EQ(save.form.Find("apikey"), nullptr) << "the key is never kept";
+  ASSERT_TRUE(save.form.Find("name"));
+  EXPECT_EQ(*save.form.Find("name"), "REX T");
+  ASSERT_TRUE(save.form.Find("resultid"));
+  EXPECT_EQ(*save.form.Find("resultid"), save.resultid);
+  EXPECT_TRUE(Uuid::Is(save.resultid));
+  const Outbox::Entry& check = box->entries()[2];
+  EXPECT_EQ(check.route, "/checkresult");
+  EXPECT_EQ(check.resultid, "c1");
+  ASSERT_TRUE(check.form.Find("answers"));
+  EXPECT_EQ(*check.form.Find("answers"), "42,");
+  // The file that read whole is gone; the one with a line that did not is kept aside, as it was.
+  EXPECT_FALSE(fs::exists(dir.path + "/pending-checks"));
+  EXPECT_FALSE(fs::exists(dir.path + "/pending-results"));
+  EXPECT_EQ(dir.Aside("pending-results").size(), 1u);
+  Harness next;
+  FakeHttp::Install(next.engine);
+  next.gm.ConfigDir = dir.path;
+  EXPECT_EQ(Outbox::Of(next.engine)->entries().size(), 3u) << "read once";
 }
 
 TEST(KeptFiles, ADeviceIdThatDoesNotReadIsMovedAsideAndTheListSaysSo) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/FactCache.h"
 #include "core/KeptStore.h"
 #include "tests/harness/FakeHttp.h"
 #include "tests/harness/Harness.h"
@@ -144,6 +145,20 @@ TEST_F(OutboxTest, AFullStoreIsSaidOnceAndWhatWasKeptStays) {
   EXPECT_EQ(store->texts.at(Outbox::kFile), before) << "the kept text is not dropped";
   EXPECT_FALSE(box().kept());
   EXPECT_EQ(box().entries().size(), 3u) << "the new ones wait in memory";
+  EXPECT_EQ(std::count_if(h.gm.toastQueue.begin(), h.gm.toastQueue.end(),
+                          [](const ToastEvent& t) { return t.ToastText == Outbox::kFullToast; }),
+            1);
+}
+
+TEST_F(OutboxTest, AFullStoreDuringPracticeIsSaidTooAndTheAnswersStayForTheRun) {
+  h.gm.SetUser("REX", std::string("REXCODE1"));
+  store->full = true;
+  FactCache* cache = FactCache::Of(h.engine);
+  const int fact = *facts::FactBook::Index(6, 7);
+  cache->Answer(fact, facts::Form::Product, 1500, true);
+  cache->EndSession();
+  EXPECT_EQ(cache->Book().at(fact).recent.size(), 1u);
+  EXPECT_EQ(cache->pending().size(), 1u) << "the batch waits in memory";
   EXPECT_EQ(std::count_if(h.gm.toastQueue.begin(), h.gm.toastQueue.end(),
                           [](const ToastEvent& t) { return t.ToastText == Outbox::kFullToast; }),
             1);

@@ -32,6 +32,30 @@ class RenderTest : public FrontFixture {
   }
 };
 
+// Where the canvas meets the bars of a wide window no column is left out or covered twice:
+// a screen's colour that reaches beyond the canvas, and a dialog's shade over it, run on
+// unbroken across both edges.
+TEST_F(RenderTest, NoSeamWhereTheCanvasMeetsTheBars) {
+  for (const char* dialog : {"", "Heatmap"}) {
+    SCOPED_TRACE(dialog);
+    h.gm.UserName = "SAMRAPTOR";
+    h.gm.UserID = "ABCDEFGH";
+    h.Load(*dialog ? "MainMenu" : "SplashScreen");
+    if (*dialog) h.LoadOnTop(dialog);
+    h.Seconds(1);
+    Render();
+    const PixelRect f = view().Frame();
+    const int left = static_cast<int>(std::lround(f.x)), right = static_cast<int>(std::lround(f.x + f.w));
+    ASSERT_GT(left, 2);
+    for (int y : {60, 360, 660}) {
+      // Either side of each edge: the last bar column and the first canvas column look alike.
+      EXPECT_EQ(canvas->Pixel(left - 1, y), canvas->Pixel(left - 2, y)) << "left edge, row " << y;
+      EXPECT_EQ(canvas->Pixel(right, y), canvas->Pixel(right + 1, y)) << "right edge, row " << y;
+      EXPECT_EQ(canvas->Pixel(right - 1, y), canvas->Pixel(right - 2, y)) << "right edge, row " << y;
+    }
+  }
+}
+
 TEST_F(RenderTest, PlayScreenIsDrawnInManyColours) {
   PlayScreen();
   Render();

@@ -48,12 +48,12 @@ TEST_F(Keypad, TheEmptyCellNeverWorks) {
   EXPECT_EQ(h.Text("KeyBlank"), "");
 }
 
-TEST_F(Keypad, GridRowsTakeAQuarterOfThePanelLessOneHundred) {
+TEST_F(Keypad, GridRowsTakeAQuarterOfThePanelLessSixtyFive) {
   LoadLevel(MakeLevel(1, {8}));
   h.Find("CalculatorCavvas")->rect.sizeDelta.y = 1000;
   NextProblem(7);
   h.Press("IntroPanel");
-  EXPECT_FLOAT_EQ(h.Find("CalculatorPanel")->Get<GridLayout>()->cellSize.y, 150);
+  EXPECT_FLOAT_EQ(h.Find("CalculatorPanel")->Get<GridLayout>()->cellSize.y, 185);
   EXPECT_FLOAT_EQ(h.Find("CalculatorPanel")->Get<GridLayout>()->cellSize.x, 300);
 }
 

@@ -188,6 +188,21 @@ TEST_F(ImpossibleResultsTest, TheFastestHonestChildIsTakenThroughout) {
   EXPECT_EQ(Read<CheckHistory>(Post("/checkhistory", {{"id", sam_}})).checks.size(), 4u);
 }
 
+// The minute of grace is one minute, not one a result: results sent together add up to no more
+// play than the time that passed, and a check and practice share the clock with the levels.
+TEST_F(ImpossibleResultsTest, ResultsSentTogetherAddUpToNoMoreThanTheTimeThatPassed) {
+  EXPECT_EQ(Post("/save", LevelForm(0, 0, "50")).status, 200);
+  const Reply second = Post("/save", LevelForm(0, 0, "50"));
+  EXPECT_EQ(second.status, 400) << second.body;
+  EXPECT_EQ(Post("/checkresult", CheckForm(sam_, "grace", Now(), 400)).status, 200) << "10 s of grace are left";
+  EXPECT_EQ(Post("/save", LevelForm(0, 0, "30")).status, 400) << "the grace is spent";
+  SinceLastResult(sam_, 40);  // 40 s later, 30 s fit
+  EXPECT_EQ(Post("/save", LevelForm(0, 0, "30")).status, 200);
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", sam_}})).timePlayed, 80);
+  EXPECT_EQ(Read<CheckHistory>(Post("/checkhistory", {{"id", sam_}})).checks.size(), 1u);
+  EXPECT_EQ(Refused(), 2);
+}
+
 // Thirty results of a kind in ten minutes, then 429 with the wait; other kinds go on, and a
 // result sent again after its reply was lost is answered as the first time.
 TEST_F(ImpossibleResultsTest, ThirtyResultsOfAKindInTenMinutesThenTheyWait) {

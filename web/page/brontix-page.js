@@ -455,6 +455,7 @@ window.BrontixPage = (function () {
     };
     canvas.addEventListener('pointerdown', (e) => {
       unlockAudio();
+      if (e.pointerType === 'touch') fillScreen();
       touch(e, 0);
       if (e.button !== 0) return;
       canvas.setPointerCapture(e.pointerId);
@@ -492,6 +493,19 @@ window.BrontixPage = (function () {
       if (typing.value) handlers.text(typing.value);
       typing.value = '';
     });
+  }
+
+  // On a phone, the first tap takes the whole screen and holds it sideways where the browser
+  // allows it (a gesture is needed for both); where it does not, the page goes on as it is.
+  let filled = false;
+  function fillScreen() {
+    if (filled) return;
+    filled = true;
+    const root = document.documentElement;
+    if (!root.requestFullscreen || document.fullscreenElement) return;
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => (screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null))
+      .catch(() => {});
   }
 
   // Shows (or hides) the on-screen keyboard while a text input has the focus.

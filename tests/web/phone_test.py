@@ -1,0 +1,135 @@
+"""The web version on a phone, in headless Chromium emulating one (375 x 667 CSS pixels, touch):
+held upright it shows a picture asking to be turned; turned, the game fills the screen's
+height, a tap on the name field brings up the page's own text input and the name typed there
+(as a phone's keyboard types it) reaches the game, and the keypad's keys are at least 44 CSS
+pixels each way.
+
+usage: phone_test.py SERVER_BIN SITE_DIR"""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+import brontix_web as bw
+
+SERVER, SITE = sys.argv[1:3]
+FINGER = 44  # CSS pixels: the least a control may measure each way
+
+
+def phone():
+    o = webdriver.ChromeOptions()
+    o.binary_location = "/usr/bin/chromium"
+    o.add_argument("--headless=new")
+    if os.geteuid() == 0:
+        o.add_argument("--no-sandbox")
+    o.add_argument("--disable-dev-shm-usage")
+    o.add_argument("--autoplay-policy=no-user-gesture-required")
+    profile = tempfile.mkdtemp(prefix="brontix-phone-")
+    o.add_argument("--user-data-dir=" + profile)
+    o.add_experimental_option("mobileEmulation", {"deviceMetrics": {"width": 375, "height": 667, "pixelRatio": 2,
+                                                                   "touch": True}})
+    d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+    d.set_script_timeout(600)
+    d.brontix_profile = profile
+    return d
+
+
+def turn(driver, width, height):
+    """Holds the emulated phone the other way: the page sees the new size and orientation."""
+    landscape = width > height
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True,
+        "screenOrientation": {"type": "landscapePrimary" if landscape else "portraitPrimary",
+                              "angle": 90 if landscape else 0}})
+
+
+def controls(output):
+    """The canvas size and each reachable control's rectangle from the `controls` command."""
+    m = re.search(r"^canvas (\S+) (\S+)$", output, re.M)
+    canvas = (float(m.group(1)), float(m.group(2)))
+    found = {}
+    for c in re.finditer(r"^control (\S+) (\S+) (\S+) (\S+) (\S+)$", output, re.M):
+        found[c.group(1)] = tuple(float(v) for v in c.group(2, 3, 4, 5))
+    return canvas, found
+
+
+class Phone(unittest.TestCase):
+    def setUp(self):
+        self.server = bw.Server(SERVER, SITE, ["--country-code", "NZ", "--country", "New Zealand"])
+        self.addCleanup(self.server.close)
+        self.driver = phone()
+        self.addCleanup(lambda: (self.driver.quit(), shutil.rmtree(self.driver.brontix_profile, ignore_errors=True)))
+
+    def script(self, text):
+        code, out = bw.run_script(self.driver, text)
+        self.assertEqual(code, 0, "the script stopped:\n%s\nconsole:\n%s" % (out[-3000:], bw.console(self.driver)))
+        return out
+
+    def css(self, canvas, rect):
+        """A canvas rectangle (lower-left origin) in the page's CSS pixels: (x, y, w, h), y down."""
+        w, h = self.driver.execute_script(
+            "const b = document.getElementById('game').getBoundingClientRect(); return [b.width, b.height];")
+        scale = min(w / canvas[0], h / canvas[1])
+        left, top = (w - canvas[0] * scale) / 2, (h - canvas[1] * scale) / 2
+        x, y, rw, rh = rect
+        return left + x * scale, top + (canvas[1] - y - rh) * scale, rw * scale, rh * scale
+
+    def tap(self, x, y):
+        point = [{"x": x, "y": y}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_upright_asks_to_turn_and_sideways_plays_with_the_phones_keyboard(self):
+        bw.open_game(self.driver, self.server.url + "/?hold&seed=3")
+        d = self.driver
+        # Upright: the picture asking to turn the phone, and no thin band of game.
+        self.assertEqual(d.execute_script("return [innerWidth, innerHeight]"), [375, 667])
+        self.assertTrue(d.find_element("id", "turn").is_displayed())
+        self.assertIn("Turn your phone", d.find_element("id", "turn").text)
+        self.assertEqual(d.execute_script("return getComputedStyle(document.getElementById('game')).visibility"),
+                         "hidden")
+
+        # Sideways: the game, filling the screen's height.
+        turn(d, 667, 375)
+        self.assertFalse(d.find_element("id", "turn").is_displayed())
+        self.assertEqual(d.execute_script(
+            "const b = document.getElementById('game').getBoundingClientRect(); return [b.width, b.height];"),
+            [667, 375])
+
+        self.script("until-scene SplashScreen 20\npress SplashScreen\nuntil-shown OverlayNewButton 20\n"
+                    "press OverlayNewButton\nuntil-scene CreateProfile 20\npress Blue\npress ContinueButton\n"
+                    "until-shown NameText 10\n")
+        canvas, found = controls(self.script("controls\n"))
+        self.assertIn("NameText", found)
+        x, y, w, h = self.css(canvas, found["NameText"])
+        # A finger on the name field: the page's text input takes the focus, so a phone shows
+        # its keyboard; what that keyboard types reaches the game.
+        self.tap(x + w / 2, y + h / 2)
+        self.assertEqual(d.execute_script("return document.activeElement && document.activeElement.id"), "typing")
+        d.execute_cdp_cmd("Input.insertText", {"text": "Mia"})
+        out = self.script("frames 2\ndump\n")
+        self.assertRegex(out, r'NameText "[^"]*" input "Mia"', out[-2000:])
+
+        # On to play: every key of the keypad is big enough for a finger.
+        self.script("press 2\npress ContinueButton\npress ContinueButton\nuntil-shown GoButton 20\nwait 0.5\n"
+                    "press GoButton\nuntil-scene MainMenu 20\npress PlayButton\nuntil-scene Game 20\nwait 1\n"
+                    "press IntroPanel\nwait 3\n")
+        canvas, found = controls(self.script("controls\n"))
+        keys = {n: r for n, r in found.items() if re.fullmatch(r"Key[0-9C]", n)}
+        self.assertEqual(len(keys), 11, found)
+        for name, rect in keys.items():
+            _, _, w, h = self.css(canvas, rect)
+            self.assertGreaterEqual(min(w, h), FINGER, "%s is %.1f x %.1f CSS pixels" % (name, w, h))
+        # And so is everything else a finger can reach there (the pause button).
+        small = sorted("%s %.0fx%.0f" % (n, *self.css(canvas, r)[2:]) for n, r in found.items()
+                       if min(self.css(canvas, r)[2:]) < FINGER)
+        self.assertEqual(small, [], "controls under %d CSS px on the play screen" % FINGER)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
