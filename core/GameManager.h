@@ -40,7 +40,7 @@ class GameManager : public Behaviour {
   std::string ServerURL1;                            // local development base (unused by requests)
   std::string ServerURL2;
   std::string apiKey;
-  std::string GeoHost;                               // host of the geolocation service
+  std::string GeoHost;                               // the geolocation service: host[:port], or a base URL
   std::string ConfigDir;                             // the user's config folder; empty when none
   std::shared_ptr<KeptStore> store;                  // where kept texts go, when not the config folder
   bool IsConnected = false;

@@ -143,6 +143,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
   }
 
   Settings s;
+  s.geoHost.clear();
   s.configDir = ConfigDir(getEnv);
   if (!namedFile && !s.configDir.empty()) file = s.configDir + "/settings.ini";
   if (!file.empty() && !ReadFile(s, file, namedFile, error)) return std::nullopt;
@@ -154,6 +155,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
       if (!Set(s, name, v, var, error)) return std::nullopt;
   for (const auto& [name, value] : flags)
     if (!Set(s, name, value, "--" + name, error)) return std::nullopt;
+  // A school's server answers the look-up too, so by default it goes where the games go.
+  if (s.geoHost.empty()) s.geoHost = s.serverUrl.rfind("http://", 0) == 0 ? s.serverUrl.substr(7) : s.serverUrl;
   return s;
 }
 
@@ -172,7 +175,7 @@ void Settings::ApplyTo(GameManager& gm, Log& log) const {
 std::string Settings::Usage() {
   return "  --server URL        the game's server (default http://127.0.0.1:1337; env BRONTIX_SERVER_URL)\n"
          "  --api-key KEY       the server's API key (env BRONTIX_API_KEY)\n"
-         "  --geo-host HOST     the geolocation service's host[:port] (env BRONTIX_GEO_HOST)\n"
+         "  --geo-host HOST     the country look-up's host[:port] (default: the server's; env BRONTIX_GEO_HOST)\n"
          "  --ca-file FILE      certificate authorities to trust for an https:// server (env BRONTIX_CA_FILE)\n"
          "  --request-timeout S the longest a request may take, in seconds (default 20;\n"
          "                      env BRONTIX_REQUEST_TIMEOUT)\n"

@@ -30,7 +30,8 @@ struct Settings {
   static constexpr const char* kDefaultServer = "http://127.0.0.1:1337";
   // Must equal the local brontix-server's default key.
   static constexpr const char* kDefaultApiKey = "BRONTIXDEV";
-  // The local server also answers the geolocation request.
+  // The local server also answers the geolocation request; without a geo-host of their own
+  // the games ask their server (host[:port] for http://, the whole base URL for https://).
   static constexpr const char* kDefaultGeoHost = "127.0.0.1:1337";
 
   std::string serverUrl = kDefaultServer;  // scheme and host, no trailing "/"

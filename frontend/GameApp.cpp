@@ -351,7 +351,7 @@ int GameApp::RunInteractive() {
 
 int GameApp::Run() {
   if (options_.help) {
-    std::cout << LaunchOptions::Usage();
+    std::cout << LaunchOptions::Usage(game_.SettingsUsage());
     return 0;
   }
   ScriptRunner runner(*this, std::cout, std::cerr);
@@ -380,6 +380,7 @@ int GameApp::Run() {
     if (options_.geoHost) args.insert(args.end(), {"--geo-host", *options_.geoHost});
     if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
     if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
+    if (options_.settingsFile) args.insert(args.end(), {"--settings", *options_.settingsFile});
     std::string why;
     if (!game_.Configure(args, &why)) {
       std::cerr << "brontix: " << why << "\n";

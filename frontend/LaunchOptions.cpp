@@ -28,8 +28,8 @@ bool ParseSeed(const std::string& text, uint32_t* out) {
 std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>& args,
                                                   std::string* error) {
   static const std::set<std::string> kWithValue = {
-      "--server", "--api-key", "--geo-host", "--ca-file", "--request-timeout", "--device-id", "--seed",
-      "--window", "--script",  "--screenshot-dir", "--assets"};
+      "--server", "--api-key", "--geo-host", "--ca-file", "--request-timeout", "--settings", "--device-id",
+      "--seed", "--window", "--script", "--screenshot-dir", "--assets"};
   static const std::set<std::string> kSwitches = {"--offline", "--fullscreen", "--headless",
                                                   "--realtime", "--help", "-h"};
   LaunchOptions o;
@@ -65,6 +65,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     else if (flag == "--geo-host") o.geoHost = v;
     else if (flag == "--ca-file") o.caFile = v;
     else if (flag == "--request-timeout") o.requestTimeout = v;
+    else if (flag == "--settings") o.settingsFile = v;
     else if (flag == "--device-id") o.deviceId = v;
     else if (flag == "--script") o.script = v;
     else if (flag == "--screenshot-dir") o.screenshotDir = v;
@@ -81,12 +82,32 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
   return o;
 }
 
-std::string LaunchOptions::Usage() {
-  return "usage: brontix [--server URL] [--api-key KEY] [--geo-host HOST] [--ca-file FILE] [--device-id ID]\n"
-         "               [--request-timeout SECONDS]\n"
-         "               [--offline] [--seed N] [--window WxH] [--fullscreen] [--headless]\n"
-         "               [--realtime] [--script FILE] [--screenshot-dir DIR] [--assets DIR]\n"
-         "       brontix --version\n";
+std::string LaunchOptions::Usage(const std::string& settings) {
+  // Read by people and by help2man, which makes the manual page from it.
+  return "Usage: brontix [OPTION]...\n"
+         "Brontix, a times-tables game for children: play as a dinosaur, answer multiplication,\n"
+         "missing-number and division facts on a keypad, build and share levels, follow friends.\n"
+         "\n"
+         "Server:\n" +
+         settings +
+         "\n"
+         "Play:\n"
+         "  --device-id ID      this device's id (default: made once and kept in the config folder)\n"
+         "  --offline           the device reports no network\n"
+         "  --seed N            fix the game's random draws\n"
+         "  --window WxH        the window's size (default 1280x720)\n"
+         "  --fullscreen        start in full screen (F11 switches)\n"
+         "  --headless          no window and no sound; a script's frames run as fast as they go\n"
+         "  --realtime          with --headless: 60 frames a second\n"
+         "  --script FILE       run the game by the commands in FILE (see the README)\n"
+         "  --screenshot-dir DIR  one PNG per change of the loaded scenes\n"
+         "  --assets DIR        pictures and sounds (default: beside the program, or ./assets)\n"
+         "  --version           print the version\n"
+         "  --help              print this help\n"
+         "\n"
+         "Files:\n"
+         "  The config folder is $XDG_CONFIG_HOME/brontix or ~/.config/brontix: settings.ini,\n"
+         "  the device id and what waits to be sent to the server.\n";
 }
 
 }  // namespace brontix

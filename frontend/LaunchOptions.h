@@ -14,6 +14,7 @@ struct LaunchOptions {
   std::optional<std::string> geoHost;
   std::optional<std::string> caFile;
   std::optional<std::string> requestTimeout;
+  std::optional<std::string> settingsFile;
   std::optional<std::string> deviceId;
   std::optional<uint32_t> seed;
   bool offline = false;
@@ -31,7 +32,8 @@ struct LaunchOptions {
   // work. Bad input: nothing, and *error says why.
   static std::optional<LaunchOptions> Parse(const std::vector<std::string>& args,
                                             std::string* error);
-  static std::string Usage();
+  // The whole --help, with the game's own settings lines.
+  static std::string Usage(const std::string& settings);
 };
 
 }  // namespace brontix

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   std::string why;
   auto options = brontix::LaunchOptions::Parse(args, &why);
   if (!options) {
-    std::cerr << "brontix: " << why << "\n" << brontix::LaunchOptions::Usage();
+    std::cerr << "brontix: " << why << " (brontix --help lists the options)\n";
     return 2;
   }
   brontix::BrontixGame game;

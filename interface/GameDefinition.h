@@ -29,6 +29,8 @@ class GameDefinition {
     double requestTimeoutSeconds = 0;
   };
   virtual Network NetworkSettings() const { return {}; }
+  // The help lines of the settings Configure reads, for the program's --help.
+  virtual std::string SettingsUsage() const { return ""; }
   // Registers the scenes, loads the first one and steps the first frame.
   virtual void Start(Engine& e) = 0;
   // Declares the actions of the game's keys.

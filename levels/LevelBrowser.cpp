@@ -110,6 +110,8 @@ Routine LevelBrowser::GetLevels() {
   auto received = reply.Read<Levels>();
   if (received) {
     gm->PopulateLevels(*received, "USER");
+    // A school's class-only server says why a child in no class sees only the official levels.
+    if (received->note && page == 0) gm->ShowToast(*received->note, 4, 0);
   } else {
     // The page counts as not fetched, so show-more asks for it again; the overlay must not
     // stay up with no way out.

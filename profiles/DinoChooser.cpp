@@ -207,7 +207,9 @@ WaitUntil WaitTransferAtMost(std::shared_ptr<Transfer> t, const Clock& clock, do
 Routine DinoChooser::GeoLocate() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
-  auto t = e.http().Get("http://" + (gm ? gm->GeoHost : std::string()) + "/json/?fields=countryCode,country");
+  const std::string geo = gm ? gm->GeoHost : std::string();
+  const std::string base = geo.find("://") == std::string::npos ? "http://" + geo : geo;
+  auto t = e.http().Get(base + "/json/?fields=countryCode,country");
   // The country only picks a flag: a slow look-up must not hold the new dinosaur up for long.
   co_await WaitTransferAtMost(t, e.clock(), kGeoSeconds);
   CountryCode.clear();

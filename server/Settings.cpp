@@ -83,6 +83,8 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     s.exportPlayer = value;
   } else if (key == "delete-player") {
     s.deletePlayer = value;
+  } else if (key == "backup") {
+    s.backup = value;
   } else if (key == "social") {
     if (value != "open" && value != "class") return *error = "social must be open or class", false;
     s.social = value == "class" ? Settings::Social::Class : Settings::Social::Open;
@@ -95,6 +97,17 @@ bool Apply(Settings& s, const std::string& key, const std::string& value, const 
     return false;
   }
   return true;
+}
+
+// What a flag given last on the line was missing, in the words of its help line.
+std::string ValueNeeded(const std::string& key) {
+  static const std::map<std::string, std::string> kWhat = {
+      {"export-player", "a player's secret code"}, {"delete-player", "a player's secret code"},
+      {"add-teacher", "the teacher's e-mail address"}, {"remove-teacher", "the teacher's e-mail address"},
+      {"school", "the school's name"}, {"backup", "the file to write the copy to"},
+      {"settings", "a settings file"}, {"hide-level", "a level's id"}, {"rename-player", "a player's public id"}, {"db", "a database file or postgresql:// address"}};
+  const auto it = kWhat.find(key);
+  return it == kWhat.end() ? "a value" : it->second;
 }
 
 bool ReadFile(const std::string& path, std::map<std::string, std::string>* out, std::string* error) {
@@ -126,19 +139,27 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
   std::vector<std::pair<std::string, std::string>> flags;
   std::string file;
   if (const char* f = getEnv("BRONTIX_SERVER_SETTINGS"); f && *f) file = f;
-  bool help = false, reports = false;
+  bool help = false, checkConfig = false, reports = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       help = true;
       continue;
     }
+    if (a == "--check-config") {
+      checkConfig = true;
+      continue;
+    }
     if (a == "--reports") {
       reports = true;
       continue;
     }
-    if (a.rfind("--", 0) != 0 || i + 1 >= args.size()) {
+    if (a.rfind("--", 0) != 0) {
       *error = "unexpected argument '" + a + "'";
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size()) {
+      *error = a + " needs " + ValueNeeded(a.substr(2));
       return std::nullopt;
     }
     if (a == "--settings") {
@@ -150,6 +171,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 
   Settings s;
   s.help = help;
+  s.checkConfig = checkConfig;
+  s.settingsFile = file;
   s.listReports = reports;
   if (!file.empty()) {
     std::map<std::string, std::string> values;
@@ -182,23 +205,70 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args,
 }
 
 std::string Settings::Usage() {
-  return "usage: brontix-server [--bind ADDR] [--port N] [--db FILE|postgresql://...] [--api-key KEY]\n"
-         "                      [--settings FILE] [--country-code CC] [--country NAME] [--threads N]\n"
-         "                      [--group-commit on|off] [--trusted-proxy ADDR[,ADDR...]]\n"
-         "                      [--web-root DIR]\n"
-         "The database may also come from BRONTIX_DB: a file path keeps SQLite, a\n"
-         "postgresql:// address uses PostgreSQL.\n"
-         "                      [--guess-limit N] [--retention-days N] [--tls-cert FILE --tls-key FILE]\n"
-         "                      [--guess-limit-total N] [--max-connections-per-address N]\n"
-         "                      [--metrics-allow CIDR[,CIDR...]]\n"
-         "       brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
-         "       brontix-server --db FILE --add-teacher EMAIL --school NAME   (prints a one-time password)\n"
-         "       brontix-server --db FILE --remove-teacher EMAIL\n"
-         "       brontix-server --db FILE --reports | --hide-level ID | --rename-player PUBLICID\n"
-         "       [--social open|class]  class: players see only their classmates (also BRONTIX_SOCIAL)\n"
-         "       brontix-server --version\n"
-         "The key may also come from BRONTIX_API_KEY; the settings file (also named by\n"
-         "BRONTIX_SERVER_SETTINGS) holds 'name = value' lines with the flag names.\n";
+  // Read by people and by help2man, which makes the manual page from it: "Usage:" first, one
+  // option a line, sections headed by a line ending in ':'.
+  return "Usage: brontix-server [OPTION]...\n"
+         "  or:  brontix-server --db FILE --export-player CODE | --delete-player CODE\n"
+         "  or:  brontix-server --db FILE --add-teacher EMAIL --school NAME\n"
+         "  or:  brontix-server --db FILE --remove-teacher EMAIL\n"
+         "  or:  brontix-server --db FILE --reports | --hide-level ID | --rename-player PUBLICID\n"
+         "  or:  brontix-server --db FILE --backup COPY\n"
+         "  or:  brontix-server --check-config [--settings FILE]\n"
+         "The Brontix game's server: players, levels, friends, statistics and the teacher and\n"
+         "parent pages, on one SQLite file or a PostgreSQL database, over HTTP or HTTPS.\n"
+         "\n"
+         "Serving:\n"
+         "  --bind ADDR            the address to listen on (default 127.0.0.1, this machine only;\n"
+         "                         0.0.0.0 for every interface)\n"
+         "  --port N               the port (default 1337; 0 takes a free one, printed at start)\n"
+         "  --db FILE|URL          a SQLite file (default brontix.db) or a postgresql:// address\n"
+         "  --api-key KEY          the key the games send (default BRONTIXDEV); not a secret\n"
+         "  --settings FILE        read 'name = value' lines with these options' names\n"
+         "  --threads N            worker threads (default 32)\n"
+         "  --group-commit on|off  SQLite: saves that arrive together share one disk sync (on)\n"
+         "  --trusted-proxy ADDR[,ADDR...]  proxies whose X-Real-IP names the client\n"
+         "  --web-root DIR         serve the web version's folder at /\n"
+         "  --tls-cert FILE        with --tls-key: speak HTTPS with this PEM certificate\n"
+         "  --tls-key FILE         the certificate's PEM private key\n"
+         "  --guess-limit N        wrong secret codes per address a minute (default 20; 0: no limit);\n"
+         "                         wrong join codes and unknown device ids count too, IPv6 by its /64\n"
+         "  --guess-limit-total N  wrong codes from all addresses together a minute (default 600;\n"
+         "                         0: no limit)\n"
+         "  --max-connections-per-address N  open connections one client address may hold\n"
+         "                         (default 64; a trusted proxy has no cap)\n"
+         "  --metrics-allow CIDR[,CIDR...]  besides loopback, the ranges that may read GET /metrics\n"
+         "                         (Prometheus text format)\n"
+         "  --retention-days N     delete players not seen for N days (default 0: keep them)\n"
+         "  --country-code CC      the country the look-up answers (default GB)\n"
+         "  --country NAME         its name (default United Kingdom)\n"
+         "  --social open|class    class: players see only their classmates on the boards, level\n"
+         "                         lists, news and profiles (default open)\n"
+         "\n"
+         "Commands (each runs once and exits):\n"
+         "  --export-player CODE   print all that is held about the player with this secret code\n"
+         "  --delete-player CODE   delete that player and all held about them\n"
+         "  --add-teacher EMAIL    make a teacher account (with --school NAME); prints a one-time\n"
+         "                         password\n"
+         "  --school NAME          the new teacher's school\n"
+         "  --remove-teacher EMAIL close a teacher's account and their classes\n"
+         "  --reports              print the open reports about names and levels (never who made\n"
+         "                         them), oldest first\n"
+         "  --hide-level ID        hide that level from every list and close its reports\n"
+         "  --rename-player PUBLICID  give that player a safe name (their dinosaur's ending alone),\n"
+         "                         told at their next sign-in; closes the reports about the name\n"
+         "  --backup COPY          copy the SQLite database to the file COPY while it is in use\n"
+         "                         (for PostgreSQL use pg_dump)\n"
+         "  --check-config         say what the settings would do (database, address, TLS, ...)\n"
+         "                         without starting\n"
+         "  --version              print the version\n"
+         "  --help                 print this help\n"
+         "\n"
+         "Environment:\n"
+         "  BRONTIX_DB             the database, as --db (a file path keeps SQLite)\n"
+         "  BRONTIX_API_KEY        the API key, as --api-key\n"
+         "  BRONTIX_SERVER_SETTINGS  a settings file, as --settings\n"
+         "  BRONTIX_SOCIAL         open or class, as --social\n"
+         "Options win over the environment, which wins over the settings file.\n";
 }
 
 }  // namespace brontix::server

@@ -35,6 +35,9 @@ struct Settings {
   std::string exportPlayer;  // print all held about this secret code, then exit
   std::string deletePlayer;  // delete this secret code, then exit
   bool help = false;
+  std::string settingsFile;  // the file read, if any
+  bool checkConfig = false;  // say what the settings would do, then exit
+  std::string backup;        // copy the SQLite database to this file, then exit
   // class: a player sees only classmates on the boards, level tabs, news and profiles.
   enum class Social { Open, Class };
   Social social = Social::Open;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BrontixVersion.h"
+#include "server/ConfigReport.h"
 #include "server/FactLearning.h"
 #include "server/Cidr.h"
 #include "server/HttpServer.h"
@@ -24,6 +25,7 @@
 #include "server/ResultGuard.h"
 #include "server/Routes.h"
 #include "server/Settings.h"
+#include "server/SqliteBackup.h"
 #include "server/StaticFiles.h"
 #include "server/StoreFactory.h"
 #include "server/TeacherPortal.h"
@@ -178,11 +180,24 @@ int main(int argc, char** argv) {
   std::string error;
   auto settings = Settings::Load(std::vector<std::string>(argv + 1, argv + argc), &std::getenv, &error);
   if (!settings) {
-    std::cerr << "brontix-server: " << error << "\n" << Settings::Usage();
+    std::cerr << "brontix-server: " << error << " (brontix-server --help lists the options)\n";
     return 2;
   }
   if (settings->help) {
     std::cout << Settings::Usage();
+    return 0;
+  }
+  if (settings->checkConfig) return ConfigReport::Print(*settings, std::cout) ? 0 : 1;
+  if (!settings->backup.empty()) {
+    if (StoreFactory::IsPostgres(settings->db)) {
+      std::cerr << "brontix-server: --backup copies a SQLite database; for PostgreSQL use pg_dump\n";
+      return 2;
+    }
+    if (std::string why; !SqliteBackup::Copy(settings->db, settings->backup, &why)) {
+      std::cerr << "brontix-server: " << why << "\n";
+      return 1;
+    }
+    std::cout << "brontix-server: " << settings->db << " copied to " << settings->backup << std::endl;
     return 0;
   }
   if (std::error_code ec; !settings->webRoot.empty() && !std::filesystem::is_directory(settings->webRoot, ec)) {

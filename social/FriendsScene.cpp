@@ -41,11 +41,11 @@ std::shared_ptr<Object> RowTemplate(Engine& e) {
   Object* score = MakeText(e, "PlayerScoreText", row.get(), "", 100, palette::kGrape, true);
   score->rect.Place(1, 0.5f, -50, 0, 420, 150);
   score->Get<Label>()->align = TextAlign::Right;
-  // Only on the list of followers, left of the score: big enough for a child's finger.
+  // Only on the list of followers, in the score's place: big enough for a child's finger.
   Object* remove = MakeButton(e, "RemoveButton", row.get(), "REMOVE", palette::kSky, 56);
-  remove->rect.Place(1, 0.5f, -1000, 0, 300, 170);
+  remove->rect.Place(1, 0.5f, -370, 0, 310, 170);
   Object* block = MakeButton(e, "BlockButton", row.get(), "BLOCK", palette::kBerry, 56);
-  block->rect.Place(1, 0.5f, -660, 0, 300, 170);
+  block->rect.Place(1, 0.5f, -40, 0, 310, 170);
   return row;
 }
 }  // namespace

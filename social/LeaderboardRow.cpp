@@ -36,8 +36,15 @@ void LeaderboardRow::SetContent(const Leader& a, bool followerActions) {
     if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(a.countrycode);
   if (IsMe(a, *gm))
     if (Image* img = row.Get<Image>()) img->color = MeColor;
+  const bool actions = followerActions && !IsMe(a, *gm);
   for (const char* action : {"RemoveButton", "BlockButton"})
-    if (Object* o = row.FindDescendant(action)) o->SetActive(followerActions && !IsMe(a, *gm));
+    if (Object* o = row.FindDescendant(action)) o->SetActive(actions);
+  if (Object* score = row.FindDescendant("PlayerScoreText")) score->SetActive(!actions);
+  if (Object* o = row.FindDescendant("PlayerNameText"))
+    if (Label* l = o->Get<Label>()) {
+      if (nameSize_ == 0) nameSize_ = l->fontSize;
+      l->fontSize = actions ? FollowerNameSize : nameSize_;
+    }
   // Wired here, not at Start, so the row answers a tap from the frame it first shows.
   if (!wired_) {
     if (Button* b = row.Get<Button>()) b->AddListener([this] { Click(); });

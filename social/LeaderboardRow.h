@@ -25,6 +25,9 @@ class LeaderboardRow : public Copyable<LeaderboardRow, Behaviour> {
 
   Leader ThisFriend;
   Color MeColor{1.0f, 0.85f, 0.35f, 1};  // design
+  // On a follower's row REMOVE and BLOCK take the score's place, and the name is smaller so that
+  // the longest name ends before them.
+  int FollowerNameSize = 70;  // design
 
  private:
   Routine GetProfile();
@@ -35,6 +38,7 @@ class LeaderboardRow : public Copyable<LeaderboardRow, Behaviour> {
   // One fetch at a time: a second tap would open the dialog twice.
   bool fetching_ = false;
   bool acting_ = false;
+  int nameSize_ = 0;  // the design's own size, kept at the first fill
   LoadingOverlay overlay_;
 };
 

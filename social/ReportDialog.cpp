@@ -44,8 +44,8 @@ Routine ReportDialog::Send(std::string reason) {
     gm->ShowToast(kFailed, 3, 0);
     co_return;
   }
-  if (Object* reasons = e.Find("ReportReasons")) reasons->SetActive(false);
-  if (Object* cancel = e.Find("ReportCancelButton")) cancel->SetActive(false);
+  for (const char* asked : {"ReportReasons", "ReportCancelButton", "ReportTitleText"})
+    if (Object* o = e.Find(asked)) o->SetActive(false);
   if (Object* thanks = e.Find("ReportThanks")) thanks->SetActive(true);
 }
 

@@ -14,13 +14,17 @@ class BrontixGame : public GameDefinition {
   // The buttons that close what they sit on (a dialog, the pause menu, a screen's way back).
   static constexpr const char* kCloseButtons[] = {
       "CloseButton", "CancelButton", "BackButton", "CloseSettingButton", "CloseFriendAddButton",
-      "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton",
+      "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton", "CloseClassButton",
+      "CloseConfirmButton", "HeatmapClose", "CloseBlockedButton",
+      // MY TABLES' "No statistics yet!": the whole panel is its button.
+      "ErrorPanel",
       // The check's X asks before leaving; STAY closes that question.
       "LeaveNo", "CheckExitButton"};
 
   bool Configure(const std::vector<std::string>& flags, std::string* error) override;
   std::unique_ptr<Device> MakeDevice(Log& log) override;
   Network NetworkSettings() const override { return {settings_.caFile, settings_.requestTimeoutSeconds}; }
+  std::string SettingsUsage() const override { return Settings::Usage(); }
   void Start(Engine& e) override;
   void AddActions(Actions& actions) override;
   void AddScriptVerbs(ScriptRunner& runner) override;

@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD:-build-release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The same options as the other benchmarks that share this folder, so none undoes the others.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRONTIX_TESTS=OFF -DBRONTIX_BENCH=ON >/dev/null
 cmake --build "$build" -j6 --target brontix brontix-server window_probe >/dev/null
 build=$(cd "$build" && pwd)
 tux=${TUXMATH:-/usr/games/tuxmath}

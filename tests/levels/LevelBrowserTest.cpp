@@ -188,6 +188,19 @@ TEST_F(Browser, WaitsForTheNetworkBeforeAsking) {
   EXPECT_TRUE(h.Until([&] { return !http.To("/levels").empty(); }, 5));
 }
 
+// A school's class-only server tells a child in no class why the list is empty.
+TEST_F(Browser, TheClassOnlyNoteIsToldOnce) {
+  OpenBrowser();
+  const size_t before = h.gm.toastQueue.size();
+  FakeHttp::Reply(PressTab("SortNewest"), R"({"levels":[],"note":"Join your class to see your friends"})");
+  h.Frames(3);
+  ASSERT_EQ(h.gm.toastQueue.size(), before + 1);
+  EXPECT_EQ(h.gm.toastQueue.back().ToastText, "Join your class to see your friends");
+  FakeHttp::Reply(PressTab("SortLikes"), Page({}));
+  h.Frames(3);
+  EXPECT_EQ(h.gm.toastQueue.size(), before + 1) << "an open server's reply has no note";
+}
+
 TEST_F(Browser, AFailedPageKeepsTheListAndCanBeAskedAgain) {
   OpenBrowser();
   FakeHttp::Reply(PressTab("SortPlayCount"), Page(Named("A", 10)));

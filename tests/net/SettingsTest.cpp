@@ -56,6 +56,29 @@ TEST(Settings, DefaultsPointAtTheLocalServer) {
   EXPECT_EQ(s->configDir, "");
 }
 
+TEST(Settings, TheCountryLookUpFollowsTheServerUnlessGivenItsOwnHost) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* envGeo;
+    const char* geo;
+  } cases[] = {
+      {{}, nullptr, "127.0.0.1:1337"},
+      {{"--server", "http://school.example:8080"}, nullptr, "school.example:8080"},
+      {{"--server", "http://school.example/brontix/"}, nullptr, "school.example/brontix"},
+      // Over TLS the look-up keeps the scheme rather than falling back to plain http.
+      {{"--server", "https://school.example"}, nullptr, "https://school.example"},
+      {{"--server", "http://school.example", "--geo-host", "geo.example:81"}, nullptr, "geo.example:81"},
+      {{"--server", "http://school.example"}, "geo.env:82", "geo.env:82"},
+  };
+  for (const Case& c : cases) {
+    Env env;
+    if (c.envGeo) env.vars["BRONTIX_GEO_HOST"] = c.envGeo;
+    auto s = Settings::Load(c.args, env.get(), nullptr);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->geoHost, c.geo) << (c.args.empty() ? "defaults" : c.args[1]);
+  }
+}
+
 TEST(Settings, FlagsBeatEnvironmentWhichBeatsTheFile) {
   TempDir dir;
   dir.Write("brontix/settings.ini",
