@@ -31,9 +31,8 @@ void ResultGuard::Count(const std::string& player, Kind kind) {
   if (wait > 0) throw TooManyResults(wait);
 }
 
-ResultGuard::Booking ResultGuard::Book(const std::string& player, std::int64_t playMillis) {
-  const std::int64_t now = nowMillis_();
-  const SaveInput::PlayClock c = Clock(now);
+ResultGuard::Booking ResultGuard::Book(const std::string& player, std::int64_t playMillis, std::int64_t stampSeconds) {
+  const SaveInput::PlayClock c = Clock(nowMillis_(), stampSeconds);
   if (!classes_.BookPlay(player, playMillis, c.now, c.latest, c.unknown)) {
     CountRefused(player);
     throw ResultRefused(kNoTimeForPlay);
@@ -41,11 +40,16 @@ ResultGuard::Booking ResultGuard::Book(const std::string& player, std::int64_t p
   return Booking(classes_, player, playMillis);
 }
 
-SaveInput::PlayClock ResultGuard::Clock() const { return Clock(nowMillis_()); }
+SaveInput::PlayClock ResultGuard::Clock(std::int64_t stampSeconds) const { return Clock(nowMillis_(), stampSeconds); }
 
-SaveInput::PlayClock ResultGuard::Clock(std::int64_t now) {
+SaveInput::PlayClock ResultGuard::Clock(std::int64_t now, std::int64_t stampSeconds) {
+  // Nothing fits beyond the real clock, but the clock moves only to where the play ended: results
+  // kept offline and sent together then each fit in the time before their own stamp, while a
+  // burst of them still adds up to no more than the time since the last one counted. A stamp
+  // ahead of the server's clock counts as now.
+  const std::int64_t ended = stampSeconds >= now / 1000 ? now : stampSeconds * 1000;
   // A player from before the clock was kept may have played up to the longest play.
-  return {now, now + ResultChecks::kSlackMillis, now - ResultChecks::kMaxPlayMillis};
+  return {ended, now + ResultChecks::kSlackMillis, now - ResultChecks::kMaxPlayMillis};
 }
 
 void ResultGuard::CountRefused(const std::string& player) {

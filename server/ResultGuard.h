@@ -66,17 +66,18 @@ class ResultGuard {
       throw ResultRefused(e.what());
     }
   }
-  // Books the play on the player's clock; refused (and counted) when it does not fit.
-  Booking Book(const std::string& player, std::int64_t playMillis);
+  // Books the play, which ended at `stampSeconds` by the device's word, on the player's clock;
+  // refused (and counted) when it does not fit.
+  Booking Book(const std::string& player, std::int64_t playMillis, std::int64_t stampSeconds);
   // The same booking for a store to make inside a unit of its own (SaveInput::clock); a play
   // that does not fit is refused with kNoTimeForPlay.
-  SaveInput::PlayClock Clock() const;
+  SaveInput::PlayClock Clock(std::int64_t stampSeconds) const;
   static constexpr const char* kNoTimeForPlay = "more play than the time since the last result allows";
   std::int64_t NowSeconds() const { return nowMillis_() / 1000; }
 
  private:
   void CountRefused(const std::string& player);
-  static SaveInput::PlayClock Clock(std::int64_t nowMillis);
+  static SaveInput::PlayClock Clock(std::int64_t nowMillis, std::int64_t stampSeconds);
 
   ClassStore& classes_;
   std::function<std::int64_t()> nowMillis_;

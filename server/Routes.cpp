@@ -374,7 +374,7 @@ std::string Routes::Save(const HttpRequest& r) {
   const std::int64_t now = guard_.NowSeconds();
   // The checks and the play's booking on the player's clock run inside the save's own unit
   // of work, before anything is written: a refused save leaves nothing behind.
-  in.clock = guard_.Clock();
+  in.clock = guard_.Clock(stamp);
   in.check = [&](std::optional<int> lives, bool playFits) {
     ResultChecks::Stamp(stamp, now);
     ResultChecks::Level(in, lives.value_or(LevelLimits::kMaxLives));
@@ -495,7 +495,7 @@ std::string Routes::Answers(const HttpRequest& r) {
   // Answers kept on a device while offline count on the day they were given; a device clock a
   // little ahead does not date them in the future.
   b.at = std::min(stamp, now);
-  auto booking = guard_.Book(b.playerId, millis);
+  auto booking = guard_.Book(b.playerId, millis, stamp);
   auto book = store_.RecordAnswers(b);
   if (!book) throw BadInput("unknown player");
   booking.Keep();
@@ -530,7 +530,7 @@ std::string Routes::CheckResult(const HttpRequest& r) {
     ResultChecks::Stamp(in.timestamp, now);
     return ResultChecks::Check(in);
   });
-  auto booking = guard_.Book(p.id, millis);
+  auto booking = guard_.Book(p.id, millis, in.timestamp);
   const CheckSaved saved = store_.SaveCheck(in);
   if (saved == CheckSaved::UnknownPlayer) throw BadInput("unknown player");
   if (saved == CheckSaved::Kept) booking.Keep();

@@ -203,6 +203,42 @@ TEST_F(ImpossibleResultsTest, ResultsSentTogetherAddUpToNoMoreThanTheTimeThatPas
   EXPECT_EQ(Refused(), 2);
 }
 
+// Results kept offline and sent together when the server is back: each fits in the time before
+// its own stamp, while together they still take no more than the time since the last one counted,
+// and a later stamp gives no more room than the real clock.
+TEST_F(ImpossibleResultsTest, ResultsKeptOfflineFitBeforeTheirOwnStamps) {
+  const std::int64_t now = Now();
+  SinceLastResult(sam_, 3 * 3600);  // nothing counted for three hours, all of it played offline
+  const struct {
+    const char* what;
+    const char* path;
+    Fields form;
+    std::int64_t ended;  // 0: the form's own stamp
+  } kept[] = {
+      {"a level of 50 minutes ending two hours ago", "/save", LevelForm(0, 0, "3000"), now - 7200},
+      {"a check just after it", "/checkresult", CheckForm(sam_, "away", now - 7000, 400), 0},
+      {"a level of 50 minutes ending an hour ago", "/save", LevelForm(0, 0, "3000"), now - 3600},
+      {"practice ten minutes later", "/answers",
+       {{"id", sam_}, {"batch", "away"}, {"timestamp", std::to_string(now - 3000)}, {"answers", AnswerList(4, 400)}},
+       0},
+      {"a level of 48 minutes ending now", "/save", LevelForm(0, 0, "2900"), now},
+  };
+  for (const auto& k : kept) {
+    Fields form = k.form;
+    if (k.ended) Set(form, "timestamp", std::to_string(k.ended));
+    const Reply r = Post(k.path, form);
+    EXPECT_EQ(r.status, 200) << k.what << ": " << r.body;
+  }
+  EXPECT_EQ(Read<Profile>(Post("/user", {{"id", sam_}})).timePlayed, 8900);
+  EXPECT_EQ(Read<CheckHistory>(Post("/checkhistory", {{"id", sam_}})).checks.size(), 1u);
+  // The three hours are spent: an older stamp gives no room the real clock does not.
+  Fields more = LevelForm(0, 0, "120");
+  Set(more, "timestamp", std::to_string(now - 7100));
+  const Reply r = Post("/save", more);
+  EXPECT_EQ(r.status, 400) << r.body;
+  EXPECT_EQ(Refused(), 1);
+}
+
 // Thirty results of a kind in ten minutes, then 429 with the wait; other kinds go on, and a
 // result sent again after its reply was lost is answered as the first time.
 TEST_F(ImpossibleResultsTest, ThirtyResultsOfAKindInTenMinutesThenTheyWait) {
