@@ -186,8 +186,15 @@ std::string Routes::New(const HttpRequest& r) {
   p.dinotype = f.Int("dinotype", 0, kMaxInt);
   p.dinocolor = Upper(f.Text("dinocolor"));
   if (!IsHexColour(p.dinocolor)) throw BadInput("not six hexadecimal digits in field 'dinocolor'");
-  p.countrycode = f.Text("countrycode");
-  p.country = f.Text("country");
+  // Other children read the country in the friend dialog: it is held to a level's rules.
+  p.countrycode = f.ShownText("countrycode");
+  if (!p.countrycode.empty() &&
+      (p.countrycode.size() != 2 || !std::isalpha(static_cast<unsigned char>(p.countrycode[0])) ||
+       !std::isalpha(static_cast<unsigned char>(p.countrycode[1]))))
+    throw BadInput("not a two-letter country code in field 'countrycode'");
+  p.country = f.ShownText("country");
+  if (LevelLimits::CountChars(p.country) > kMaxNameChars || !LevelText::Allowed(p.country, contacts_))
+    throw BadInput("not a country's name in field 'country'");
   const std::string typed = f.ShownText("test");
   if (!NameLetters::Valid(typed)) throw BadInput("a name is 1 to 12 letters, with no digits, spaces or symbols");
   if (!DinoEndings::Joining(typed, p.name))

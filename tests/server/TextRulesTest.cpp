@@ -60,6 +60,28 @@ TEST_F(TextRulesTest, NamesAreLettersJoinedToADinosaurEnding) {
   EXPECT_EQ(Post("/new", NewForm("FUCK", "FUCKRAPTOR")).body, "SWEAR");
 }
 
+// The country shows in the friend dialog too: no contact details there either.
+TEST_F(TextRulesTest, TheCountryIsACountryAndNoMessage) {
+  struct Case {
+    const char* code;
+    const char* country;
+    int status;
+  } cases[] = {{"GB", "United Kingdom", 200}, {"CI", "C\xC3\xB4te d'Ivoire", 200}, {"KR", "Korea, Republic of", 200},
+               {"", "", 200},  // no geolocation: no country
+               {"GB", "snap me evil.guy12", 400}, {"GB", "call 07700 900123", 400}, {"GB", "www.evil.example", 400},
+               {"GB", "United\xE2\x80\xAEKingdom", 400}, {"GBR", "United Kingdom", 400}, {"G1", "United Kingdom", 400},
+               {"GB", "add me on discord", 400}};
+  for (const auto& c : cases) {
+    Fields form = NewForm("SAM", "SAMRAPTOR");
+    for (auto& [k, v] : form) {
+      if (k == "countrycode") v = c.code;
+      if (k == "country") v = c.country;
+    }
+    const Reply r = Post("/new", form);
+    EXPECT_EQ(r.status, c.status) << c.code << " " << c.country << ": " << r.body;
+  }
+}
+
 class LevelTextTest : public ServerTest {
  protected:
   Reply AddLevelNamed(const std::string& name, const std::string& description) {
