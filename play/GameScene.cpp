@@ -49,8 +49,8 @@ std::shared_ptr<Object> FeedbackTemplate(Engine& e, const char* name, const char
 
 std::shared_ptr<Object> StreakBannerTemplate(Engine& e) {
   auto t = e.CreateTemplate("StreakBanner");
-  // On a card of its own near the top of the keypad, so it reads over the keys at any size.
-  t->rect.Place(0.5f, 1, 0, -220, 1300, 260);
+  // On a card of its own filling the banner spot, clear of the keys and the question.
+  t->rect.Stretch();
   auto* card = t->Add<Image>("", Color{1, 1, 1, 0.94f});
   card->cornerRadius = 130;
   card->raycastTarget = false;
@@ -286,6 +286,11 @@ void Wire(Play& p, Object* keypad, const SoundPlayers& sounds) {
   p.top->VoiceOver = p.voice->owner().GetRef<SoundSource>();
 
   WireKeypad(keypad, p.problem, sounds.music);
+  // Streak banners have a place of their own over the dinosaur, left of the keypad and under
+  // the question, with nothing there to press.
+  Object* spot = keypad->engine().Create("BannerSpot");
+  spot->rect.Place(0, 0, 40, 540, 1440, 280);
+  p.problem->BannerParent = spot->ref();
   p.intro->CalculatorRef = keypad->GetRef<Calculator>();
 }
 

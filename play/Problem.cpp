@@ -298,6 +298,10 @@ Routine Problem::DoStreak(bool corr) {
 
   Engine& e = engine();
   DinoRoar(e.random().Range(10, 11));
+  if (auto* score = ScoreRef.get()) score->AdjustScore(it->bonus);
+  // One banner at a time: the next waits for the one on show to go.
+  if (bannerUp_) co_await WaitUntil([this] { return !bannerUp_; });
+  bannerUp_ = true;
   Ref<Object> banner;
   Object* canvas = BannerParent.get();
   if (StreakBanner && canvas) {
@@ -308,16 +312,16 @@ Routine Problem::DoStreak(bool corr) {
     }
     banner = b->ref();
   }
-  if (auto* score = ScoreRef.get()) score->AdjustScore(it->bonus);
 
-  float s = 0.1f;
-  for (;;) {
+  // Quickly to its full size (never beyond its spot), held there to be read, then gone.
+  for (float s = 0.4f; s < 1.0f; s += 0.05f) {
     if (Object* b = banner.get()) b->transform.scale = {s, s, s};
     co_await WaitSeconds(0.01);
-    s += 0.02f;
-    if (s >= 1.5f) break;
   }
+  if (Object* b = banner.get()) b->transform.scale = {1, 1, 1};
+  co_await WaitSeconds(kBannerSeconds);
   if (Object* b = banner.get()) e.Destroy(b);
+  bannerUp_ = false;
   // After the last milestone the count starts over once its banner has gone; right answers
   // given while it grew are not counted towards the next streak.
   if (index + 1 == kMilestones.size()) Streak = 0;

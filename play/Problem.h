@@ -36,6 +36,7 @@ class Problem : public Behaviour {
                                                          {15, "15 Correct Streak!", 1000}}};
   static constexpr int kWrongPoints = -20;
   static constexpr double kFeedbackSeconds = 0.25;
+  static constexpr double kBannerSeconds = 0.9;  // a streak banner held at its full size
 
   // ---- Design ----
   Color CorrectColor{0.15f, 0.7f, 0.25f, 1};
@@ -56,7 +57,7 @@ class Problem : public Behaviour {
   Ref<brontix::Lives> LivesRef;                 // none offline: no life is lost there
   Ref<brontix::Roar> RoarRef;
   Ref<Label> AdaptiveText;                      // the adaptive notice
-  Ref<Object> BannerParent;                     // "CalculatorCavvas", under which banners grow
+  Ref<Object> BannerParent;                     // "BannerSpot", which a banner fills
 
   // ---- State ----
   RoutineHandle FadeRoutine;
@@ -106,6 +107,7 @@ class Problem : public Behaviour {
   std::pair<int, int> Fact() const;
 
  private:
+  bool bannerUp_ = false;  // a streak banner is on show
   Ref<Object> shownFeedback_;  // the tick or cross on show; the next one replaces it
   Label* Text();
   // Draws the table from the level's list; none when the list holds no table 1..12.

@@ -70,7 +70,8 @@ struct ChildOverview {
   ClassMember member;
   Player player;
   PlayActivity activity;
-  facts::FactBook facts;            // nothing met when the child has answered nothing
+  // How each fact the child has met stands; none when they have answered nothing.
+  std::vector<std::pair<int, facts::Standing>> standings;
   std::vector<CheckRecord> checks;  // the latest, newest first
   std::optional<PlayStats> stats;
   int refused = 0;  // results refused in the week asked for

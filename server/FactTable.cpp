@@ -94,13 +94,19 @@ FactBook FactTable::FromRows(const SqlRows& rows, const std::string& playerId) {
 }
 
 void FactTable::AddRow(FactBook& book, const SqlRows::Row& row, int first, const std::string& playerId) {
+  auto [fact, st] = StateOf(row, first, playerId);
+  book.at(fact) = std::move(st);
+}
+
+std::pair<int, FactState> FactTable::StateOf(const SqlRows::Row& row, int first, const std::string& playerId) {
   const int fact = row.Int(first);
   if (fact < 0 || fact >= FactBook::kFacts) throw std::runtime_error("fact out of range for " + playerId);
-  FactState& st = book.at(fact);
+  FactState st;
   st.box = row.Int(first + 1);
   st.due = row.Int64(first + 2);
   // Only this server writes the rows: one that does not read is a fault, not input.
   if (!ReadRow(row.Text(first + 3), row.Text(first + 4), st)) throw std::runtime_error("unreadable fact row of " + playerId);
+  return {fact, std::move(st)};
 }
 
 void FactTable::SetFluencyMs(SqlSession& s, const std::string& playerId, int ms) {

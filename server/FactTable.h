@@ -21,6 +21,8 @@ class FactTable {
   static facts::FactBook FromRows(const SqlRows& rows, const std::string& playerId);
   // Columns first.. first + 4 of a row: fact, box, due, fastdays, recent.
   static void AddRow(facts::FactBook& book, const SqlRows::Row& row, int first, const std::string& playerId);
+  // The state such a row holds, and which fact it is.
+  static std::pair<int, facts::FactState> StateOf(const SqlRows::Row& row, int first, const std::string& playerId);
   // Records the answers, all given at `at`, in the book, then sends the facts they moved
   // in one statement.
   static void RecordAndKeep(SqlSession& s, const std::string& playerId, facts::FactBook& book,

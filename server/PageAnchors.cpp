@@ -1,56 +1,77 @@
 #include "server/PageAnchors.h"
 
+#include <iostream>
+
 namespace brontix::server {
+
+PageAnchors::PageAnchors(bool onlyOnChange, std::chrono::milliseconds maxAge, Scan scan)
+    : onlyOnChange_(onlyOnChange), maxAge_(maxAge), scan_(std::move(scan)), thread_([this] { Run(); }) {}
+
+PageAnchors::~PageAnchors() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
 
 void PageAnchors::Changed() {
   std::lock_guard lock(mutex_);
   ++version_;
 }
 
-PageAnchors::Start PageAnchors::For(LevelOrder order, std::int64_t page, int perPage, const Scan& scan) {
+bool PageAnchors::Due(const Table& t, std::chrono::steady_clock::time_point now) const {
+  if (t.wanted == 0) return false;
+  if (t.perPage != t.wanted) return true;
+  if (onlyOnChange_ && t.version == version_) return false;
+  return now - t.built >= maxAge_;
+}
+
+void PageAnchors::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    const auto now = std::chrono::steady_clock::now();
+    bool made = false;
+    for (size_t i = 0; i < tables_.size() && !stop_; ++i) {
+      Table& t = tables_[i];
+      if (!Due(t, now)) continue;
+      const int perPage = t.wanted;
+      const std::uint64_t version = version_;
+      lock.unlock();
+      std::vector<Key> keys;
+      bool ok = true;
+      try {
+        keys = scan_(static_cast<LevelOrder>(i), perPage);
+      } catch (const std::exception& e) {
+        // Pages go on from the keys there are (or their offsets); the next round tries again.
+        std::cerr << "brontix-server: the level page keys could not be made: " << e.what() << std::endl;
+        ok = false;
+      }
+      lock.lock();
+      t.built = now;
+      if (ok) {
+        t.keys = std::move(keys);
+        t.perPage = perPage;
+        t.version = version;
+      }
+      made = true;
+    }
+    if (!made) wake_.wait_for(lock, maxAge_);
+  }
+}
+
+PageAnchors::Start PageAnchors::For(LevelOrder order, std::int64_t page, int perPage) {
   // The first page is always from the top: a level made a moment ago is on it at once.
   if (page == 0) return {};
-  Table& t = tables_[static_cast<size_t>(order)];
-  const auto now = std::chrono::steady_clock::now();
-  bool build = false;
-  std::uint64_t version = 0;
-  {
-    std::unique_lock lock(mutex_);
-    // Before the first keys exist, waiting for the one pass beats every caller scanning past its offset.
-    built_.wait(lock, [&] { return t.valid || !t.building; });
-    const bool stale = !t.valid || t.perPage != perPage ||
-                       ((!onlyOnChange_ || t.version != version_) && now - t.built >= maxAge_);
-    // One caller rebuilds; the others go on with the keys there are.
-    if (stale && !t.building) {
-      t.building = true;
-      build = true;
-      version = version_;
-    }
-  }
-  if (build) {
-    std::vector<Key> keys;
-    try {
-      keys = scan(order, perPage);
-    } catch (...) {
-      {
-        std::lock_guard lock(mutex_);
-        t.building = false;
-      }
-      built_.notify_all();
-      throw;
-    }
-    std::lock_guard lock(mutex_);
-    t.keys = std::move(keys);
-    t.perPage = perPage;
-    t.version = version;
-    t.built = now;
-    t.valid = true;
-    t.building = false;
-    built_.notify_all();
-  }
   std::lock_guard lock(mutex_);
+  Table& t = tables_[static_cast<size_t>(order)];
+  if (t.wanted != perPage) {
+    t.wanted = perPage;
+    wake_.notify_all();
+  }
   Start s;
-  if (!t.valid || t.perPage != perPage || t.keys.empty()) {
+  if (t.perPage != perPage || t.keys.empty()) {
     s.skip = page * perPage;
     return s;
   }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "server/Store.h"
@@ -14,10 +15,11 @@
 namespace brontix::server {
 
 // The sort keys at which each page of "/levels" begins, so that page 9,999 is one
-// index seek like page 0 instead of a scan past 99,990 rows. Rebuilt by one pass
-// over the index when older than a moment and the levels may have changed; in
-// between, pages start from slightly old keys, which moves them no more than
-// offsets on changing data would.
+// index seek like page 0 instead of a scan past 99,990 rows. The keys are made by one
+// pass over the index on a thread of their own, never on a request's path: again after
+// a write, at most every maxAge, or (other processes write too) every maxAge. In between,
+// pages start from slightly old keys, which moves them no more than offsets on changing
+// data would; until the first keys exist a page starts by its offset.
 class PageAnchors {
  public:
   struct Key {
@@ -32,31 +34,36 @@ class PageAnchors {
     std::int64_t skip = 0;
   };
 
-  // With onlyOnChange the keys are rebuilt only after Changed(); without it (other
-  // processes write too) whenever they are old.
-  explicit PageAnchors(bool onlyOnChange, std::chrono::milliseconds maxAge = std::chrono::milliseconds(2000))
-      : onlyOnChange_(onlyOnChange), maxAge_(maxAge) {}
+  // With onlyOnChange the keys are made again only after Changed(); without it whenever old.
+  PageAnchors(bool onlyOnChange, std::chrono::milliseconds maxAge, Scan scan);
+  ~PageAnchors();
+  PageAnchors(const PageAnchors&) = delete;
+  PageAnchors& operator=(const PageAnchors&) = delete;
 
-  Start For(LevelOrder order, std::int64_t page, int perPage, const Scan& scan);
+  Start For(LevelOrder order, std::int64_t page, int perPage);
   // A write may have moved rows between pages.
   void Changed();
 
  private:
   struct Table {
     std::vector<Key> keys;
-    int perPage = 0;
+    int perPage = 0;   // of the keys held
+    int wanted = 0;    // asked for; 0 until the first page past the first
     std::uint64_t version = 0;
     std::chrono::steady_clock::time_point built;
-    bool valid = false;
-    bool building = false;
   };
+  void Run();
+  bool Due(const Table& t, std::chrono::steady_clock::time_point now) const;
 
   const bool onlyOnChange_;
   const std::chrono::milliseconds maxAge_;
+  const Scan scan_;
   std::mutex mutex_;
-  std::condition_variable built_;
+  std::condition_variable wake_;
   std::array<Table, 3> tables_;
   std::uint64_t version_ = 1;
+  bool stop_ = false;
+  std::thread thread_;
 };
 
 }  // namespace brontix::server

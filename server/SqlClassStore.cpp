@@ -243,8 +243,6 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
             {"SELECT m.playerid, f.fact, f.box, f.due, f.fastdays, f.recent FROM class_members m "
              "JOIN facts f ON f.playerid = m.playerid WHERE m.classid = ?",
              {classId}},
-            {"SELECT m.playerid, f.ms FROM class_members m JOIN fluency f ON f.playerid = m.playerid WHERE m.classid = ?",
-             {classId}},
             {"SELECT m.playerid, s.corrects, s.incorrects, s.correcttimes FROM class_members m "
              "JOIN stats s ON s.playerid = m.playerid WHERE m.classid = ?",
              {classId}},
@@ -273,17 +271,19 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
         };
         for (const auto r : read[1])
           if (auto* c = child(r.Text(0))) c->activity = {r.Int64(1), r.Int64(2)};
+        // One state at a time: a whole book per child would be 144 states each.
         for (const auto r : read[2])
-          if (auto* c = child(r.Text(0))) FactTable::AddRow(c->facts, r, 1, c->member.playerId);
+          if (auto* c = child(r.Text(0))) {
+            const auto [fact, state] = FactTable::StateOf(r, 1, c->member.playerId);
+            c->standings.emplace_back(fact, state.standing());
+          }
         for (const auto r : read[3])
-          if (auto* c = child(r.Text(0))) c->facts.fluencyMs = r.Int(1);
-        for (const auto r : read[4])
           if (auto* c = child(r.Text(0))) c->stats = StoreRows::StatsOf(r, 1);
-        for (const auto r : read[5])
+        for (const auto r : read[4])
           if (auto* c = child(r.Text(0)))
             c->checks.push_back(
                 CheckRecord{r.Text(1), r.Int64(2), r.Int(3), CheckLists{r.Text(4), r.Text(5), r.Text(6)}.Answers()});
-        for (const auto r : read[6])
+        for (const auto r : read[5])
           if (auto* c = child(r.Text(0))) c->refused = r.Int(1);
         return out;
       },

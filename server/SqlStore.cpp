@@ -22,9 +22,19 @@ void FillPublicIds(SqlSession& s) {
   }
 }
 
-PageAnchors AnchorsFor(const SqlDatabase& db) {
-  if (db.Dialect().SharedByServers()) return PageAnchors(false, std::chrono::milliseconds(10000));
-  return PageAnchors(true);
+// Every perPage-th key of the order, by one pass over its index.
+std::vector<PageAnchors::Key> ScanKeys(SqlDatabase& db, LevelOrder order, int every) {
+  // The key column comes from this fixed table, never from a request.
+  const std::string key = order == LevelOrder::PlayCount    ? "playcount"
+                          : order == LevelOrder::LikesCount ? "likescount"
+                                                            : "timestamp";
+  return db.Read([&](SqlSession& s) {
+    std::vector<PageAnchors::Key> keys;
+    std::int64_t row = 0;
+    for (const auto r : s.Run("SELECT " + key + ", seq FROM levels ORDER BY " + key + " DESC, seq DESC"))
+      if (row++ % every == 0) keys.push_back({r.Int64(0), r.Int64(1)});
+    return keys;
+  });
 }
 
 // Sent together: on PostgreSQL the whole removal is one round trip with the commit.
@@ -54,7 +64,12 @@ void RemovePlayer(SqlSession& s, const std::string& id) {
 
 }  // namespace
 
-SqlStore::SqlStore(std::shared_ptr<SqlDatabase> db) : db_(std::move(db)), anchors_(AnchorsFor(*db_)) {
+SqlStore::SqlStore(std::shared_ptr<SqlDatabase> db)
+    : db_(std::move(db)),
+      // With other servers writing too, the keys age by time alone; a pass reads every key.
+      anchors_(!db_->Dialect().SharedByServers(),
+               std::chrono::milliseconds(db_->Dialect().SharedByServers() ? 10000 : 2000),
+               [this](LevelOrder order, int every) { return ScanKeys(*db_, order, every); }) {
   db_->Migrate(StoreSchema::Game(&FillPublicIds));
   db_->Migrate(StoreSchema::Classes());
 }

@@ -75,8 +75,6 @@ class SqlStore final : public Store {
   std::vector<LeaderRow> FollowRows(const std::string& id, const char* shown, const char* given);
 
   std::shared_ptr<SqlDatabase> db_;
-  // With other servers writing too, the page keys age by time alone; a rebuild reads every
-  // key, so not too often.
   PageAnchors anchors_;
 };
 

@@ -34,13 +34,7 @@ std::vector<LevelData> SqlStore::LevelsPage(LevelOrder order, std::int64_t page,
                                                             : "timestamp";
   return db_->Read(
       [&](SqlSession& s) {
-        const auto start = anchors_.For(order, page, perPage, [&](LevelOrder, int every) {
-          std::vector<PageAnchors::Key> keys;
-          std::int64_t row = 0;
-          for (const auto r : s.Run("SELECT " + key + ", seq FROM levels ORDER BY " + key + " DESC, seq DESC"))
-            if (row++ % every == 0) keys.push_back({r.Int64(0), r.Int64(1)});
-          return keys;
-        });
+        const auto start = anchors_.For(order, page, perPage);
         const std::string columns = std::string("SELECT ") + StoreRows::kLevelColumns + " FROM levels ";
         if (!start.from)
           return StoreRows::Levels(s.Run(columns + "ORDER BY " + key + " DESC, seq DESC LIMIT ? OFFSET ?", {perPage, start.skip}));

@@ -22,22 +22,27 @@ FollowResult SqlStore::Unfollow(const std::string& id, const std::string& friend
   return ChangeFollow(id, friendid, "DELETE FROM follows WHERE follower = ? AND followee = ?");
 }
 
-std::vector<std::string> SqlStore::FollowingIds(const std::string& id) {
-  return db_->Read([&](SqlSession& s) {
+namespace {
+
+// The public ids on the `shown` side of the follows whose `given` side is id, oldest first.
+std::vector<std::string> FollowIds(SqlDatabase& db, const std::string& id, const char* shown, const char* given) {
+  return db.Read([&](SqlSession& s) {
     return s
-        .Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.followee WHERE f.follower = ? ORDER BY f.seq",
+        .Run(std::string("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.") + shown + " WHERE f." + given +
+                 " = ? ORDER BY f.seq",
              {id})
         .Texts();
   });
 }
 
+}  // namespace
+
+std::vector<std::string> SqlStore::FollowingIds(const std::string& id) {
+  return FollowIds(*db_, id, "followee", "follower");
+}
+
 std::vector<std::string> SqlStore::FollowerIds(const std::string& id) {
-  return db_->Read([&](SqlSession& s) {
-    return s
-        .Run("SELECT p.publicid FROM follows f JOIN players p ON p.id = f.follower WHERE f.followee = ? ORDER BY f.seq",
-             {id})
-        .Texts();
-  });
+  return FollowIds(*db_, id, "follower", "followee");
 }
 
 std::vector<LeaderRow> SqlStore::FollowRows(const std::string& id, const char* shown, const char* given) {

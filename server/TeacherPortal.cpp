@@ -398,11 +398,11 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
              {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
              {"refused", child.refused},
              {"fluent", nullptr}, {"lastCheck", nullptr}};
-    if (auto facts = FactLearning::States(child.facts)) {
+    if (!child.standings.empty()) {
       ++withFacts;
       int fluent = 0;
-      for (int i = 0; i < 144; ++i)
-        if ((*facts)[i] == FactState::Fluent) ++fluent, ++fluentCount[i];
+      for (const auto& [fact, standing] : child.standings)
+        if (standing == facts::Standing::Fluent) ++fluent, ++fluentCount[static_cast<size_t>(fact)];
       row["fluent"] = fluent;
     }
     if (!child.checks.empty())

@@ -45,6 +45,8 @@ double FactBook::PlayGapDays() const {
 
 double FactBook::IntervalDays(int box) const {
   const double base = kIntervalDays[static_cast<size_t>(std::clamp(box, 1, FactState::kMaxBox) - 1)];
+  // A fact met only lately is lost in a long gap: it comes back on the next play day, whatever the pace.
+  if (box < kFirstWidenedBox) return base;
   return std::max(base, std::min<double>(kMaxIntervalDays, base * PlayGapDays()));
 }
 

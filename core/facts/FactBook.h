@@ -7,7 +7,7 @@
 // 10 or the 11 table are known that way the rest that follows that table's rule); slow or wrong
 // leaves it in box 0, a new fact for the normal introduction. After that a right answer in
 // time moves a due (or not yet learnt) fact up a box and pushes its due date out by 1, 2, 4, 8
-// or 16 days, widened when the child plays less often than daily and shortened when its
+// or 16 days, from box 3 widened when the child plays less often than daily, shortened when its
 // answers are getting slower; after a miss the same day it keeps its box, due tomorrow; a
 // right answer to a fact not due yet leaves its box alone. A wrong or slow answer puts the
 // fact back in box 1, due now, or, if it was fluent, down one box and no longer fluent. A wrong
@@ -34,6 +34,7 @@ class FactBook {
   // Tables a child answers by a rule rather than from memory: 1 x n, 10 x n, and 11 x n up to 9.
   static constexpr std::array<int, 3> kRuleTables{1, 10, 11};
   static constexpr double kMaxWiden = 3;     // a child playing every 3 days or less often
+  static constexpr int kFirstWidenedBox = 3;  // boxes below come back on the next play day
   static constexpr int kMaxIntervalDays = 28;  // under the 30 days that call for a check
   static constexpr int kDefaultFluencyMs = 3000;
   static constexpr int kMinFluencySeconds = 2;

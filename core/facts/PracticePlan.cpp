@@ -11,6 +11,8 @@ namespace {
 // Factors from easiest to hardest for a child.
 constexpr int kFactorRank[13] = {0, 0, 2, 5, 6, 3, 8, 10, 9, 7, 1, 4, 11};
 
+bool Learning(const FactState& s) { return s.box < FactBook::kFirstWidenedBox && !s.fluent(); }
+
 }  // namespace
 
 bool PracticePlan::Interfere(int a, int b) {
@@ -37,6 +39,9 @@ std::vector<int> PracticePlan::DueReviews(const FactBook& book, std::int64_t now
     }
   std::stable_sort(due.begin(), due.end(), [&](int a, int b) {
     const FactState &x = book.at(a), &y = book.at(b);
+    // A fact still being learnt is likelier forgotten than any that has climbed past it, however
+    // overdue: a backlog of known facts must not keep it from its next-day answer.
+    if (Learning(x) != Learning(y)) return Learning(x);
     const double rx = recall[static_cast<size_t>(a)], ry = recall[static_cast<size_t>(b)];
     // Within a percent is a tie: the half-lives are estimates.
     if (std::abs(rx - ry) > 0.01) return rx < ry;

@@ -1,11 +1,12 @@
 #pragma once
 // Chooses the questions of one practice session from a player's fact states: due reviews
-// first, those most likely forgotten first, at most 16 of them while facts remain unlearnt;
-// then at most 4 new facts, no two of them interfering (the same product, or one shared factor
-// with neighbouring other factors, as 6 x 7 and 6 x 8), each new fact asked twice with known
-// facts between, so that at least 3 known facts come with each; then a sweep of facts never
-// asked, once each, so what the child already knows is placed rather than taught. New and
-// swept facts come easiest first (the 1, 10, 2 and 5 times tables before the 7s and 12s).
+// first, those most likely forgotten (still being learnt, then least recalled) first, at most
+// 16 of them while facts remain unlearnt; then at most 4 new facts, no two of them interfering
+// (the same product, or one shared factor with neighbouring other factors, as 6 x 7 and 6 x 8),
+// each new fact asked twice with known facts between, so that at least 3 known facts come with
+// each; then a sweep of facts never asked, once each, so what the child already knows is placed
+// rather than taught. New and swept facts come easiest first (the 1, 10, 2 and 5 times tables
+// before the 7s and 12s).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,8 +39,9 @@ class PracticePlan {
   // Lower is easier.
   static int Difficulty(int fact);
 
-  // The facts due at now, the least likely to be remembered first (lower box, then the
-  // longer overdue, first on a tie).
+  // The facts due at now, the least likely to be remembered first: those still being learnt
+  // (boxes 1 and 2, not fluent), then by predicted recall (lower box, then the longer overdue,
+  // first on a tie).
   static std::vector<int> DueReviews(const FactBook& book, std::int64_t now);
   // The new facts this session meets: asked once and not known then, none interfering,
   // easiest first.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/facts/FactBook.h"
@@ -212,10 +213,26 @@ TEST(FactBook, IntervalsWidenWithTheDaysTheChildActuallyPlays) {
     FactBook book;
     for (int d : c.playDays) book.Record(Fact(12, 11), {kStart + d * kDay, 1000, true});
     EXPECT_EQ(book.PlayGapDays(), c.gap) << c.name;
-    EXPECT_EQ(book.IntervalDays(1), c.gap) << c.name;
+    // Facts met lately are not widened: a longer gap loses them.
+    EXPECT_EQ(book.IntervalDays(1), 1) << c.name;
+    EXPECT_EQ(book.IntervalDays(2), 2) << c.name;
+    EXPECT_EQ(book.IntervalDays(3), std::min<double>(4 * c.gap, FactBook::kMaxIntervalDays)) << c.name;
     EXPECT_LE(book.IntervalDays(5), FactBook::kMaxIntervalDays) << c.name;
     EXPECT_GE(book.IntervalDays(5), 16) << c.name;
   }
+}
+
+TEST(FactBook, AThreeAWeekPlayerMeetsAFactJustLearntAgainOnTheNextPlayDay) {
+  FactBook book;
+  for (int d : {0, 2, 4, 7, 9, 11}) book.Record(Fact(12, 11), {kStart + d * kDay, 1000, true});
+  ASSERT_EQ(book.PlayGapDays(), 2);
+  const int f = Fact(7, 8);
+  Unplaced(book, f, kStart + 11 * kDay);
+  const std::int64_t monday = kStart + 14 * kDay;
+  book.Record(f, {monday, 1000, true});              // box 1
+  book.Record(f, {monday + 2 * kDay, 1000, true});  // Wednesday: box 2
+  EXPECT_EQ(book.at(f).box, 2);
+  EXPECT_TRUE(book.at(f).dueAt(monday + 4 * kDay)) << "due Friday, not skipped to Saturday";
 }
 
 TEST(FactBook, AFactGettingSlowerComesBackSooner) {

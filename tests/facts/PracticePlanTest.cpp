@@ -160,6 +160,28 @@ TEST(PracticePlan, ReviewsAreThoseMostLikelyForgottenNotTheMostOverdue) {
   EXPECT_LT(book.Recall(weak, kStart), book.Recall(old, kStart));
 }
 
+TEST(PracticePlan, AFactStillBeingLearntIsNotHeldBackByABacklogOfKnownOnes) {
+  FactBook book;
+  // A long backlog: 30 known facts, each last seen three weeks ago.
+  for (int i = 0; i < 30; ++i) {
+    Place(book, i, 3, kStart - 17 * kDay);
+    book.at(i).recent.push_back({kStart - 21 * kDay, 1500, true});
+  }
+  const int missed = Fact(7, 8), slow = Fact(8, 7);
+  Place(book, missed, 1, kStart - kDay);
+  book.at(missed).recent.push_back({kStart - kDay, 4000, false});
+  Place(book, slow, 2, kStart);
+  book.at(slow).recent.push_back({kStart - 2 * kDay, 5000, true});
+  ASSERT_LT(book.Recall(0, kStart), book.Recall(missed, kStart)) << "the backlog looks more forgotten";
+  const auto due = PracticePlan::DueReviews(book, kStart);
+  ASSERT_EQ(due.size(), 32u);
+  EXPECT_EQ(std::set<int>(due.begin(), due.begin() + 2), (std::set<int>{missed, slow}));
+  const auto plan = PracticePlan::Build(book, kStart, Seeded(3));
+  std::set<int> asked;
+  for (const auto& q : plan) asked.insert(q.fact);
+  EXPECT_TRUE(asked.count(missed) && asked.count(slow));
+}
+
 TEST(PracticePlan, ATieInForgettingGoesToTheLowerBoxThenTheLongerOverdue) {
   FactBook book;
   // Due at the same moment, each last seen one interval ago: equally likely forgotten.

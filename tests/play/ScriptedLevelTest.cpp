@@ -1,11 +1,16 @@
 // A level played through the keypad with every problem scripted.
 #include <algorithm>
 
+#include "interface/Layout.h"
 #include "platform/Label.h"
 #include "tests/play/PlayFixture.h"
 
 namespace brontix {
 namespace {
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 class ScriptedLevel : public PlayFixture {};
 
@@ -126,7 +131,7 @@ TEST_F(ScriptedLevel, RightAnswersWhileTheFifteenBannerGrowsAreLostFromTheCount)
   EXPECT_EQ(h.gm.LevelScore - before, 8 + 100);
 }
 
-TEST_F(ScriptedLevel, StreakBannerGrowsOnTheKeypadCanvasAndGoes) {
+TEST_F(ScriptedLevel, StreakBannerGrowsInItsOwnSpotClearOfTheKeysAndGoes) {
   LoadLevel(MakeLevel(1, {2}));
   StartPlay(1);
   for (int n = 1; n <= 3; ++n) {
@@ -135,21 +140,51 @@ TEST_F(ScriptedLevel, StreakBannerGrowsOnTheKeypadCanvasAndGoes) {
     Type(std::to_string(problem().C));
     AfterFeedback();
   }
-  Object* banner = h.Find("CalculatorCavvas")->FindChild("StreakBanner");
+  Object* banner = h.Find("BannerSpot")->FindChild("StreakBanner");
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(h.Text("StreakBanner"), "3 Correct Streak!");
   EXPECT_EQ(banner->Get<Label>()->color, problem().StreakColors[0]);
-  // One size a frame, 0.1 growing by 0.02 up to just under 1.5: 71 sizes, then it goes.
+  // At its largest it lies clear of every key, the question and the timer.
+  const Rect full = Layout::RectOf(h.engine, *banner);
+  for (const char* clear : {"CalculatorCavvas", "ProblemPanel", "ProgressContainer", "PauseButton"})
+    EXPECT_FALSE(Overlap(full, Layout::RectOf(h.engine, *h.Find(clear)))) << clear;
+  // Up from 0.4 a frame at a time to its full size, held there to be read, then gone.
   std::vector<float> sizes;
-  while (h.Find("CalculatorCavvas")->FindChild("StreakBanner") && sizes.size() < 200) {
+  while (h.Find("BannerSpot")->FindChild("StreakBanner") && sizes.size() < 200) {
     sizes.push_back(banner->transform.scale.x);
     h.Frames(1);
   }
-  ASSERT_EQ(sizes.size(), 71u);
-  EXPECT_FLOAT_EQ(sizes.front(), 0.1f);
-  EXPECT_NEAR(sizes[35], 0.8f, 1e-5);
-  EXPECT_NEAR(sizes.back(), 1.5f, 1e-5);
-  EXPECT_LT(sizes.back(), 1.5f);
+  EXPECT_FLOAT_EQ(sizes.front(), 0.4f);
+  EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), 1.0f);
+  EXPECT_GE(std::count(sizes.begin(), sizes.end(), 1.0f), 50);
+}
+
+// Two milestones close together: the second banner waits for the first to go.
+TEST_F(ScriptedLevel, StreakBannersQueueRatherThanOverlap) {
+  LoadLevel(MakeLevel(1, {2}));
+  StartPlay(1);
+  int shownAtOnce = 0;
+  std::vector<std::string> said;
+  auto look = [&] {
+    int now = 0;
+    for (auto& c : h.Find("BannerSpot")->children())
+      if (!c->destroyed() && c->name == "StreakBanner") {
+        ++now;
+        const std::string text = c->Get<Label>()->text;
+        if (said.empty() || said.back() != text) said.push_back(text);
+      }
+    shownAtOnce = std::max(shownAtOnce, now);
+  };
+  for (int n = 1; n <= 5; ++n) {
+    if (n == 3 || n == 5) h.random.Ints(10);
+    NextProblem(n % 12 + 1);
+    Type(std::to_string(problem().C));
+    for (int f = 0; f < 15; ++f) look(), h.Frames(1);
+  }
+  for (int f = 0; f < 300; ++f) look(), h.Frames(1);
+  EXPECT_EQ(shownAtOnce, 1);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0], "3 Correct Streak!");
 }
 
 TEST_F(ScriptedLevel, EveryKindRecordsTheMultiplierAndTable) {

@@ -38,6 +38,21 @@ class ToastPlacement : public ::testing::Test {
     h.Frames(1);
   }
   Object* Panel() const { return h.gm.ActiveToast->FindDescendant("Panel"); }
+  // The controls of the loaded screens under a rectangle: full-screen veils and backings take
+  // taps but are not controls one can cover, and a list's rows scroll out from under it.
+  std::vector<std::string> ControlsUnder(const Rect& panel) const {
+    std::vector<std::string> under;
+    for (auto& root : h.engine.roots()) {
+      if (root.get() == h.gm.ActiveToast.get() || root->destroyed()) continue;
+      for (Button* b : root->GetInChildren<Button>(false)) {
+        Object& o = b->owner();
+        const Rect r = Layout::RectOf(h.engine, o);
+        if (InScrollList(o) || r.w >= UiState::CanvasOf(h.engine).x * 0.9f) continue;
+        if (Overlap(panel, r)) under.push_back(o.name);
+      }
+    }
+    return under;
+  }
   bool OnShow() const {
     return toast->onShow && Panel()->rect.anchoredPosition == toast->shownPosition;
   }
@@ -62,16 +77,7 @@ TEST_F(ToastPlacement, ClearOfEachScreensTitleAndControls) {
     Object* title = h.Find(s.title);
     ASSERT_NE(title, nullptr);
     EXPECT_FALSE(Overlap(panel, Layout::RectOf(h.engine, *title->parent())));
-    for (auto& root : h.engine.roots()) {
-      if (root.get() == h.gm.ActiveToast.get() || root->destroyed()) continue;
-      for (Button* b : root->GetInChildren<Button>(false)) {
-        Object& o = b->owner();
-        // Full-screen veils and backings take taps but are not controls one can cover.
-        const Rect r = Layout::RectOf(h.engine, o);
-        if (InScrollList(o) || r.w >= UiState::CanvasOf(h.engine).x * 0.9f) continue;
-        EXPECT_FALSE(Overlap(panel, r)) << o.name;
-      }
-    }
+    EXPECT_EQ(ControlsUnder(panel), std::vector<std::string>{});
     // Inside the window.
     EXPECT_GE(panel.y, 0);
     EXPECT_LE(panel.y + panel.h, UiState::CanvasOf(h.engine).y);
@@ -108,15 +114,7 @@ TEST_F(ToastPlacement, NeverRestsOverAControlOfAScreenOrItsDialog) {
         const Rect panel = Layout::RectOf(h.engine, *Panel());
         EXPECT_GE(panel.y, 0);
         EXPECT_LE(panel.y + panel.h, UiState::CanvasOf(h.engine).y);
-        for (auto& root : h.engine.roots()) {
-          if (root.get() == h.gm.ActiveToast.get() || root->destroyed()) continue;
-          for (Button* b : root->GetInChildren<Button>(false)) {
-            Object& o = b->owner();
-            const Rect r = Layout::RectOf(h.engine, o);
-            if (InScrollList(o) || r.w >= UiState::CanvasOf(h.engine).x * 0.9f) continue;
-            ASSERT_FALSE(Overlap(panel, r)) << o.name << " under the toast at frame " << frame;
-          }
-        }
+        ASSERT_EQ(ControlsUnder(panel), std::vector<std::string>{}) << "under the toast at frame " << frame;
       }
     }
   }

@@ -79,6 +79,27 @@ class KeptOffline(unittest.TestCase):
         self.assertEqual(len(checks), 1, "the check arrived once")
         self.assertGreater(len(facts), 0, "the practice answers arrived")
 
+    def test_a_full_storage_is_said_on_screen_and_what_was_kept_stays(self):
+        bw.open_game(self.driver, self.server.url + "/?hold&seed=11")
+        with open(SCRIPT) as f:
+            make_player = f.read().split("network off")[0]
+        code, out = bw.run_script(self.driver, make_player)
+        self.assertEqual(code, 0, out[-4000:])
+        device = self.driver.execute_script("return localStorage.getItem('brontix.device-id')")
+        # The page's storage filled to the last byte by something else on the tablet.
+        self.driver.execute_script(
+            "let i = 0;"
+            "for (const size of [1 << 20, 1 << 14, 1 << 8, 1]) {"
+            "  const junk = 'x'.repeat(size);"
+            "  try { for (;;) localStorage.setItem('junk' + i++, junk); } catch (e) { /* full at this size */ }"
+            "}")
+        code, out = bw.run_script(self.driver, "network off\npress PracticeButton\nuntil-scene Practice 20\n"
+                                  "until-shown ProblemPanel 30\nsolve\n" + "wait 1\ndump\n" * 20)
+        self.assertEqual(code, 0, out[-4000:])
+        self.assertIn("This device has no room left to keep results", out, "the child is told")
+        self.assertEqual(self.driver.execute_script("return localStorage.getItem('brontix.device-id')"), device,
+                         "nothing already kept is dropped")
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])
