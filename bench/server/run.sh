@@ -158,8 +158,9 @@ for s in $setups; do
       pg="postgresql://postgres@127.0.0.1:$pg_port/brontix"
       "$bin/brontix-server-seed" --db "$pg" "${seed_args[@]}" >/dev/null
       measure "$nginx_port" "PostgreSQL, $n behind nginx" "$pg" 1
-      echo "floor, one statement a transaction, $connections writers: $("$bin/brontix-server-seed" --db "$pg" \
-           --ids "$tmp/ids" --floor 5 --floor-writers "$connections" | sed -n 's/^FLOOR //p') transactions/s"
+      # 32 writers: the cluster's connection limit leaves room for that many beside the servers' own.
+      echo "floor, one statement a transaction, 32 writers: $("$bin/brontix-server-seed" --db "$pg" \
+           --ids "$tmp/ids" --floor 5 --floor-writers 32 | sed -n 's/^FLOOR //p') transactions/s"
       stop_last
       ;;
   esac
