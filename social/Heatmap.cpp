@@ -51,30 +51,10 @@ void Heatmap::OnDestroy() {
 }
 
 void Heatmap::Click() {
-  Engine& e = engine();
-  // From the fluency view the board goes straight on to accuracy, as a first tap always did.
-  if (Object* fluency = owner().FindDescendant("FluencyBoard"); fluency && fluency->activeSelf())
-    fluency->SetActive(false);
-  switch (state) {
-    case 0:
-      SetLabel(owner(), "HMHeaderText", "Accuracy");
-      for (Object* tile : e.FindShownWithTag(kTileTag))
-        if (auto* box = tile->Get<HeatmapBox>()) box->FlipProblems(true);
-      state = 1;
-      break;
-    case 1:
-      SetLabel(owner(), "HMHeaderText", "Average Speed");
-      for (Object* tile : e.FindShownWithTag(kTileTag))
-        if (auto* box = tile->Get<HeatmapBox>()) {
-          box->FlipBox();
-          box->FlipProblems(false);
-        }
-      state = 2;
-      break;
-    default:
-      e.UnloadScene(kScene);
-      break;
-  }
+  // The views go round (fluency, accuracy, speed, answers, fluency again): a tap never closes
+  // the board, only the cross does, so a child tapping on is not thrown out to the menu.
+  state = (state + 1) % kViews;
+  ApplyView();
 }
 
 void Heatmap::DismissError() { engine().UnloadScene(kScene); }
@@ -108,11 +88,15 @@ void Heatmap::SetupGrid(const Stats& stats) {
 }
 
 void Heatmap::ApplyView() {
-  if (state < 1) return;
+  static constexpr const char* kTitles[kViews] = {"Fluency", "Accuracy", "Average Speed", "Answers"};
+  SetLabel(owner(), "HMHeaderText", kTitles[state]);
+  if (Object* fluency = owner().FindDescendant("FluencyBoard")) fluency->SetActive(state == 0);
   for (Object* tile : engine().FindShownWithTag(kTileTag))
     if (auto* box = tile->Get<HeatmapBox>()) {
-      if (state >= 2) box->FlipBox();
       box->FlipProblems(state == 1);
+      if (state == 1) box->ShowAccuracy();
+      else if (state == 2) box->FlipBox();
+      else if (state == 3) box->FlipBoxAgain();
     }
 }
 

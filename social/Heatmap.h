@@ -1,8 +1,8 @@
 #pragma once
 // The heatmap board ("Heatmap", on top of the main menu): the player's lifetime results on the
 // 144 facts 1 x 1 .. 12 x 12. It opens on how fluent each fact is (the fluency board); taps
-// step on to accuracy with the answers, then average speed, then the board closes; the cross
-// closes it at any time.
+// step on to accuracy with the answers, average speed and the number of answers, then round to
+// fluency again; the cross closes it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +22,7 @@ class Heatmap : public Behaviour {
   static constexpr const char* kHint =
       "Fluent: fast and right on days at least 3 days apart. Tap the board to switch the view";
   static constexpr int kFacts = 12;
+  static constexpr int kViews = 4;
   static constexpr float kCellWidth = 222;
 
   void Start() override;

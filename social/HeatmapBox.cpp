@@ -27,6 +27,10 @@ void HeatmapBox::SetupBox(int num, int denom, std::optional<int> val, int time, 
   numIncorrects = incorrects;
   timePlayed = AverageSeconds(time, corrects);
   FlipProblems(false);
+  ShowAccuracy();
+}
+
+void HeatmapBox::ShowAccuracy() {
   if (value) Show(std::to_string(*value) + "%", ScaleColor(std::max(0, *value / 10 - 1)));
   else Show(kNeverText, kUnanswered);
 }

@@ -26,6 +26,8 @@ class HeatmapBox : public Copyable<HeatmapBox, Behaviour> {
   void SetupBox(int num, int denom, std::optional<int> val, int time, int corrects, int incorrects);
   // The question ("7 x 8") or its answer ("56") in "HMBText".
   void FlipProblems(bool isShowingAnswers);
+  // Back to the accuracy view after another.
+  void ShowAccuracy();
   // The average-time view.
   void FlipBox();
   // The attempts view.

@@ -14,12 +14,13 @@
 namespace brontix {
 
 namespace {
-// Poorest to best: red through orange and yellow to green.
+// Poorest to best, dark violet through teal to yellow: each step is lighter than the last, so
+// the board reads without telling red from green.
 const std::vector<Color> kScale = {
-    {0.80f, 0.12f, 0.15f, 1}, {0.89f, 0.26f, 0.16f, 1}, {0.95f, 0.42f, 0.18f, 1},
-    {0.98f, 0.58f, 0.20f, 1}, {1.00f, 0.73f, 0.22f, 1}, {0.97f, 0.85f, 0.26f, 1},
-    {0.80f, 0.86f, 0.30f, 1}, {0.58f, 0.80f, 0.31f, 1}, {0.36f, 0.72f, 0.30f, 1},
-    {0.18f, 0.60f, 0.28f, 1}};
+    {0.267f, 0.005f, 0.329f, 1}, {0.282f, 0.157f, 0.471f, 1}, {0.243f, 0.290f, 0.537f, 1},
+    {0.192f, 0.408f, 0.557f, 1}, {0.149f, 0.510f, 0.557f, 1}, {0.122f, 0.620f, 0.537f, 1},
+    {0.208f, 0.718f, 0.475f, 1}, {0.427f, 0.804f, 0.349f, 1}, {0.706f, 0.871f, 0.173f, 1},
+    {0.992f, 0.906f, 0.145f, 1}};
 
 std::shared_ptr<Object> CellTemplate(Engine& e) {
   auto cell = e.CreateTemplate("HMB");

@@ -2,6 +2,8 @@
 // answer, and the average time with its colour.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/Layouts.h"
 #include "tests/heatmap/HeatmapFixture.h"
@@ -95,28 +97,54 @@ TEST_F(HeatmapCells, AFactRightWithoutATimeIsColouredForAccuracyButBlackForSpeed
   EXPECT_EQ(Tint(2, 2), kNever);
 }
 
-TEST_F(HeatmapCells, TapsShowAnswersThenSpeedThenClose) {
+TEST_F(HeatmapCells, TapsGoRoundTheFourViewsAndNeverClose) {
   OpenWith(Json(With({{7, 8, 7, 3, 1400}})));
-  EXPECT_EQ(h.Text("HMHeaderText"), "Fluency");
+  // Twice round: the second round must show the same as the first, cells and all.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(h.Text("HMHeaderText"), "Fluency") << round;
+    EXPECT_TRUE(h.Shown("FluencyBoard")) << round;
 
-  ASSERT_TRUE(h.Press("Container"));
-  EXPECT_EQ(h.Text("HMHeaderText"), "Accuracy");
-  EXPECT_EQ(Upper(7, 8), "56");
-  EXPECT_EQ(Upper(12, 12), "144");
-  EXPECT_EQ(Lower(7, 8), "70%");
-  EXPECT_EQ(Tint(7, 8), Scale(6));
+    ASSERT_TRUE(h.Press("FluencyBoard"));
+    EXPECT_EQ(h.Text("HMHeaderText"), "Accuracy");
+    EXPECT_FALSE(h.Shown("FluencyBoard"));
+    EXPECT_EQ(Upper(7, 8), "56");
+    EXPECT_EQ(Upper(12, 12), "144");
+    EXPECT_EQ(Lower(7, 8), "70%");
+    EXPECT_EQ(Tint(7, 8), Scale(6));
 
-  ASSERT_TRUE(h.Press("Container"));
-  EXPECT_EQ(h.Text("HMHeaderText"), "Average Speed");
-  EXPECT_EQ(Upper(7, 8), "7 × 8");
-  EXPECT_EQ(Lower(7, 8), "2.00s");
-  EXPECT_EQ(Tint(7, 8), Scale(8));
-  EXPECT_EQ(Lower(1, 1), "not yet");
+    ASSERT_TRUE(h.Press("Container"));
+    EXPECT_EQ(h.Text("HMHeaderText"), "Average Speed");
+    EXPECT_EQ(Upper(7, 8), "7 × 8");
+    EXPECT_EQ(Lower(7, 8), "2.00s");
+    EXPECT_EQ(Tint(7, 8), Scale(8));
+    EXPECT_EQ(Lower(1, 1), "not yet");
 
-  ASSERT_TRUE(h.Press("Container"));
+    ASSERT_TRUE(h.Press("Container"));
+    EXPECT_EQ(h.Text("HMHeaderText"), "Answers");
+    EXPECT_EQ(Upper(7, 8), "7 × 8");
+    EXPECT_EQ(Lower(7, 8), "10");
+    EXPECT_EQ(Lower(1, 1), "not yet");
+
+    ASSERT_TRUE(h.Press("Container"));
+    h.Frames(1);
+    ASSERT_TRUE(Loaded("Heatmap")) << "a tap on the last view closed the board";
+  }
+  ASSERT_TRUE(h.Press("HeatmapClose"));
   h.Frames(1);
   EXPECT_FALSE(Loaded("Heatmap"));
   EXPECT_EQ(h.Scene(), "MainMenu");
+}
+
+TEST_F(HeatmapCells, EachStepOfTheScaleIsLighterSoItReadsWithoutRedAndGreen) {
+  OpenWith(Json(With({})));
+  auto lum = [](Color c) {
+    auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  };
+  const auto& scale = Box(1, 1).Colors;
+  ASSERT_EQ(scale.size(), 10u);
+  for (size_t i = 1; i < scale.size(); ++i)
+    EXPECT_GT(lum(scale[i]), lum(scale[i - 1]) + 0.02f) << "step " << i << " is not lighter than the one before";
 }
 
 TEST_F(HeatmapCells, AttemptsAndCorrectAnswersViewsForTheCellsDesign) {

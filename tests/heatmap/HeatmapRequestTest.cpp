@@ -101,7 +101,7 @@ TEST_F(HeatmapRequest, TapsBeforeTheStatsArriveStillStepAndTheCellsFollow) {
 TEST_F(HeatmapRequest, ClosingWhileTheRequestRunsTakesTheOverlayAway) {
   ASSERT_NE(Open(), nullptr);
   ASSERT_TRUE(Loaded("Loading"));
-  for (int i = 0; i < 3; ++i) h.Press("Container");
+  ASSERT_TRUE(h.Press("HeatmapClose"));
   h.Frames(2);
   EXPECT_FALSE(Loaded("Heatmap"));
   EXPECT_FALSE(Loaded("Loading"));
