@@ -65,8 +65,11 @@ void BuildFluencyBoard(Engine& e, Object* root) {
       Object* upper = MakeText(e, "FluencyQuestion", cell, std::to_string(m) + " \u00D7 " + std::to_string(t), 54,
                                FluencyBoard::kText, true);
       upper->rect.Stretch(4, 60, 4, 6);
+      upper->Get<Label>()->wrap = false;
       Object* lower = MakeText(e, "FluencyFigure", cell, "not yet", 46, FluencyBoard::kText);
       lower->rect.Stretch(4, 8, 4, 74);
+      // One line: two words wrapped into a cell this low would not fit and be cut.
+      lower->Get<Label>()->wrap = false;
     }
 
   Object* legend = e.Create("FluencyLegend", board);
@@ -89,7 +92,10 @@ void BuildHeatmapScene(Engine& e) {
 
   Object* header = MakeText(e, "HMHeaderText", root, "Fluency", 110, palette::kInk, true);
   header->rect.Place(0.5f, 1, 0, -20, 1800, 140);
-  MakeText(e, "HMHintText", root, Heatmap::kHint, 48, palette::kInk)->rect.Place(0.5f, 1, 0, -158, 2600, 66);
+  // One line between the title and the board: too low for two.
+  Object* hint = MakeText(e, "HMHintText", root, Heatmap::kHint, 48, palette::kInk);
+  hint->rect.Place(0.5f, 1, 0, -158, 2600, 66);
+  hint->Get<Label>()->wrap = false;
 
   Object* container = e.Create("Container", root);
   container->rect.Stretch(34, 30, 34, 230);

@@ -15,6 +15,8 @@ class DeletePlayerButton : public Behaviour {
   static constexpr float kStep = 0.01f;
   static constexpr double kStepSeconds = 0.02;
   static constexpr const char* kIdle = "HOLD TO DELETE THIS DINOSAUR FOR GOOD";
+  // Deep orange: a warning, dark enough for white text.
+  static constexpr Color kWarn{0.78f, 0.33f, 0.04f, 1};
 
   Gradient GreenToRed;  // design
   float holdTime = 0;

@@ -61,11 +61,13 @@ void BuildSettingsScreen(Engine& e) {
   // Held, not tapped: deleting is for good.
   Object* del = e.Create("DeletePlayerButton", card);
   del->rect.Place(1, 0, -100, 70, 640, 200);
-  del->Add<Image>("art/ui/button", palette::kLeaf);
+  // A warning colour from the start, deepening to red as it is held: never the green of go.
+  del->Add<Image>("art/ui/button", DeletePlayerButton::kWarn);
   del->Add<PointerEvents>();
-  MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 46, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
+  // Three lines at the smallest window, so the caption takes nearly the whole button.
+  MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 46, palette::kWhite, true)->rect.Stretch(20, 12, 20, 12);
   auto* hold = del->Add<DeletePlayerButton>();
-  hold->GreenToRed.keys = {{palette::kLeaf, 0}, {palette::kSun, 0.5f}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
+  hold->GreenToRed.keys = {{DeletePlayerButton::kWarn, 0}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
   MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 64)->rect.Place(0, 0, 100, 70, 560, 200);
   // The players this child blocked, each with UNBLOCK.
   MakeButton(e, "BlockedButton", card, "BLOCKED", palette::kGrape, 64)->rect.Place(0.5f, 0, -60, 70, 440, 200);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/RecordReader.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "tests/profiles/ServerGame.h"
 #include "ui/DeletePlayerButton.h"
@@ -26,6 +27,10 @@ TEST(DeletePlayer, LettingGoEarlyKeepsThePlayer) {
   const std::string code = g.server.NewPlayer(g.h.device.id, "KIM");
   OpenSettings(g, "KIMRAPTOR", code);
   EXPECT_EQ(Caption(g.h), DeletePlayerButton::kIdle);
+  // A warning at rest, not the green every "go" button wears.
+  const Color rest = g.h.Find("DeletePlayerButton")->Get<Image>()->color;
+  EXPECT_GT(rest.r, rest.g + 0.3f);
+  EXPECT_GT(rest.r, rest.b + 0.3f);
   PointerDown(g.h, "DeletePlayerButton");
   g.h.Frames(60 * 2);  // two seconds of a 3.3-second hold
   EXPECT_EQ(Caption(g.h), "ARE YOU ABSOLUTELY SURE?");
