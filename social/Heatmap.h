@@ -20,7 +20,7 @@ class Heatmap : public Behaviour {
   static constexpr const char* kTileTag = "HeatmapTile";
   // What fluent means, said wherever the word is shown to a child.
   static constexpr const char* kHint =
-      "Fluent: fast and right on days 3 or more days apart. Tap to change the view.";
+      "Fluent: fast and right on days at least 3 days apart. Tap to change the view.";
   static constexpr int kFacts = 12;
   static constexpr int kViews = 4;
   static constexpr float kCellWidth = 222;

@@ -51,7 +51,7 @@ TEST_F(FluencyView, ComesFirstWithEachFactInItsKindAndTheLegendNamingThem) {
   OpenWith(Json(With({{6, 7, 2, 0, 290}})));
   EXPECT_EQ(h.Text("HMHeaderText"), "Fluency");
   EXPECT_EQ(h.Text("HMHintText"),
-            "Fluent: fast and right on days at least 3 days apart. Tap the board to switch the view");
+            "Fluent: fast and right on days at least 3 days apart. Tap to change the view.");
   ASSERT_EQ(h.Tagged(FluencyBoard::kTileTag).size(), 144u);
 
   struct Case {
