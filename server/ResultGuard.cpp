@@ -22,7 +22,7 @@ ResultGuard::Booking::~Booking() {
 }
 
 ResultGuard::ResultGuard(ClassStore& classes, std::function<std::int64_t()> nowMillis, WindowCounter::Clock rateClock)
-    : classes_(classes), nowMillis_(std::move(nowMillis)), rate_(kRateLimit, kRateWindowSeconds, std::move(rateClock)) {}
+    : classes_(classes), nowMillis_(std::move(nowMillis)), rate_(kRateLimit, kRateWindowSeconds, std::move(rateClock), kRatePlayers) {}
 
 void ResultGuard::PlayerMade(const std::string& player) { classes_.StartPlayClock(player, nowMillis_()); }
 

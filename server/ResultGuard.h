@@ -30,6 +30,9 @@ class ResultGuard {
   enum class Kind { Level, Answers, Check };
   static constexpr int kRateLimit = 30;  // results of each kind a player sends in a window
   static constexpr std::int64_t kRateWindowSeconds = 10 * 60;
+  // Keys are signed-in players, never a stranger's choice, so the table holds a district's worth:
+  // a full table would make every other child share one overflow budget and stall their results.
+  static constexpr std::size_t kRatePlayers = 2'000'000;
 
   // A booking of play that is given back unless the result was kept.
   class Booking {

@@ -7,6 +7,9 @@
 #include "server/Cidr.h"
 #include "server/GuessLimits.h"
 #include "server/WindowCounter.h"
+#include "server/ResultGuard.h"
+#include "server/SqlClassStore.h"
+#include "server/SqliteDatabase.h"
 #include "server/IdGenerator.h"
 #include "server/Levelling.h"
 #include "server/WordFilter.h"
@@ -206,3 +209,24 @@ TEST(IdGenerator, EightUpperCaseLettersAndNeverTheOfficialId) {
 
 }  // namespace
 }  // namespace brontix::server
+
+namespace brontix::test {
+
+// The result rate is per child: however many children of a district send results in the same ten
+// minutes, one more child is not refused for the others' sake.
+TEST(ResultRate, ManyChildrenAtOnceNeverShareOneBudget) {
+  const std::string path = ::testing::TempDir() + "/result-rate.db";
+  auto db = std::make_shared<server::SqliteDatabase>(path, 1, false);
+  server::SqlClassStore classes(db);
+  double now = 0;
+  server::ResultGuard guard(classes, [] { return std::int64_t{0}; }, [&] { return now; });
+  for (int i = 0; i < 60000; ++i) {
+    now += 0.001;
+    ASSERT_NO_THROW(guard.Count("child" + std::to_string(i), server::ResultGuard::Kind::Level)) << i;
+  }
+  for (int i = 0; i < server::ResultGuard::kRateLimit; ++i) guard.Count("last", server::ResultGuard::Kind::Level);
+  EXPECT_THROW(guard.Count("last", server::ResultGuard::Kind::Level), server::TooManyResults);
+  std::remove(path.c_str());
+}
+
+}  // namespace brontix::test
