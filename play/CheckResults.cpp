@@ -126,8 +126,11 @@ void CheckResults::DrawChart(const std::vector<CheckRecord>& checks) {
       if (Object* o = e.Find(part)) o->SetActive(used);
     if (!used) continue;
     const CheckRecord& c = checks[k];
-    if (Object* bar = e.Find("HistoryBar" + n))
-      bar->rect.sizeDelta.y = std::max(8.0f, kBarHeight * static_cast<float>(std::clamp(c.score, 0, 25)) / 25.0f);
+    const float height = std::max(8.0f, kBarHeight * static_cast<float>(std::clamp(c.score, 0, 25)) / 25.0f);
+    if (Object* bar = e.Find("HistoryBar" + n)) bar->rect.sizeDelta.y = height;
+    // The figure sits on its own bar, not at the top of the chart far above a low one.
+    if (Object* score = e.Find("HistoryScore" + n))
+      score->rect.anchoredPosition.y = kBarBottom + height + 4;
     SetText(e, "HistoryDate" + n, LocalDateText(c.timestamp, "dd MMM"));
     SetText(e, "HistoryScore" + n, std::to_string(c.score));
   }

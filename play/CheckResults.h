@@ -16,6 +16,7 @@ class CheckResults : public Behaviour {
   static constexpr int kSlowMillis = 4000;  // right, but not yet quick
   static constexpr size_t kPractiseShown = 8;
   static constexpr float kBarHeight = 420;
+  static constexpr float kBarBottom = 130;  // the bars' foot above the chart's lower edge
 
   CheckRecord result;
   CheckHistory history;

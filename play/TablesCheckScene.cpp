@@ -118,25 +118,27 @@ void BuildResults(Engine& e) {
     const std::string n = std::to_string(i + 1);
     Object* row = Panel(e, "ResultRow" + n, page, kWhite);
     row->Get<Image>()->cornerRadius = 30;
-    row->rect.Place(0, 1, 70.0f + static_cast<float>(i % 5) * 310, -370.0f - static_cast<float>(i / 5) * 190, 290,
-                    170);
-    // One line each, shrunk to fit rather than wrapped: "12 × 12 = 144" is the longest.
-    Text(e, "ResultQ" + n, row, "", 54, true)->rect.Place(0.5f, 1, 0, -10, 270, 90);
-    Text(e, "ResultMark" + n, row, "", 42)->rect.Place(0.5f, 0, 0, 10, 270, 70);
+    row->rect.Place(0, 1, 60.0f + static_cast<float>(i % 5) * 330, -350.0f - static_cast<float>(i / 5) * 232, 320,
+                    222);
+    // The fact on one line ("12 × 12 = 144" is the longest), what was typed wrapped under it:
+    // at the smallest window neither fits a narrower tile whole.
+    Text(e, "ResultQ" + n, row, "", 54, true)->rect.Place(0.5f, 1, 0, -8, 310, 84);
+    Text(e, "ResultMark" + n, row, "", 42)->rect.Place(0.5f, 0, 0, 8, 310, 126);
     e.Find("ResultQ" + n)->Get<Label>()->wrap = false;
-    e.Find("ResultMark" + n)->Get<Label>()->wrap = false;
   }
   Object* chart = Panel(e, "HistoryChart", page, kWhite);
-  chart->rect.Place(1, 1, -60, -370, 1060, 930);
-  Text(e, "HistoryNote", chart, "", 54, true)->rect.Place(0.5f, 1, 0, -20, 1000, 130);
+  chart->rect.Place(1, 1, -40, -350, 960, 1100);
+  Text(e, "HistoryNote", chart, "", 54, true)->rect.Place(0.5f, 1, 0, -20, 920, 130);
   for (int i = 0; i < CheckResults::kBars; ++i) {
     const std::string n = std::to_string(i + 1);
-    const float x = 40.0f + static_cast<float>(i) * 50;
+    const float x = 40.0f + static_cast<float>(i) * 46;
     Object* bar = Panel(e, "HistoryBar" + n, chart, kSky);
     bar->Get<Image>()->cornerRadius = 8;
-    bar->rect.Place(0, 0, x, 130, 38, 8);
-    Text(e, "HistoryScore" + n, chart, "", 28, true)->rect.Place(0, 1, x - 6, -170, 50, 50);
-    Text(e, "HistoryDate" + n, chart, "", 24)->rect.Place(0, 0, x - 6, 30, 50, 90);
+    bar->rect.Place(0, 0, x, CheckResults::kBarBottom, 32, 8);
+    Object* score = Text(e, "HistoryScore" + n, chart, "", 28, true);
+    score->rect.Place(0, 0, x - 7, CheckResults::kBarBottom + 12, 46, 50);
+    score->rect.pivot.y = 0;
+    Text(e, "HistoryDate" + n, chart, "", 24)->rect.Place(0, 0, x - 7, 30, 46, 90);
   }
   Object* next = Text(e, "PractiseNext", page, "", 62);
   next->rect.Place(0, 0, 70, 320, 2590, 200);
