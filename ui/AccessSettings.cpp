@@ -33,7 +33,10 @@ void AccessSettings::Refresh() {
     if (!o) continue;
     const bool on = current.*s.field;
     if (auto* img = o->Get<Image>()) img->color = on ? onColor : offColor;
-    for (Label* l : o->GetInChildren<Label>(true)) l->text = std::string(s.caption) + (on ? ": ON" : ": OFF");
+    for (Label* l : o->GetInChildren<Label>(true)) {
+      l->text = std::string(s.caption) + (on ? ": ON" : ": OFF");
+      l->color = on ? onInk : offInk;
+    }
   }
 }
 

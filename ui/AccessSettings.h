@@ -25,8 +25,11 @@ class AccessSettings : public Behaviour {
       {"AccessCalmMotion", "Calm motion", &AccessArrangements::calmMotion},
   }};
 
+  // The settings' one toggle look: on lit with white words, off pale with dark words.
   Color onColor{0.30f, 0.69f, 0.31f, 1};   // design
-  Color offColor{0.55f, 0.57f, 0.62f, 1};  // design
+  Color offColor{0.86f, 0.9f, 0.95f, 1};   // design
+  Color onInk{1, 1, 1, 1};
+  Color offInk{0.12f, 0.14f, 0.20f, 1};
 
   AccessArrangements current;
 

@@ -303,6 +303,15 @@ TEST_F(MainMenuTest, TablesCheckHelpIsKeptForEachPlayerOnThisDevice) {
   EXPECT_EQ(caption("AccessAudio"), "Read aloud: ON");
   EXPECT_EQ(caption("AccessKeyboardOnly"), "Keyboard only: ON");
   EXPECT_EQ(caption("AccessTimeAlert"), "Time alert: OFF");
+  // One toggle look across the settings: an access switch on or off looks as the focus
+  // switch's chosen or unchosen side does.
+  auto tint = [&](const char* name) { return h.Find(name)->Get<Image>()->color; };
+  auto ink = [&](const char* name) { return h.TextColor(name); };
+  ASSERT_FALSE(h.gm.isFocus);
+  for (auto [access, focus] : {std::pair{"AccessAudio", "FocusOff"}, std::pair{"AccessTimeAlert", "FocusOn"}}) {
+    EXPECT_EQ(tint(access), tint(focus)) << access;
+    EXPECT_EQ(ink(access), ink(focus)) << access;
+  }
 
   // Reopened, and after a restart of the game: the file holds it.
   ASSERT_TRUE(h.Press("CloseSettingButton"));
