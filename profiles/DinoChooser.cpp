@@ -195,7 +195,12 @@ void DinoChooser::Continue() {
   StartRoutine(GeoLocate());
 }
 
-void DinoChooser::Cancel() { engine().LoadScene("ProfileSelect"); }
+void DinoChooser::Cancel() {
+  // Once FINISH is on its way, leaving would end the request with this page: the dinosaur
+  // might be made but never shown, or not made at all. The list comes when it is done.
+  if (sending) return;
+  engine().LoadScene("ProfileSelect");
+}
 
 namespace {
 // Built outside the routine: a capturing lambda made inside a co_await is freed twice by GCC 12.

@@ -177,6 +177,15 @@ TEST(CreateProfile, SecondFinishPressMakesOnlyOneDinosaur) {
   EXPECT_EQ(g.DevicePlayers().size(), 1u);
 }
 
+TEST(CreateProfile, BackWhileFinishIsOnItsWayLosesNothing) {
+  ServerGame g;
+  g.h.Load("CreateProfile");
+  MakeDinosaur(g, 0, "Ann", "");
+  ASSERT_TRUE(g.h.Press("CancelButton"));
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect" && !g.h.Tagged("UserRow").empty(); }));
+  EXPECT_EQ(g.DevicePlayers().size(), 1u);
+}
+
 TEST(CreateProfile, UnreachableGeolocationStillMakesThePlayerWithNoCountry) {
   ServerGame g;
   g.h.gm.GeoHost = "127.0.0.1:1";  // nothing listens there
