@@ -28,7 +28,23 @@ bool Fill(const std::string& file) {
 }
 
 TEST_F(DiskFullTest, AFullDiskAnswersSavesWith503AndRetryAfter) {
-  if (OnPostgres()) GTEST_SKIP() << "the PostgreSQL cluster's disk is not the test's to fill";
+  if (OnPostgres()) {
+    // The cluster's disk is shared with the other tests, so PostgreSQL's own "disk full" error
+    // (SQLSTATE 53100) is raised by a trigger on the rows a save writes, as a full disk would.
+    const std::string anna = NewPlayer("ANNA");
+    ASSERT_EQ(Save(anna, 0, "OFFICIAL1", 10).score, 10);
+    RunSql("CREATE FUNCTION disk_is_full() RETURNS trigger LANGUAGE plpgsql AS "
+           "$$BEGIN RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = '53100'; END$$");
+    RunSql("CREATE TRIGGER disk_is_full BEFORE UPDATE ON players FOR EACH ROW EXECUTE FUNCTION disk_is_full()");
+    const Reply full = Post("/save", SaveForm(anna, 0, "OFFICIAL1", 40, "12", Grids{}));
+    EXPECT_EQ(full.status, 503) << full.body;
+    EXPECT_EQ(full.body, "server busy, try again");
+    EXPECT_FALSE(full.retryAfter.empty());
+    EXPECT_EQ(Read<Profile>(Post("/user", {{"id", anna}})).score, 10) << "nothing of the refused save is kept";
+    RunSql("DROP TRIGGER disk_is_full ON players");
+    EXPECT_EQ(Save(anna, 0, "OFFICIAL1", 10).score, 20);
+    return;
+  }
   Stop(SIGTERM);
   // The server runs in a mount namespace of its own (no root needed where user namespaces are
   // allowed) with a 2 MB tmpfs for its database; the test reaches that disk through /proc.
