@@ -16,7 +16,7 @@ build=$(cd "$build" && pwd)
 tux=${TUXMATH:-/usr/games/tuxmath}
 [ -x "$tux" ] || { echo "bench: TuxMath is not installed ($tux)" >&2; exit 2; }
 exec xvfb-run -a -n $((100 + $$ % 5000)) -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" python3 - "$build" "$tux" "${RUNS:-1}" <<'PY'
-import os, re, statistics, subprocess, sys, tempfile, time
+import os, re, statistics, subprocess, sys, tempfile, time, uuid
 
 build, tux, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 game, server, probe = f"{build}/bin/brontix", f"{build}/bin/brontix-server", f"{build}/bench/window/window_probe"
@@ -54,8 +54,8 @@ def stop(p):
 
 PLAY = """until-scene SplashScreen 30
 press SplashScreen
-until-shown AddProfileButton 30
-press AddProfileButton
+until-shown OverlayNewButton 30
+press OverlayNewButton
 until-scene CreateProfile 20
 wait 1
 press Blue
@@ -86,7 +86,7 @@ print playing
 """ + "solve\nwait 1\n" * 60
 
 def brontix_rest(env):
-    p, first = start([game, "--device-id", "bench-rest"], "Brontix", env)
+    p, first = start([game, "--device-id", str(uuid.uuid4())], "Brontix", env)
     time.sleep(2)
     at_rest = busy(p.pid, 20)
     peak = peak_mib(p.pid)
@@ -97,7 +97,7 @@ def brontix_play(env, url):
     script = f"{home}/play.script"
     with open(script, "w") as f:
         f.write(PLAY)
-    p, _ = start([game, "--server", url, "--geo-host", url.split("//")[1], "--device-id", f"bench-{time.time()}",
+    p, _ = start([game, "--server", url, "--geo-host", url.split("//")[1], "--device-id", str(uuid.uuid4()),
                   "--script", script], "Brontix", env)
     for line in p.stdout:
         if line.strip() == "playing":
