@@ -40,7 +40,7 @@ const std::vector<ShownItem>& Presenter::Seen() {
 
 DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes& sizes,
                               double now) const {
-  DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now);
+  DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now, look_ ? look_() : DrawLook{});
   Object* o = input_.ring();
   // A control a dialog has covered shows no ring through the dialog's shade.
   if (!o || !InputRouter::Reachable(o, items)) return frame;
