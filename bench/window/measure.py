@@ -1,7 +1,7 @@
 """Brontix, TuxMath and GCompris played side by side, each in an X server of its own; see run.sh.
 
-measure.py BIN_DIR PROBE [--reach]
-  BIN_DIR holds brontix and brontix-server; PROBE is window_probe.
+measure.py GAME SERVER PROBE [--reach]
+  GAME is brontix, SERVER brontix-server and PROBE window_probe.
   --reach: each game once, all at once, only as far as a little play (no timings).
 """
 import os
@@ -90,11 +90,13 @@ class Busy:
         return self
 
     def stop(self):
+        """(all of it, the X server's part), in % of one core."""
         if self.game.poll() is not None:
             raise NoPlay("the game ended while it was measured")
         c1 = cpu_of(tree(self.game.pid) + [self.x.pid])
         wall = time.monotonic() - self.t0
-        return 100 * sum(c - self.c0.get(p, 0) for p, c in c1.items()) / wall
+        used = {p: c - self.c0.get(p, 0) for p, c in c1.items()}
+        return 100 * sum(used.values()) / wall, 100 * used.get(self.x.pid, 0) / wall
 
 
 # ---- an X server of the game's own ----
@@ -249,10 +251,9 @@ print playing
 
 
 class Brontix:
-    name = "Brontix"
-
-    def __init__(self, bins, server):
-        self.game, self.server = os.path.join(bins, "brontix"), server
+    def __init__(self, game, server, driver=None):
+        self.game, self.server = game, server
+        self.name, self.driver = ("Brontix on GL", driver) if driver else ("Brontix", None)
 
     def play(self, run, measure):
         script = os.path.join(run.home, "play.script")
@@ -271,6 +272,8 @@ class Brontix:
                 lines.append(None)
                 said.notify_all()
 
+        if self.driver:
+            run.env["SDL_RENDER_DRIVER"] = self.driver
         first = run.launch([self.game, "--server", self.server, "--geo-host", self.server.split("//")[1],
                             "--device-id", str(uuid.uuid4()), "--window", "%dx%d" % (W, H), "--script", script],
                            stdout=subprocess.PIPE)
@@ -374,9 +377,9 @@ class Measure:
         return cpu, peak_mib(tree(run.game.pid))
 
 
-def start_server(bins, folder):
+def start_server(binary, folder):
     log = open(os.path.join(folder, "server.log"), "w")
-    srv = subprocess.Popen([os.path.join(bins, "brontix-server"), "--bind", "127.0.0.1", "--port", "0",
+    srv = subprocess.Popen([binary, "--bind", "127.0.0.1", "--port", "0",
                             "--db", os.path.join(folder, "bench.db")], stdout=subprocess.PIPE, stderr=log, text=True)
     for line in srv.stdout:
         m = re.search(r"listening on [^ ]*:(\d+)", line)
@@ -407,13 +410,15 @@ def one(game, probe, measure, rows):
         run.close(keep=True)
         raise
     run.close()
-    rows.setdefault(game.name, []).append((rest, cpu, first, peak))
+    rest = rest and rest[0]
+    rows.setdefault(game.name, []).append((rest, cpu[0], cpu[1], first, peak))
 
 
 def table(rows):
     heads = [("CPU at rest, first screen, % of a core", "%.1f"), ("CPU in play, % of a core", "%.1f"),
-             ("start to first drawn frame, ms", "%.0f"), ("peak memory after play, MiB", "%.0f")]
-    names = [n for n in ("Brontix", "TuxMath", "GCompris") if n in rows]
+             ("  of which its X server", "%.1f"), ("start to first drawn frame, ms", "%.0f"),
+             ("peak memory after play, MiB", "%.0f")]
+    names = [n for n in ("Brontix", "Brontix on GL", "TuxMath", "GCompris") if n in rows]
     runs = min(len(v) for v in rows.values())
     print("\nAt %dx%d, each game on an Xvfb of its own; medians of %d runs (range)" % (W, H, runs))
     print("%-40s" % "" + "".join("%22s" % n for n in names))
@@ -430,16 +435,18 @@ def table(rows):
 
 
 def main():
-    bins, probe = sys.argv[1], sys.argv[2]
-    reach = "--reach" in sys.argv[3:]
+    game, server, probe = sys.argv[1:4]
+    reach = "--reach" in sys.argv[4:]
     for tool, what in ((TUXMATH, "TuxMath"), (GCOMPRIS, "GCompris"), (shutil.which("xdotool"), "xdotool"),
                        (shutil.which("Xvfb"), "Xvfb")):
         if not tool or not os.access(tool, os.X_OK):
             print("bench: %s is not installed (scripts/setup test installs it)" % what, file=sys.stderr)
             return 2
     folder = tempfile.mkdtemp(prefix="brontix-bench-")
-    srv, url = start_server(bins, folder)
-    games = [Brontix(bins, url), TuxMath(), GCompris()]
+    srv, url = start_server(server, folder)
+    games = [Brontix(game, url), TuxMath(), GCompris()]
+    if os.environ.get("WITH_GL") == "1":
+        games.insert(1, Brontix(game, url, "opengl"))
     measure = Measure(reach)
     rows = {}
     try:
@@ -462,7 +469,7 @@ def main():
             return 1 if errors else 0
         for r in range(RUNS):
             # Alternating, each round starting with the next game, so no game always goes first.
-            for g in games[r % 3:] + games[:r % 3]:
+            for g in games[r % len(games):] + games[:r % len(games)]:
                 one(g, probe, measure, rows)
             print("round %d of %d done" % (r + 1, RUNS), file=sys.stderr, flush=True)
     except NoPlay as e:

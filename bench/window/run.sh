@@ -9,15 +9,18 @@
 #   bench/window/run.sh                    three runs of each
 #   RUNS=5 PLAY_SECONDS=30 bench/window/run.sh
 #   bench/window/run.sh --reach            each game once, only until it is seen in play
-#   BENCH_BIN=DIR BENCH_PROBE=FILE ...     binaries already built (no build here)
+#   BENCH_GAME=brontix BENCH_SERVER=brontix-server BENCH_PROBE=window_probe bench/window/run.sh
+#                                          binaries already built (no build here)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-if [ -z "${BENCH_BIN:-}" ]; then
+if [ -z "${BENCH_GAME:-}" ]; then
   build=${BUILD:-build-release}
   # The same options as the other benchmarks that share this folder, so none undoes the others.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRONTIX_TESTS=OFF -DBRONTIX_BENCH=ON >/dev/null
   cmake --build "$build" -j6 --target brontix brontix-server window_probe >/dev/null
-  BENCH_BIN=$(realpath "$build/bin")
-  BENCH_PROBE=$(realpath "$build/bench/window/window_probe")
+  BENCH_GAME=$build/bin/brontix
+  BENCH_SERVER=$build/bin/brontix-server
+  BENCH_PROBE=$build/bench/window/window_probe
 fi
-exec /usr/bin/python3 bench/window/measure.py "$(realpath "$BENCH_BIN")" "$(realpath "$BENCH_PROBE")" "$@"
+exec /usr/bin/python3 bench/window/measure.py "$(realpath "$BENCH_GAME")" "$(realpath "$BENCH_SERVER")" \
+  "$(realpath "$BENCH_PROBE")" "$@"
