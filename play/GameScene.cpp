@@ -19,6 +19,7 @@
 #include "play/Lives.h"
 #include "play/PowerUp.h"
 #include "play/Problem.h"
+#include "play/ReadAloud.h"
 #include "play/Roar.h"
 #include "play/Score.h"
 #include "play/SlideUI.h"
@@ -305,6 +306,7 @@ SoundPlayers BuildRoarAndMusic(Engine& e) {
   auto* music = e.Create("GameMusic")->Add<SoundSource>();
   music->clip = "sounds/music";
   music->loop = true;
+  e.Create("ReadAloud")->Add<ReadAloud>();
   return {roars, music};
 }
 

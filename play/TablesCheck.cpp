@@ -15,6 +15,7 @@
 #include "play/CalcKey.h"
 #include "play/Calculator.h"
 #include "play/CheckResults.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -169,23 +170,16 @@ void TablesCheck::Ask() {
   SetText(e, "ProblemText", QuestionText(Current()));
   SetText(e, "CheckAnswer", "");
   ShowCountdown();
-  if (access.audio) {
-    speaking_.Stop();
-    speaking_ = StartRoutine(Speak(Current()));
+  if (ReadAloud* voice = Voice()) {
+    // The check's own arrangements decide, whatever the player chose for play.
+    voice->on = access.audio;
+    voice->SayQuestion(ReadAloud::Form::Product, Current().n1, Current().n2);
   }
 }
 
-Routine TablesCheck::Speak(CheckQuestion q) {
+ReadAloud* TablesCheck::Voice() {
   Object* o = engine().Find("CheckVoice");
-  auto* voice = o ? o->Get<SoundSource>() : nullptr;
-  if (!voice) co_return;
-  const std::array<std::string, 3> words{NumberClipPrefix + std::to_string(q.n1), TimesClip,
-                                         NumberClipPrefix + std::to_string(q.n2)};
-  for (const std::string& clip : words) {
-    voice->clip = clip;
-    voice->Play();
-    co_await WaitSeconds(SpokenWordSeconds);
-  }
+  return o ? o->Get<ReadAloud>() : nullptr;
 }
 
 void TablesCheck::AcceptKeyPress(int digit) {
@@ -205,7 +199,8 @@ void TablesCheck::Go() {
 }
 
 void TablesCheck::Submit() {
-  speaking_.Stop();
+  // No feedback in the check: the question just stops being read.
+  if (ReadAloud* voice = Voice()) voice->Quiet();
   if (!practising) answers.push_back({Current().n1, Current().n2, typed, Millis(frames)});
   ++index;
   if (practising && index >= TablesCheckForm::kPractice) {
