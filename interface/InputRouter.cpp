@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Media.h"
 #include "platform/TextInput.h"
 
 namespace brontix {
@@ -33,6 +34,13 @@ bool Pressable(const Object& o) {
   return b && b->interactable;
 }
 
+// Under a canvas group that lets taps through but keeps the keyboard's keys.
+bool TakesKeys(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (const CanvasGroup* g = p->Get<CanvasGroup>(); g && g->keysOnly) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string LabelTextOf(const Object& o) {
@@ -47,9 +55,9 @@ bool ShowsLabel(const Object& o, const std::string& text) {
   return false;
 }
 
-Object* InputRouter::HitTarget(Vec2 p, const std::vector<ShownItem>& items) {
+Object* InputRouter::HitTarget(Vec2 p, const std::vector<ShownItem>& items, bool byKey) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->takesTaps || it->object->destroyed()) continue;
+    if (it->object->destroyed() || !(it->takesTaps || (byKey && TakesKeys(*it->object)))) continue;
     if (it->clipped && !it->clip.Contains(p)) continue;
     if (IsTapTarget(*it->object) && it->rect.Contains(p)) return it->object;
   }
@@ -62,10 +70,10 @@ Object* InputRouter::Handler(Object* target) {
   return nullptr;
 }
 
-bool InputRouter::Reachable(const Object* o, const std::vector<ShownItem>& items) {
+bool InputRouter::Reachable(const Object* o, const std::vector<ShownItem>& items, bool byKey) {
   if (!o) return false;
   for (const ShownItem& item : items)
-    if (item.object == o) return Handler(HitTarget(item.rect.Center(), items)) == o;
+    if (item.object == o) return Handler(HitTarget(item.rect.Center(), items, byKey)) == o;
   return false;
 }
 
@@ -246,7 +254,7 @@ bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items, 
     Object* best = nullptr;
     size_t bestAt = 0;
     for (Object* t : targets) {
-      if (!t || !Reachable(t, items)) continue;
+      if (!t || !Reachable(t, items, true)) continue;
       for (size_t i = 0; i < items.size(); ++i)
         if (items[i].object == t && (!best || i > bestAt)) {
           best = t;
@@ -276,10 +284,14 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
   if (RunActions(key, items, true)) return true;
   if (key.key == KeyName::Enter || key.key == KeyName::Space) {
     if (PressRing(items)) return true;
-    // A screen with one thing to press (the splash) takes Enter without a Tab first.
+    // A screen with one thing to press (the splash) takes Enter without a Tab first; a keypad
+    // hidden for the keyboard is more to press (Enter after typing is no pause).
     if (!ring()) {
       std::vector<Object*> order = Focusable(items, UiState::CanvasOf(engine_));
-      if (order.size() == 1)
+      const bool keysOnly = std::any_of(items.begin(), items.end(), [](const ShownItem& i) {
+        return !i.takesTaps && Pressable(*i.object) && TakesKeys(*i.object);
+      });
+      if (order.size() == 1 && !keysOnly)
         if (Button* b = order.front()->Get<Button>(); b && b->Press()) return true;
     }
   }

@@ -6,7 +6,7 @@
 // press/release handlers or a text input. A button is pressed when the pointer is released
 // over the same control it went down on, as on a phone.
 //
-// Keys reach only what a tap could reach. Tab and Shift+Tab move a focus ring over the
+// Keys reach only what a tap could reach (or would, on a keypad hidden for a child who types). Tab and Shift+Tab move a focus ring over the
 // pressable controls a tap could reach, in reading order (so a dialog keeps the ring inside
 // it); an arrow moves it to the nearest control that way; Enter or Space presses the control
 // in the ring. Other keys run the game's actions (see Actions). A tap hides the ring again.
@@ -41,12 +41,13 @@ class InputRouter {
   // The control in the focus ring while the ring is on show, or null.
   Object* ring() const;
 
-  // The topmost tap target at the design point, or null.
-  static Object* HitTarget(Vec2 design, const std::vector<ShownItem>& items);
+  // The topmost tap target at the design point, or null; byKey: also what takes only keys.
+  static Object* HitTarget(Vec2 design, const std::vector<ShownItem>& items, bool byKey = false);
   // The control a tap on the target reaches: the target or its nearest handling ancestor.
   static Object* Handler(Object* target);
-  // True when a tap at the middle of the object as drawn would reach it.
-  static bool Reachable(const Object* o, const std::vector<ShownItem>& items);
+  // True when a tap at the middle of the object as drawn would reach it; byKey: the same for a
+  // key, which also reaches controls that take only keys.
+  static bool Reachable(const Object* o, const std::vector<ShownItem>& items, bool byKey = false);
   // The pressable buttons and text inputs a tap could reach all over and that can be seen, in
   // reading order: rows from the top, each from the left; what floats over every screen last.
   static std::vector<Object*> Focusable(const std::vector<ShownItem>& items, Vec2 canvas = UiState::kDesignCanvas);

@@ -76,12 +76,8 @@ void TablesCheck::Start() {
 
 void TablesCheck::ApplyLook() {
   Engine& e = engine();
-  // The keypad stays in place, unseen, so the keyboard's digits still reach its keys.
   if (access.keyboardOnly)
-    if (Object* pad = e.Find("CalculatorCavvas")) {
-      auto* group = pad->Get<CanvasGroup>();
-      (group ? group : pad->Add<CanvasGroup>())->alpha = 0;
-    }
+    if (Object* pad = e.Find("CalculatorCavvas")) Calculator::HideForKeyboard(*pad);
   if (!access.largeText) return;
   const Color ink{1, 0.92f, 0.2f, 1};
   if (Object* bg = e.Find("CheckBackground"))
