@@ -122,7 +122,29 @@ std::vector<Object*> InputRouter::Focusable(const std::vector<ShownItem>& items,
   return out;
 }
 
+SwitchScan& InputRouter::Scan() {
+  const UiState& ui = UiState::Of(engine_);
+  scan_.on = ui.scanSeconds > 0;
+  if (scan_.on) scan_.stepSeconds = ui.scanSeconds;
+  else scan_.Stop();
+  return scan_;
+}
+
+std::vector<Object*> InputRouter::ScanRing(const std::vector<ShownItem>& items) {
+  return Scan().Ring(engine_.clock().realTime(), items, UiState::CanvasOf(engine_));
+}
+
+void InputRouter::SwitchPress(const std::vector<ShownItem>& items) {
+  ringShown_ = false;
+  Object* chosen = Scan().Press(engine_.clock().realTime(), items, UiState::CanvasOf(engine_));
+  if (!chosen) return;
+  if (chosen->Get<TextInput>()) Focus(chosen);
+  else if (Button* b = chosen->Get<Button>()) b->Press();
+}
+
 void InputRouter::PointerDown(Vec2 p, const std::vector<ShownItem>& items) {
+  // With one switch a tap anywhere is the switch, taken as the finger lifts.
+  if (Scan().on) return;
   ringShown_ = false;
   Object* handler = Handler(HitTarget(p, items));
   down_ = handler ? handler->ref() : Ref<Object>();
@@ -136,6 +158,11 @@ void InputRouter::PointerDown(Vec2 p, const std::vector<ShownItem>& items) {
 }
 
 void InputRouter::PointerUp(Vec2 p, const std::vector<ShownItem>& items) {
+  if (Scan().on) {
+    down_ = Ref<Object>();
+    SwitchPress(items);
+    return;
+  }
   Object* was = down_.get();
   down_ = Ref<Object>();
   if (!was || was->destroyed()) return;
@@ -267,6 +294,10 @@ bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items, 
 }
 
 bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
+  if (key.key == KeyName::Space && Scan().on) {
+    SwitchPress(items);
+    return true;
+  }
   bool moves = key.key == KeyName::Tab || key.key == KeyName::Left || key.key == KeyName::Right ||
                key.key == KeyName::Up || key.key == KeyName::Down;
   // A ring left on a control that a dialog now covers is gone.

@@ -10,11 +10,15 @@
 // pressable controls a tap could reach, in reading order (so a dialog keeps the ring inside
 // it); an arrow moves it to the nearest control that way; Enter or Space presses the control
 // in the ring. Other keys run the game's actions (see Actions). A tap hides the ring again.
+//
+// With switch play on (UiState's scanSeconds), Space and a tap anywhere are the switch: see
+// SwitchScan. Other keys go on working as they do.
 #include <string>
 #include <vector>
 
 #include "interface/Actions.h"
 #include "interface/ShownTree.h"
+#include "interface/SwitchScan.h"
 #include "interface/UiState.h"
 #include "platform/Ref.h"
 
@@ -40,6 +44,8 @@ class InputRouter {
   void Unfocus();
   // The control in the focus ring while the ring is on show, or null.
   Object* ring() const;
+  // What the switch's scan has in its ring now (a control, or a row of the keypad), or none.
+  std::vector<Object*> ScanRing(const std::vector<ShownItem>& items);
 
   // The topmost tap target at the design point, or null; byKey: also what takes only keys.
   static Object* HitTarget(Vec2 design, const std::vector<ShownItem>& items, bool byKey = false);
@@ -60,6 +66,10 @@ class InputRouter {
   static constexpr float kUnseenAlpha = 0.05f;
 
  private:
+  // The switch pressed: starts the scan or chooses what it has in the ring.
+  void SwitchPress(const std::vector<ShownItem>& items);
+  // Follows the player's choice of switch play.
+  SwitchScan& Scan();
   void Focus(Object* o);
   void MoveRing(KeyPress key, const std::vector<ShownItem>& items);
   bool PressRing(const std::vector<ShownItem>& items);
@@ -70,6 +80,7 @@ class InputRouter {
   Ref<Object> focus_;  // the focused text input's object
   Ref<Object> ring_;   // the control in the focus ring
   bool ringShown_ = false;
+  SwitchScan scan_;
 };
 
 // The text of an object's own label, or of the first label under it (shown or not).
