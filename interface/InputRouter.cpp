@@ -126,7 +126,7 @@ SwitchScan& InputRouter::Scan() {
   const UiState& ui = UiState::Of(engine_);
   scan_.on = ui.scanSeconds > 0;
   if (scan_.on) scan_.stepSeconds = ui.scanSeconds;
-  else scan_.Stop();
+  else scan_.Halt();
   return scan_;
 }
 

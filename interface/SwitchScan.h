@@ -27,7 +27,7 @@ class SwitchScan {
   // The controls in the ring now (one, or a row of a grid); none before the scan starts.
   std::vector<Object*> Ring(double now, const std::vector<ShownItem>& items, Vec2 canvas);
   bool scanning() const { return scanning_; }
-  void Stop() { scanning_ = false; }
+  void Halt() { scanning_ = false; }
 
  private:
   using Stop = std::vector<Object*>;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/AccessArrangements.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -35,7 +34,7 @@ void Calculator::Start() {
     return;
   }
   if (GameManager* gm = GameManager::Instance(e))
-    if (AccessArrangements::Load(gm->ConfigDir, gm->UserID.value_or("")).keyboardOnly)
+    if (gm->Access().keyboardOnly)
       HideForKeyboard(Container->parent() ? *Container->parent() : *Container);
   if (!ProblemRef && !PracticeRef && !CheckRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "core/AccessArrangements.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
@@ -11,8 +10,7 @@ namespace brontix {
 
 void ReadAloud::Start() {
   Engine& e = engine();
-  if (GameManager* gm = GameManager::Instance(e))
-    on = AccessArrangements::Load(gm->ConfigDir, gm->UserID.value_or("")).audio;
+  if (GameManager* gm = GameManager::Instance(e)) on = gm->Access().audio;
   if (!owner().Get<SoundSource>()) owner().Add<SoundSource>();
   if (auto text = e.ReadResource(LengthsFile)) {
     std::istringstream in(*text);
