@@ -13,6 +13,7 @@
 #include "interface/ScriptRunner.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -174,6 +175,31 @@ void PlayControls::AddScriptVerbs(ScriptRunner& runner) {
     return true;
   });
 
+  // Until a question waits for its answer (the one just answered has gone).
+  runner.AddVerb("until-asked", ScriptRunner::Shape::Seconds, [](ScriptRunner& r, const Command& c) {
+    auto asked = [&r] {
+      Object* text = r.Shown("ProblemText");
+      if (!text) return false;
+      const std::string shown = LabelTextOf(*text);
+      return r.engine().IsSceneLoaded("TablesCheck") ? CheckAnswerFor(shown, false).has_value()
+                                                      : AnswerFor(shown, false).has_value();
+    };
+    if (r.Until(asked, *ScriptRunner::Number(c.args[0]))) return true;
+    return r.Fail(c, "no question asked in " + c.args[0] + " s");
+  });
+  // Until something is read aloud, and then until all of it has been said.
+  runner.AddVerb("until-said", ScriptRunner::Shape::Seconds, [](ScriptRunner& r, const Command& c) {
+    Engine& e = r.engine();
+    auto speaking = [&e] {
+      auto* voice = e.FindComponent<ReadAloud>();
+      return voice && voice->speaking();
+    };
+    const double seconds = *ScriptRunner::Number(c.args[0]);
+    if (!r.Until(speaking, seconds)) return r.Fail(c, "nothing read aloud in " + c.args[0] + " s");
+    if (!r.Until([&] { return !speaking(); }, seconds))
+      return r.Fail(c, "still reading aloud after " + c.args[0] + " s");
+    return true;
+  });
   runner.AddVerb("solve", ScriptRunner::Shape::Word,
                  [](ScriptRunner& r, const Command& c) { return Answer(r, c, !c.args.empty()); }, "wrong");
   // Extra lives come at random, so how many wrong answers end a level is not known
