@@ -67,9 +67,23 @@ std::string CheckResults::MarkText(const CheckItem& i) {
   return "you wrote " + i.answer + ", " + secs;
 }
 
-void CheckResults::ShowResult(const CheckRecord& r) {
+std::string CheckResults::ArrangementsText(const AccessArrangements& a) {
+  std::string list;
+  for (auto [on, name] : {std::pair{a.audio, "questions read aloud"},
+                          {a.timeAlert, "a time alert"},
+                          {a.nextButton, "a Next button"},
+                          {a.largeText || a.highContrast, "large text in high contrast"},
+                          {a.keyboardOnly, "the keyboard only"},
+                          {a.calmMotion, "no countdown"},
+                          {a.font == AccessFont::OpenDyslexic, "the OpenDyslexic font"}})
+    if (on) list += (list.empty() ? "" : ", ") + std::string(name);
+  return list.empty() ? "No arrangements used." : "Arrangements used: " + list + ".";
+}
+
+void CheckResults::ShowResult(const CheckRecord& r, const AccessArrangements& used) {
   Engine& e = engine();
   result = r;
+  SetText(e, "ResultArrangements", ArrangementsText(used));
   SetText(e, "ResultScore", "You scored " + std::to_string(r.score) + " out of " +
                                 std::to_string(static_cast<int>(r.questions.size())));
   SetText(e, "ResultSentence", Sentence(r.score));
