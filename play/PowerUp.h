@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 #include "platform/Body2D.h"
 #include "platform/Object.h"
@@ -26,8 +27,8 @@ class PowerUp : public Copyable<PowerUp, Behaviour> {
   // Design.
   std::array<std::string, 3> PowerUpSprites{"art/ui/powerup_slow", "art/ui/powerup_life",
                                             "art/ui/powerup_points"};
-  std::array<std::string, 3> PowerUpDescriptions{"Slow Down!", "Extra Life!", "+500 Points!"};
-  static constexpr const char* kLivesFullText = "Lives full!";
+  std::array<std::string, 3> PowerUpDescriptions{N_("Slow Down!"), N_("Extra Life!"), N_("+500 Points!")};
+  static constexpr const char* kLivesFullText = N_("Lives full!");
   double Lifetime = 4;  // game seconds before the drifting object is removed
 
   // The play screen's receivers, handed over by the problem that makes the power-up; the timer

@@ -34,7 +34,9 @@ void AccessSettings::Refresh() {
     const bool on = current.*s.field;
     if (auto* img = o->Get<Image>()) img->color = on ? onColor : offColor;
     for (Label* l : o->GetInChildren<Label>(true)) {
-      l->text = std::string(s.caption) + (on ? ": ON" : ": OFF");
+      // TRANSLATORS: a switch in the settings: {setting} is its name, such as "Read aloud".
+      l->text = TrOr(GameManager::Instance(e), on ? N_("{setting}: ON") : N_("{setting}: OFF"),
+                     {{"setting", TrOr(GameManager::Instance(e), s.caption)}});
       l->color = on ? onInk : offInk;
     }
   }

@@ -3,6 +3,7 @@
 // remembered for the signed-in player on this device. A button's caption says its state.
 #include <array>
 
+#include "platform/Catalogue.h"
 #include "core/AccessArrangements.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -17,12 +18,12 @@ class AccessSettings : public Behaviour {
     bool AccessArrangements::*field;
   };
   static constexpr std::array<Switch, 6> kSwitches{{
-      {"AccessAudio", "Read aloud", &AccessArrangements::audio},
-      {"AccessTimeAlert", "Time alert", &AccessArrangements::timeAlert},
-      {"AccessNextButton", "Next button", &AccessArrangements::nextButton},
-      {"AccessLargeText", "Big, bold text", &AccessArrangements::largeText},
-      {"AccessKeyboardOnly", "Keyboard only", &AccessArrangements::keyboardOnly},
-      {"AccessCalmMotion", "Calm motion", &AccessArrangements::calmMotion},
+      {"AccessAudio", N_("Read aloud"), &AccessArrangements::audio},
+      {"AccessTimeAlert", N_("Time alert"), &AccessArrangements::timeAlert},
+      {"AccessNextButton", N_("Next button"), &AccessArrangements::nextButton},
+      {"AccessLargeText", N_("Big, bold text"), &AccessArrangements::largeText},
+      {"AccessKeyboardOnly", N_("Keyboard only"), &AccessArrangements::keyboardOnly},
+      {"AccessCalmMotion", N_("Calm motion"), &AccessArrangements::calmMotion},
   }};
 
   // The settings' one toggle look: on lit with white words, off pale with dark words.
