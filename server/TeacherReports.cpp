@@ -2,8 +2,8 @@
 // children, with HIDE LEVEL and RENAME. A report never says who made it.
 #include <nlohmann/json.hpp>
 
-#include "server/TeacherPortal.h"
 #include "platform/Catalogue.h"
+#include "server/TeacherPortal.h"
 
 namespace brontix::server {
 namespace {

@@ -105,7 +105,9 @@
           sort: r.name },
         { text: String(r.level), sort: r.level },
         { text: brontix.minutes(r.weekSeconds), sort: r.weekSeconds },
-        { text: r.fluent === null ? "—" : _("{n} of {all}", { n: r.fluent, all: 144 }), sort: r.fluent === null ? -1 : r.fluent },
+        { text: r.fluent === null ? "—" : _("{n} of {all}", { n: r.fluent, all: 144 }) + (r.needsCheck > 0
+            ? _n(", {n} needs a check", ", {n} need a check", r.needsCheck) : ""),
+          sort: r.fluent === null ? -1 : r.fluent },
         { text: r.lastCheck === null ? "—" : _("{n} of {all}", { n: r.lastCheck.score, all: 25 }),
           sort: r.lastCheck ? r.lastCheck.score : -1 },
         { text: brontix.when(r.lastSeen), sort: r.lastSeen },

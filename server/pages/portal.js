@@ -91,6 +91,7 @@ const brontix = (() => {
     { name: _("Needs practice"), colour: "#d55e00", dark: true },
     { name: _("Right but slow"), colour: "#e69f00", dark: false },
     { name: _("Fluent"), colour: "#009e73", dark: true },
+    { name: _("Fluent, needs a check"), colour: "#56b4e9", dark: false },
   ];
   // What the game counts as fluent, said beside every fluency figure.
   const FLUENT_MEANS = _("Fluent: fast and right on days at least 3 days apart.");
