@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Voice-overs spoken by espeak-ng, stored as small mono Ogg files.
-Usage: make_voices.py ASSETS_DIR"""
+Usage: make_voices.py ASSETS_DIR [NAME...]   (NAMEs: make only these again)"""
 import os
 import subprocess
 import sys
@@ -17,6 +17,32 @@ def N_(text):
 def NC_(context, text):
     return text
 
+
+# The questions and results read aloud, put together from these single words:
+# "six" "times" "seven", "seven" "times" "what" "is" "forty" "two", "forty" "two" "divided by"
+# "seven", "right", "the answer is" "one" "hundred" "and" "eight". Numbers past twenty are a
+# ten and a unit, which keeps the clips few.
+# TRANSLATORS: words read aloud one clip each, joined into sums ("six" "times" "seven").
+NUMBER_WORDS = [NC_("number word", "zero"), NC_("number word", "one"), NC_("number word", "two"),
+                NC_("number word", "three"), NC_("number word", "four"), NC_("number word", "five"),
+                NC_("number word", "six"), NC_("number word", "seven"), NC_("number word", "eight"),
+                NC_("number word", "nine"), NC_("number word", "ten"), NC_("number word", "eleven"),
+                NC_("number word", "twelve"), NC_("number word", "thirteen"), NC_("number word", "fourteen"),
+                NC_("number word", "fifteen"), NC_("number word", "sixteen"), NC_("number word", "seventeen"),
+                NC_("number word", "eighteen"), NC_("number word", "nineteen"), NC_("number word", "twenty")]
+TENS = {30: NC_("number word", "thirty"), 40: NC_("number word", "forty"), 50: NC_("number word", "fifty"),
+        60: NC_("number word", "sixty"), 70: NC_("number word", "seventy"), 80: NC_("number word", "eighty"),
+        90: NC_("number word", "ninety")}
+WORDS_SPOKEN = [
+    ("times", NC_("spoken sum", "times")),
+    ("what", NC_("spoken sum", "what")),
+    ("is", NC_("spoken sum", "is")),
+    ("divided_by", NC_("spoken sum", "divided by")),
+    ("right", NC_("spoken sum", "right!")),
+    ("the_answer_is", NC_("spoken sum", "the answer is")),
+    ("hundred", NC_("spoken sum", "hundred")),
+    ("and", NC_("spoken sum", "and")),
+] + [("number%d" % n, w) for n, w in enumerate(NUMBER_WORDS)] + [("number%d" % n, w) for n, w in TENS.items()]
 
 # file name under voice/ -> the line spoken
 LINES = [
@@ -45,25 +71,22 @@ LINES = [
     ("editor8", N_("Finally, give your level a name and a description. When you are ready, press Share!")),
     ("social0", N_("Type in your friend's secret code to follow them!")),
     ("social1", N_("Here are the top players! Who will you follow?")),
-    # the tables check read aloud, one word a clip: "six", "times", "seven"
-    ("times", NC_("spoken sum", "times")),
-] + [("number%d" % n, w) for n, w in enumerate(
-    # TRANSLATORS: the numbers read aloud in the tables check, one clip each.
-    [NC_("number word", "zero"), NC_("number word", "one"), NC_("number word", "two"), NC_("number word", "three"),
-     NC_("number word", "four"), NC_("number word", "five"), NC_("number word", "six"), NC_("number word", "seven"),
-     NC_("number word", "eight"), NC_("number word", "nine"), NC_("number word", "ten"),
-     NC_("number word", "eleven"), NC_("number word", "twelve")])
-    if n >= 2]
+] + [(name, text) for name, text in WORDS_SPOKEN]
 
-WORDS = {name for name, _ in LINES if name == "times" or name.startswith("number")}
+WORDS = {name for name, _ in WORDS_SPOKEN}
+# How long each word lasts, for the game to say the next one straight after it.
+LENGTHS_FILE = "words.txt"
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "assets"
+    only = set(sys.argv[2:])  # names to make again, when not all
     out_dir = os.path.join(root, "voice")
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for name, text in LINES:
+            if only and name not in only:
+                continue
             raw = os.path.join(tmp, name + ".wav")
             subprocess.run(["espeak-ng", *VOICE, "-w", raw, text], check=True)
             # single words are played one after another: no silence around them
@@ -72,6 +95,13 @@ def main():
             subprocess.run(["sox", "-q", "-R", raw, "-r", "22050", "-c", "1", "-C", "1",
                             os.path.join(out_dir, name + ".ogg"), *trim, "norm", "-2", "pad", "0", "0.1"],
                            check=True)
+    lengths = []
+    for name, _ in WORDS_SPOKEN:
+        seconds = subprocess.run(["sox", "--i", "-D", os.path.join(out_dir, name + ".ogg")], check=True,
+                                 capture_output=True, text=True).stdout.strip()
+        lengths.append("%s %.3f\n" % (name, float(seconds)))
+    with open(os.path.join(out_dir, LENGTHS_FILE), "w") as f:
+        f.writelines(lengths)
 
 
 if __name__ == "__main__":
