@@ -80,6 +80,44 @@
     } }, input, el("button", { type: "submit", class: "quiet" }, _("Save")), status);
   }
 
+  // What the teacher sets for one child: the game takes it at the child's next sign-in.
+  const SWITCHES = [["largetext", _("Large text")], ["highcontrast", _("High contrast")], ["audio", _("Read aloud")],
+                    ["keyboardonly", _("Keyboard only")], ["switchplay", _("Switch play")],
+                    ["calmmotion", _("Calm motion")], ["timealert", _("Time alert in the check")],
+                    ["nextbutton", _("Next button in the check")]];
+  function accessForm(c, r) {
+    const a = r.access;
+    const who = r.displayName || r.name;
+    const choice = (name, label, options, value) => el("label", {}, label + " ",
+      el("select", { name }, ...options.map(([v, text]) => {
+        const o = el("option", { value: String(v) }, text);
+        o.selected = String(v) === String(value);
+        return o;
+      })));
+    const status = el("span", { class: "note", role: "status" });
+    const form = el("form", { class: "access-form", "aria-label": _("Access settings for {child}", { child: who }), onsubmit: async (ev) => {
+      ev.preventDefault(); clear(); status.textContent = "";
+      const fields = { classid: c.id, member: r.member, font: form.font.value, scanseconds: form.scanseconds.value,
+                       moretime: form.moretime.value };
+      for (const [name] of SWITCHES) fields[name] = form[name].checked ? "1" : "0";
+      try {
+        const saved = await post("api/classes/access", fields);
+        r.access = saved.access;
+        status.textContent = _("Saved");
+      } catch (e) { showError(error, e); }
+    } },
+      choice("font", _("Font"), [["andika", "Andika"], ["opendyslexic", "OpenDyslexic"]], a.font),
+      ...SWITCHES.map(([name, label]) => {
+        const box = el("input", { type: "checkbox", name, value: "1" });
+        box.checked = a[name];
+        return el("label", {}, box, " " + label);
+      }),
+      choice("scanseconds", _("Scan time"), [1, 2, 3].map((n) => [n, _("{n} s", { n })]), a.scanseconds),
+      choice("moretime", _("More time"), [[100, "×1"], [150, "×1.5"], [200, "×2"]], a.moretime),
+      el("button", { type: "submit", class: "quiet" }, _("Save")), status);
+    return el("details", {}, el("summary", {}, _("Access")), form);
+  }
+
   async function classPage() {
     const id = params.get("id");
     async function load() {
@@ -111,6 +149,7 @@
         { text: r.lastCheck === null ? "—" : _("{n} of {all}", { n: r.lastCheck.score, all: 25 }),
           sort: r.lastCheck ? r.lastCheck.score : -1 },
         { text: brontix.when(r.lastSeen), sort: r.lastSeen },
+        { node: accessForm(c, r), sort: 0 },
         { node: el("button", { type: "button", class: "quiet", onclick: async () => {
             if (!confirm(_("Remove {child} from {class}?", { child: r.displayName || r.name, class: c.name }))) return;
             try { await post("api/classes/remove", { classid: c.id, member: r.member }); await load(); }
@@ -125,7 +164,8 @@
       ]);
       $("children").replaceChildren(data.children.length
         ? brontix.sortable([_("Name"), _("Dinosaur"), _("Level"), _("Play this week"), _("Facts fluent"), _("Last check"),
-                            _("Last seen"), { name: _("Remove"), hidden: true }, { name: _("Delete"), hidden: true }], rows)
+                            _("Last seen"), { name: _("Access"), hidden: true }, { name: _("Remove"), hidden: true },
+                            { name: _("Delete"), hidden: true }], rows)
         : el("p", { class: "note" }, _("No children yet: give them the join code.")));
 
       const fluency = data.heatmap.kind === "fluency";
