@@ -17,7 +17,7 @@ void BuildAccessPage(Engine& e) {
   root->Add<Button>();  // takes the taps meant for the settings beneath
   Object* card = MakePanel(e, "AccessCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2560, 1990);
-  MakeText(e, "AccessTitle", card, "Access", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
+  MakeText(e, "AccessTitle", card, N_("Access"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseAccessButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
   const auto& rows = AccessSettings::Rows();
@@ -31,7 +31,7 @@ void BuildAccessPage(Engine& e) {
     hint->Get<Label>()->align = TextAlign::Left;
   }
   // Where the rows end: why some settings changed by themselves.
-  Object* teacher = MakeText(e, "AccessTeacherNote", card, "Your teacher chose some of these for you.", 50,
+  Object* teacher = MakeText(e, "AccessTeacherNote", card, N_("Your teacher chose some of these for you."), 50,
                              palette::kInk, true);
   teacher->rect.Place(0, 1, 1320, -1665, 1130, 200);
   teacher->SetActive(false);
