@@ -217,6 +217,8 @@ bool WindowCanvas::Draw(const DrawFrame& frame) {
   TreeRenderer::Range top;
   if (base_) top = {next.FirstCommand(baseObjects_), static_cast<size_t>(-1), base_};
   tree_->Draw(frame, w, h, whole ? nullptr : &regions, top);
+  // A screen drawn afresh shows all it needs: the rasters of the one before go.
+  if (whole && !base_) tree_->DropIdleRasters();
   const bool stretched = tree_->stretchedMoving() || baseStretched_;
   if (surface_) {
     SDL_RenderFlush(renderer_);
