@@ -89,8 +89,8 @@ class WindowCanvas {
   SDL_Texture* base_ = nullptr;
   int baseW_ = 0, baseH_ = 0;
   size_t baseObjects_ = 0;
-  bool baseStretched_ = false;
-  RedrawPlan plan_;  // objects that held still at the last change
+  bool baseStretched_ = false;  // the base was composed while a picture still changed size
+  RedrawPlan plan_;
 };
 
 }  // namespace brontix
