@@ -61,8 +61,9 @@ class TreeRenderer : public PictureSizes {
     std::string text;
     float px;
   };
+  // usualPx, when given, is the size the floor is reckoned from (text grown by the player).
   const Fitted& FitText(const std::string& text, const std::string& font, bool bold, float px, int wrapPx,
-                        const PixelRect& r);
+                        const PixelRect& r, float usualPx = 0);
 
  private:
   void DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range);
