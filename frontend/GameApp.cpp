@@ -143,10 +143,13 @@ void GameApp::Boot() {
   engine_.SetDevice(std::move(device));
 
   game_.AddActions(presenter_.actions());
+  presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
   if (!HoldsAssets(assetRoot_)) ShowAssetsMissing();
   AfterStep();
 }
+
+std::vector<std::string> GameApp::TakeHeard() { return audio_ ? audio_->TakeHeard() : std::vector<std::string>{}; }
 
 void GameApp::SetNetwork(bool on) {
   if (device_) device_->online = on;
@@ -403,7 +406,9 @@ int GameApp::Run() {
   assetRoot_ = AssetRoot(options_.assets);
   engine_.log().Write("Assets from " + assetRoot_);
   if (!options_.headless && !OpenWindow()) options_.realtime = true;
-  if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(assetRoot_, &engine_.log());
+  // Headless, the sounds are only said in the log, for scripts to hear.
+  audio_ = options_.headless ? AudioPlayer::Silent(&engine_.log())
+                             : std::make_unique<AudioPlayer>(assetRoot_, &engine_.log());
   Boot();
   if (script) return runner.Run(*script);
   return RunInteractive();

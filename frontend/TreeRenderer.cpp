@@ -33,13 +33,18 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot,
     : renderer_(renderer), pictures_(renderer, assetRoot, log), texts_(renderer, log) {}
 
 void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions) {
+  Draw(frame, w, h, regions, Range{});
+}
+
+void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions,
+                        const Range& range) {
   view_ = CanvasView::Fit(w, h, frame.canvas);
   stretchedMoving_ = false;
   if (pictureSizes_.size() > 4096) pictureSizes_.clear();  // objects come and go
   if (regions) {
-    for (const PixelRect& r : *regions) DrawRegion(frame, r);
+    for (const PixelRect& r : *regions) DrawRegion(frame, r, range);
   } else {
-    DrawRegion(frame, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+    DrawRegion(frame, {0, 0, static_cast<float>(w), static_cast<float>(h)}, range);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   pictures_.EndFrame(regions == nullptr);
@@ -48,18 +53,25 @@ void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<
 
 void TreeRenderer::ApplyClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
 
-void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
+void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range) {
   region_ = Whole(area);
   if (region_.w <= 0 || region_.h <= 0) return;
   ApplyClip(region_);
-  FillRect({area.x, area.y, area.w, area.h}, frame.clear, 1, 0);
+  if (range.under) {
+    SDL_SetTextureBlendMode(range.under, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, range.under, &region_, &region_);
+  } else if (range.from == 0) {
+    FillRect({area.x, area.y, area.w, area.h}, frame.clear, 1, 0);
+  }
   SDL_Rect canvasClip = Whole(view_.Frame());
   if (!SDL_IntersectRect(&canvasClip, &region_, &canvasClip)) canvasClip = {0, 0, 0, 0};
   clips_.assign(1, canvasClip);
   ApplyClip(canvasClip);
   std::uintptr_t owner = 0;
   int slot = 0;
-  for (const DrawCommand& c : frame.commands) {
+  const size_t to = std::min(range.to, frame.commands.size());
+  for (size_t i = 0; i < to; ++i) {
+    const DrawCommand& c = frame.commands[i];
     using Kind = DrawCommand::Kind;
     if (c.kind == Kind::ClipPush) {
       SDL_Rect inner = Whole(view_.ToPixels(c.rect)), both{0, 0, 0, 0};
@@ -77,12 +89,17 @@ void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
       owner = c.owner;
       slot = 0;
     }
+    // Counted whether drawn or not, so that a picture keeps its slot in every region.
+    const int pictureSlot = c.kind == Kind::Picture ? slot++ : 0;
+    if (i < range.from) continue;
     // A backdrop reaches into the window's margins; inside a scroll view it stays clipped.
     const bool beyond = c.beyondCanvas && clips_.size() == 1;
     const SDL_Rect& clip = beyond ? region_ : clips_.back();
     if (clip.w <= 0 || clip.h <= 0) continue;  // clipped away entirely
-    SDL_Rect reach = Whole(view_.ToPixels(FrameChanges::Reach(c)));
-    if (c.kind != Kind::Mosaic && !beyond && !SDL_HasIntersection(&reach, &clip)) continue;
+    if (c.kind != Kind::Mosaic && !(beyond && c.kind == Kind::Rect)) {
+      SDL_Rect reach = Whole(view_.ToPixels(FrameChanges::Reach(c)));
+      if (!SDL_HasIntersection(&reach, &clip)) continue;
+    }
     if (beyond) ApplyClip(region_);
     PixelRect r = view_.ToPixels(c.rect);
     switch (c.kind) {
@@ -91,7 +108,7 @@ void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
         else FillRect(r, c.color, c.opacity, 0);
         break;
       case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
-      case Kind::Picture: DrawPicture(c, r, slot++); break;
+      case Kind::Picture: DrawPicture(c, r, pictureSlot); break;
       case Kind::Text: DrawText(c, r); break;
       case Kind::Mosaic: DrawMosaic(c); break;
       default: break;
@@ -272,14 +289,15 @@ std::string DropLastCharacter(std::string s) {
 }  // namespace
 
 const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const std::string& font, bool bold,
-                                                   float px, int wrapPx, const PixelRect& r) {
+                                                   float px, int wrapPx, const PixelRect& r, float usualPx) {
   const auto key = std::make_tuple(text, font, bold, static_cast<int>(px * 4), wrapPx, static_cast<int>(r.w),
-                                   static_cast<int>(r.h));
+                                   static_cast<int>(r.h), static_cast<int>(usualPx * 4));
   if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
   if (fitted_.size() > 4000) fitted_.clear();
   // A word is never broken: the text shrinks until its longest word and all its lines fit,
   // but not below a readable floor; past that it is cut short with an ellipsis.
-  const float floor = std::min(px, std::max(px * 0.6f, 14.0f));
+  const float usual = usualPx > 0 ? std::min(px, usualPx) : px;
+  const float floor = std::min(usual, std::max(usual * 0.6f, 14.0f));
   auto fits = [&](const std::string& s, float size) {
     float longest = 0;
     for (const std::string& w : wrapPx ? Words(s) : std::vector<std::string>{s})
@@ -309,7 +327,7 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
     int wrapPx = c.wrap ? std::max(1, static_cast<int>(r.w)) : 0;
     // What is being typed is shown as it is, caret and all.
     const Fitted typed{c.text, px};
-    const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r);
+    const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r, c.usualSize * view_.scale);
     px = fitted.px;
     const bool still = c.atRest;
     const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
@@ -322,6 +340,12 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
       h *= fit;
       float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
       float y = r.y + (r.h - h) / 2;
+      if (c.plate.a > 0) {
+        const float pad = std::max(2.0f, px * 0.15f);
+        const float px0 = std::max(r.x, x - pad), py0 = std::max(r.y, y), px1 = std::min(r.x + r.w, x + w + pad),
+                    py1 = std::min(r.y + r.h, y + h);
+        FillRect({px0, py0, px1 - px0, py1 - py0}, c.plate, c.opacity, pad);
+      }
       if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
       else SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
       SDL_SetTextureAlphaMod(t->texture, a);

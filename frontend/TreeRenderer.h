@@ -19,6 +19,7 @@
 #include "interface/DrawCommand.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace brontix {
 
@@ -31,6 +32,14 @@ class TreeRenderer : public PictureSizes {
   // Clears the target of w x h pixels and draws the frame. With regions (pixels), only they
   // are cleared and drawn again; the rest of the target stays.
   void Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions = nullptr);
+  // Part of a frame: its commands from `from` up to `to`. With `under`, a picture of the
+  // same size holding the commands before `from` drawn, each region starts as a plain copy of
+  // it rather than cleared (the clips in force at `from` hold all the same).
+  struct Range {
+    size_t from = 0, to = static_cast<size_t>(-1);
+    SDL_Texture* under = nullptr;
+  };
+  void Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions, const Range& range);
   const CanvasView& view() const { return view_; }
   float Aspect(const std::string& name) override { return pictures_.Aspect(name); }
   // The pixel format of the target (an SDL_PixelFormatEnum), for pictures copied straight in.
@@ -47,11 +56,12 @@ class TreeRenderer : public PictureSizes {
     std::string text;
     float px;
   };
+  // usualPx, when given, is the size the floor is reckoned from (text grown by the player).
   const Fitted& FitText(const std::string& text, const std::string& font, bool bold, float px, int wrapPx,
-                        const PixelRect& r);
+                        const PixelRect& r, float usualPx = 0);
 
  private:
-  void DrawRegion(const DrawFrame& frame, const PixelRect& area);
+  void DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range);
   void ApplyClip(const SDL_Rect& r);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   // Everything of the target outside the canvas.
@@ -66,7 +76,7 @@ class TreeRenderer : public PictureSizes {
   SDL_Renderer* renderer_;
   std::map<std::pair<std::uintptr_t, int>, Size> pictureSizes_;  // by object and picture, as last drawn
   bool stretchedMoving_ = false;
-  std::map<std::tuple<std::string, std::string, bool, int, int, int, int>, Fitted> fitted_;
+  std::map<std::tuple<std::string, std::string, bool, int, int, int, int, int>, Fitted> fitted_;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;

@@ -37,7 +37,7 @@ class NothingCut : public FrontFixture {
         const float px = d.size * r.view().scale;
         if (px < 2) continue;
         const int wrapPx = d.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-        const std::string& shown = r.FitText(d.text, d.name, d.bold, px, wrapPx, box).text;
+        const std::string& shown = r.FitText(d.text, d.name, d.bold, px, wrapPx, box, d.usualSize * r.view().scale).text;
         if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\u2026") == 0)
           out.push_back(d.text + " at " + std::to_string(c->width()) + "x" + std::to_string(c->height()));
       }
