@@ -22,8 +22,8 @@ constexpr std::array<const char*, 9> kColourButtons = {"Red",    "Blue",  "Green
                                                         "Purple", "Black", "Yellow", "Orange"};
 constexpr int kAgeBands = 5;
 constexpr int kGreeting = 5;
-constexpr const char* kDinosaurTitle = "Choose Your Dinosaur & Colour";
-constexpr const char* kNameTitle = "Choose Your Name & Age";
+constexpr const char* kDinosaurTitle = N_("Choose Your Dinosaur & Colour");
+constexpr const char* kNameTitle = N_("Choose Your Name & Age");
 
 void SetLabel(Engine& e, const char* name, const std::string& text) {
   if (Object* o = e.Find(name))
@@ -171,8 +171,10 @@ void DinoChooser::ShowPage(int to) {
   for (const Ref<Object>& part : ChoosingParts)
     if (Object* o = part.get()) o->SetActive(to == 0);
   if (Object* demo = DemoPanel.get()) demo->SetActive(to == 1);
-  SetLabel(e, "TitleText", to == 0 ? kDinosaurTitle : to == 1 ? kNameTitle : "Meet " + PlayerName);
-  SetLabel(e, "ContinueButtonText", to == 2 ? "FINISH" : "NEXT");
+  // TRANSLATORS: {name} is the new dinosaur's whole name, such as "SAMRANNOSAURUS REX".
+  SetLabel(e, "TitleText", to == 2 ? FillText(GameManager::Shown(e, N_("Meet {name}")), {{"name", PlayerName}})
+                                   : GameManager::Shown(e, to == 0 ? kDinosaurTitle : kNameTitle));
+  SetLabel(e, "ContinueButtonText", GameManager::Shown(e, to == 2 ? N_("FINISH") : N_("NEXT")));
 }
 
 void DinoChooser::Continue() {
@@ -264,10 +266,11 @@ Routine DinoChooser::Upload() {
   const bool lost = reply.failed() || reply.body().empty();
   e.log().Write(std::string("New dinosaur: ") +
                 (refused ? "SWEAR" : lost ? "failed " + reply.transfer->error : "created"));
-  const std::string text =
-      refused || lost ? "Unable to create " + PlayerName : PlayerName + " has been successfully created";
   e.LoadScene("ProfileSelect");  // first: the toast is for the list
-  if (gm) gm->ShowToast(text, 3, 0);
+  if (gm)
+    gm->ShowToast(refused || lost ? gm->Tr("Unable to create {name}", {{"name", PlayerName}})
+                                  : gm->Tr("{name} has been successfully created", {{"name", PlayerName}}),
+                  3, 0);
 }
 
 }  // namespace brontix
