@@ -74,7 +74,8 @@ Score* BuildScore(Engine& e) {
   score->rect.Place(0, 1, 80, -700, 900, 260);
   score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
   Object* caption = e.Create("ScoreCaption", score);
-  caption->rect.Place(0.5f, 1, 0, -20, 840, 70);
+  // Tall enough for the taller lines of OpenDyslexic.
+  caption->rect.Place(0.5f, 1, 0, -10, 840, 90);
   AddLabel(caption, "SCORE", 60, kInk);
   Object* text = e.Create("ScoreText", score);
   text->rect.Stretch(30, 20, 30, 90);

@@ -1,3 +1,4 @@
+#include "server/ChildAccess.h"
 #include "server/TeacherPortal.h"
 
 #include "server/FactLearning.h"
@@ -333,6 +334,15 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     if (!classes_.SetDisplayName(c->id, *member, name)) return Error(404, "That child is not in this class");
     return Json(200, json{{"member", *member}, {"displayName", name}});
   }
+  if (p == "/teacher/api/classes/access") {
+    const auto member = Number(r.Field("member"));
+    if (!member) throw BadInput("member must be a number");
+    std::string why;
+    const auto a = ChildAccess::FromFields([&r](const char* name) { return r.Field(name); }, &why);
+    if (!a) return Error(400, why);
+    if (!classes_.SetChildAccess(c->id, *member, a->Text())) return Error(404, "That child is not in this class");
+    return Json(200, json{{"member", *member}, {"access", a->Json()}});
+  }
   if (p == "/teacher/api/classes/remove") {
     const auto member = Number(r.Field("member"));
     if (!member) throw BadInput("member must be a number");
@@ -395,6 +405,7 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   for (const auto& child : classes_.Overview(c->id, week, week, 20, now)) {
     json row{{"member", child.member.memberId}, {"name", child.player.look.name},
              {"displayName", child.member.displayName}, {"level", child.player.rpglevel},
+             {"access", ChildAccess::Read(child.member.access).Json()},
              {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
              {"refused", child.refused},
              {"fluent", nullptr}, {"needsCheck", nullptr}, {"lastCheck", nullptr}};
@@ -579,6 +590,8 @@ std::string TeacherPortal::MyClasses(const std::string& playerId) {
   json list = json::array();
   for (const auto& c : classes_.ClassesJoinedBy(playerId)) {
     json j = ArrangementsJson(c.arrangements);
+    // Only what the teacher set for this child: never another child's.
+    if (!c.childAccess.empty()) j["access"] = ChildAccess::Read(c.childAccess).Json();
     j["classid"] = c.id;
     j["name"] = c.name;
     list.push_back(j);

@@ -64,6 +64,21 @@ void BrontixGame::AddActions(Actions& actions) {
   PlayControls::AddActions(actions);
 }
 
+DrawLook BrontixGame::Look(Engine& e) {
+  DrawLook look;
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm) return look;
+  const AccessArrangements& a = gm->Access();
+  if (a.font == AccessFont::OpenDyslexic) look.font = "opendyslexic";
+  if (a.largeText) {
+    look.textScale = kLargeText;
+    look.mainScale = kLargestText;
+    look.mainNames = {"ProblemText", "CalculatorPanel", "CheckAnswer"};
+  }
+  look.highContrast = a.highContrast;
+  return look;
+}
+
 void BrontixGame::AddScriptVerbs(ScriptRunner& runner) { PlayControls::AddScriptVerbs(runner); }
 
 }  // namespace brontix

@@ -41,7 +41,10 @@ void BuildCard(Engine& e, Object* root, GameManager* gm) {
   name->rect.Place(0.5f, 1, 110, -60, 950, 160);
   CardText(e, "CodeText", card, -200, 66);
   // The code logs in as the child: it must not be read out to friends.
-  CardText(e, "CodeNoteText", card, -262, 40)->Get<Label>()->text = "Only for your own devices: keep it secret";
+  Object* note = CardText(e, "CodeNoteText", card, -252, 40);
+  note->Get<Label>()->text = "Only for your own devices: keep it secret";
+  note->rect.sizeDelta.y = 80;  // the taller lines of OpenDyslexic
+
   Object* score = CardButton(e, "ScorePanel", "ScoreText", card, palette::kSun);
   score->rect.Place(0.5f, 1, 0, -340, 1100, 170);
   CardText(e, "RPGText", card, -540, 70, true);

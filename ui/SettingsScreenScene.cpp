@@ -59,7 +59,7 @@ void BuildSettingsScreen(Engine& e) {
 
   // Held, not tapped: deleting is for good.
   Object* del = e.Create("DeletePlayerButton", card);
-  del->rect.Place(1, 0, -100, 70, 640, 200);
+  del->rect.Place(1, 0, -100, 70, 720, 200);
   // A warning colour from the start, deepening to red as it is held: never the green of go.
   del->Add<Image>("art/ui/button", DeletePlayerButton::kWarn);
   del->Add<PointerEvents>();

@@ -80,6 +80,43 @@
     } }, input, el("button", { type: "submit", class: "quiet" }, "Save"), status);
   }
 
+  // What the teacher sets for one child: the game takes it at the child's next sign-in.
+  const SWITCHES = [["largetext", "Large text"], ["highcontrast", "High contrast"], ["audio", "Read aloud"],
+                    ["keyboardonly", "Keyboard only"], ["switchplay", "Switch play"], ["calmmotion", "Calm motion"],
+                    ["timealert", "Time alert in the check"], ["nextbutton", "Next button in the check"]];
+  function accessForm(c, r) {
+    const a = r.access;
+    const who = r.displayName || r.name;
+    const choice = (name, label, options, value) => el("label", {}, label + " ",
+      el("select", { name }, ...options.map(([v, text]) => {
+        const o = el("option", { value: String(v) }, text);
+        o.selected = String(v) === String(value);
+        return o;
+      })));
+    const status = el("span", { class: "note", role: "status" });
+    const form = el("form", { class: "access-form", "aria-label": `Access settings for ${who}`, onsubmit: async (ev) => {
+      ev.preventDefault(); clear(); status.textContent = "";
+      const fields = { classid: c.id, member: r.member, font: form.font.value, scanseconds: form.scanseconds.value,
+                       moretime: form.moretime.value };
+      for (const [name] of SWITCHES) fields[name] = form[name].checked ? "1" : "0";
+      try {
+        const saved = await post("api/classes/access", fields);
+        r.access = saved.access;
+        status.textContent = "Saved";
+      } catch (e) { showError(error, e); }
+    } },
+      choice("font", "Font", [["andika", "Andika"], ["opendyslexic", "OpenDyslexic"]], a.font),
+      ...SWITCHES.map(([name, label]) => {
+        const box = el("input", { type: "checkbox", name, value: "1" });
+        box.checked = a[name];
+        return el("label", {}, box, " " + label);
+      }),
+      choice("scanseconds", "Scan time", [[1, "1 s"], [2, "2 s"], [3, "3 s"]], a.scanseconds),
+      choice("moretime", "More time", [[100, "×1"], [150, "×1.5"], [200, "×2"]], a.moretime),
+      el("button", { type: "submit", class: "quiet" }, "Save"), status);
+    return el("details", {}, el("summary", {}, "Access"), form);
+  }
+
   async function classPage() {
     const id = params.get("id");
     async function load() {
@@ -109,6 +146,7 @@
           sort: r.fluent === null ? -1 : r.fluent },
         { text: r.lastCheck === null ? "—" : `${r.lastCheck.score} of 25`, sort: r.lastCheck ? r.lastCheck.score : -1 },
         { text: brontix.when(r.lastSeen), sort: r.lastSeen },
+        { node: accessForm(c, r), sort: 0 },
         { node: el("button", { type: "button", class: "quiet", onclick: async () => {
             if (!confirm(`Remove ${r.displayName || r.name} from ${c.name}?`)) return;
             try { await post("api/classes/remove", { classid: c.id, member: r.member }); await load(); }
@@ -122,7 +160,7 @@
       ]);
       $("children").replaceChildren(data.children.length
         ? brontix.sortable(["Name", "Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen",
-                            { name: "Remove", hidden: true }, { name: "Delete", hidden: true }], rows)
+                            { name: "Access", hidden: true }, { name: "Remove", hidden: true }, { name: "Delete", hidden: true }], rows)
         : el("p", { class: "note" }, "No children yet: give them the join code."));
 
       const fluency = data.heatmap.kind === "fluency";
