@@ -42,7 +42,7 @@ void BrontixGame::Start(Engine& e) {
     gm->store = store_;
     gm->DeviceListLost = deviceLost_;
     settings_.ApplyTo(*gm, e.log());
-    if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
+    if (!deviceKept_) gm->ShowToast(gm->Translate(StoredDevice::kNotKeptToast), 8, 0);
   }
 }
 
