@@ -1,10 +1,15 @@
 #include "play/ReadAloud.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "interface/UiState.h"
 #include "platform/Media.h"
+#include "play/LevelTimer.h"
+#include "play/Lives.h"
+#include "play/TablesCheck.h"
 
 namespace brontix {
 
@@ -65,7 +70,56 @@ std::vector<std::string> ReadAloud::ResultWords(bool right, int answer) {
   return out;
 }
 
+std::string ReadAloud::QuestionText(Form form, int a, int b) {
+  const std::string x = std::to_string(a), y = std::to_string(b);
+  switch (form) {
+    case Form::Missing: return x + " times what is " + y;
+    case Form::Division: return x + " divided by " + y;
+    default: return x + " times " + y;
+  }
+}
+
+std::string ReadAloud::ResultText(bool right, int answer) {
+  return right ? "Right!" : "Wrong. The answer is " + std::to_string(answer) + ".";
+}
+
+std::string ReadAloud::StatusText() {
+  Engine& e = engine();
+  std::string out;
+  if (auto* lives = e.FindComponent<Lives>()) out += "Lives: " + std::to_string(lives->LifeArray.size()) + ". ";
+  int framesLeft = -1;
+  if (auto* timer = e.FindComponent<LevelTimer>()) framesLeft = std::max(0, timer->nTicks - timer->tick);
+  if (auto* check = e.FindComponent<TablesCheck>(); check && check->phase == TablesCheck::Phase::Asking)
+    framesLeft = std::max(0, TablesCheckForm::kAnswerFrames - check->frames);
+  if (framesLeft >= 0) {
+    const int seconds = (framesLeft + 59) / 60;
+    out += "Time left: " + std::to_string(seconds) + (seconds == 1 ? " second." : " seconds.");
+  } else {
+    out += "No time limit.";
+  }
+  return out;
+}
+
+void ReadAloud::Update() {
+  UiState& ui = UiState::Of(engine());
+  if (!ui.statusAsked) return;
+  ui.statusAsked = false;
+  UiState::Announce(engine(), StatusText());
+}
+
+void ReadAloud::Typed(const std::string& digits) {
+  if (!digits.empty()) UiState::Announce(engine(), digits);
+}
+
+void ReadAloud::Typed(const std::vector<std::optional<int>>& slots) {
+  std::string digits;
+  for (const auto& d : slots)
+    if (d) digits += std::to_string(*d);
+  Typed(digits);
+}
+
 void ReadAloud::SayQuestion(Form form, int a, int b) {
+  UiState::Announce(engine(), QuestionText(form, a, b));
   if (!on) return;
   std::erase_if(queue_, [](const Word& w) { return w.question; });
   if (sayingQuestion_) speaking_.Stop();
@@ -73,6 +127,7 @@ void ReadAloud::SayQuestion(Form form, int a, int b) {
 }
 
 void ReadAloud::SayResult(bool right, int answer) {
+  UiState::Announce(engine(), ResultText(right, answer));
   if (!on) return;
   Quiet();
   Queue(ResultWords(right, answer), false);

@@ -185,6 +185,7 @@ void TablesCheck::AcceptKeyPress(int digit) {
   if (phase != Phase::Asking || digit < 0 || digit > 9 || typed.size() >= kMaxDigits) return;
   typed.push_back(static_cast<char>('0' + digit));
   SetText(engine(), "CheckAnswer", typed);
+  if (ReadAloud* voice = Voice()) voice->Typed(typed);
 }
 
 void TablesCheck::Clear() {
