@@ -5,7 +5,7 @@ the player; from the main menu on, the keyboard alone plays a level: the focused
 by its name, each answer typed from the question the live region said, lives and time asked
 for with L, the pause menu a dialog.
 
-usage: mirror_test.py SERVER_BIN SITE_DIR AXE_JS"""
+usage: mirror_test.py SERVER_BIN SITE_DIR SCRIPT AXE_JS  (SCRIPT makes the player)"""
 import os
 import re
 import sys
@@ -17,25 +17,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 import brontix_web as bw
 
-SERVER, SITE, AXE = sys.argv[1:4]
+SERVER, SITE, SCRIPT, AXE = sys.argv[1:5]
 
-NEW_PLAYER = """
-until-scene SplashScreen 20
-press SplashScreen
-until-shown OverlayNewButton 20
-press OverlayNewButton
-until-scene CreateProfile 20
-press Blue
-press ContinueButton
-type NameText Sam
-press 2
-press ContinueButton
-press ContinueButton
-until-shown GoButton 20
-wait 0.5
-press GoButton
-until-scene MainMenu 20
-"""
 
 # Every line the live region takes, kept in order for the test to read.
 LISTEN = """
@@ -132,7 +115,8 @@ class Mirror(unittest.TestCase):
             raise SystemExit("axe-core is missing at %s: run scripts/setup" % AXE)
         d = self.driver
         bw.open_game(d, self.server.url + "/?hold&seed=5")
-        code, out = bw.run_script(d, NEW_PLAYER)
+        with open(SCRIPT) as f:
+            code, out = bw.run_script(d, f.read())
         self.assertEqual(code, 0, "the script did not make the player:\n%s\nconsole:\n%s" % (out[-3000:], bw.console(d)))
         d.execute_script(LISTEN)
         self.assertEqual(d.execute_script("return document.activeElement.id"), "mirror", "the mirror holds the focus")
