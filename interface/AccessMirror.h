@@ -24,7 +24,7 @@ struct MirrorScreen {
   std::vector<MirrorControl> controls;
   int focused = -1;    // index into controls; -1: none
   bool dialog = false;  // the controls sit on a dialog over the screen
-  std::string title;    // the dialog's title
+  std::string title;    // the dialog's title (a front end names what has none)
   friend bool operator==(const MirrorScreen&, const MirrorScreen&) = default;
 
   // {"controls":[{"name":..,"role":..}],"focused":n,"dialog":true,"title":..}

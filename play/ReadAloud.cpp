@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/GameManager.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
 #include "interface/UiState.h"
 #include "platform/Media.h"
@@ -71,31 +72,34 @@ std::vector<std::string> ReadAloud::ResultWords(bool right, int answer) {
 }
 
 std::string ReadAloud::QuestionText(Form form, int a, int b) {
-  const std::string x = std::to_string(a), y = std::to_string(b);
-  switch (form) {
-    case Form::Missing: return x + " times what is " + y;
-    case Form::Division: return x + " divided by " + y;
-    default: return x + " times " + y;
-  }
+  // TRANSLATORS: a question said to a screen reader; {a} and {b} are numbers.
+  const char* pattern = form == Form::Missing    ? N_("{a} times what is {b}")
+                        : form == Form::Division ? N_("{a} divided by {b}")
+                                                 : N_("{a} times {b}");
+  return FillText(GameManager::Shown(engine(), pattern), {{"a", std::to_string(a)}, {"b", std::to_string(b)}});
 }
 
 std::string ReadAloud::ResultText(bool right, int answer) {
-  return right ? "Right!" : "Wrong. The answer is " + std::to_string(answer) + ".";
+  if (right) return GameManager::Shown(engine(), N_("Right!"));
+  return FillText(GameManager::Shown(engine(), N_("Wrong. The answer is {answer}.")),
+                  {{"answer", std::to_string(answer)}});
 }
 
 std::string ReadAloud::StatusText() {
   Engine& e = engine();
   std::string out;
-  if (auto* lives = e.FindComponent<Lives>()) out += "Lives: " + std::to_string(lives->LifeArray.size()) + ". ";
+  if (auto* lives = e.FindComponent<Lives>())
+    out += FillText(GameManager::Shown(e, N_("Lives: {lives}.")), {{"lives", std::to_string(lives->LifeArray.size())}}) +
+           " ";
   int framesLeft = -1;
   if (auto* timer = e.FindComponent<LevelTimer>()) framesLeft = std::max(0, timer->nTicks - timer->tick);
   if (auto* check = e.FindComponent<TablesCheck>(); check && check->phase == TablesCheck::Phase::Asking)
     framesLeft = std::max(0, TablesCheckForm::kAnswerFrames - check->frames);
   if (framesLeft >= 0) {
-    const int seconds = (framesLeft + 59) / 60;
-    out += "Time left: " + std::to_string(seconds) + (seconds == 1 ? " second." : " seconds.");
+    const unsigned long seconds = static_cast<unsigned long>((framesLeft + 59) / 60);
+    out += GameManager::ShownN(e, "Time left: {n} second.", "Time left: {n} seconds.", seconds);
   } else {
-    out += "No time limit.";
+    out += GameManager::Shown(e, N_("No time limit."));
   }
   return out;
 }

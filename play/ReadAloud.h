@@ -50,9 +50,9 @@ class ReadAloud : public Behaviour {
   static std::vector<std::string> NumberWords(int n);
   static std::vector<std::string> QuestionWords(Form form, int a, int b);
   static std::vector<std::string> ResultWords(bool right, int answer);
-  // The same as text: "6 times 7", "Wrong. The answer is 42."
-  static std::string QuestionText(Form form, int a, int b);
-  static std::string ResultText(bool right, int answer);
+  // The same as text, in the player's language: "6 times 7", "Wrong. The answer is 42."
+  std::string QuestionText(Form form, int a, int b);
+  std::string ResultText(bool right, int answer);
   // "Lives: 3. Time left: 4 seconds." from what the screen has (lives, a timer, the check).
   std::string StatusText();
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 
+#include "core/GameManager.h"
 #include "interface/AccessMirror.h"
 #include "interface/ScriptRunner.h"
 #include "interface/UiState.h"
@@ -130,6 +131,8 @@ void WebApp::Mirror() {
   if (ringed.empty())
     if (Object* o = presenter_.input().ring()) ringed = {o};
   MirrorScreen screen = AccessMirror::Build(engine_, items, ringed, canvas);
+  // TRANSLATORS: what a screen reader calls the game's screen, and a dialog without a title.
+  if (screen.title.empty()) screen.title = GameManager::Shown(engine_, screen.dialog ? N_("Dialog") : N_("Screen"));
   if (screen == mirrored_) return;
   mirrored_ = screen;
   js_mirror(screen.Json().c_str());

@@ -541,7 +541,7 @@ window.BrontixPage = (function () {
     const root = document.getElementById('mirror');
     const screenPart = document.getElementById('mirror-screen');
     screenPart.setAttribute('role', s.dialog ? 'dialog' : 'group');
-    screenPart.setAttribute('aria-label', s.dialog ? (s.title || 'Dialog') : 'Screen');
+    screenPart.setAttribute('aria-label', s.title);
     if (s.dialog) screenPart.setAttribute('aria-modal', 'true');
     else screenPart.removeAttribute('aria-modal');
     screenPart.replaceChildren(...s.controls.map((c, i) => {
