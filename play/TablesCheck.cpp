@@ -78,7 +78,7 @@ void TablesCheck::Start() {
 
 void TablesCheck::ApplyLook() {
   Engine& e = engine();
-  if (access.keyboardOnly)
+  if (Calculator::HiddenFor(access))
     if (Object* pad = e.Find("CalculatorCavvas")) Calculator::HideForKeyboard(*pad);
   // The check's own arrangement is large text in high contrast: either setting gives both.
   if (!access.largeText && !access.highContrast) return;
