@@ -77,10 +77,13 @@ std::string CheckResults::ArrangementsText(const AccessArrangements& a, const Ga
                           {a.keyboardOnly, N_("the keyboard only")},
                           {a.calmMotion, N_("no countdown")},
                           {a.font == AccessFont::OpenDyslexic, N_("the OpenDyslexic font")}})
-    // TRANSLATORS: joins the arrangements named on the tables check's results page.
-    if (on) list = list.empty() ? TrOr(gm, name) : TrOr(gm, "{list}, {next}", {{"list", list}, {"next", TrOr(gm, name)}});
+    if (on)
+      list = list.empty() ? TrOr(gm, name)
+                          // TRANSLATORS: joins the arrangements named on the tables check's results page.
+                          : TrOr(gm, "{list}, {next}", {{"list", list}, {"next", TrOr(gm, name)}});
+  if (list.empty()) return TrOr(gm, "No arrangements used.");
   // TRANSLATORS: {list} names the arrangements the tables check was taken with.
-  return list.empty() ? TrOr(gm, "No arrangements used.") : TrOr(gm, "Arrangements used: {list}.", {{"list", list}});
+  return TrOr(gm, "Arrangements used: {list}.", {{"list", list}});
 }
 
 void CheckResults::ShowResult(const CheckRecord& r, const AccessArrangements& used) {
