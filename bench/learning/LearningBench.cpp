@@ -68,6 +68,23 @@ int FewestAllowed(Schedule schedule) {
   return s;
 }
 
+// The fewest sessions in which all 144 can be fluent by the game's rule, kQuestions questions
+// a session: each fact needs a fast answer and another at least 3 days later. First answers
+// as early and second ones as late as the sessions allow is the best arrangement (swapping a
+// later first with an earlier second never breaks a pair), matched in order.
+int FewestAllowedForAll(Schedule schedule) {
+  const int answers = 2 * FactBook::kFacts;
+  for (int n = (answers + kQuestions - 1) / kQuestions;; ++n) {
+    bool fits = true;
+    for (int k = 0; k < FactBook::kFacts && fits; ++k) {
+      const int first = 1 + k / kQuestions;
+      const int second = n - (FactBook::kFacts - 1 - k) / kQuestions;
+      fits = DayOf(schedule, second) - DayOf(schedule, first) >= facts::FactState::kFluentSpacingDays;
+    }
+    if (fits) return n;
+  }
+}
+
 class Chooser {
  public:
   virtual ~Chooser() = default;
@@ -326,7 +343,8 @@ int main(int argc, char** argv) {
   std::printf("%s learner, population %s, schedule %s, %d learners, at most %d sessions\n",
               command.empty() ? "built-in" : ("outside (" + command + ")").c_str(), population.c_str(),
               scheduleName.c_str(), seeds, maxSessions);
-  std::printf("fewest sessions the spacing rule allows: %d\n", FewestAllowed(schedule));
+  std::printf("fewest sessions the spacing rule allows: %d for all 144 at %d questions a session (%d for one fact)\n",
+              FewestAllowedForAll(schedule), kQuestions, FewestAllowed(schedule));
   std::printf("%-10s %9s  %-24s %-24s %-24s %-24s %-20s %s\n", "chooser", "questions", "90% by game",
               "144 by game", "90% by memory", "144 by memory", "unknown met", "memory at game 144");
   for (const Row& r : rows) {

@@ -355,6 +355,24 @@ TEST(PracticeSession, AMissedFactComesBackThreeQuestionsLater) {
   EXPECT_EQ(session.asked(), PracticeSession::kMaxQuestions);
 }
 
+// A slow right answer is not yet fluent: asked again like a miss. A fast one is not.
+TEST(PracticeSession, ASlowRightAnswerComesBackThreeQuestionsLaterAFastOneDoesNot) {
+  struct Case {
+    bool right, inTime, again;
+  };
+  for (const Case& c : {Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
+    FactBook book;
+    for (int i = 0; i < 144; ++i) Place(book, i, 3, kStart);
+    PracticeSession session(PracticePlan::Build(book, kStart, Seeded(5)));
+    const size_t size = session.questions().size();
+    const int fact = session.Current()->fact;
+    session.Answer(c.right, c.inTime);
+    EXPECT_EQ(session.questions().size(), size + (c.again ? 1 : 0)) << c.right << c.inTime;
+    if (c.again)
+      EXPECT_EQ(session.questions()[static_cast<size_t>(session.asked() + PracticeSession::kRepeatAfter)].fact, fact);
+  }
+}
+
 // Four weeks of daily sessions by a learner who answers right and fast from the second time
 // on: facts move through the boxes, every session keeps its rules, and fluency comes on a
 // second day only.
