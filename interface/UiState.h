@@ -12,6 +12,8 @@ struct UiState {
   Vec2 canvasSize = kDesignCanvas;
   // All sound paused (the mute button).
   bool audioPaused = false;
+  // Switch play: the scan's seconds a stop (1 to 3); 0 is off.
+  double scanSeconds = 0;
 
   static UiState& Of(Engine& e);
   // The canvas of the engine, the design canvas when nothing set another.
