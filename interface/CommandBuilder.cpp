@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
@@ -27,7 +28,9 @@ DrawCommand::Align AlignOf(TextAlign a) {
 struct Emitter {
   DrawFrame& frame;
   PictureSizes& sizes;
+  const DrawLook& look;
   const Rect* clip = nullptr;  // the clip in force, null for none
+  float textScale = 1;         // the look's factor for the item being drawn
 
   bool CoversCanvas(const ShownItem& item, const Rect& r) const {
     const Vec2 c = frame.canvas;
@@ -91,9 +94,15 @@ struct Emitter {
   void Text(std::string text, const std::string& font, bool bold, float size, TextAlign align,
             bool wrap, const Color& c, float opacity, const Rect& box, bool caret) {
     DrawCommand d{.kind = Kind::Text, .rect = box, .color = c, .opacity = opacity};
+    if (look.highContrast) {
+      // A plate of its own under every text, so nothing behind it can weaken the contrast.
+      d.plate = DrawLook::kPlate;
+      d.color = c.a < 0.9f ? DrawLook::kFaintInk : DrawLook::kInk;
+    }
     d.text = std::move(text);
-    d.name = font;
-    d.size = size;
+    d.name = look.font.empty() ? font : look.font;
+    d.size = size * textScale;
+    if (textScale != 1) d.usualSize = size;
     d.bold = bold;
     d.align = AlignOf(align);
     d.wrap = wrap;
@@ -150,6 +159,7 @@ struct Emitter {
     const Rect& r = item.rect;
     if (item.veil) return Veil(o);
     if (r.w <= 0 || r.h <= 0) return;
+    textScale = look.ScaleFor(o);
     size_t first = frame.commands.size();
     if (item.piece) {
       if (const Image* img = o.Get<Image>(); img && !img->picture.empty()) Piece(item, *img);
@@ -157,6 +167,7 @@ struct Emitter {
       return;
     }
     if (const Image* img = o.Get<Image>()) {
+      if (look.highContrast && o.Get<Button>() && img->color.a > 0.5f) Outline(r, *img, item.alpha);
       if (img->picture.empty()) {
         Rect part = r;
         part.w *= std::clamp(img->fill, 0.0f, 1.0f);
@@ -178,6 +189,14 @@ struct Emitter {
     }
     if (input) Input(item, input, label, now);
     Own(first, item);
+  }
+
+  // A dark shape just larger than the button, under it: its outline, round where it is round.
+  void Outline(const Rect& r, const Image& img, float opacity) {
+    const float w = DrawLook::kOutlineWidth, least = std::min(r.w, r.h);
+    const bool round = img.picture.find("round") != std::string::npos;
+    const float radius = img.picture.empty() ? img.cornerRadius : least * (round ? 0.5f : 0.3f);
+    Fill({r.x - w, r.y - w, r.w + 2 * w, r.h + 2 * w}, DrawLook::kOutline, opacity, radius + w);
   }
 
   // The commands from `first` on draw the item's object.
@@ -216,13 +235,13 @@ struct Emitter {
 }  // namespace
 
 DrawFrame CommandBuilder::Build(const std::vector<ShownItem>& items, Vec2 canvas,
-                                PictureSizes& sizes, double now) {
+                                PictureSizes& sizes, double now, const DrawLook& look) {
   DrawFrame frame;
   frame.canvas = canvas;
   frame.commands.reserve(items.size() * 2 + 1);
   // The canvas itself, under everything, so that a scene without a background is not black.
   frame.commands.push_back({.kind = Kind::Rect, .rect = {0, 0, canvas.x, canvas.y}, .color = kBackdrop});
-  Emitter out{frame, sizes};
+  Emitter out{frame, sizes, look};
   out.Beyond(frame.commands.back());
   for (const ShownItem& item : items) {
     if (item.alpha <= 0.002f) continue;

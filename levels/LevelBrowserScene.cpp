@@ -69,7 +69,7 @@ std::shared_ptr<Object> ShowMoreTemplate(Engine& e) {
   more->Add<Button>();
   Object* t = e.Create("ShowMoreText", more.get());
   t->rect.Stretch(40, 30, 40, 10);
-  Label* l = t->Add<Label>("Show More", 84, look::kWhite);
+  Label* l = t->Add<Label>(GameManager::Shown(e, N_("Show More")), 84, look::kWhite);
   l->bold = true;
   return more;
 }
@@ -87,7 +87,7 @@ void BuildLevelsScene(Engine& e) {
   Object* banner = e.Create("LevelsBanner", root);
   banner->rect.Place(0.5f, 1, 0, -40, 1100, 210);
   banner->Add<Image>("", look::kSun)->cornerRadius = 100;
-  look::Text(e, banner, "LevelsTitle", "Levels", 130, 0.5f, 0.5f, 0, 0, 1000, 190, TextAlign::Center,
+  look::Text(e, banner, "LevelsTitle", N_("Levels"), 130, 0.5f, 0.5f, 0, 0, 1000, 190, TextAlign::Center,
              look::kInk, true);
 
   look::IconButton(e, root, "CloseButton", "art/ui/icon_back", look::kCoral, 0, 1, 70, -45, 210);
@@ -98,7 +98,8 @@ void BuildLevelsScene(Engine& e) {
   row->horizontal = true;
   row->spacing = 40;
   const char* names[] = {"Official", "SortPlayCount", "SortLikes", "SortNewest"};
-  const char* captions[] = {"Official", "Most Played", "Most Liked", "Newest"};
+  // TRANSLATORS: the tabs of the level list; each fits a short button.
+  const char* captions[] = {NC_("levels tab", "Official"), N_("Most Played"), N_("Most Liked"), N_("Newest")};
   for (int i = 0; i < 4; ++i)
     look::CaptionButton(e, tabs, names[i], captions[i], look::kTabIdle, 0.5f, 0.5f, 0, 0, 560, 180);
 

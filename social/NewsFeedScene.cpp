@@ -48,7 +48,7 @@ void BuildNewsFeedScene(Engine& e) {
   banner->rect.Place(0.5f, 1, 0, -40, 1100, 210);
   banner->rect.pivot = {0.5f, 0.5f};
   banner->Get<Image>()->cornerRadius = 100;
-  MakeText(e, "NewsTitle", banner, "News", 120, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
+  MakeText(e, "NewsTitle", banner, N_("News"), 120, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
 
   Object* view = MakeScrollList(e, "NewsView", root, kRowWidth, 26, 36).view;
   view->rect.Place(0.5f, 0, 0, 50, 2420, 1680);
