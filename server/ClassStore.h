@@ -72,6 +72,7 @@ struct ChildOverview {
   PlayActivity activity;
   // How each fact the child has met stands; none when they have answered nothing.
   std::vector<std::pair<int, facts::Standing>> standings;
+  int needsCheck = 0;  // fluent facts not answered for 30 days by the asked-for now
   std::vector<CheckRecord> checks;  // the latest, newest first
   std::optional<PlayStats> stats;
   int refused = 0;  // results refused in the week asked for
@@ -122,9 +123,10 @@ class ClassStore {
   virtual std::vector<PlayRecord> Plays(const std::string& playerId) = 0;
 
   // Every child of the class whose player is still there, in the order they joined, with
-  // play time since `since`, results refused in `week` and their latest `checks` checks: a fixed number of reads
-  // whatever the size of the class.
-  virtual std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, std::int64_t week, int checks) = 0;
+  // play time since `since`, results refused in `week`, their latest `checks` checks and fluent facts needing a
+  // check at `now`: a fixed number of reads whatever the size of the class.
+  virtual std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, std::int64_t week, int checks,
+                                              std::int64_t now) = 0;
 
   // The clock of play already counted for a player (Unix milliseconds): a result's play must
   // fit between it and the result's arrival, so results sent together cannot add up to more

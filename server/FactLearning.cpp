@@ -4,13 +4,13 @@
 
 namespace brontix::server {
 
-std::optional<std::array<FactState, 144>> FactLearning::FactStates(const std::string& playerId) {
+std::optional<std::array<FactState, 144>> FactLearning::FactStates(const std::string& playerId, std::int64_t now) {
   auto book = store_.Facts(playerId);
   if (!book) return std::nullopt;
-  return States(*book);
+  return States(*book, now);
 }
 
-std::optional<std::array<FactState, 144>> FactLearning::States(const facts::FactBook& book) {
+std::optional<std::array<FactState, 144>> FactLearning::States(const facts::FactBook& book, std::int64_t now) {
   // A child who has answered nothing yet has no states to show.
   if (book.MetCount() == 0) return std::nullopt;
   std::array<FactState, 144> out{};
@@ -26,7 +26,7 @@ std::optional<std::array<FactState, 144>> FactLearning::States(const facts::Fact
         out[static_cast<size_t>(i)] = FactState::RightButSlow;
         break;
       case facts::Standing::Fluent:
-        out[static_cast<size_t>(i)] = FactState::Fluent;
+        out[static_cast<size_t>(i)] = book.at(i).needsCheck(now) ? FactState::FluentNeedsCheck : FactState::Fluent;
         break;
     }
   }

@@ -11,7 +11,8 @@ namespace brontix::server {
 // What the teacher and parent pages read of a child's learning, kept by the parts of the
 // server that record practice and the tables check.
 
-enum class FactState { NotMet = 0, NeedsPractice = 1, RightButSlow = 2, Fluent = 3 };
+// FluentNeedsCheck: fluent, but not answered for 30 days (the pages index their legend by these numbers).
+enum class FactState { NotMet = 0, NeedsPractice = 1, RightButSlow = 2, Fluent = 3, FluentNeedsCheck = 4 };
 
 struct CheckQuestion {
   int a = 0;
@@ -31,8 +32,8 @@ struct CheckAttempt {
 class LearningSource {
  public:
   virtual ~LearningSource() = default;
-  // Nothing when this server keeps no fact states.
-  virtual std::optional<std::array<FactState, 144>> FactStates(const std::string& playerId) = 0;
+  // Nothing when this server keeps no fact states; "needs a check" is counted from now.
+  virtual std::optional<std::array<FactState, 144>> FactStates(const std::string& playerId, std::int64_t now) = 0;
   // Newest first.
   virtual std::vector<CheckAttempt> Checks(const std::string& playerId, int limit) = 0;
   // Fact indexes due for practice now.
@@ -42,7 +43,7 @@ class LearningSource {
 // A server that keeps neither.
 class NoLearning final : public LearningSource {
  public:
-  std::optional<std::array<FactState, 144>> FactStates(const std::string&) override { return std::nullopt; }
+  std::optional<std::array<FactState, 144>> FactStates(const std::string&, std::int64_t) override { return std::nullopt; }
   std::vector<CheckAttempt> Checks(const std::string&, int) override { return {}; }
   std::vector<int> DueFacts(const std::string&, std::int64_t) override { return {}; }
 };

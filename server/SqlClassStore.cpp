@@ -225,7 +225,7 @@ PlayActivity SqlClassStore::Activity(const std::string& playerId, std::int64_t s
 }
 
 std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::int64_t since, std::int64_t week,
-                                                   int checks) {
+                                                   int checks, std::int64_t now) {
   return db_->Read(
       [&](SqlSession& s) {
         std::string columns = std::string("players.") + StoreRows::kPlayerColumns;
@@ -276,6 +276,7 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
           if (auto* c = child(r.Text(0))) {
             const auto [fact, state] = FactTable::StateOf(r, 1, c->member.playerId);
             c->standings.emplace_back(fact, state.standing());
+            if (state.needsCheck(now)) ++c->needsCheck;
           }
         for (const auto r : read[3])
           if (auto* c = child(r.Text(0))) c->stats = StoreRows::StatsOf(r, 1);

@@ -43,7 +43,8 @@ class SqlClassStore final : public ClassStore {
   std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) override;
 
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;
-  std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, std::int64_t week, int checks) override;
+  std::vector<ChildOverview> Overview(std::int64_t classId, std::int64_t since, std::int64_t week, int checks,
+                                      std::int64_t now) override;
   std::vector<PlayRecord> Plays(const std::string& playerId) override;
 
   void StartPlayClock(const std::string& playerId, std::int64_t at) override;

@@ -392,18 +392,19 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   std::array<int, 144> fluentCount{};
   int withFacts = 0;
   std::map<std::int64_t, std::pair<int, int>> checksByDay;  // day -> (sum, count)
-  for (const auto& child : classes_.Overview(c->id, week, week, 20)) {
+  for (const auto& child : classes_.Overview(c->id, week, week, 20, now)) {
     json row{{"member", child.member.memberId}, {"name", child.player.look.name},
              {"displayName", child.member.displayName}, {"level", child.player.rpglevel},
              {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
              {"refused", child.refused},
-             {"fluent", nullptr}, {"lastCheck", nullptr}};
+             {"fluent", nullptr}, {"needsCheck", nullptr}, {"lastCheck", nullptr}};
     if (!child.standings.empty()) {
       ++withFacts;
       int fluent = 0;
       for (const auto& [fact, standing] : child.standings)
         if (standing == facts::Standing::Fluent) ++fluent, ++fluentCount[static_cast<size_t>(fact)];
       row["fluent"] = fluent;
+      row["needsCheck"] = child.needsCheck;
     }
     if (!child.checks.empty())
       row["lastCheck"] = json{{"score", child.checks.front().score}, {"at", child.checks.front().timestamp}};
@@ -462,7 +463,8 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
   if (page.status != 200) return page;
   const json data = json::parse(page.body);
   std::string csv =
-      "Name,Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC)\r\n";
+      "Name,Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC),"
+      "Fluent facts needing a check\r\n";
   for (const auto& row : data["children"]) {
     const auto lastSeen = row["lastSeen"].get<std::int64_t>();
     std::string seen;
@@ -478,8 +480,8 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
            std::to_string(row["level"].get<int>()) + "," +
            std::to_string(row["weekSeconds"].get<std::int64_t>() / 60) + "," +
            (row["fluent"].is_null() ? "" : std::to_string(row["fluent"].get<int>())) + "," +
-           (row["lastCheck"].is_null() ? "" : std::to_string(row["lastCheck"]["score"].get<int>())) + "," + seen +
-           "\r\n";
+           (row["lastCheck"].is_null() ? "" : std::to_string(row["lastCheck"]["score"].get<int>())) + "," + seen + "," +
+           (row["needsCheck"].is_null() ? "" : std::to_string(row["needsCheck"].get<int>())) + "\r\n";
   }
   PortalReply reply;
   reply.contentType = "text/csv; charset=utf-8";
@@ -492,7 +494,7 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
 std::string TeacherPortal::ChildJson(const std::string& playerId, int checkLimit) {
   auto player = store_.FindPlayer(playerId);
   json out{{"name", player ? player->look.name : ""}, {"level", player ? player->rpglevel : 1}, {"facts", nullptr}};
-  if (auto facts = learning_.FactStates(playerId)) {
+  if (auto facts = learning_.FactStates(playerId, now_())) {
     json cells = json::array();
     for (auto f : *facts) cells.push_back(static_cast<int>(f));
     out["facts"] = cells;

@@ -104,7 +104,9 @@
           sort: r.name },
         { text: String(r.level), sort: r.level },
         { text: brontix.minutes(r.weekSeconds), sort: r.weekSeconds },
-        { text: r.fluent === null ? "—" : `${r.fluent} of 144`, sort: r.fluent === null ? -1 : r.fluent },
+        { text: r.fluent === null ? "—" : `${r.fluent} of 144` + (r.needsCheck > 0
+            ? `, ${r.needsCheck} ${r.needsCheck === 1 ? "needs" : "need"} a check` : ""),
+          sort: r.fluent === null ? -1 : r.fluent },
         { text: r.lastCheck === null ? "—" : `${r.lastCheck.score} of 25`, sort: r.lastCheck ? r.lastCheck.score : -1 },
         { text: brontix.when(r.lastSeen), sort: r.lastSeen },
         { node: el("button", { type: "button", class: "quiet", onclick: async () => {

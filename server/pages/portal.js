@@ -68,6 +68,7 @@ const brontix = (() => {
     { name: "Needs practice", colour: "#d55e00", dark: true },
     { name: "Right but slow", colour: "#e69f00", dark: false },
     { name: "Fluent", colour: "#009e73", dark: true },
+    { name: "Fluent, needs a check", colour: "#56b4e9", dark: false },
   ];
   // What the game counts as fluent, said beside every fluency figure.
   const FLUENT_MEANS = "Fluent: fast and right on days at least 3 days apart.";

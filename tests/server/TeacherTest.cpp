@@ -295,7 +295,7 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
   const std::string fluent = "0";
   EXPECT_NE(csv->body.find("\r\n,SAMRAPTOR," + std::to_string(byName["SAMRAPTOR"]["level"].get<int>()) + ",2," + fluent + ",,"), std::string::npos) << csv->body;
   EXPECT_NE(csv->body.find("\r\n,MIARAPTOR,1,0," + fluent + ",,"), std::string::npos) << csv->body;
-  EXPECT_NE(csv->body.find("\r\n,'=1+1RAPTOR,1,0,,,\r\n"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find("\r\n,'=1+1RAPTOR,1,0,,,,\r\n"), std::string::npos) << csv->body;
 }
 
 TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
@@ -322,6 +322,48 @@ TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
   EXPECT_TRUE(due.count({8, 7})) << child["due"].dump();
   EXPECT_FALSE(due.count({6, 7}));
   EXPECT_FALSE(due.count({3, 4})) << "slow at its first answer: waiting to be taught, not due";
+}
+
+// A fluent fact left unanswered for 30 days shows as needing a check on the child page, the
+// class page and in the CSV; a fluent fact answered since, or one not fluent, does not.
+TEST_F(TeacherTest, AFluentFactUnansweredFor30DaysNeedsACheckOnThePages) {
+  StartOnMovableClock();
+  auto t = Teacher("oak@school.org");
+  const json c = NewClass(*t, "Year 4 Oak");
+  const std::string id = std::to_string(c["id"].get<int>());
+  const std::string sam = NewPlayer("SAM");
+  Post("/joinclass", {{"id", sam}, {"code", c["joincode"]}});
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  auto answers = [&](const std::string& batch, std::int64_t at, const std::string& list) {
+    ASSERT_EQ(Post("/answers", {{"id", sam}, {"batch", batch}, {"timestamp", std::to_string(at)}, {"answers", list}})
+                  .status,
+              200);
+  };
+  // 6 x 7 and 3 x 4 fluent today, 8 x 7 right but slow; 3 x 4 answered again 20 days on.
+  answers("before", now - 3 * 86400, "6x7:1:1500:1;3x4:1:1500:1;8x7:1:5000:1");
+  answers("today", now, "6x7:1:1500:1;3x4:1:1500:1;8x7:1:5000:1");
+  MoveClock("+" + std::to_string(20 * 86400));
+  answers("later", now + 20 * 86400, "3x4:1:1500:1");
+  MoveClock("+" + std::to_string(31 * 86400));
+
+  Browser parent(server_->Port());
+  const json facts = parent.PostJson("/parent/api/child", {{"code", sam}}, 200)["facts"];
+  ASSERT_TRUE(facts.is_array());
+  EXPECT_EQ(facts[5 * 12 + 6], 4) << "6 x 7 fluent, needs a check";
+  EXPECT_EQ(facts[2 * 12 + 3], 3) << "3 x 4 answered 11 days ago: fluent";
+  EXPECT_EQ(facts[7 * 12 + 6], 2) << "8 x 7 never fluent: right but slow";
+
+  // The teacher's session has run out in 31 days.
+  ASSERT_TRUE(t->SignIn("oak@school.org", "a long secret 1"));
+  const json row = t->GetJson("/teacher/api/class?classid=" + id)["children"][0];
+  EXPECT_EQ(row["fluent"], 2) << "a fact needing a check is still fluent";
+  EXPECT_EQ(row["needsCheck"], 1);
+  auto csv = t->Get("/teacher/api/class.csv?classid=" + id);
+  ASSERT_TRUE(csv);
+  EXPECT_NE(csv->body.find(",Last seen (UTC),Fluent facts needing a check\r\n"), std::string::npos) << csv->body;
+  EXPECT_NE(csv->body.find(",2,,"), std::string::npos) << csv->body;
+  EXPECT_EQ(csv->body.substr(csv->body.size() - 4), ",1\r\n") << csv->body;
 }
 
 TEST_F(TeacherTest, AParentSeesTheirChildWithTheSecretCodeOnly) {

@@ -32,8 +32,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 KEY = "BRONTIXDEV"
 
 
-def start_server(db, log):
-    proc = subprocess.Popen([SERVER, "--port", "0", "--db", db], stdout=log, stderr=subprocess.STDOUT)
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def start_server(db, log, clock):
+    """The server on a clock the test moves by writing an offset to the file `clock`."""
+    move_clock(clock, 0)
+    env = dict(os.environ, LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=clock, FAKETIME_NO_CACHE="1",
+               FAKETIME_DONT_FAKE_MONOTONIC="1")
+    proc = subprocess.Popen([SERVER, "--port", "0", "--db", db], stdout=log, stderr=subprocess.STDOUT, env=env)
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         with open(log.name) as f:
@@ -44,6 +51,11 @@ def start_server(db, log):
             break
         time.sleep(0.05)
     raise SystemExit("the server did not start: " + open(log.name).read())
+
+
+def move_clock(clock, days):
+    with open(clock, "w") as f:
+        f.write(f"+{days * 86400}\n")
 
 
 def post(port, path, fields):
@@ -95,7 +107,7 @@ def main():
                              capture_output=True, text=True, check=True).stdout
         once = re.search(r"password: (\S+)", out).group(1)
         with open(os.path.join(tmp, "server.log"), "w") as log:
-            server, port = start_server(db, log)
+            server, port = start_server(db, log, os.path.join(tmp, "clock"))
             driver = browser(os.path.join(tmp, "chromium"))
             try:
                 run(driver, tmp, port, once)
@@ -328,6 +340,36 @@ def run(driver, tmp, port, once):
     # A parent is no teacher.
     driver.get(base + "/teacher/api/classes")
     assert "Please sign in" in driver.page_source
+
+    # A month on, a fact fluent today and not answered since needs a check: on the child's page
+    # with its legend, on the class page and in the CSV.
+    now = int(time.time())
+    for batch, at in (("before", now - 3 * 86400), ("today", now)):
+        post(port, "/answers", {"id": secret, "batch": batch, "timestamp": str(at), "answers": "12x12:1:1500:1"})
+    move_clock(os.path.join(tmp, "clock"), 31)
+    driver.get(base + "/parent/")
+    form = visible("#code-form")
+    form.find_element(By.NAME, "code").send_keys(secret)
+    form.find_element(By.CSS_SELECTOR, "button").click()
+    wait.until(lambda d: d.find_element(By.CSS_SELECTOR, "#child h2").text == name)
+    titles = [td.get_attribute("title") for td in driver.find_elements(By.CSS_SELECTOR, "#child .heatmap td")]
+    assert titles[143] == "12 × 12: Fluent, needs a check", titles[143]
+    assert not any(t.endswith(": Fluent") for t in titles), "no other fact is fluent after one day of play"
+    legend = [li.text for li in driver.find_elements(By.CSS_SELECTOR, "#child .legend li")]
+    assert legend == ["Not met yet", "Needs practice", "Right but slow", "Fluent", "Fluent, needs a check"], legend
+    axe_clean(driver, "child with a fact needing a check")
+    driver.get(base + "/teacher/")
+    sign_in("a long secret 1")
+    wait.until(lambda d: d.find_elements(By.LINK_TEXT, "Year 4 Oak"))[0].click()
+    wait.until(lambda d: d.execute_script(
+        "const r = document.querySelector('#children tbody tr'); return r && r.cells[4].textContent")
+        == "1 of 144, 1 needs a check")
+    csv = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "fetch(document.getElementById('csv').href).then(r => r.text()).then(done);")
+    lines = csv.strip().split("\r\n")
+    assert lines[0].endswith(",Fluent facts needing a check") and lines[1].split(",")[4] == "1" \
+        and lines[1].split(",")[-1] == "1", lines
 
 
 def shot(driver, name, width=1280):
