@@ -8,7 +8,9 @@
 #include "platform/Media.h"
 #include "platform/Object.h"
 #include "platform/Surface.h"
+#include "platform/TextDirection.h"
 #include "platform/TextInput.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 
@@ -28,6 +30,12 @@ struct Emitter {
   DrawFrame& frame;
   PictureSizes& sizes;
   const Rect* clip = nullptr;  // the clip in force, null for none
+  bool rightToLeft = false;    // the language shown reads right to left
+
+  // Arrows point the way their mirrored rows and screens now run.
+  static bool Arrow(const std::string& name) {
+    return name == "art/ui/icon_left" || name == "art/ui/icon_right" || name == "art/ui/icon_back";
+  }
 
   bool CoversCanvas(const ShownItem& item, const Rect& r) const {
     const Vec2 c = frame.canvas;
@@ -82,7 +90,7 @@ struct Emitter {
                   .opacity = opacity};
     d.name = name;
     d.source = {0, 0, fill, 1};
-    d.flipX = item.flipX;
+    d.flipX = item.flipX != (rightToLeft && Arrow(name));
     d.flipY = item.flipY;
     d.angle = item.angle;
     frame.commands.push_back(std::move(d));
@@ -96,6 +104,9 @@ struct Emitter {
     d.size = size;
     d.bold = bold;
     d.align = AlignOf(align);
+    // Words keep to the side a right-to-left reader starts from; sums and numbers stay put.
+    if (rightToLeft && d.align != DrawCommand::Align::Center && TextDirection::HasLetters(d.text))
+      d.align = d.align == DrawCommand::Align::Left ? DrawCommand::Align::Right : DrawCommand::Align::Left;
     d.wrap = wrap;
     d.caret = caret;
     frame.commands.push_back(std::move(d));
@@ -223,6 +234,7 @@ DrawFrame CommandBuilder::Build(const std::vector<ShownItem>& items, Vec2 canvas
   // The canvas itself, under everything, so that a scene without a background is not black.
   frame.commands.push_back({.kind = Kind::Rect, .rect = {0, 0, canvas.x, canvas.y}, .color = kBackdrop});
   Emitter out{frame, sizes};
+  out.rightToLeft = !items.empty() && UiState::RightToLeft(items.front().object->engine());
   out.Beyond(frame.commands.back());
   for (const ShownItem& item : items) {
     if (item.alpha <= 0.002f) continue;

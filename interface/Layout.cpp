@@ -91,6 +91,7 @@ Rect Layout::LayoutChild(const Object& o, const Object* p, const Rect& pr, int i
       r.y += hidden * (1 - std::clamp(p->Get<ScrollView>()->position, 0.0f, 1.0f));
     }
   }
+  if (p && p->Get<MirroredRightToLeft>() && UiState::RightToLeft(p->engine())) r.x = 2 * pr.x + pr.w - r.x - r.w;
   return r;
 }
 

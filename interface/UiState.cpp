@@ -11,4 +11,9 @@ Vec2 UiState::CanvasOf(const Engine& e) {
   return s ? s->canvasSize : kDesignCanvas;
 }
 
+bool UiState::RightToLeft(const Engine& e) {
+  const UiState* s = e.FindAttached<UiState>();
+  return s && s->rightToLeft;
+}
+
 }  // namespace brontix

@@ -12,10 +12,15 @@ struct UiState {
   Vec2 canvasSize = kDesignCanvas;
   // All sound paused (the mute button).
   bool audioPaused = false;
+  // The language shown reads right to left: rows marked so change sides, texts align to the
+  // other edge, arrows point the other way.
+  bool rightToLeft = false;
 
   static UiState& Of(Engine& e);
   // The canvas of the engine, the design canvas when nothing set another.
   static Vec2 CanvasOf(const Engine& e);
+  // Whether the engine's language reads right to left; false when nothing said so.
+  static bool RightToLeft(const Engine& e);
 };
 
 }  // namespace brontix
