@@ -64,11 +64,31 @@ KeptStore& GameManager::Kept() {
   return *keptStore_;
 }
 
+const AccessArrangements& GameManager::Access() {
+  const std::string player = UserID.value_or("");
+  if (accessPlayer_ == player) return access_;
+  accessPlayer_ = player;
+  AccessArrangements unchosen;
+  unchosen.calmMotion = ReducedMotionAsked;
+  access_ = player.empty() ? unchosen : AccessArrangements::Find(Kept(), player).value_or(unchosen);
+  return access_;
+}
+
+bool GameManager::SetAccess(const AccessArrangements& a) {
+  const std::string player = UserID.value_or("");
+  access_ = a;
+  accessPlayer_ = player;
+  return !player.empty() && AccessArrangements::Save(Kept(), player, a);
+}
+
+void GameManager::ReloadAccess() { accessPlayer_.reset(); }
+
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
   UserName = name;
   UserID = id;
   SchoolAsked = false;
   ClassArrangementsAsked = false;
+  ReloadAccess();
   PublicID.reset();  // until this player's profile comes
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AccessArrangements.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -153,6 +154,17 @@ class GameManager : public Behaviour {
   // A result not answered in this time waits in the outbox, and the child goes on.
   static constexpr double kSaveWaitSeconds = 5;
 
+  // ---- Access settings ----
+  // The signed-in player's, read from this device at sign-in (or when the player changed).
+  const AccessArrangements& Access();
+  // Takes them for the signed-in player and keeps them on this device; false when not kept.
+  bool SetAccess(const AccessArrangements& a);
+  // Reads them again from this device.
+  void ReloadAccess();
+  // The desktop or the browser asks for less motion: calm motion's default for a player who
+  // has not chosen.
+  bool ReducedMotionAsked = false;
+
   // ---- Kept texts ----
   // The store set, else the config folder, else memory for this run.
   KeptStore& Kept();
@@ -162,6 +174,8 @@ class GameManager : public Behaviour {
  private:
   std::shared_ptr<KeptStore> keptStore_;  // made for keptFolder_ when no store was set
   std::string keptFolder_;
+  AccessArrangements access_;
+  std::optional<std::string> accessPlayer_;  // whose access_ holds; none: read again
 };
 
 }  // namespace brontix

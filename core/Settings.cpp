@@ -167,6 +167,7 @@ void Settings::ApplyTo(GameManager& gm, Log& log) const {
   gm.apiKey = apiKey;
   gm.GeoHost = geoHost;
   gm.ConfigDir = configDir;
+  gm.ReducedMotionAsked = reducedMotion;
   // What a past run could not send goes out now.
   Outbox::Of(gm.engine());
   log.Write("Server: " + serverUrl + ", geolocation host: " + geoHost);

@@ -42,6 +42,7 @@ struct Settings {
   // The longest any request may take, answer included, before it fails like any other.
   static constexpr double kDefaultRequestTimeout = 20;
   double requestTimeoutSeconds = kDefaultRequestTimeout;
+  bool reducedMotion = false;              // the desktop or browser asks for less motion
   std::vector<std::string> warnings;       // settings-file lines that were skipped, and why
 
   // Reads every source. Arguments that are not settings are passed back in *rest (in order)

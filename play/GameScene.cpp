@@ -18,6 +18,7 @@
 #include "play/LevelTimer.h"
 #include "play/Lives.h"
 #include "play/PowerUp.h"
+#include "play/TakeTurns.h"
 #include "play/Problem.h"
 #include "play/Roar.h"
 #include "play/Score.h"
@@ -286,11 +287,11 @@ void Wire(Play& p, Object* keypad, const SoundPlayers& sounds) {
   p.top->VoiceOver = p.voice->owner().GetRef<SoundSource>();
 
   WireKeypad(keypad, p.problem, sounds.music);
-  // Streak banners have a place of their own over the dinosaur, left of the keypad and under
-  // the question, with nothing there to press.
-  Object* spot = keypad->engine().Create("BannerSpot");
-  spot->rect.Place(0, 0, 40, 540, 1440, 280);
-  p.problem->BannerParent = spot->ref();
+  // Streak banners and power-ups have places of their own left of the keypad and under the
+  // question, with nothing there to press: banners over the dinosaur, power-ups beside it.
+  Engine& e = keypad->engine();
+  p.problem->BannerSpot = TakeTurns::MakeSpot(e, "BannerSpot", 40, 540, 1440, 280)->GetRef<TakeTurns>();
+  p.problem->PowerUpSpot = TakeTurns::MakeSpot(e, "PowerUpSpot", 900, 40, 600, 480)->GetRef<TakeTurns>();
   p.intro->CalculatorRef = keypad->GetRef<Calculator>();
 }
 
@@ -331,7 +332,6 @@ void WireKeypad(Object* keypad, Problem* problem, SoundSource* music) {
   auto* calc = keypad->Get<Calculator>();
   calc->ProblemRef = problem->owner().GetRef<Problem>();
   if (music) calc->MusicRef = music->owner().GetRef<SoundSource>();
-  problem->BannerParent = keypad->parent()->ref();
 }
 
 void BuildGameScene(Engine& e) {

@@ -30,7 +30,9 @@ void LevelTimer::Init() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   nSeconds = static_cast<float>(gm->CurrentLevel.problemtime);
-  TimeAlert = AccessArrangements::Load(gm->ConfigDir, gm->UserID.value_or("")).timeAlert;
+  const AccessArrangements& access = gm->Access();
+  TimeAlert = access.timeAlert;
+  TimeFactor = access.TimeFactor();
   BarContainer = &owner();
   Bar = owner().FindDescendant("ProgressBar");
   if (Bar) BarSize = Bar->rect.sizeDelta.x;
@@ -67,7 +69,7 @@ void LevelTimer::Reset(bool isCorrect) {
 }
 
 Routine LevelTimer::ResetTimer() {
-  nTicks = static_cast<int>(std::trunc(nSeconds)) * kStepsPerSecond;
+  nTicks = static_cast<int>(std::lround(std::trunc(nSeconds) * kStepsPerSecond * TimeFactor));
   sizeAdj = nTicks > 0 ? BarSize / static_cast<float>(nTicks) : BarSize;
   tick = 0;
   interval = 0;

@@ -42,6 +42,8 @@ class LevelTimer : public Behaviour {
   // The player's "time alert" help: a soft tick on "TimeAlert" 2 s before the bar runs out.
   bool TimeAlert = false;
   static constexpr int kAlertSteps = 2 * kStepsPerSecond;
+  // The player's "more time": each question's steps multiplied by 1, 1.5 or 2.
+  float TimeFactor = 1;
 
   // Countdown state, readable by tests and diagnostics.
   int nTicks = 0;

@@ -14,6 +14,7 @@
 #include "play/Problem.h"
 #include "play/Roar.h"
 #include "play/Score.h"
+#include "play/TakeTurns.h"
 
 namespace brontix {
 
@@ -131,6 +132,8 @@ void BuildOfflineScene(Engine& e) {
   problem->ScoreRef = score->owner().GetRef<Score>();
   problem->RoarRef = sounds.roar->owner().GetRef<Roar>();
   WireKeypad(keypad, problem, sounds.music);
+  // Streak banners between the score and the sign, clear of the keys and the question.
+  problem->BannerSpot = TakeTurns::MakeSpot(e, "BannerSpot", 80, 770, 1400, 300)->GetRef<TakeTurns>();
 
   auto* offline = e.Create("OfflineMode")->Add<Offline>();
   offline->OfflineText = exit.words;

@@ -11,17 +11,6 @@
 
 namespace brontix {
 
-void PowerUp::Start() {
-  RB = owner().Get<Body2D>();
-  // One ordinary force for one physics step: the body then drifts and falls on its own.
-  if (RB) RB->AddForce({kPush, 0});
-  Object* self = &owner();
-  Ref<Object> me = self->ref();
-  Invoke([me] {
-    if (Object* o = me.get()) o->engine().Destroy(o);
-  }, Lifetime);
-}
-
 void PowerUp::SetPowerUp(int index) {
   Engine& e = engine();
   if (index < 0 || index > 2) {
@@ -55,14 +44,12 @@ void PowerUp::SetPowerUp(int index) {
 
 std::shared_ptr<Object> PowerUp::MakeTemplate(Engine& e) {
   auto t = e.CreateTemplate("PowerUp");
-  t->rect.Place(0.5f, 0.5f, 0, 0, 320, 320);
+  // The picture at the top of its spot with the words under it, both inside the spot.
+  t->rect.Place(0.5f, 1, 0, -30, 300, 300);
   t->Add<Image>("art/ui/powerup_slow")->raycastTarget = false;
-  auto* body = t->Add<Body2D>();
-  body->gravityScale = 0.3f;
-  body->drag = 0.5f;
   Object* text = e.Create("PowerUpText", t.get());
-  text->rect.Place(0.5f, 0, 0, -90, 700, 120);
-  // Dark ink: white was lost on the light greens it drifts over.
+  text->rect.Place(0.5f, 0, 0, -130, 600, 130);
+  // Dark ink: white was lost on the light greens of the ground.
   auto* l = text->Add<Label>("", 70, Color{0.11f, 0.13f, 0.2f, 1});
   l->bold = true;
   t->Add<PowerUp>();

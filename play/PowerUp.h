@@ -1,12 +1,11 @@
 #pragma once
-// A power-up: one push to the left so it drifts away, and one immediate reward of three kinds
-// (slow-down, extra life, 500 points), whether or not the player touches it.
+// A power-up: one immediate reward of three kinds (slow-down, extra life, 500 points), whether
+// or not the player touches it, and its picture and words shown in the power-up spot.
 #include <array>
 #include <memory>
 #include <string>
 
 #include "platform/Behaviour.h"
-#include "platform/Body2D.h"
 #include "platform/Object.h"
 
 namespace brontix {
@@ -19,7 +18,6 @@ class Score;
 
 class PowerUp : public Copyable<PowerUp, Behaviour> {
  public:
-  static constexpr float kPush = -600;  // one step's force, pointing left
   static constexpr int kBonusPoints = 500;
   enum Kind { SlowDown = 0, ExtraLife = 1, Bonus = 2 };
 
@@ -28,7 +26,6 @@ class PowerUp : public Copyable<PowerUp, Behaviour> {
                                             "art/ui/powerup_points"};
   std::array<std::string, 3> PowerUpDescriptions{"Slow Down!", "Extra Life!", "+500 Points!"};
   static constexpr const char* kLivesFullText = "Lives full!";
-  double Lifetime = 4;  // game seconds before the drifting object is removed
 
   // The play screen's receivers, handed over by the problem that makes the power-up; the timer
   // may be gone (game over) by the time the reward comes.
@@ -36,14 +33,12 @@ class PowerUp : public Copyable<PowerUp, Behaviour> {
   Ref<Lives> LivesRef;
   Ref<Score> ScoreRef;
 
-  Body2D* RB = nullptr;
   int kind = -1;
 
-  void Start() override;
   // Sets the look of the kind and applies its effect at once; a kind outside 0..2 is refused.
   void SetPowerUp(int index);
 
-  // The power-up object as the play screen designs it: sprite, body, text child, behaviour.
+  // The power-up object as the play screen designs it: sprite, text child, behaviour.
   static std::shared_ptr<Object> MakeTemplate(Engine& e);
 };
 

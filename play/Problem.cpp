@@ -12,6 +12,7 @@
 #include "play/PowerUp.h"
 #include "play/Roar.h"
 #include "play/Score.h"
+#include "play/TakeTurns.h"
 
 namespace brontix {
 
@@ -299,29 +300,16 @@ Routine Problem::DoStreak(bool corr) {
   Engine& e = engine();
   DinoRoar(e.random().Range(10, 11));
   if (auto* score = ScoreRef.get()) score->AdjustScore(it->bonus);
-  // One banner at a time: the next waits for the one on show to go.
-  if (bannerUp_) co_await WaitUntil([this] { return !bannerUp_; });
-  bannerUp_ = true;
-  Ref<Object> banner;
-  Object* canvas = BannerParent.get();
-  if (StreakBanner && canvas) {
-    Object* b = e.Instantiate(*StreakBanner, canvas);
+  TakeTurns* spot = Live(BannerSpot);
+  if (StreakBanner && spot) {
+    Object* b = e.Instantiate(*StreakBanner, &spot->owner());
+    b->SetActive(false);
     if (auto* l = b->Get<Label>()) {
       if (index < StreakColors.size()) l->color = StreakColors[index];
       l->text = it->text;
     }
-    banner = b->ref();
+    co_await spot->Show(b->ref(), kBannerSeconds);
   }
-
-  // Quickly to its full size (never beyond its spot), held there to be read, then gone.
-  for (float s = 0.4f; s < 1.0f; s += 0.05f) {
-    if (Object* b = banner.get()) b->transform.scale = {s, s, s};
-    co_await WaitSeconds(0.01);
-  }
-  if (Object* b = banner.get()) b->transform.scale = {1, 1, 1};
-  co_await WaitSeconds(kBannerSeconds);
-  if (Object* b = banner.get()) e.Destroy(b);
-  bannerUp_ = false;
   // After the last milestone the count starts over once its banner has gone; right answers
   // given while it grew are not counted towards the next streak.
   if (index + 1 == kMilestones.size()) Streak = 0;
@@ -352,16 +340,18 @@ void Problem::DinoRoar(int a) {
 void Problem::DoPowerUp() {
   Engine& e = engine();
   int kind = e.random().Range(0, 2);
-  if (!PowerUp) return;
-  Object* p = e.Instantiate(*PowerUp);
-  p->transform.position = {2, 2, -9};
-  p->transform.rotation = {};
+  TakeTurns* spot = Live(PowerUpSpot);
+  if (!PowerUp || !spot) return;
+  Object* p = e.Instantiate(*PowerUp, &spot->owner());
+  p->SetActive(false);
+  // The reward comes at once; only its picture waits for its turn in the spot.
   if (auto* power = p->Get<brontix::PowerUp>()) {
     power->TimerRef = TimerRef;
     power->LivesRef = LivesRef;
     power->ScoreRef = ScoreRef;
     power->SetPowerUp(kind);
   }
+  StartRoutine(spot->Show(p->ref(), kPowerUpSeconds));
 }
 
 }  // namespace brontix

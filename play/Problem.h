@@ -20,6 +20,7 @@ class LevelTimer;
 class Lives;
 class Roar;
 class Score;
+class TakeTurns;
 struct Stats;
 
 class Problem : public Behaviour {
@@ -36,7 +37,8 @@ class Problem : public Behaviour {
                                                          {15, "15 Correct Streak!", 1000}}};
   static constexpr int kWrongPoints = -20;
   static constexpr double kFeedbackSeconds = 0.25;
-  static constexpr double kBannerSeconds = 0.9;  // a streak banner held at its full size
+  static constexpr double kBannerSeconds = 0.9;   // a streak banner held at its full size
+  static constexpr double kPowerUpSeconds = 2.0;  // a power-up held at its full size
 
   // ---- Design ----
   Color CorrectColor{0.15f, 0.7f, 0.25f, 1};
@@ -57,7 +59,8 @@ class Problem : public Behaviour {
   Ref<brontix::Lives> LivesRef;                 // none offline: no life is lost there
   Ref<brontix::Roar> RoarRef;
   Ref<Label> AdaptiveText;                      // the adaptive notice
-  Ref<Object> BannerParent;                     // "BannerSpot", which a banner fills
+  Ref<TakeTurns> BannerSpot;                    // where streak banners show, one at a time
+  Ref<TakeTurns> PowerUpSpot;                   // where power-ups show, one at a time
 
   // ---- State ----
   RoutineHandle FadeRoutine;
@@ -107,7 +110,6 @@ class Problem : public Behaviour {
   std::pair<int, int> Fact() const;
 
  private:
-  bool bannerUp_ = false;  // a streak banner is on show
   Ref<Object> shownFeedback_;  // the tick or cross on show; the next one replaces it
   Label* Text();
   // Draws the table from the level's list; none when the list holds no table 1..12.

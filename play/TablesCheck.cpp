@@ -55,7 +55,9 @@ void TablesCheck::Start() {
   form = TablesCheckForm::Draw(e.random());
   if (GameManager* gm = GameManager::Instance(e)) {
     gm->StopToast();
-    access = AccessArrangements::Load(gm->ConfigDir, gm->UserID.value_or(""));
+    // Read again: the check's own rules hold whatever changed since sign-in.
+    gm->ReloadAccess();
+    access = gm->Access();
   }
   Bind(e, "StartButton", [this] { StartCheck(); });
   Bind(e, "NextButton", [this] { Next(); });
@@ -81,7 +83,8 @@ void TablesCheck::ApplyLook() {
       auto* group = pad->Get<CanvasGroup>();
       (group ? group : pad->Add<CanvasGroup>())->alpha = 0;
     }
-  if (!access.largeText) return;
+  // The check's own arrangement is large text in high contrast: either setting gives both.
+  if (!access.largeText && !access.highContrast) return;
   const Color ink{1, 0.92f, 0.2f, 1};
   if (Object* bg = e.Find("CheckBackground"))
     if (auto* img = bg->Get<Image>()) img->color = {0, 0, 0, 1};
@@ -101,7 +104,7 @@ void TablesCheck::ApplyLook() {
 }
 
 void TablesCheck::ApplyKeyLook() {
-  if (!access.largeText) return;
+  if (!access.largeText && !access.highContrast) return;
   Object* panel = engine().Find("CalculatorPanel");
   if (!panel) return;
   for (auto& key : panel->children()) {

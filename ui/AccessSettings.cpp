@@ -1,5 +1,8 @@
 #include "ui/AccessSettings.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -8,36 +11,96 @@
 
 namespace brontix {
 
+namespace {
+
+template <bool AccessArrangements::*F>
+std::string OnOff(const AccessArrangements& a) {
+  return a.*F ? "ON" : "OFF";
+}
+template <bool AccessArrangements::*F>
+void Flip(AccessArrangements& a) {
+  a.*F = !(a.*F);
+}
+
+template <size_t N>
+int After(int value, const int (&choices)[N]) {
+  const auto* at = std::find(std::begin(choices), std::end(choices), value);
+  return at == std::end(choices) || at + 1 == std::end(choices) ? choices[0] : *(at + 1);
+}
+
+std::string Font(const AccessArrangements& a) { return a.FontName(); }
+void NextFont(AccessArrangements& a) {
+  a.font = a.font == AccessFont::Andika ? AccessFont::OpenDyslexic : AccessFont::Andika;
+}
+std::string Scan(const AccessArrangements& a) { return std::to_string(a.scanSeconds) + " s"; }
+void NextScan(AccessArrangements& a) { a.scanSeconds = After(a.scanSeconds, AccessArrangements::kScanChoices); }
+std::string Time(const AccessArrangements& a) {
+  return a.timePercent == 150 ? "x1.5" : a.timePercent == 200 ? "x2" : "x1";
+}
+void NextTime(AccessArrangements& a) { a.timePercent = After(a.timePercent, AccessArrangements::kTimeChoices); }
+
+using A = AccessArrangements;
+
+}  // namespace
+
+const std::array<AccessSettings::Row, 11>& AccessSettings::Rows() {
+  static const std::array<Row, 11> rows{{
+      {"AccessFont", "Font", "Letters easy to tell apart", Font, NextFont},
+      {"AccessLargeText", "Large text", "Every word bigger", OnOff<&A::largeText>, Flip<&A::largeText>},
+      {"AccessHighContrast", "High contrast", "Strong colours, outlined buttons", OnOff<&A::highContrast>,
+       Flip<&A::highContrast>},
+      {"AccessAudio", "Read aloud", "Questions and answers spoken", OnOff<&A::audio>, Flip<&A::audio>},
+      {"AccessKeyboardOnly", "Keyboard only", "No keypad on screen: type the answers", OnOff<&A::keyboardOnly>,
+       Flip<&A::keyboardOnly>},
+      {"AccessCalmMotion", "Calm motion", "Nothing shakes, spins or flies", OnOff<&A::calmMotion>,
+       Flip<&A::calmMotion>},
+      {"AccessSwitchPlay", "Switch play", "Space moves on, a second press chooses", OnOff<&A::switchPlay>,
+       Flip<&A::switchPlay>},
+      {"AccessScanTime", "Scan time", "How long each choice stays lit", Scan, NextScan},
+      {"AccessMoreTime", "More time", "Longer for each question in levels", Time, NextTime},
+      {"AccessTimeAlert", "Time alert", "Tables check: a tick before time is up", OnOff<&A::timeAlert>,
+       Flip<&A::timeAlert>},
+      {"AccessNextButton", "Next button", "Tables check: go on when you are ready", OnOff<&A::nextButton>,
+       Flip<&A::nextButton>},
+  }};
+  return rows;
+}
+
 void AccessSettings::Start() {
   Engine& e = engine();
-  if (GameManager* gm = GameManager::Instance(e)) current = AccessArrangements::Load(gm->ConfigDir, gm->UserID.value_or(""));
-  for (size_t i = 0; i < kSwitches.size(); ++i)
-    if (Object* o = e.Find(kSwitches[i].object))
+  if (GameManager* gm = GameManager::Instance(e)) current = gm->Access();
+  for (size_t i = 0; i < Rows().size(); ++i)
+    if (Object* o = e.Find(Rows()[i].object))
       if (auto* b = o->Get<Button>()) b->AddListener([this, i] { Toggle(i); });
+  if (Object* o = e.Find("CloseAccessButton"))
+    if (auto* b = o->Get<Button>()) b->AddListener([this] { Close(); });
   Refresh();
 }
 
 void AccessSettings::Toggle(size_t which) {
-  bool& on = current.*kSwitches[which].field;
-  on = !on;
+  Rows()[which].next(current);
   GameManager* gm = GameManager::Instance(engine());
-  if (gm && !AccessArrangements::Save(gm->ConfigDir, gm->UserID.value_or(""), current))
+  if (gm && !gm->SetAccess(current))
     engine().log().Write("AccessSettings: not kept on this device; they last for this run only");
   Refresh();
 }
 
 void AccessSettings::Refresh() {
   Engine& e = engine();
-  for (const Switch& s : kSwitches) {
-    Object* o = e.Find(s.object);
+  const AccessArrangements usual;
+  for (const Row& r : Rows()) {
+    Object* o = e.Find(r.object);
     if (!o) continue;
-    const bool on = current.*s.field;
-    if (auto* img = o->Get<Image>()) img->color = on ? onColor : offColor;
+    const std::string value = r.value(current);
+    const bool lit = value != r.value(usual);
+    if (auto* img = o->Get<Image>()) img->color = lit ? onColor : offColor;
     for (Label* l : o->GetInChildren<Label>(true)) {
-      l->text = std::string(s.caption) + (on ? ": ON" : ": OFF");
-      l->color = on ? onInk : offInk;
+      l->text = std::string(r.caption) + ": " + value;
+      l->color = lit ? onInk : offInk;
     }
   }
 }
+
+void AccessSettings::Close() { engine().UnloadScene("AccessPage"); }
 
 }  // namespace brontix

@@ -1,7 +1,9 @@
 #pragma once
-// The access arrangements part of the settings dialog: six switches for the tables check,
-// remembered for the signed-in player on this device. A button's caption says its state.
+// The Access page of the settings dialog: a row a setting, remembered for the signed-in
+// player on this device and applied at once. A button's caption says its state; a tap moves
+// it to the next choice. Lit when it differs from the game's usual way.
 #include <array>
+#include <string>
 
 #include "core/AccessArrangements.h"
 #include "platform/Behaviour.h"
@@ -11,19 +13,14 @@ namespace brontix {
 
 class AccessSettings : public Behaviour {
  public:
-  struct Switch {
+  struct Row {
     const char* object;
     const char* caption;
-    bool AccessArrangements::*field;
+    const char* hint;
+    std::string (*value)(const AccessArrangements&);
+    void (*next)(AccessArrangements&);
   };
-  static constexpr std::array<Switch, 6> kSwitches{{
-      {"AccessAudio", "Read aloud", &AccessArrangements::audio},
-      {"AccessTimeAlert", "Time alert", &AccessArrangements::timeAlert},
-      {"AccessNextButton", "Next button", &AccessArrangements::nextButton},
-      {"AccessLargeText", "Big, bold text", &AccessArrangements::largeText},
-      {"AccessKeyboardOnly", "Keyboard only", &AccessArrangements::keyboardOnly},
-      {"AccessCalmMotion", "Calm motion", &AccessArrangements::calmMotion},
-  }};
+  static const std::array<Row, 11>& Rows();
 
   // The settings' one toggle look: on lit with white words, off pale with dark words.
   Color onColor{0.30f, 0.69f, 0.31f, 1};   // design
@@ -36,6 +33,7 @@ class AccessSettings : public Behaviour {
   void Start() override;
   void Toggle(size_t which);
   void Refresh();
+  void Close();
 };
 
 }  // namespace brontix

@@ -5,6 +5,7 @@
 
 #include "core/FirstScene.h"
 #include "core/GameManager.h"
+#include "core/ReducedMotion.h"
 #include "core/StoredDevice.h"
 #include "interface/Actions.h"
 #include "play/PlayControls.h"
@@ -17,6 +18,8 @@ bool BrontixGame::Configure(const std::vector<std::string>& flags, std::string* 
   auto loaded = Settings::Load(flags, [](const char* name) { return std::getenv(name); }, error);
   if (!loaded) return false;
   settings_ = *loaded;
+  settings_.reducedMotion = ReducedMotion::Asked([](const char* name) { return std::getenv(name); },
+                                                 ReducedMotion::RunGsettings);
   for (const auto& w : settings_.warnings) std::cerr << "brontix: " << w << "\n";
   return true;
 }

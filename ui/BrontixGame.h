@@ -15,7 +15,7 @@ class BrontixGame : public GameDefinition {
   static constexpr const char* kCloseButtons[] = {
       "CloseButton", "CancelButton", "BackButton", "CloseSettingButton", "CloseFriendAddButton",
       "ASBackButton", "ResumeButton", "ExitLevelEditor", "ErrorOkButton", "CloseClassButton",
-      "CloseConfirmButton", "HeatmapClose", "CloseBlockedButton",
+      "CloseConfirmButton", "HeatmapClose", "CloseBlockedButton", "CloseAccessButton",
       // MY TABLES' "No statistics yet!": the whole panel is its button.
       "ErrorPanel",
       // The check's X asks before leaving; STAY closes that question.
@@ -34,6 +34,8 @@ class BrontixGame : public GameDefinition {
   void SetStore(std::shared_ptr<KeptStore> store) { store_ = std::move(store); }
   // The device id that was kept did not read (the browser's device says so itself).
   void SetDeviceLost(bool lost) { deviceLost_ = lost; }
+  // The browser's prefers-reduced-motion.
+  void SetReducedMotion(bool asked) { settings_.reducedMotion = asked; }
 
  private:
   Settings settings_;

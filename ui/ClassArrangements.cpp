@@ -39,14 +39,14 @@ Routine ClassArrangements::Ask() {
                           ? c["fluencyseconds"].get<int>()
                           : -1;
 
-  AccessArrangements a = AccessArrangements::Load(gm->ConfigDir, player);
+  AccessArrangements a = gm->Access();
   a.audio = flag("audio");
   a.nextButton = flag("nextbutton");
   // The class can turn these on; a child's own choice on this device is not taken away.
   a.timeAlert = a.timeAlert || flag("timealert");
   a.largeText = a.largeText || flag("largetext");
   a.keyboardOnly = a.keyboardOnly || flag("keyboardonly");
-  AccessArrangements::Save(gm->ConfigDir, player, a);
+  gm->SetAccess(a);
   if (FactCache* facts = FactCache::Of(e)) {
     const int want = flag("calm") ? 0 : seconds;
     if ((want == 0 || (want >= 2 && want <= 10)) && facts->Book().fluencyMs != want * 1000) facts->SetFluency(want);

@@ -30,6 +30,9 @@ void SettingsScreen::Start() {
   bind("FocusOff", [this] { offFocus(); });
   bind("AdaptiveOn", [this] { onAdaptive(); });
   bind("AdaptiveOff", [this] { offAdaptive(); });
+  bind("AccessButton", [&e] {
+    if (!e.IsSceneLoaded("AccessPage")) e.LoadSceneOnTop("AccessPage");
+  });
   bind("ClassButton", [&e] { e.LoadSceneOnTop("ClassDialog"); });
   bind("BlockedButton", [&e] {
     if (!e.IsSceneLoaded("BlockedDialog")) e.LoadSceneOnTop("BlockedDialog");

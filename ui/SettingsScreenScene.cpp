@@ -8,7 +8,6 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "profiles/SceneKit.h"
-#include "ui/AccessSettings.h"
 #include "ui/FluencySetting.h"
 #include "ui/DeletePlayerButton.h"
 #include "ui/SettingsButton.h"
@@ -72,18 +71,14 @@ void BuildSettingsScreen(Engine& e) {
   // The players this child blocked, each with UNBLOCK.
   MakeButton(e, "BlockedButton", card, "BLOCKED", palette::kGrape, 64)->rect.Place(0.5f, 0, -60, 70, 440, 200);
 
-  // Help in the tables check, each for this player on this device.
-  Object* help = MakeText(e, "AccessLabel", card, "Tables check help", 90, palette::kInk, true);
-  help->rect.Place(0, 1, 100, -1300, 1000, 110);
-  help->Get<Label>()->align = TextAlign::Left;
-  card->Add<AccessSettings>();
-  for (size_t i = 0; i < AccessSettings::kSwitches.size(); ++i) {
-    // Two rows of three, above the class and delete buttons at the foot of the card.
-    const float x = 100.0f + static_cast<float>(i % 3) * 610, y = -1420.0f - static_cast<float>(i / 3) * 150;
-    Object* b = MakeButton(e, AccessSettings::kSwitches[i].object, card, "", palette::kWhite, 56);
-    b->rect.Place(0, 1, x, y, 580, 140);
-    b->FindChild("Caption")->Get<Label>()->wrap = false;
-  }
+  // Everything that helps a child play, on a page of its own.
+  Object* access = MakeText(e, "AccessLabel", card, "Access", 90, palette::kInk, true);
+  access->rect.Place(0, 1, 100, -1320, 1000, 130);
+  access->Get<Label>()->align = TextAlign::Left;
+  Object* note = MakeText(e, "AccessHint", card, "Font, text size, colours, reading aloud, keys and time", 54);
+  note->rect.Place(0, 1, 100, -1450, 1300, 150);
+  note->Get<Label>()->align = TextAlign::Left;
+  MakeButton(e, "AccessButton", card, "ACCESS", palette::kSky, 80)->rect.Place(1, 1, -100, -1320, 480, 220);
 }
 
 }  // namespace brontix

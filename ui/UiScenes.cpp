@@ -23,6 +23,7 @@ void RegisterUiScenes(Engine& engine) {
   engine.RegisterScene("SettingsScreen", BuildSettingsScreen);
   engine.RegisterScene("ClassDialog", BuildClassDialog);
   engine.RegisterScene("BlockedDialog", BuildBlockedDialog);
+  engine.RegisterScene("AccessPage", BuildAccessPage);
   // The play screen cannot reach this folder, so its pause button gets its behaviour here.
   engine.RegisterScene(kGameScene, [](Engine& e) {
     BuildGameScene(e);

@@ -11,5 +11,6 @@ void BuildMainMenu(Engine& e);
 void BuildSettingsScreen(Engine& e);
 void BuildClassDialog(Engine& e);
 void BuildBlockedDialog(Engine& e);
+void BuildAccessPage(Engine& e);
 
 }  // namespace brontix

@@ -18,6 +18,9 @@ namespace brontix {
 
 // clang-format off
 EM_JS(void, js_want_text, (int on), { BrontixPage.wantText(on); });
+EM_JS(int, js_reduced_motion, (), {
+  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
 EM_JS(char*, js_screenshot, (), {
   const s = BrontixPage.screenshot();
   const n = lengthBytesUTF8(s) + 1;
@@ -78,6 +81,7 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   auto device = std::make_unique<WebDevice>(*store, engine_.log());
   game_.SetStore(store);
   game_.SetDeviceLost(device->lost());
+  game_.SetReducedMotion(js_reduced_motion() != 0);
   device_ = device.get();
   engine_.SetHttp(std::make_unique<WebHttpClient>(*device_));
   engine_.SetDevice(std::move(device));

@@ -1,5 +1,5 @@
 // One frame of the busiest play screen: the keypad up, the timer counting down, the score
-// cycle and the top-score box running, a streak banner growing and power-ups drifting away.
+// cycle and the top-score box running, a streak banner and a power-up in their spots.
 #include <benchmark/benchmark.h>
 
 #include "play/LevelTimer.h"
@@ -42,17 +42,22 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
   h.Until([&] { return !problem.D.empty(); }, 200);
   LevelTimer& timer = *h.Find("ProgressContainer")->Get<LevelTimer>();
 
-  // Every second a new banner and a bonus power-up; each power-up lives 4 s, so about four
-  // drift at once, and the score change restarts both score cycles.
-  auto refresh = [&] {
-    problem.Streak = 2;
-    problem.StartRoutine(problem.DoStreak(true));
-    h.random.Ints(PowerUp::Bonus);
-    problem.DoPowerUp();
+  // Every two seconds a new banner and every three a bonus power-up, each a little longer
+  // than it is held, so both are nearly always on show and none piles up waiting; each score
+  // change restarts both score cycles.
+  auto refresh = [&](int frame) {
+    if (frame % 120 == 0) {
+      problem.Streak = 2;
+      problem.StartRoutine(problem.DoStreak(true));
+    }
+    if (frame % 180 == 0) {
+      h.random.Ints(PowerUp::Bonus);
+      problem.DoPowerUp();
+    }
     timer.Reset(false);
   };
   for (int i = 0; i < 300; ++i) {
-    if (i % 60 == 0) refresh();
+    if (i % 60 == 0) refresh(i);
     h.engine.Step();
   }
 
@@ -61,7 +66,7 @@ void BM_BusiestPlayFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (++frame % 60 == 0) {
       state.PauseTiming();
-      refresh();
+      refresh(frame);
       objects = 0;
       for (auto& r : h.engine.roots()) objects += CountObjects(*r);
       state.ResumeTiming();

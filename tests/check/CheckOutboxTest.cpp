@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "core/CheckOutbox.h"
+#include "core/FolderStore.h"
 #include "core/KeptFile.h"
 #include "core/Outbox.h"
 #include "tests/check/CheckFixture.h"
@@ -113,7 +114,9 @@ TEST_F(CheckOutboxTest, AKeptFileIsReplacedWholeOrNotAtAll) {
   EXPECT_FALSE(std::filesystem::exists(dir.path + "/blocked/kept.new"));
 }
 
-TEST_F(CheckOutboxTest, ArrangementsAreKeptPerPlayerAndAllOffLeavesNoLine) {
+// All off is kept too: a player who turned calm motion off keeps it off on a desktop that asks
+// for less motion.
+TEST_F(CheckOutboxTest, ArrangementsAreKeptPerPlayerAndAllOffIsKeptAsAChoice) {
   AccessArrangements a;
   a.audio = a.keyboardOnly = true;
   ASSERT_TRUE(AccessArrangements::Save(dir.path, "AAAA1111", a));
@@ -124,12 +127,45 @@ TEST_F(CheckOutboxTest, ArrangementsAreKeptPerPlayerAndAllOffLeavesNoLine) {
   EXPECT_EQ(AccessArrangements::Load(dir.path, "BBBB2222"), b);
   ASSERT_TRUE(AccessArrangements::Save(dir.path, "AAAA1111", {}));
   EXPECT_EQ(AccessArrangements::Load(dir.path, "AAAA1111"), AccessArrangements{});
-  EXPECT_EQ(KeptFile(dir.path + "/" + AccessArrangements::kFile).Read(), "BBBB2222 000100\n");
+  EXPECT_EQ(KeptFile(dir.path + "/" + AccessArrangements::kFile).Read(), "BBBB2222 000100\nAAAA1111 000000\n");
+  EXPECT_TRUE(AccessArrangements::Find(FolderStore(dir.path), "AAAA1111"));
+  EXPECT_FALSE(AccessArrangements::Find(FolderStore(dir.path), "CCCC3333"));
   // Calm motion is the sixth flag; a line kept before it existed reads with it off.
   EXPECT_TRUE(AccessArrangements::Decode("000001").calmMotion);
   EXPECT_EQ(AccessArrangements::Decode("00010"), b);
   EXPECT_FALSE(AccessArrangements::Save(dir.path, "TWO WORDS", a)) << "a code with a space would break the file";
   EXPECT_FALSE(AccessArrangements::Save("", "AAAA1111", a));
+}
+
+TEST_F(CheckOutboxTest, EveryAccessChoiceSurvivesTheFileAndBadFlagsReadAsTheUsualWay) {
+  auto with = [](auto change) {
+    AccessArrangements a;
+    change(a);
+    return a;
+  };
+  const struct {
+    AccessArrangements a;
+    const char* flags;
+  } cases[] = {
+      {with([](auto& a) { a.highContrast = true; }), "0000001"},
+      {with([](auto& a) { a.switchPlay = true; }), "00000001"},
+      {with([](auto& a) { a.font = AccessFont::OpenDyslexic; }), "000000001"},
+      {with([](auto& a) { a.scanSeconds = 3; }), "0000000002"},
+      {with([](auto& a) { a.scanSeconds = 1; }), "0000000000"},
+      {with([](auto& a) { a.timePercent = 200; }), "00000000012"},
+      {with([](auto& a) { a.timePercent = 150, a.audio = true; }), "10000000011"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.a.Encode(), c.flags);
+    EXPECT_EQ(AccessArrangements::Decode(c.flags), c.a) << c.flags;
+    ASSERT_TRUE(AccessArrangements::Save(dir.path, "PLAYER01", c.a));
+    EXPECT_EQ(AccessArrangements::Load(dir.path, "PLAYER01"), c.a) << c.flags;
+  }
+  // A hand-edited or damaged line: unknown choices fall back, nothing throws.
+  const AccessArrangements odd = AccessArrangements::Decode("00000000x9z");
+  EXPECT_EQ(odd.scanSeconds, 2);
+  EXPECT_EQ(odd.timePercent, 100);
+  EXPECT_EQ(odd.font, AccessFont::Andika);
 }
 
 }  // namespace

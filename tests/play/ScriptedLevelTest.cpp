@@ -168,7 +168,7 @@ TEST_F(ScriptedLevel, StreakBannersQueueRatherThanOverlap) {
   auto look = [&] {
     int now = 0;
     for (auto& c : h.Find("BannerSpot")->children())
-      if (!c->destroyed() && c->name == "StreakBanner") {
+      if (!c->destroyed() && c->activeSelf() && c->name == "StreakBanner") {
         ++now;
         const std::string text = c->Get<Label>()->text;
         if (said.empty() || said.back() != text) said.push_back(text);

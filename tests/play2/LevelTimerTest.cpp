@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/AccessArrangements.h"
+#include "core/KeptStore.h"
 #include "platform/Media.h"
 #include "tests/play2/Play2Fixture.h"
 
@@ -248,6 +249,30 @@ TEST_F(LevelTimerTest, TheTimeAlertHelpTicksTwoSecondsBeforeTheBarRunsOut) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
+
+// More time: 10 s a problem become 900 or 1200 steps, the bar running out only at the last.
+class MoreTimeTest : public Play2Fixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MoreTimeTest, TheBarLastsLongerByTheChosenFactor) {
+  const auto [percent, steps] = GetParam();
+  auto store = std::make_shared<MemoryStore>();
+  h.gm.store = store;
+  h.gm.UserID = "SLOWER01";
+  AccessArrangements a;
+  a.timePercent = percent;
+  ASSERT_TRUE(AccessArrangements::Save(*store, "SLOWER01", a));
+  LoadLevel(MakeLevel(3, 10));
+  StartPlay(7);
+  ASSERT_EQ(timer()->nTicks, steps);
+  h.Frames(steps - timer()->tick - 1);
+  EXPECT_EQ(icons(), 3);
+  EXPECT_GT(barWidth(), 0);
+  h.Frames(1);
+  EXPECT_EQ(icons(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, MoreTimeTest,
+                         ::testing::Values(std::pair{100, 600}, std::pair{150, 900}, std::pair{200, 1200}));
 
 TEST_F(LevelTimerTest, WithoutTheHelpThereIsNoTick) {
   LoadLevel(MakeLevel(3, 10));

@@ -36,7 +36,7 @@ TEST_F(PauseMenuTest, ResumingDuringASlowDownRestoresTheMusicPitch) {
 TEST_F(PauseMenuTest, EveryGameTimeWaitHoldsUntilResumed) {
   LoadLevel(SharedLevel("Stego", 900));
   StartPlay(7);
-  // A streak banner growing, a power-up drifting, then an answer being judged.
+  // A streak banner and a power-up growing, then an answer being judged.
   problem().Streak = 2;
   h.random.Ints(10);  // the streak's roar, drawn before the next problem
   NextProblemWithPowerUp(PowerUp::Bonus, 3);
@@ -55,7 +55,7 @@ TEST_F(PauseMenuTest, EveryGameTimeWaitHoldsUntilResumed) {
     std::vector<std::string> s = {h.Text("ScoreText"), h.Text("TopScoreText"),
                                   h.Text("ProblemText"), std::to_string(barWidth())};
     s.push_back(std::to_string(h.Find("StreakBanner")->transform.scale.x));
-    s.push_back(std::to_string(h.Find("PowerUp")->transform.position.x));
+    s.push_back(std::to_string(h.Find("PowerUp")->transform.scale.x));
     return s;
   };
   auto before = snapshot();

@@ -1,5 +1,6 @@
 // Power-ups and the 2D body that carries them away.
 #include "platform/Body2D.h"
+#include "play/TakeTurns.h"
 #include "tests/play2/Play2Fixture.h"
 
 namespace brontix {
@@ -7,9 +8,10 @@ namespace {
 
 class PowerUpTest : public Play2Fixture {
  protected:
+  // The power-up on show in its spot.
   Object* ThePowerUp() {
-    for (auto& r : h.engine.roots())
-      if (r->name == "PowerUp" && !r->destroyed()) return r.get();
+    for (auto& c : h.Find("PowerUpSpot")->children())
+      if (c->name == "PowerUp" && !c->destroyed() && c->activeSelf()) return c.get();
     return nullptr;
   }
 };
@@ -103,18 +105,30 @@ TEST_F(PowerUpTest, AKindOutsideTheThreeIsRefused) {
   EXPECT_EQ(icons(), 3);
 }
 
-TEST_F(PowerUpTest, AProblemsPowerUpDriftsLeftAndIsRemoved) {
-  LoadLevel(MakeLevel());
+// A problem's power-up grows in its own spot, is held there to be read, and goes; a second one
+// coming meanwhile waits for it, its reward given at once all the same.
+TEST_F(PowerUpTest, AProblemsPowerUpShowsInItsSpotAndTheNextWaitsItsTurn) {
+  LoadLevel(MakeLevel(3));
   NextProblemWithPowerUp(PowerUp::ExtraLife, 7);
   ASSERT_TRUE(h.Press("IntroPanel"));
   ASSERT_TRUE(h.Until([&] { return ThePowerUp() != nullptr; }, 120));
-  Object* p = ThePowerUp();
-  EXPECT_EQ(p->transform.position, (Vec3{2, 2, -9}));
+  Object* first = ThePowerUp();
+  EXPECT_EQ(h.Text("PowerUpText"), "Extra Life!");
   EXPECT_EQ(icons(), 4);
+  EXPECT_FLOAT_EQ(first->transform.scale.x, TakeTurns::kFirstScale);
+  ASSERT_TRUE(h.Until([&] { return first->transform.scale.x == 1.0f; }, 20));
+
+  NextProblemWithPowerUp(PowerUp::Bonus, 3);
+  const int before = h.gm.LevelScore;
+  Type("56");
+  h.Seconds(0.5);
+  EXPECT_GE(h.gm.LevelScore - before, PowerUp::kBonusPoints);
+  EXPECT_EQ(ThePowerUp(), first);  // the second waits, hidden
+  ASSERT_TRUE(h.Until([&] { return ThePowerUp() != first; }, 300));
+  ASSERT_TRUE(h.Until([&] { return ThePowerUp() != nullptr; }, 5));
+  EXPECT_EQ(ThePowerUp()->Get<PowerUp>()->kind, PowerUp::Bonus);
   h.Frames(30);
-  EXPECT_LT(p->transform.position.x, 2);
-  EXPECT_LT(p->transform.position.y, 2);
-  EXPECT_LT(p->Get<Body2D>()->velocity.x, 0);
+  EXPECT_EQ(ThePowerUp()->transform.position, (Vec3{0, 0, 0}));  // in its place, not drifting
   ASSERT_TRUE(h.Until([&] { return ThePowerUp() == nullptr; }, 300));
   EXPECT_EQ(h.random.pendingInts(), 0u);
 }

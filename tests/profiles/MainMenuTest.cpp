@@ -297,6 +297,8 @@ TEST_F(MainMenuTest, TablesCheckHelpIsKeptForEachPlayerOnThisDevice) {
   h.Load("MainMenu");
   ASSERT_TRUE(h.Press("SettingsButton"));
   h.Frames(2);
+  ASSERT_TRUE(h.Press("AccessButton"));
+  h.Frames(2);
   EXPECT_EQ(caption("AccessAudio"), "Read aloud: OFF");
   ASSERT_TRUE(h.Press("AccessAudio"));
   ASSERT_TRUE(h.Press("AccessKeyboardOnly"));
@@ -314,19 +316,27 @@ TEST_F(MainMenuTest, TablesCheckHelpIsKeptForEachPlayerOnThisDevice) {
   }
 
   // Reopened, and after a restart of the game: the file holds it.
+  ASSERT_TRUE(h.Press("CloseAccessButton"));
+  h.Frames(1);
   ASSERT_TRUE(h.Press("CloseSettingButton"));
   h.Frames(1);
   ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(2);
+  ASSERT_TRUE(h.Press("AccessButton"));
   h.Frames(2);
   EXPECT_EQ(caption("AccessAudio"), "Read aloud: ON");
   AccessArrangements kept = AccessArrangements::Load(h.gm.ConfigDir, "ABCDEFGH");
   EXPECT_TRUE(kept.audio && kept.keyboardOnly && !kept.timeAlert && !kept.nextButton && !kept.largeText);
 
   // Another player on the same device has their own.
+  ASSERT_TRUE(h.Press("CloseAccessButton"));
+  h.Frames(1);
   ASSERT_TRUE(h.Press("CloseSettingButton"));
   h.Frames(1);
   h.gm.UserID = "ZYXWVUTS";
   ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(2);
+  ASSERT_TRUE(h.Press("AccessButton"));
   h.Frames(2);
   EXPECT_EQ(caption("AccessAudio"), "Read aloud: OFF");
 }
