@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/VoiceFiles.h"
+
 struct Mix_Chunk;
 
 namespace brontix {
@@ -25,13 +27,16 @@ class SoundSource;
 
 class AudioPlayer {
  public:
-  AudioPlayer(std::string assetRoot, Log* log);
+  // languageRoots: more folders holding voice/<code>/ clips (a build's own).
+  AudioPlayer(std::string assetRoot, Log* log, std::vector<std::string> languageRoots = {});
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
   bool open() const { return open_; }
   void Update(Engine& engine);
+  // The language whose voice clips are played from now on.
+  void SetLanguage(const std::string& code) { files_.SetLanguage(code); }
 
   // Resamples 16-bit interleaved audio of `channels` channels to sound at `pitch` times the
   // pitch (and last 1 / pitch as long).
@@ -46,7 +51,7 @@ class AudioPlayer {
   // Stops the voice and gives back its channel.
   void Release(Voice& v);
 
-  std::string assetRoot_;
+  VoiceFiles files_;
   Log* log_;
   bool open_ = false;
   int frequency_ = 44100;
