@@ -163,8 +163,14 @@ window.BrontixPage = (function () {
   // ---- Text ----
 
   function fontOf(font, bold, px) {
-    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + (fontFamily[font] || fontFamily.andika) + ', sans-serif';
+    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + (fontFamily[font] || fontFamily.andika) +
+        ", 'Noto Naskh Arabic', sans-serif";
   }
+
+  // A text that holds a right-to-left letter is laid out right to left (Urdu): the browser's
+  // bidi keeps its numbers and sums left to right inside it.
+  const rightToLeftLetter = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/;
+  function directionOf(text) { return rightToLeftLetter.test(text) ? 'rtl' : 'ltr'; }
 
   // Lines as SDL_ttf wraps them: at new lines, and at spaces before the box's width.
   function lines(text, wrapPx) {
@@ -227,6 +233,8 @@ window.BrontixPage = (function () {
   function drawText(text, font, bold, px, align, wrap, x, y, w, h, r, g, b, a, caret, caretW) {
     let endX = align === 0 ? x : align === 2 ? x + w : x + w / 2;
     if (text && a > 0 && px >= 2) {
+      ctx.direction = directionOf(text);
+      ctx.textAlign = 'left';  // lines are placed by their measured widths, whichever way they read
       if (!caret) [text, px] = fitText(text, font, bold, px, wrap ? Math.max(1, Math.floor(w)) : 0, w, h);
       ctx.font = fontOf(font, bold, px);
       const ls = lines(text, wrap ? Math.max(1, w) : 0);
@@ -251,6 +259,7 @@ window.BrontixPage = (function () {
         endX = lx + lw;
       });
       ctx.globalAlpha = 1;
+      ctx.direction = 'ltr';
     }
     if (caret) {
       const ch = px * 1.1;
