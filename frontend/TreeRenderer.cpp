@@ -33,13 +33,18 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer, const std::string& assetRoot,
     : renderer_(renderer), pictures_(renderer, assetRoot, log), texts_(renderer, log) {}
 
 void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions) {
+  Draw(frame, w, h, regions, Range{});
+}
+
+void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions,
+                        const Range& range) {
   view_ = CanvasView::Fit(w, h, frame.canvas);
   stretchedMoving_ = false;
   if (pictureSizes_.size() > 4096) pictureSizes_.clear();  // objects come and go
   if (regions) {
-    for (const PixelRect& r : *regions) DrawRegion(frame, r);
+    for (const PixelRect& r : *regions) DrawRegion(frame, r, range);
   } else {
-    DrawRegion(frame, {0, 0, static_cast<float>(w), static_cast<float>(h)});
+    DrawRegion(frame, {0, 0, static_cast<float>(w), static_cast<float>(h)}, range);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   pictures_.EndFrame(regions == nullptr);
@@ -48,18 +53,25 @@ void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<
 
 void TreeRenderer::ApplyClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
 
-void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
+void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range) {
   region_ = Whole(area);
   if (region_.w <= 0 || region_.h <= 0) return;
   ApplyClip(region_);
-  FillRect({area.x, area.y, area.w, area.h}, frame.clear, 1, 0);
+  if (range.under) {
+    SDL_SetTextureBlendMode(range.under, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, range.under, &region_, &region_);
+  } else if (range.from == 0) {
+    FillRect({area.x, area.y, area.w, area.h}, frame.clear, 1, 0);
+  }
   SDL_Rect canvasClip = Whole(view_.Frame());
   if (!SDL_IntersectRect(&canvasClip, &region_, &canvasClip)) canvasClip = {0, 0, 0, 0};
   clips_.assign(1, canvasClip);
   ApplyClip(canvasClip);
   std::uintptr_t owner = 0;
   int slot = 0;
-  for (const DrawCommand& c : frame.commands) {
+  const size_t to = std::min(range.to, frame.commands.size());
+  for (size_t i = 0; i < to; ++i) {
+    const DrawCommand& c = frame.commands[i];
     using Kind = DrawCommand::Kind;
     if (c.kind == Kind::ClipPush) {
       SDL_Rect inner = Whole(view_.ToPixels(c.rect)), both{0, 0, 0, 0};
@@ -77,12 +89,17 @@ void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
       owner = c.owner;
       slot = 0;
     }
+    // Counted whether drawn or not, so that a picture keeps its slot in every region.
+    const int pictureSlot = c.kind == Kind::Picture ? slot++ : 0;
+    if (i < range.from) continue;
     // A backdrop reaches into the window's margins; inside a scroll view it stays clipped.
     const bool beyond = c.beyondCanvas && clips_.size() == 1;
     const SDL_Rect& clip = beyond ? region_ : clips_.back();
     if (clip.w <= 0 || clip.h <= 0) continue;  // clipped away entirely
-    SDL_Rect reach = Whole(view_.ToPixels(FrameChanges::Reach(c)));
-    if (c.kind != Kind::Mosaic && !beyond && !SDL_HasIntersection(&reach, &clip)) continue;
+    if (c.kind != Kind::Mosaic && !(beyond && c.kind == Kind::Rect)) {
+      SDL_Rect reach = Whole(view_.ToPixels(FrameChanges::Reach(c)));
+      if (!SDL_HasIntersection(&reach, &clip)) continue;
+    }
     if (beyond) ApplyClip(region_);
     PixelRect r = view_.ToPixels(c.rect);
     switch (c.kind) {
@@ -91,7 +108,7 @@ void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area) {
         else FillRect(r, c.color, c.opacity, 0);
         break;
       case Kind::RoundedRect: FillRect(r, c.color, c.opacity, c.radius * view_.scale); break;
-      case Kind::Picture: DrawPicture(c, r, slot++); break;
+      case Kind::Picture: DrawPicture(c, r, pictureSlot); break;
       case Kind::Text: DrawText(c, r); break;
       case Kind::Mosaic: DrawMosaic(c); break;
       default: break;

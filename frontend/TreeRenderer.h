@@ -19,6 +19,7 @@
 #include "interface/DrawCommand.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace brontix {
 
@@ -31,6 +32,14 @@ class TreeRenderer : public PictureSizes {
   // Clears the target of w x h pixels and draws the frame. With regions (pixels), only they
   // are cleared and drawn again; the rest of the target stays.
   void Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions = nullptr);
+  // Part of a frame: its commands from `from` up to `to`. With `under`, a picture of the
+  // same size holding the commands before `from` drawn, each region starts as a plain copy of
+  // it rather than cleared (the clips in force at `from` hold all the same).
+  struct Range {
+    size_t from = 0, to = static_cast<size_t>(-1);
+    SDL_Texture* under = nullptr;
+  };
+  void Draw(const DrawFrame& frame, int w, int h, const std::vector<PixelRect>* regions, const Range& range);
   const CanvasView& view() const { return view_; }
   float Aspect(const std::string& name) override { return pictures_.Aspect(name); }
   // The pixel format of the target (an SDL_PixelFormatEnum), for pictures copied straight in.
@@ -51,7 +60,7 @@ class TreeRenderer : public PictureSizes {
                         const PixelRect& r);
 
  private:
-  void DrawRegion(const DrawFrame& frame, const PixelRect& area);
+  void DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range);
   void ApplyClip(const SDL_Rect& r);
   void FillRect(const PixelRect& r, const Color& c, float alpha, float radius);
   // Everything of the target outside the canvas.

@@ -72,7 +72,35 @@ WindowCanvas::~WindowCanvas() { Close(); }
 
 bool WindowCanvas::noFont() const { return tree_ && tree_->texts().noFont(); }
 
+void WindowCanvas::DropBase() {
+  if (base_) SDL_DestroyTexture(base_);
+  base_ = nullptr;
+  baseObjects_ = 0;
+}
+
+bool WindowCanvas::ComposeBase(const DrawFrame& frame, const FrameChanges& changes, size_t objects, int w,
+                               int h) {
+  if (!base_ || baseW_ != w || baseH_ != h) {
+    DropBase();
+    SDL_RendererInfo info;
+    uint32_t format = surface_ ? surface_->format->format : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+    base_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!base_) return false;
+    baseW_ = w;
+    baseH_ = h;
+  }
+  SDL_SetRenderTarget(renderer_, base_);
+  tree_->Draw(frame, w, h, nullptr, {0, changes.FirstCommand(objects), nullptr});
+  baseStretched_ = tree_->stretchedMoving();
+  SDL_SetRenderTarget(renderer_, frame_);
+  baseObjects_ = objects;
+  ++basesComposed_;
+  return true;
+}
+
 void WindowCanvas::Close() {
+  DropBase();
   tree_.reset();  // its textures belong to the renderer
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = nullptr;
@@ -141,18 +169,19 @@ bool WindowCanvas::Draw(const DrawFrame& frame) {
     whole_ = true;
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   }
-  FrameChanges next(frame);
   view_ = CanvasView::Fit(w, h, frame.canvas);
+  FrameChanges next(frame, &view_);
+  FrameChanges::Change change = next.Since(last_);
   // Without a kept frame (no render targets) every change draws the whole window.
   bool whole = whole_ || (!surface_ && !frame_);
   std::vector<PixelRect> regions;
   std::vector<SDL_Rect> rects;
+  long area = static_cast<long>(w) * h;
   if (!whole) {
-    FrameChanges::Change change = next.Since(last_);
     // Once what was moving holds still, one whole drawing puts every picture at its size.
     if (!change.any && !settle_) return false;
     whole = change.all || !change.any;
-    long area = 0;
+    area = 0;
     for (const Rect& r : change.regions) {
       if (whole) break;
       PixelRect p = view_.ToPixels(r);
@@ -168,14 +197,27 @@ bool WindowCanvas::Draw(const DrawFrame& frame) {
       area += static_cast<long>(x1 - x0) * (y1 - y0);
     }
     // Most of the window: one whole draw is as cheap and simpler.
-    if (area * 2 > static_cast<long>(w) * h) whole = true;
+    if (area * 2 > static_cast<long>(w) * h) {
+      whole = true;
+      area = static_cast<long>(w) * h;
+    }
     if (!whole && rects.empty()) {
       last_ = std::move(next);
       return false;
     }
   }
+  // The base holds while all it shows is drawn as before; when what changes starts higher up
+  // than before and stays there, it is composed again up to there. A new screen lets it go.
+  const size_t still = change.unchangedObjects;
+  if (base_ && (baseW_ != w || baseH_ != h || baseObjects_ > still)) DropBase();
+  baseStretched_ = false;
+  if (!base_ && !whole && still > 0 && still == lastUnchanged_) ComposeBase(frame, next, still, w, h);
+  if (change.any) lastUnchanged_ = still;
   if (frame_) SDL_SetRenderTarget(renderer_, frame_);
-  tree_->Draw(frame, w, h, whole ? nullptr : &regions);
+  TreeRenderer::Range top;
+  if (base_) top = {next.FirstCommand(baseObjects_), static_cast<size_t>(-1), base_};
+  tree_->Draw(frame, w, h, whole ? nullptr : &regions, top);
+  const bool stretched = tree_->stretchedMoving() || baseStretched_;
   if (surface_) {
     SDL_RenderFlush(renderer_);
     if (whole) SDL_UpdateWindowSurface(window_);
@@ -189,8 +231,9 @@ bool WindowCanvas::Draw(const DrawFrame& frame) {
   }
   last_ = std::move(next);
   whole_ = false;
-  settle_ = tree_->stretchedMoving() || (settle_ && !whole);
+  settle_ = stretched || (settle_ && !whole);
   ++drawn_;
+  pixels_ += area;
   if (whole) ++wholeDrawn_;
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The window's picture. It keeps the last drawn frame and, given the next draw list, draws only
 // when something visible changed, and then only the regions that changed (most of a still
-// screen, such as the backdrop, panels and keys, is never drawn twice).
+// screen, such as the backdrop, panels and keys, is never drawn twice). What lies under the
+// lowest thing that keeps changing (a moving bar over the scene's art) is kept composed in a
+// picture of its own, so a changed region starts as a plain copy of it.
 //
 // The renderer: the one SDL_RENDER_DRIVER names when it is set; SDL's software renderer
 // straight into the window's memory where the machine has no GPU (a GL stack that rasterises
@@ -46,6 +48,12 @@ class WindowCanvas {
   // Frames drawn so far, and how many of them were drawn whole.
   long framesDrawn() const { return drawn_; }
   long framesWhole() const { return wholeDrawn_; }
+  // Pixels drawn again so far (a whole drawing counts the window), and how many times the
+  // layers under what changes were composed.
+  long long pixelsDrawn() const { return pixels_; }
+  long basesComposed() const { return basesComposed_; }
+  // Whether the layers under what changes are kept composed now.
+  bool holdsBase() const { return base_ != nullptr; }
   // Set once no font at all could be opened: no text can be drawn.
   bool noFont() const;
   // Pixel size of what the window shows.
@@ -56,6 +64,9 @@ class WindowCanvas {
   bool OpenSoftware();
   bool OpenAccelerated();
   void Close();
+  void DropBase();
+  // Composes the frame's first `objects` objects into the kept base.
+  bool ComposeBase(const DrawFrame& frame, const FrameChanges& changes, size_t objects, int w, int h);
 
   SDL_Window* window_;
   std::string assetRoot_;
@@ -71,7 +82,14 @@ class WindowCanvas {
   CanvasView view_;
   bool whole_ = true;
   bool settle_ = false;  // a resized picture was stretched: draw whole once it holds still
-  long drawn_ = 0, wholeDrawn_ = 0;
+  long drawn_ = 0, wholeDrawn_ = 0, basesComposed_ = 0;
+  long long pixels_ = 0;
+  // The kept base: the last frame's first baseObjects_ objects drawn, baseW_ x baseH_.
+  SDL_Texture* base_ = nullptr;
+  int baseW_ = 0, baseH_ = 0;
+  size_t baseObjects_ = 0;
+  size_t lastUnchanged_ = 0;
+  bool baseStretched_ = false;  // objects that held still at the last change
 };
 
 }  // namespace brontix

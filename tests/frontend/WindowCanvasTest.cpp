@@ -11,6 +11,8 @@
 #include "platform/Media.h"
 #include "platform/SpriteShatter.h"
 #include "platform/TextInput.h"
+#include "platform/Button.h"
+#include "play/PlayControls.h"
 #include "tests/frontend/FrontFixture.h"
 
 namespace brontix {
@@ -51,6 +53,41 @@ class WindowCanvasTest : public FrontFixture {
     }
     SDL_FreeSurface(rgb);
     return differ;
+  }
+
+  // The same against a drawing made afresh at the window's size: drawn twice, so that every
+  // picture holding its size is at it, as the window has it once it settles.
+  int DifferFromFreshDrawing() {
+    int w = 0, hh = 0;
+    SDL_GetWindowSize(window, &w, &hh);
+    if (canvas->width() != w || canvas->height() != hh)
+      canvas = std::make_unique<OffscreenCanvas>(w, hh, h.engine.assetRoot, &h.engine.log());
+    Render();
+    return DifferFromWholeDrawing();
+  }
+
+  // Steps the game a frame at a time, drawing each into the window as the game does.
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      h.Frames(1);
+      DrawWindow();
+    }
+  }
+
+  // Types the answer to the problem on show on the keypad, a frame per key.
+  void Answer() {
+    std::optional<std::string> digits;
+    for (int i = 0; i < 300 && !digits; ++i) {
+      Play(1);
+      digits = PlayControls::AnswerFor(h.Text("ProblemText"), false);
+    }
+    ASSERT_TRUE(digits) << h.Text("ProblemText");
+    for (char d : *digits) {
+      Object* key = PlayControls::KeypadKey(h.engine, std::string(1, d));
+      ASSERT_NE(key, nullptr) << d;
+      ASSERT_TRUE(key->Get<Button>()->Press());
+      Play(1);
+    }
   }
 
   SDL_Window* window = nullptr;
@@ -96,6 +133,47 @@ TEST_F(WindowCanvasTest, AChangeRedrawsOnlyItsRegionAndLooksAsAWholeDrawing) {
     whole = win->framesWhole();
     EXPECT_EQ(DifferFromWholeDrawing(), 0) << "change " << i;
   }
+}
+
+TEST_F(WindowCanvasTest, PlayingALevelDrawnOnlyWhereItChangesLooksAsDrawnWhole) {
+  LoadGame();
+  DrawWindow();
+  ASSERT_TRUE(h.Press("IntroPanel"));
+  Play(120);
+  EXPECT_EQ(DifferFromFreshDrawing(), 0) << "the first problem on show";
+  // The countdown bar alone moves: each frame redraws its end, over the kept layers under it.
+  const long long before = win->pixelsDrawn();
+  const long frames = win->framesDrawn();
+  Play(90);
+  EXPECT_TRUE(win->holdsBase());
+  EXPECT_GT(win->framesDrawn(), frames) << "the bar moved";
+  // Redrawn whole each frame the bar would cost some 35,000 pixels a frame; its end, a few hundred.
+  EXPECT_LT(win->pixelsDrawn() - before, 1280LL * 720 / 2) << "in 90 frames of a moving bar";
+  EXPECT_EQ(DifferFromFreshDrawing(), 0) << "the bar moving";
+
+  struct Moment {
+    const char* what;
+    std::function<void()> act;
+    int frames;
+  };
+  const std::vector<Moment> moments = {
+      {"the check mark half way", [&] { Answer(); }, 6},
+      {"the check mark gone", [] {}, 120},
+      {"the pause menu opening", [&] { ASSERT_TRUE(h.Press("PauseButton")); }, 4},
+      {"the pause menu open", [] {}, 60},
+      {"the pause menu closing", [&] { ASSERT_TRUE(h.Press("ResumeButton")); }, 3},
+      {"play again", [] {}, 60},
+      {"a smaller window", [&] { SDL_SetWindowSize(window, 1000, 700); }, 2},
+      {"a wider window", [&] { SDL_SetWindowSize(window, 1400, 600); }, 30},
+      {"the pause menu over the wider window", [&] { ASSERT_TRUE(h.Press("PauseButton")); }, 60},
+      {"leaving for the menus", [&] { ASSERT_TRUE(h.Press("QuitButton")); }, 90},
+  };
+  for (const Moment& m : moments) {
+    m.act();
+    Play(m.frames);
+    EXPECT_EQ(DifferFromFreshDrawing(), 0) << m.what;
+  }
+  EXPECT_FALSE(h.engine.IsSceneLoaded("Game")) << "the level was left";
 }
 
 TEST_F(WindowCanvasTest, ObjectsThatSwapTheirOrderRedrawTheWholeWindow) {
