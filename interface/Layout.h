@@ -22,7 +22,10 @@ class Layout {
   static std::vector<Rect> ChildRects(const Object& p, const Rect& pr);
 
  private:
-  static Rect LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore);
+  static Rect LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore,
+                          bool mirror);
+  // Whether p's children change sides (MirroredRightToLeft in a right-to-left language).
+  static bool Mirrors(const Object* p);
 };
 
 }  // namespace brontix
