@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -66,6 +67,15 @@ AudioPlayer::AudioPlayer(std::string assetRoot, Log* log, std::vector<std::strin
   for (int c = kChannels - 1; c >= 0; --c) freeChannels_.push_back(c);
   open_ = true;
 }
+
+std::unique_ptr<AudioPlayer> AudioPlayer::Silent(Log* log) {
+  std::unique_ptr<AudioPlayer> p(new AudioPlayer());
+  p->log_ = log;
+  p->silent_ = true;
+  return p;
+}
+
+std::vector<std::string> AudioPlayer::TakeHeard() { return std::exchange(heard_, {}); }
 
 AudioPlayer::~AudioPlayer() {
   if (!open_) return;
@@ -171,11 +181,11 @@ void AudioPlayer::Release(Voice& v) {
 }
 
 void AudioPlayer::Update(Engine& engine) {
-  if (!open_) return;
+  if (!open_ && !silent_) return;
   if (UiState::Of(engine).audioPaused != paused_) {
     paused_ = UiState::Of(engine).audioPaused;
-    if (paused_) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (open_ && paused_) Mix_Pause(-1);
+    else if (open_) Mix_Resume(-1);
   }
   for (auto& [s, v] : voices_) v->seen = false;
   for (auto& root : engine.roots()) {
@@ -197,10 +207,18 @@ void AudioPlayer::Update(Engine& engine) {
       v.seen = true;
       if (s->plays > v.playsSeen) {
         v.playsSeen = s->plays;
-        if (!paused_ && !s->clip.empty()) Start(v, *s, 0);
+        if (paused_ || s->clip.empty()) continue;
+        if (silent_) {
+          if (log_) log_->Write("Plays " + s->clip);
+          // Kept for a script that may never ask: the oldest go first.
+          if (heard_.size() >= 1000) heard_.erase(heard_.begin());
+          heard_.push_back(s->clip);
+        } else {
+          Start(v, *s, 0);
+        }
         continue;
       }
-      if (v.channel < 0 || paused_) continue;
+      if (silent_ || v.channel < 0 || paused_) continue;
       if (!s->playing) {
         Mix_HaltChannel(v.channel);
       } else if (!Mix_Playing(v.channel)) {

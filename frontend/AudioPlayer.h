@@ -9,7 +9,8 @@
 // interpolation, which also changes its length, as a pitch shift on a real player does) and
 // kept. A playing clip whose pitch changes goes on from the same place at the new pitch.
 //
-// Without a sound device (or with none wanted) it does nothing, silently.
+// Without a sound device (or with none wanted) it does nothing, silently. Playing nothing on
+// purpose (headless), it still says in the log what it would have played: "Plays voice/times".
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ class AudioPlayer {
  public:
   // languageRoots: more folders holding voice/<code>/ clips (a build's own).
   AudioPlayer(std::string assetRoot, Log* log, std::vector<std::string> languageRoots = {});
+  // Opens no device; every clip started is a log line and kept for heard().
+  static std::unique_ptr<AudioPlayer> Silent(Log* log);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
@@ -37,12 +40,15 @@ class AudioPlayer {
   void Update(Engine& engine);
   // The language whose voice clips are played from now on.
   void SetLanguage(const std::string& code) { files_.SetLanguage(code); }
+  // The clips started since the last call, oldest first (only when silent).
+  std::vector<std::string> TakeHeard();
 
   // Resamples 16-bit interleaved audio of `channels` channels to sound at `pitch` times the
   // pitch (and last 1 / pitch as long).
   static std::vector<int16_t> Resample(const int16_t* samples, size_t frames, int channels, float pitch);
 
  private:
+  AudioPlayer() : files_("", {}, nullptr) {}
   struct Clip;
   struct Voice;
   Clip* ClipFor(const std::string& name);
@@ -57,6 +63,8 @@ class AudioPlayer {
   int frequency_ = 44100;
   int channels_ = 2;
   bool paused_ = false;
+  bool silent_ = false;
+  std::vector<std::string> heard_;
   std::map<std::string, std::unique_ptr<Clip>> clips_;
   std::map<const SoundSource*, std::unique_ptr<Voice>> voices_;
   std::vector<int> freeChannels_;

@@ -148,6 +148,8 @@ void GameApp::Boot() {
   AfterStep();
 }
 
+std::vector<std::string> GameApp::TakeHeard() { return audio_ ? audio_->TakeHeard() : std::vector<std::string>{}; }
+
 void GameApp::SetNetwork(bool on) {
   if (device_) device_->online = on;
 }
@@ -403,7 +405,9 @@ int GameApp::Run() {
   assetRoot_ = AssetRoot(options_.assets);
   engine_.log().Write("Assets from " + assetRoot_);
   if (!options_.headless && !OpenWindow()) options_.realtime = true;
-  if (!options_.headless) audio_ = std::make_unique<AudioPlayer>(assetRoot_, &engine_.log());
+  // Headless, the sounds are only said in the log, for scripts to hear.
+  audio_ = options_.headless ? AudioPlayer::Silent(&engine_.log())
+                             : std::make_unique<AudioPlayer>(assetRoot_, &engine_.log());
   Boot();
   if (script) return runner.Run(*script);
   return RunInteractive();

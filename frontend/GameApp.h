@@ -38,6 +38,7 @@ class GameApp : public ScriptHost {
   void SetNetwork(bool on) override;
   double RealSeconds() override;
   bool QuitRequested() override { return quit_; }
+  std::vector<std::string> TakeHeard() override;
 
   // The folder pictures and sounds come from: --assets, else this source tree's, else ./assets.
   static std::string AssetRoot(const std::string& flag);

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Media.h"
 #include "platform/TextInput.h"
 
 namespace brontix {
@@ -33,6 +34,13 @@ bool Pressable(const Object& o) {
   return b && b->interactable;
 }
 
+// Under a canvas group that lets taps through but keeps the keyboard's keys.
+bool TakesKeys(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (const CanvasGroup* g = p->Get<CanvasGroup>(); g && g->keysOnly) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string LabelTextOf(const Object& o) {
@@ -47,9 +55,9 @@ bool ShowsLabel(const Object& o, const std::string& text) {
   return false;
 }
 
-Object* InputRouter::HitTarget(Vec2 p, const std::vector<ShownItem>& items) {
+Object* InputRouter::HitTarget(Vec2 p, const std::vector<ShownItem>& items, bool byKey) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->takesTaps || it->object->destroyed()) continue;
+    if (it->object->destroyed() || !(it->takesTaps || (byKey && TakesKeys(*it->object)))) continue;
     if (it->clipped && !it->clip.Contains(p)) continue;
     if (IsTapTarget(*it->object) && it->rect.Contains(p)) return it->object;
   }
@@ -62,10 +70,10 @@ Object* InputRouter::Handler(Object* target) {
   return nullptr;
 }
 
-bool InputRouter::Reachable(const Object* o, const std::vector<ShownItem>& items) {
+bool InputRouter::Reachable(const Object* o, const std::vector<ShownItem>& items, bool byKey) {
   if (!o) return false;
   for (const ShownItem& item : items)
-    if (item.object == o) return Handler(HitTarget(item.rect.Center(), items)) == o;
+    if (item.object == o) return Handler(HitTarget(item.rect.Center(), items, byKey)) == o;
   return false;
 }
 
@@ -114,7 +122,29 @@ std::vector<Object*> InputRouter::Focusable(const std::vector<ShownItem>& items,
   return out;
 }
 
+SwitchScan& InputRouter::Scan() {
+  const UiState& ui = UiState::Of(engine_);
+  scan_.on = ui.scanSeconds > 0;
+  if (scan_.on) scan_.stepSeconds = ui.scanSeconds;
+  else scan_.Halt();
+  return scan_;
+}
+
+std::vector<Object*> InputRouter::ScanRing(const std::vector<ShownItem>& items) {
+  return Scan().Ring(engine_.clock().realTime(), items, UiState::CanvasOf(engine_));
+}
+
+void InputRouter::SwitchPress(const std::vector<ShownItem>& items) {
+  ringShown_ = false;
+  Object* chosen = Scan().Press(engine_.clock().realTime(), items, UiState::CanvasOf(engine_));
+  if (!chosen) return;
+  if (chosen->Get<TextInput>()) Focus(chosen);
+  else if (Button* b = chosen->Get<Button>()) b->Press();
+}
+
 void InputRouter::PointerDown(Vec2 p, const std::vector<ShownItem>& items) {
+  // With one switch a tap anywhere is the switch, taken as the finger lifts.
+  if (Scan().on) return;
   ringShown_ = false;
   Object* handler = Handler(HitTarget(p, items));
   down_ = handler ? handler->ref() : Ref<Object>();
@@ -128,6 +158,11 @@ void InputRouter::PointerDown(Vec2 p, const std::vector<ShownItem>& items) {
 }
 
 void InputRouter::PointerUp(Vec2 p, const std::vector<ShownItem>& items) {
+  if (Scan().on) {
+    down_ = Ref<Object>();
+    SwitchPress(items);
+    return;
+  }
   Object* was = down_.get();
   down_ = Ref<Object>();
   if (!was || was->destroyed()) return;
@@ -246,7 +281,7 @@ bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items, 
     Object* best = nullptr;
     size_t bestAt = 0;
     for (Object* t : targets) {
-      if (!t || !Reachable(t, items)) continue;
+      if (!t || !Reachable(t, items, true)) continue;
       for (size_t i = 0; i < items.size(); ++i)
         if (items[i].object == t && (!best || i > bestAt)) {
           best = t;
@@ -259,6 +294,10 @@ bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items, 
 }
 
 bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
+  if (key.key == KeyName::Space && Scan().on) {
+    SwitchPress(items);
+    return true;
+  }
   bool moves = key.key == KeyName::Tab || key.key == KeyName::Left || key.key == KeyName::Right ||
                key.key == KeyName::Up || key.key == KeyName::Down;
   // A ring left on a control that a dialog now covers is gone.
@@ -276,10 +315,14 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
   if (RunActions(key, items, true)) return true;
   if (key.key == KeyName::Enter || key.key == KeyName::Space) {
     if (PressRing(items)) return true;
-    // A screen with one thing to press (the splash) takes Enter without a Tab first.
+    // A screen with one thing to press (the splash) takes Enter without a Tab first; a keypad
+    // hidden for the keyboard is more to press (Enter after typing is no pause).
     if (!ring()) {
       std::vector<Object*> order = Focusable(items, UiState::CanvasOf(engine_));
-      if (order.size() == 1)
+      const bool keysOnly = std::any_of(items.begin(), items.end(), [](const ShownItem& i) {
+        return !i.takesTaps && Pressable(*i.object) && TakesKeys(*i.object);
+      });
+      if (order.size() == 1 && !keysOnly)
         if (Button* b = order.front()->Get<Button>(); b && b->Press()) return true;
     }
   }

@@ -6,15 +6,19 @@
 // press/release handlers or a text input. A button is pressed when the pointer is released
 // over the same control it went down on, as on a phone.
 //
-// Keys reach only what a tap could reach. Tab and Shift+Tab move a focus ring over the
+// Keys reach only what a tap could reach (or would, on a keypad hidden for a child who types). Tab and Shift+Tab move a focus ring over the
 // pressable controls a tap could reach, in reading order (so a dialog keeps the ring inside
 // it); an arrow moves it to the nearest control that way; Enter or Space presses the control
 // in the ring. Other keys run the game's actions (see Actions). A tap hides the ring again.
+//
+// With switch play on (UiState's scanSeconds), Space and a tap anywhere are the switch: see
+// SwitchScan. Other keys go on working as they do.
 #include <string>
 #include <vector>
 
 #include "interface/Actions.h"
 #include "interface/ShownTree.h"
+#include "interface/SwitchScan.h"
 #include "interface/UiState.h"
 #include "platform/Ref.h"
 
@@ -40,13 +44,16 @@ class InputRouter {
   void Unfocus();
   // The control in the focus ring while the ring is on show, or null.
   Object* ring() const;
+  // What the switch's scan has in its ring now (a control, or a row of the keypad), or none.
+  std::vector<Object*> ScanRing(const std::vector<ShownItem>& items);
 
-  // The topmost tap target at the design point, or null.
-  static Object* HitTarget(Vec2 design, const std::vector<ShownItem>& items);
+  // The topmost tap target at the design point, or null; byKey: also what takes only keys.
+  static Object* HitTarget(Vec2 design, const std::vector<ShownItem>& items, bool byKey = false);
   // The control a tap on the target reaches: the target or its nearest handling ancestor.
   static Object* Handler(Object* target);
-  // True when a tap at the middle of the object as drawn would reach it.
-  static bool Reachable(const Object* o, const std::vector<ShownItem>& items);
+  // True when a tap at the middle of the object as drawn would reach it; byKey: the same for a
+  // key, which also reaches controls that take only keys.
+  static bool Reachable(const Object* o, const std::vector<ShownItem>& items, bool byKey = false);
   // The pressable buttons and text inputs a tap could reach all over and that can be seen, in
   // reading order: rows from the top, each from the left; what floats over every screen last.
   static std::vector<Object*> Focusable(const std::vector<ShownItem>& items, Vec2 canvas = UiState::kDesignCanvas);
@@ -59,6 +66,10 @@ class InputRouter {
   static constexpr float kUnseenAlpha = 0.05f;
 
  private:
+  // The switch pressed: starts the scan or chooses what it has in the ring.
+  void SwitchPress(const std::vector<ShownItem>& items);
+  // Follows the player's choice of switch play.
+  SwitchScan& Scan();
   void Focus(Object* o);
   void MoveRing(KeyPress key, const std::vector<ShownItem>& items);
   bool PressRing(const std::vector<ShownItem>& items);
@@ -69,6 +80,7 @@ class InputRouter {
   Ref<Object> focus_;  // the focused text input's object
   Ref<Object> ring_;   // the control in the focus ring
   bool ringShown_ = false;
+  SwitchScan scan_;
 };
 
 // The text of an object's own label, or of the first label under it (shown or not).

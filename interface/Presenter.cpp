@@ -1,5 +1,7 @@
 #include "interface/Presenter.h"
 
+#include <algorithm>
+
 #include "interface/CommandBuilder.h"
 #include "interface/Scrolling.h"
 #include "interface/UiState.h"
@@ -38,18 +40,28 @@ const std::vector<ShownItem>& Presenter::Seen() {
   return Shown(engine_.clock().realTime());
 }
 
-DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes& sizes,
-                              double now) const {
+DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now) {
   DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now);
-  Object* o = input_.ring();
+  // The switch's scan rings a control or a whole row of the keypad.
+  std::vector<Object*> ringed = input_.ScanRing(items);
+  if (ringed.empty())
+    if (Object* o = input_.ring()) ringed = {o};
   // A control a dialog has covered shows no ring through the dialog's shade.
-  if (!o || !InputRouter::Reachable(o, items)) return frame;
+  if (ringed.empty() || !InputRouter::Reachable(ringed.front(), items)) return frame;
   const Vec2 canvas = UiState::CanvasOf(engine_);
+  bool any = false;
+  Rect r;
   for (const ShownItem& item : items) {
-    if (item.object != o) continue;
+    if (std::find(ringed.begin(), ringed.end(), item.object) == ringed.end()) continue;
+    const Rect& a = item.rect;
+    if (!any) r = a;
+    const float x0 = std::min(r.x, a.x), y0 = std::min(r.y, a.y);
+    r = {x0, y0, std::max(r.x + r.w, a.x + a.w) - x0, std::max(r.y + r.h, a.y + a.h) - y0};
+    any = true;
+  }
+  if (any) {
     // A frame of two bands just outside the control: dark, then amber inside it. Where that
     // would fall off the canvas (a control filling the screen) it is drawn just inside.
-    Rect r = item.rect;
     const float reach = kRingWidth * 1.5f;
     if (r.x - reach < 0 || r.y - reach < 0 || r.x + r.w + reach > canvas.x || r.y + r.h + reach > canvas.y) {
       const Rect inside{std::max(r.x, 0.0f), std::max(r.y, 0.0f), std::min(r.x + r.w, canvas.x), std::min(r.y + r.h, canvas.y)};
@@ -64,7 +76,6 @@ DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes&
     };
     band(kRingWidth * 1.5f, kRingWidth * 0.5f, kRingEdge);
     band(kRingWidth, kRingWidth, kRing);
-    break;
   }
   return frame;
 }

@@ -50,7 +50,8 @@ class Presenter {
 
  private:
   const std::vector<ShownItem>& Seen();
-  DrawFrame Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now) const;
+  // Not const: the switch's scan works out its ring as it is drawn.
+  DrawFrame Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now);
 
   Engine& engine_;
   Actions actions_;

@@ -2,6 +2,7 @@
 // What a script needs from the running program: frames, screenshots, the network switch and
 // the real time that until-* commands are timed by.
 #include <string>
+#include <vector>
 
 namespace brontix {
 
@@ -23,6 +24,8 @@ class ScriptHost {
   virtual double RealSeconds() = 0;
   // True when the player asked to quit (the window was closed).
   virtual bool QuitRequested() { return false; }
+  // The clips started since the last call, where sound is only logged (headless); else none.
+  virtual std::vector<std::string> TakeHeard() { return {}; }
 };
 
 }  // namespace brontix

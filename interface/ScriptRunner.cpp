@@ -411,6 +411,13 @@ void ScriptRunner::AddOwnVerbs() {
         }
     return true;
   });
+  // What was played since the last "heard", on one line: "heard: voice/number6 voice/times".
+  AddVerb("heard", Shape::None, [](ScriptRunner& r, const Command&) {
+    r.out() << "heard:";
+    for (const std::string& clip : r.host().TakeHeard()) r.out() << " " << clip;
+    r.out() << std::endl;
+    return true;
+  });
   AddVerb("dump", Shape::None, [](ScriptRunner& r, const Command&) {
     Dump(r.engine(), r.out());
     return true;

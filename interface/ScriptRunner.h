@@ -6,7 +6,7 @@
 //   press NAME | press-label TEXT | hold NAME SECONDS | type NAME TEXT | scroll NAME DY
 //   drag NAME DX | tap-secondary
 //   network on|off | expect NAME TEXT | expect-shown NAME | expect-hidden NAME
-//   expect-scene NAME | screenshot FILE | dump | print TEXT
+//   expect-scene NAME | screenshot FILE | dump | print TEXT | heard
 // and those a game adds with AddVerb (the rules of its play). Every press, type and scroll is
 // followed by one frame, as a real tap would be. A press reaches only a button a tap could
 // reach: it waits a moment for a loading overlay or a toast to go, and refuses a button

@@ -15,6 +15,8 @@ struct UiState {
   // The language shown reads right to left: rows marked so change sides, texts align to the
   // other edge, arrows point the other way.
   bool rightToLeft = false;
+  // Switch play: the scan's seconds a stop (1 to 3); 0 is off.
+  double scanSeconds = 0;
 
   static UiState& Of(Engine& e);
   // The canvas of the engine, the design canvas when nothing set another.

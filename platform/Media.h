@@ -33,6 +33,9 @@ class CanvasGroup : public Copyable<CanvasGroup> {
  public:
   float alpha = 1;
   bool blocksTaps = true;
+  // Taps go through, but the keyboard's keys still reach its controls (a keypad hidden for a
+  // child who types).
+  bool keysOnly = false;
 };
 
 // A skinned part of a model: a picture layer tinted by its material colour.

@@ -33,6 +33,9 @@ void Calculator::Start() {
     e.log().Write("Calculator: no panel or no key template");
     return;
   }
+  if (GameManager* gm = GameManager::Instance(e))
+    if (gm->Access().keyboardOnly)
+      HideForKeyboard(Container->parent() ? *Container->parent() : *Container);
   if (!ProblemRef && !PracticeRef && !CheckRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {
     Object* key = e.Instantiate(*KeyTemplate, Container);
@@ -47,6 +50,14 @@ void Calculator::Start() {
       if (auto* img = key->Get<Image>()) img->color.a = 0;
     Keys.push_back(key->ref());
   }
+}
+
+void Calculator::HideForKeyboard(Object& pad) {
+  auto* group = pad.Get<CanvasGroup>();
+  if (!group) group = pad.Add<CanvasGroup>();
+  group->alpha = 0;
+  group->blocksTaps = false;
+  group->keysOnly = true;
 }
 
 void Calculator::Initialise() {

@@ -37,6 +37,9 @@ class Calculator : public Behaviour {
   Object* Container = nullptr;          // "CalculatorPanel", the object this is on
 
   void Start() override;
+  // For a child who plays with the keyboard only: the keypad is neither drawn, tapped nor in
+  // the focus ring, but the keyboard's digits, Backspace and Enter still reach its keys.
+  static void HideForKeyboard(Object& pad);
   // Lays out and reveals the keypad; only the first call counts.
   void Initialise();
   void FixGrid();

@@ -20,6 +20,7 @@
 #include "play/PowerUp.h"
 #include "play/TakeTurns.h"
 #include "play/Problem.h"
+#include "play/ReadAloud.h"
 #include "play/Roar.h"
 #include "play/Score.h"
 #include "play/SlideUI.h"
@@ -306,6 +307,7 @@ SoundPlayers BuildRoarAndMusic(Engine& e) {
   auto* music = e.Create("GameMusic")->Add<SoundSource>();
   music->clip = "sounds/music";
   music->loop = true;
+  e.Create("ReadAloud")->Add<ReadAloud>();
   return {roars, music};
 }
 

@@ -13,6 +13,7 @@
 #include "interface/ScriptRunner.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -27,9 +28,27 @@ std::vector<std::string> Words(const std::string& s) {
   return w;
 }
 
-bool PressKey(Engine& e, const std::string& text) {
-  Object* key = PlayControls::KeypadKey(e, text);
-  return key && key->Get<Button>()->Press();
+// A finger's press on a keypad key: like `press`, it waits for what covers the key to go and
+// is refused when the key stays covered.
+bool PressKey(ScriptRunner& r, const std::string& text, std::string* why) {
+  for (int i = 0;; ++i) {
+    Object* key = PlayControls::KeypadKey(r.engine(), text);
+    if (!key) {
+      *why = "is not pressable";
+      return false;
+    }
+    std::string cover;
+    if (r.Reachable(*key, &cover)) {
+      if (key->Get<Button>()->Press()) return true;
+      *why = "is not pressable";
+      return false;
+    }
+    if (i == ScriptRunner::kCoverWait || r.host().QuitRequested()) {
+      *why = "could not be reached by a tap: " + cover;
+      return false;
+    }
+    r.host().StepFrame();
+  }
 }
 
 std::vector<Object*> One(Object* o) { return o ? std::vector<Object*>{o} : std::vector<Object*>{}; }
@@ -47,13 +66,13 @@ bool Answer(ScriptRunner& r, const Command& c, bool wrong) {
     r.Frames(1);
     if (!(text = r.Shown("ProblemText"))) return r.Fail(c, "no problem on show");
   }
-  std::string shown = LabelTextOf(*text);
+  std::string shown = LabelTextOf(*text), why;
   // Digits already typed are cleared first.
   std::vector<std::string> w = Words(shown);
   if (w.size() == 5) {
     const std::string& slot = w[4].find('_') != std::string::npos ? w[4] : w[2];
     if (slot.find('_') != std::string::npos && slot.find_first_not_of('_') != std::string::npos) {
-      if (!PressKey(e, "C")) return r.Fail(c, "the delete key is not pressable");
+      if (!PressKey(r, "C", &why)) return r.Fail(c, "the delete key " + why);
       r.Frames(1);
       if (!(text = r.Shown("ProblemText"))) return r.Fail(c, "no problem on show");
       shown = LabelTextOf(*text);
@@ -62,8 +81,8 @@ bool Answer(ScriptRunner& r, const Command& c, bool wrong) {
   auto answer = PlayControls::AnswerFor(shown, wrong);
   if (!answer) return r.Fail(c, "no open problem on show: \"" + shown + "\"");
   for (char d : *answer) {
-    if (!PressKey(e, std::string(1, d)))
-      return r.Fail(c, std::string("keypad key ") + d + " is not pressable (problem \"" + shown + "\")");
+    if (!PressKey(r, std::string(1, d), &why))
+      return r.Fail(c, std::string("keypad key ") + d + " " + why + " (problem \"" + shown + "\")");
     r.Frames(1);
   }
   return true;
@@ -83,7 +102,6 @@ std::optional<std::string> CheckAnswerFor(const std::string& text, bool wrong) {
 
 // The tables check: the digits, then the go key.
 bool AnswerCheck(ScriptRunner& r, const Command& c, bool wrong) {
-  Engine& e = r.engine();
   Object* text = r.Shown("ProblemText");
   // Between questions the pause is on show: wait (up to 5 s of frames) for the next one.
   for (int i = 0; i < 300 && !(text && CheckAnswerFor(LabelTextOf(*text), wrong)); ++i) {
@@ -95,13 +113,14 @@ bool AnswerCheck(ScriptRunner& r, const Command& c, bool wrong) {
   auto answer = CheckAnswerFor(shown, wrong);
   if (!answer) return r.Fail(c, "no check question on show: \"" + shown + "\"");
   Object* box = r.Shown("CheckAnswer");
+  std::string why;
   if (box && !LabelTextOf(*box).empty()) {
-    if (!PressKey(e, "C")) return r.Fail(c, "the delete key is not pressable");
+    if (!PressKey(r, "C", &why)) return r.Fail(c, "the delete key " + why);
     r.Frames(1);
   }
   for (char d : *answer + "G") {
     const std::string key = d == 'G' ? "GO" : std::string(1, d);
-    if (!PressKey(e, key)) return r.Fail(c, "keypad key " + key + " is not pressable (question \"" + shown + "\")");
+    if (!PressKey(r, key, &why)) return r.Fail(c, "keypad key " + key + " " + why + " (question \"" + shown + "\")");
     r.Frames(1);
   }
   return true;
@@ -156,6 +175,31 @@ void PlayControls::AddScriptVerbs(ScriptRunner& runner) {
     return true;
   });
 
+  // Until a question waits for its answer (the one just answered has gone).
+  runner.AddVerb("until-asked", ScriptRunner::Shape::Seconds, [](ScriptRunner& r, const Command& c) {
+    auto asked = [&r] {
+      Object* text = r.Shown("ProblemText");
+      if (!text) return false;
+      const std::string shown = LabelTextOf(*text);
+      return r.engine().IsSceneLoaded("TablesCheck") ? CheckAnswerFor(shown, false).has_value()
+                                                      : AnswerFor(shown, false).has_value();
+    };
+    if (r.Until(asked, *ScriptRunner::Number(c.args[0]))) return true;
+    return r.Fail(c, "no question asked in " + c.args[0] + " s");
+  });
+  // Until something is read aloud, and then until all of it has been said.
+  runner.AddVerb("until-said", ScriptRunner::Shape::Seconds, [](ScriptRunner& r, const Command& c) {
+    Engine& e = r.engine();
+    auto speaking = [&e] {
+      auto* voice = e.FindComponent<ReadAloud>();
+      return voice && voice->speaking();
+    };
+    const double seconds = *ScriptRunner::Number(c.args[0]);
+    if (!r.Until(speaking, seconds)) return r.Fail(c, "nothing read aloud in " + c.args[0] + " s");
+    if (!r.Until([&] { return !speaking(); }, seconds))
+      return r.Fail(c, "still reading aloud after " + c.args[0] + " s");
+    return true;
+  });
   runner.AddVerb("solve", ScriptRunner::Shape::Word,
                  [](ScriptRunner& r, const Command& c) { return Answer(r, c, !c.args.empty()); }, "wrong");
   // Extra lives come at random, so how many wrong answers end a level is not known

@@ -1,7 +1,9 @@
 #pragma once
 // The play screen's keys and script verbs: the keypad's digits and delete key and the pause
 // button as actions; `solve`, `solve wrong` and `solve-wrong-until NAME SECONDS`, which type
-// the right (or a wrong) answer to the problem on show on the keypad.
+// the right (or a wrong) answer to the problem on show on the keypad; `until-asked SECONDS`,
+// which waits for a question to answer; `until-said SECONDS`, which waits for something to be
+// read aloud and then for it all to be said.
 #include <optional>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "core/facts/FactBook.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -36,6 +37,11 @@ void PracticeProblem::Ask(const facts::PlannedQuestion& q) {
   open_ = true;
   if (Label* l = Text()) l->color = ProblemColor;
   Draw();
+  if (auto* voice = engine().FindComponent<ReadAloud>()) {
+    using F = ReadAloud::Form;
+    voice->SayQuestion(q.form == QForm::Missing ? F::Missing : q.form == QForm::Division ? F::Division : F::Product,
+                       A, B);
+  }
 }
 
 void PracticeProblem::Draw() {
@@ -86,6 +92,7 @@ void PracticeProblem::Validate() {
   const bool right = value == C;
   if (right)
     if (Label* l = Text()) l->color = CorrectColor;
+  if (auto* voice = engine().FindComponent<ReadAloud>()) voice->SayResult(right, C);
   if (onJudged) onJudged(right, ms);
 }
 

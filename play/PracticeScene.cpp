@@ -9,6 +9,7 @@
 #include "play/GameScene.h"
 #include "play/Practice.h"
 #include "play/PracticeProblem.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -108,6 +109,7 @@ void BuildPracticeScene(Engine& e) {
     keypad->PracticeRef = problem->owner().GetRef<PracticeProblem>();
   BuildSide(e);
   BuildSummary(e);
+  e.Create("ReadAloud")->Add<ReadAloud>();
   e.Create("PracticeMode")->Add<Practice>();
 }
 

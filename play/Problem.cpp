@@ -10,6 +10,7 @@
 #include "play/LevelTimer.h"
 #include "play/Lives.h"
 #include "play/PowerUp.h"
+#include "play/ReadAloud.h"
 #include "play/Roar.h"
 #include "play/Score.h"
 #include "play/TakeTurns.h"
@@ -66,6 +67,11 @@ void Problem::InitialiseProblem() {
     case 2: ProbType = 2; MissingNumbers(); break;
     case 3: ProbType = 3; DivisionFacts(); break;
     default: e.log().Write("Problem: unknown problem kind " + std::to_string(kind)); break;
+  }
+  if (D.empty()) return;
+  if (auto* voice = e.FindComponent<ReadAloud>()) {
+    using F = ReadAloud::Form;
+    voice->SayQuestion(ProbType == 2 ? F::Missing : ProbType == 3 ? F::Division : F::Product, A, B);
   }
 }
 
@@ -270,6 +276,8 @@ Routine Problem::Feedback(bool right) {
       if (Object* o = shown.get()) o->engine().Destroy(o);
     }, FeedbackLifetime);
   }
+
+  if (auto* voice = e.FindComponent<ReadAloud>()) voice->SayResult(right, C);
 
   auto [m, t] = Fact();
   if (gm) gm->UpdatePerformance(Correct, static_cast<float>(QTime), m, t);

@@ -15,6 +15,7 @@
 #include "play/CalcKey.h"
 #include "play/Calculator.h"
 #include "play/CheckResults.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -77,12 +78,8 @@ void TablesCheck::Start() {
 
 void TablesCheck::ApplyLook() {
   Engine& e = engine();
-  // The keypad stays in place, unseen, so the keyboard's digits still reach its keys.
   if (access.keyboardOnly)
-    if (Object* pad = e.Find("CalculatorCavvas")) {
-      auto* group = pad->Get<CanvasGroup>();
-      (group ? group : pad->Add<CanvasGroup>())->alpha = 0;
-    }
+    if (Object* pad = e.Find("CalculatorCavvas")) Calculator::HideForKeyboard(*pad);
   // The check's own arrangement is large text in high contrast: either setting gives both.
   if (!access.largeText && !access.highContrast) return;
   const Color ink{1, 0.92f, 0.2f, 1};
@@ -172,23 +169,16 @@ void TablesCheck::Ask() {
   SetText(e, "ProblemText", QuestionText(Current()));
   SetText(e, "CheckAnswer", "");
   ShowCountdown();
-  if (access.audio) {
-    speaking_.Stop();
-    speaking_ = StartRoutine(Speak(Current()));
+  if (ReadAloud* voice = Voice()) {
+    // The check's own arrangements decide, whatever the player chose for play.
+    voice->on = access.audio;
+    voice->SayQuestion(ReadAloud::Form::Product, Current().n1, Current().n2);
   }
 }
 
-Routine TablesCheck::Speak(CheckQuestion q) {
+ReadAloud* TablesCheck::Voice() {
   Object* o = engine().Find("CheckVoice");
-  auto* voice = o ? o->Get<SoundSource>() : nullptr;
-  if (!voice) co_return;
-  const std::array<std::string, 3> words{NumberClipPrefix + std::to_string(q.n1), TimesClip,
-                                         NumberClipPrefix + std::to_string(q.n2)};
-  for (const std::string& clip : words) {
-    voice->clip = clip;
-    voice->Play();
-    co_await WaitSeconds(SpokenWordSeconds);
-  }
+  return o ? o->Get<ReadAloud>() : nullptr;
 }
 
 void TablesCheck::AcceptKeyPress(int digit) {
@@ -208,7 +198,8 @@ void TablesCheck::Go() {
 }
 
 void TablesCheck::Submit() {
-  speaking_.Stop();
+  // No feedback in the check: the question just stops being read.
+  if (ReadAloud* voice = Voice()) voice->Quiet();
   if (!practising) answers.push_back({Current().n1, Current().n2, typed, Millis(frames)});
   ++index;
   if (practising && index >= TablesCheckForm::kPractice) {

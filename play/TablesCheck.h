@@ -13,6 +13,8 @@
 
 namespace brontix {
 
+class ReadAloud;
+
 class TablesCheck : public Behaviour {
  public:
   enum class Phase { Keypad, Asking, Pause, Ready, Done };
@@ -21,9 +23,6 @@ class TablesCheck : public Behaviour {
 
   // ---- Design ----
   std::string TickClip = "sounds/tick";
-  std::string TimesClip = "voice/times";
-  std::string NumberClipPrefix = "voice/number";  // + 2..12
-  double SpokenWordSeconds = 0.7;
 
   // ---- State ----
   TablesCheckForm form;
@@ -65,8 +64,8 @@ class TablesCheck : public Behaviour {
   void ShowCountdown();
   void ApplyKeyLook();
   Routine RevealGoKey();
-  Routine Speak(CheckQuestion q);
-  RoutineHandle speaking_;
+  // Reads each question aloud when the child has that arrangement.
+  ReadAloud* Voice();
 };
 
 }  // namespace brontix

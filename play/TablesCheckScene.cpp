@@ -10,6 +10,7 @@
 #include "play/Calculator.h"
 #include "play/CheckResults.h"
 #include "play/GameScene.h"
+#include "play/ReadAloud.h"
 #include "play/TablesCheck.h"
 
 namespace brontix {
@@ -159,7 +160,7 @@ void BuildTablesCheckScene(Engine& e) {
   BuildReady(e);
   BuildResults(e);
   e.Create("CheckTick")->Add<SoundSource>();
-  e.Create("CheckVoice")->Add<SoundSource>();
+  e.Create("CheckVoice")->Add<SoundSource>()->owner().Add<ReadAloud>();
   auto* check = e.Create("TablesCheck")->Add<TablesCheck>();
   keypad->Get<Calculator>()->CheckRef = check->owner().GetRef<TablesCheck>();
 }

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "ui/GameScenes.h"
 
 namespace brontix {
 
@@ -82,6 +83,7 @@ void AccessSettings::Toggle(size_t which) {
   GameManager* gm = GameManager::Instance(engine());
   if (gm && !gm->SetAccess(current))
     engine().log().Write("AccessSettings: not kept on this device; they last for this run only");
+  ApplySwitchPlay(engine());
   Refresh();
 }
 

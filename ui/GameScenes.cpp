@@ -1,6 +1,8 @@
 #include "ui/GameScenes.h"
 
 #include "core/CoreScenes.h"
+#include "core/GameManager.h"
+#include "interface/UiState.h"
 #include "core/FirstScene.h"
 #include "levels/LevelScenes.h"
 #include "play/LevelUpScene.h"
@@ -41,7 +43,15 @@ void RegisterGameScenes(Engine& engine) {
     AddClickSounds(e, scene);
     AddToastSpot(e, scene);
     AddKitBehaviours(e, scene);
+    ApplySwitchPlay(e);
   };
+}
+
+void ApplySwitchPlay(Engine& engine) {
+  GameManager* gm = GameManager::Instance(engine);
+  if (!gm) return;
+  const AccessArrangements& a = gm->Access();
+  UiState::Of(engine).scanSeconds = a.switchPlay ? a.scanSeconds : 0;
 }
 
 void AddClickSounds(Engine& engine, const std::string& scene) {

@@ -1,129 +1,235 @@
-"""Measures the web version and the desktop game side by side; see run.sh."""
+"""The browser version playing a level in headless Chromium against the real server; see run.sh.
+
+measure.py SERVER SITE [--reach]
+  --reach: only as far as a little play, no figures.
+"""
 import os
-import subprocess
+import re
 import sys
-import tarfile
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
 import brontix_web as bw  # noqa: E402
 
-SERVER, GAME, SITE, BIN = (os.path.abspath(a) for a in sys.argv[1:5])
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-TO_PLAY = open(os.path.join(ROOT, "tests", "web", "offline-play.script")).read().replace("screenshot play.png\n", "")
-SECONDS = 10
+TICK = os.sysconf("SC_CLK_TCK")
+REST = float(os.environ.get("REST_SECONDS", 20))
+PLAY = float(os.environ.get("PLAY_SECONDS", 20))
+READBACK = float(os.environ.get("READBACK_SECONDS", 8))
+
+# A new player, then the first official level, with its countdown bar; `solve` answers on the keypad.
+TO_PLAY = """until-scene SplashScreen 60
+press SplashScreen
+until-shown OverlayNewButton 30
+press OverlayNewButton
+until-scene CreateProfile 30
+press Blue
+press ContinueButton
+type NameText Sam
+press 2
+press ContinueButton
+press ContinueButton
+until-shown GoButton 30
+press GoButton
+until-scene MainMenu 30
+until-shown AddSchoolPanel 30
+press ASBackButton
+until-shown LevelsButton 30
+press LevelsButton
+until-scene Levels 30
+until-shown OfficialLevelRow 30
+press OfficialLevelRow
+until-shown OfficialLevelModal 30
+press PlayButton
+until-scene Game 30
+until-shown IntroPanel 30
+press IntroPanel
+until-shown ProblemText 30
+solve
+expect-shown ProgressBar
+"""
 
 
-def desktop_download():
-    """The desktop game and its assets as one gzipped tarball."""
-    with tempfile.NamedTemporaryFile(suffix=".tar.gz") as f:
-        with tarfile.open(f.name, "w:gz") as t:
-            t.add(GAME, "brontix")
-            t.add(os.path.join(ROOT, "assets"), "assets")
-        return os.path.getsize(f.name)
+def playing(seconds):
+    """An answer every 1.5 s for about `seconds`, still on the level at the end."""
+    return "wait 1.5\nsolve\n" * max(1, int(seconds / 1.5)) + "expect-scene Game\n"
+
+
+class NoPlay(Exception):
+    pass
+
+
+# ---- Chromium's processes, from /proc ----
+
+def tree(pid):
+    kids = {}
+    for d in os.listdir("/proc"):
+        if d.isdigit():
+            try:
+                with open("/proc/%s/stat" % d) as f:
+                    kids.setdefault(int(f.read().rsplit(")", 1)[1].split()[1]), []).append(int(d))
+            except (OSError, ValueError, IndexError):
+                pass
+    out = [pid]
+    for p in out:
+        out.extend(kids.get(p, []))
+    return out
+
+
+def arguments(pid):
+    """Chromium's children write all their arguments into one, so they are split again here."""
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read().replace(b"\0", b" ").split()
+    except OSError:
+        return []
 
 
 def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def desktop_play(tmp):
-    """Start to first frame, and frames a second and CPU over SECONDS of the play screen, of
-    the desktop game in a window (Xvfb), paced as a player sees it."""
-    first = os.path.join(tmp, "first.script")
-    with open(first, "w") as f:
-        f.write("frames 1\n")
-    t = time.perf_counter()
-    subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1366x1024x24", GAME, "--offline", "--seed", "5",
-                    "--script", first, "--window", "1366x1024"], check=True, capture_output=True, cwd=tmp)
-    start = time.perf_counter() - t
-    marks = os.path.join(tmp, "marks")
-    script = os.path.join(tmp, "play.script")
-    with open(script, "w") as f:
-        f.write(TO_PLAY + "screenshot %s/a.png\nframes %d\nscreenshot %s/b.png\n" % (marks, 60 * SECONDS, marks))
-    os.makedirs(marks)
-    p = subprocess.Popen(["xvfb-run", "-a", "-s", "-screen 0 1366x1024x24", GAME, "--seed", "5", "--realtime",
-                          "--script", script, "--window", "1366x1024"], cwd=tmp,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # The game is the xvfb-run script's child; find it, then sample it at the two screenshots.
-    game = None
-    a = b = None
-    while p.poll() is None:
-        if game is None:
-            out = subprocess.run(["pgrep", "-P", str(p.pid)], capture_output=True, text=True).stdout.split()
-            for kid in out:
-                sub = subprocess.run(["pgrep", "-P", kid], capture_output=True, text=True).stdout.split()
-                for pid in [kid] + sub:
-                    with open("/proc/%s/comm" % pid) as f:
-                        if f.read().strip() == "brontix":
-                            game = int(pid)
-        if game and a is None and os.path.exists(os.path.join(marks, "a.png")):
-            a = (time.perf_counter(), cpu_seconds(game))
-        if game and b is None and os.path.exists(os.path.join(marks, "b.png")):
-            try:
-                b = (time.perf_counter(), cpu_seconds(game))
-            except OSError:
-                pass
-        time.sleep(0.01)
-    if not (a and b):
-        return start, None, None
-    wall = b[0] - a[0]
-    return start, 60 * SECONDS / wall, 100 * (b[1] - a[1]) / wall
-
-
-def web(server):
-    d = bw.browser(1366, 1024)
     try:
-        d.execute_cdp_cmd("Network.enable", {})
-        d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        bw.open_game(d, server.url + "/?seed=5")
-        deadline = time.monotonic() + 30
-        while not d.execute_script("return !!window.brontixFirstFrame"):
-            if time.monotonic() > deadline:
-                raise RuntimeError("no frame drawn")
-            time.sleep(0.01)
-        first = d.execute_script("return window.brontixFirstFrame")
-        code, out = bw.run_script(d, TO_PLAY)
-        if code != 0:
-            raise RuntimeError(out)
-        size = d.execute_script(
-            "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
-            ".reduce((s, e) => s + (e.transferSize || 0), 0)")
-        d.execute_cdp_cmd("Performance.enable", {})
+        with open("/proc/%d/stat" % pid) as f:
+            v = f.read().rsplit(")", 1)[1].split()
+        return sum(int(x) for x in v[11:15]) / TICK
+    except OSError:
+        return None
 
-        def sample():
-            m = {x["name"]: x["value"] for x in d.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]}
-            return (time.perf_counter(), m["TaskDuration"], d.execute_script("return window.brontixFrames"),
-                    d.execute_script("return BrontixPage.frames()"))
-        a = sample()
-        time.sleep(SECONDS)
-        b = sample()
+
+def status_mib(pid, field):
+    try:
+        with open("/proc/%d/status" % pid) as f:
+            return int(re.search(field + r":\s+(\d+)", f.read()).group(1)) / 1024
+    except (OSError, AttributeError):
+        return 0
+
+
+class Chromium:
+    """The browser's processes: the page's renderers (--type=renderer, but not the browser's own
+    web UI or an extension's) and all of them."""
+
+    def __init__(self, driver):
+        self.root = driver.service.process.pid  # chromedriver, whose child is the browser
+
+    def all(self):
+        return [p for p in tree(self.root)[1:]]
+
+    def renderers(self):
+        return [p for p in self.all() for a in [arguments(p)]
+                if b"--type=renderer" in a and b"--top-chrome-webui" not in a and b"--extension-process" not in a]
+
+    def sample(self):
+        return time.monotonic(), {p: cpu_seconds(p) for p in self.all()}, set(self.renderers())
+
+    @staticmethod
+    def busy(a, b):
+        """(renderer, all of Chromium) as % of one core between two samples."""
         wall = b[0] - a[0]
-        return size, first, (b[2] - a[2]) / wall, (b[3] - a[3]) / wall, 100 * (b[1] - a[1]) / wall
-    finally:
-        bw.close_browser(d)
+        delta = {p: c - a[1].get(p, 0) for p, c in b[1].items() if c is not None}
+        rend = sum(v for p, v in delta.items() if p in b[2])
+        return 100 * rend / wall, 100 * sum(delta.values()) / wall
+
+
+# Reads the canvas back on every animation frame: how many frames changed what it shows, and
+# how much of it. Apart from the game's own counters, so it sees what the page really shows.
+READ_BACK = """
+const c = document.querySelector('canvas');
+const ctx = c.getContext('2d', {willReadFrequently: true});
+const r = window.brontixReadBack = {frames: 0, changed: 0, pixels: 0, area: 0, last: null, on: true};
+const step = function () {
+  if (!r.on) return;
+  const now = new Uint32Array(ctx.getImageData(0, 0, c.width, c.height).data.buffer);
+  if (r.last && r.last.length === now.length) {
+    let n = 0;
+    for (let i = 0; i < now.length; i++) if (now[i] !== r.last[i]) n++;
+    r.frames++;
+    if (n) { r.changed++; r.pixels += n; }
+    r.area = now.length;
+  }
+  r.last = now;
+  requestAnimationFrame(step);
+};
+requestAnimationFrame(step);
+"""
+
+
+def counters(d):
+    return d.execute_script("return [window.brontixFrames, BrontixPage.frames()]")
 
 
 def main():
-    server = bw.Server(SERVER, SITE)
-    tmp = tempfile.mkdtemp(prefix="brontix-bench-")
+    server_bin, site = sys.argv[1:3]
+    reach = "--reach" in sys.argv[3:]
+    server = bw.Server(server_bin, site)
+    d = bw.browser(1280, 720)
     try:
-        size, first, fps, painted, cpu = web(server)
-        dsize = desktop_download()
-        dstart, dfps, dcpu = desktop_play(tmp)
+        chromium = Chromium(d)
+        bw.open_game(d, server.url + "/?seed=5")
+        deadline = time.monotonic() + 60
+        while not d.execute_script("return !!window.brontixFirstFrame"):
+            if time.monotonic() > deadline:
+                raise NoPlay("no frame drawn; the console:\n" + bw.console(d))
+            time.sleep(0.05)
+        first = d.execute_script("return window.brontixFirstFrame")
+        if not chromium.renderers():
+            raise NoPlay("no renderer process (--type=renderer) under chromedriver")
+
+        rest = None
+        if not reach:
+            a = chromium.sample()
+            time.sleep(REST)
+            rest = Chromium.busy(a, chromium.sample())
+            rest_rss = sum(status_mib(p, "VmRSS") for p in chromium.renderers())
+
+        code, out = bw.run_script(d, TO_PLAY)
+        if code != 0:
+            raise NoPlay("the script never reached the level:\n" + out + "\nthe console:\n" + bw.console(d))
+
+        seconds = 3 if reach else PLAY
+        f0, a = counters(d), chromium.sample()
+        code, out = bw.run_script(d, playing(seconds))
+        b, f1 = chromium.sample(), counters(d)
+        if code != 0:
+            raise NoPlay("the level did not go on:\n" + out)
+        play = Chromium.busy(a, b)
+        print("Brontix in the browser reached play", flush=True)
+        if reach:
+            return 0
+        rss = sum(status_mib(p, "VmRSS") for p in chromium.renderers())
+        peak = sum(status_mib(p, "VmHWM") for p in chromium.renderers())
+        drawn = (f1[1] - f0[1]) / max(1, f1[0] - f0[0])
+
+        # Apart, as reading the canvas back costs time of its own.
+        d.execute_script(READ_BACK)
+        code, out = bw.run_script(d, playing(READBACK))
+        rb = d.execute_script("const r = window.brontixReadBack; r.on = false;"
+                              "return [r.frames, r.changed, r.pixels, r.area];")
+        if code != 0:
+            raise NoPlay("the level did not go on while the canvas was read:\n" + out)
+        size = d.execute_script(
+            "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
+            ".reduce((s, e) => s + (e.transferSize || 0), 0)")
+    except NoPlay as e:
+        print("bench: did not reach play: %s" % e, file=sys.stderr)
+        return 1
     finally:
+        bw.close_browser(d)
         server.close()
-    fmt = lambda v, f: "n/a" if v is None else f % v
-    print("%-42s %14s %14s" % ("", "web", "desktop"))
-    print("%-42s %14s %14s" % ("download, compressed as served (kB)", fmt(size / 1024, "%.0f"), fmt(dsize / 1024, "%.0f")))
-    print("%-42s %14s %14s" % ("navigation / start to first frame (ms)", fmt(first, "%.0f"), fmt(dstart * 1000, "%.0f")))
-    print("%-42s %14s %14s" % ("frames a second, play screen", fmt(fps, "%.1f"), fmt(dfps, "%.1f")))
-    print("%-42s %14s %14s" % ("  of which drawn (the rest unchanged)", fmt(painted, "%.1f"), fmt(dfps, "%.1f")))
-    print("%-42s %14s %14s" % ("CPU of one core, play screen (%)", fmt(cpu, "%.1f"), fmt(dcpu, "%.1f")))
-    print("(web: headless Chromium, software drawing, page main thread only; desktop: a window under Xvfb)")
+
+    rows = [
+        ("download, as served (kB)", "%.0f" % (size / 1024)),
+        ("navigation to first drawn frame (ms)", "%.0f" % first),
+        ("renderer CPU at rest, first screen (% of a core)", "%.1f" % rest[0]),
+        ("renderer CPU in play (% of a core)", "%.1f" % play[0]),
+        ("all of Chromium at rest / in play (% of a core)", "%.1f / %.1f" % (rest[1], play[1])),
+        ("renderer memory at rest / after play, RSS (MiB)", "%.0f / %.0f" % (rest_rss, rss)),
+        ("renderer peak memory (MiB)", "%.0f" % peak),
+        ("frames the page drew, of animation frames (its counter)", "%.0f%%" % (100 * drawn)),
+        ("frames whose canvas changed (read back)", "%.0f%% of %d" % (100 * rb[1] / max(1, rb[0]), rb[0])),
+        ("canvas pixels changed in a changed frame", "%.1f%%" % (100 * rb[2] / max(1, rb[1] * rb[3]))),
+    ]
+    print("The browser version in headless Chromium at 1280x720, playing the first official level (%g s)" % PLAY)
+    for name, value in rows:
+        print("%-58s %14s" % (name, value))
+    print("renderer: the processes with --type=renderer; CPU and memory from /proc")
+    return 0
 
 
-main()
+sys.exit(main())

@@ -1,15 +1,29 @@
-// Watches the X server for a benchmark:
-//   window_probe first-frame TITLE SECONDS   waits until a window titled TITLE shows a drawn
-//                                           frame (more than one colour) and prints the
-//                                           monotonic clock then, in seconds
-//   window_probe list                        prints the titles of the shown windows
+// Watches the screen of the X server in $DISPLAY for a benchmark, as a player's eyes would:
+// Each game has an X server of its own, so the screen is the game's.
+//   window_probe first-frame SECONDS         waits until the screen shows a drawn frame (more
+//                                           than one colour)
+//   window_probe shot FILE                   writes the whole screen as a PPM picture
+//   window_probe until-differs FILE SHARE SECONDS
+//                                           waits until at least SHARE (0..1) of the screen's
+//                                           pixels differ from the PPM picture FILE
+//   window_probe until-colour X Y W H RRGGBB TOLERANCE SHARE SECONDS
+//                                           waits until at least SHARE of the box's pixels
+//                                           are within TOLERANCE (per channel) of the colour
+//   window_probe until-still SHARE SECONDS   waits until two grabs a tenth of a second apart
+//                                           differ in less than SHARE of the pixels
+// The waits print the monotonic clock when they hold, and fail (exit 1, a line on stderr)
+// when SECONDS go by first.
 #include <X11/Xlib.h>
 
 #include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,59 +31,135 @@
 
 namespace {
 
+using brontix::test::XWindow;
+
 double Monotonic() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-bool Drawn(const brontix::test::XWindow::Pixels& p) {
+bool Drawn(const XWindow::Pixels& p) {
   for (uint32_t c : p.rgb)
     if (c != p.rgb.front()) return true;
   return false;
 }
 
+unsigned long Root() {
+  static Display* d = XOpenDisplay(nullptr);
+  return DefaultRootWindow(d);
+}
+
+bool WritePpm(const XWindow::Pixels& p, const char* path) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", p.w, p.h);
+  for (uint32_t c : p.rgb) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8),
+                                  static_cast<unsigned char>(c)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  return std::fclose(f) == 0;
+}
+
+std::optional<XWindow::Pixels> ReadPpm(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int max = 0;
+  XWindow::Pixels p;
+  if (!(in >> magic >> p.w >> p.h >> max) || magic != "P6" || max != 255) return std::nullopt;
+  in.get();
+  p.rgb.resize(static_cast<size_t>(p.w) * p.h);
+  for (uint32_t& c : p.rgb) {
+    unsigned char rgb[3];
+    if (!in.read(reinterpret_cast<char*>(rgb), 3)) return std::nullopt;
+    c = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+  }
+  return p;
+}
+
+size_t Differ(const XWindow::Pixels& a, const XWindow::Pixels& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+  return n;
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {16, 8, 0})
+    if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > tolerance)
+      return false;
+  return true;
+}
+
+// Grabs the screen again and again until `holds` says yes or `seconds` go by.
+int Until(const XWindow& x, double seconds, const std::function<bool(const XWindow::Pixels&)>& holds,
+          const std::string& what) {
+  const double deadline = Monotonic() + seconds;
+  while (Monotonic() < deadline) {
+    auto p = x.Grab(Root());
+    if (p && holds(*p)) {
+      std::printf("%.6f\n", Monotonic());
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::fprintf(stderr, "window_probe: %s not seen in %g s\n", what.c_str(), seconds);
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  brontix::test::XWindow x;
+  XWindow x;
   if (!x.ok()) {
     std::fprintf(stderr, "window_probe: no X server\n");
     return 2;
   }
-  if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
-    Display* d = XOpenDisplay(nullptr);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned n = 0;
-    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
-    for (unsigned i = 0; i < n; ++i) {
-      char* name = nullptr;
-      if (XFetchName(d, children[i], &name) && name) {
-        std::printf("%s\n", name);
-        XFree(name);
-      }
+  const std::string verb = argc > 1 ? argv[1] : "";
+  if (verb == "shot" && argc == 3) {
+    auto p = x.Grab(Root());
+    return p && WritePpm(*p, argv[2]) ? 0 : 1;
+  }
+  if (verb == "until-differs" && argc == 5) {
+    auto ref = ReadPpm(argv[2]);
+    if (!ref) {
+      std::fprintf(stderr, "window_probe: %s is no PPM picture\n", argv[2]);
+      return 2;
     }
-    if (children) XFree(children);
-    XCloseDisplay(d);
-    return 0;
+    const double share = std::atof(argv[3]);
+    return Until(x, std::atof(argv[4]), [&](const XWindow::Pixels& p) {
+      if (p.w != ref->w || p.h != ref->h) return true;
+      return Differ(p, *ref) >= share * p.rgb.size();
+    }, std::string("a change from ") + argv[2]);
   }
-  if (argc != 4 || std::strcmp(argv[1], "first-frame") != 0) {
-    std::fprintf(stderr, "usage: window_probe first-frame TITLE SECONDS | list\n");
-    return 2;
+  if (verb == "until-colour" && argc == 10) {
+    const int bx = std::atoi(argv[2]), by = std::atoi(argv[3]), bw = std::atoi(argv[4]), bh = std::atoi(argv[5]);
+    const uint32_t colour = std::strtoul(argv[6], nullptr, 16);
+    const int tolerance = std::atoi(argv[7]);
+    const double share = std::atof(argv[8]);
+    return Until(x, std::atof(argv[9]), [&](const XWindow::Pixels& p) {
+      long hits = 0, all = 0;
+      for (int y = std::max(0, by); y < std::min(p.h, by + bh); ++y)
+        for (int xx = std::max(0, bx); xx < std::min(p.w, bx + bw); ++xx, ++all) hits += Near(p.At(xx, y), colour, tolerance);
+      return all > 0 && hits >= share * all;
+    }, std::string("colour ") + argv[6] + " in the box " + argv[2] + "," + argv[3] + " " + argv[4] + "x" + argv[5]);
   }
-  const double deadline = Monotonic() + std::atof(argv[3]);
-  unsigned long w = 0;
-  while (Monotonic() < deadline) {
-    if (!w) w = x.Find(argv[2]);
-    if (w) {
-      auto p = x.Grab(w);
-      if (p && !p->rgb.empty() && Drawn(*p)) {
-        std::printf("%.6f\n", Monotonic());
-        return 0;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (verb == "first-frame" && argc == 3) {
+    return Until(x, std::atof(argv[2]), Drawn, "a drawn frame");
   }
-  std::fprintf(stderr, "window_probe: no drawn window titled %s\n", argv[2]);
-  return 1;
+  if (verb == "until-still" && argc == 4) {
+    // Two grabs a tenth of a second apart that differ in less than SHARE of their pixels.
+    const double share = std::atof(argv[2]);
+    std::optional<XWindow::Pixels> last;
+    return Until(x, std::atof(argv[3]), [&](const XWindow::Pixels& p) {
+      bool still = last && last->w == p.w && last->h == p.h && Differ(*last, p) < share * p.rgb.size();
+      last = p;
+      if (!still) std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      return still;
+    }, "a still screen");
+  }
+  std::fprintf(stderr,
+               "usage: window_probe first-frame SECONDS | until-still SHARE SECONDS | shot FILE | until-differs FILE SHARE SECONDS |\n"
+               "       until-colour X Y W H RRGGBB TOLERANCE SHARE SECONDS\n");
+  return 2;
 }

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art_calc import CALCS, KEYS  # noqa: E402
 from art_themes import THEMES  # noqa: E402
-from make_voices import LINES  # noqa: E402
+from make_voices import LENGTHS_FILE, LINES, WORDS_SPOKEN  # noqa: E402
 
 DINOS = ["tyrannosaurus (name ending RANNOSAURUS REX)", "triceratops (CERATOPS)", "raptor (RAPTOR)",
          "mosasaurus, a swimming sea reptile (MOSASAURUS)", "pterodactyl (DACTYL)"]
@@ -71,9 +71,8 @@ VOICE_USE = {
 }
 for i in range(5):
     VOICE_USE["dino%d" % i] = "profile creation Voices %d: the dinosaur's name" % i
-VOICE_USE["times"] = "tables check read aloud: between the two numbers"
-for i in range(2, 13):
-    VOICE_USE["number%d" % i] = "tables check read aloud: a factor"
+for name, _ in WORDS_SPOKEN:
+    VOICE_USE[name] = "read aloud (play, practice, tables check): a word of a question or a result"
 for i in range(9):
     VOICE_USE["editor%d" % i] = "level editor Voices %d: page %d" % (i, i + 1)
 
@@ -104,6 +103,7 @@ def entries():
     e["sounds/right"] = "right answer blip (rising arpeggio)"
     e["sounds/wrong"] = "wrong answer buzz (falling)"
     e["sounds/music"] = "GameMusic: 8-bar chiptune loop, loops seamlessly"
+    e["voice/" + os.path.splitext(LENGTHS_FILE)[0]] = "each read-aloud word's length in seconds, one \"name seconds\" a line"
     for name, text in LINES:
         e["voice/" + name] = "%s: \"%s\"" % (VOICE_USE[name], text)
     return e

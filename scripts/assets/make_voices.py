@@ -1,12 +1,31 @@
 #!/usr/bin/env python3
 """Voice-overs spoken by espeak-ng, stored as small mono Ogg files.
-Usage: make_voices.py ASSETS_DIR"""
+Usage: make_voices.py ASSETS_DIR [NAME...]   (NAMEs: make only these again)"""
 import os
 import subprocess
 import sys
 import tempfile
 
 VOICE = ["-v", "en-gb+f4", "-s", "145", "-p", "62"]
+
+# The questions and results read aloud, put together from these single words:
+# "six" "times" "seven", "seven" "times" "what" "is" "forty" "two", "forty" "two" "divided by"
+# "seven", "right", "the answer is" "one" "hundred" "and" "eight". Numbers past twenty are a
+# ten and a unit, which keeps the clips few.
+NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+                "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
+                "twenty"]
+TENS = {30: "thirty", 40: "forty", 50: "fifty", 60: "sixty", 70: "seventy", 80: "eighty", 90: "ninety"}
+WORDS_SPOKEN = [
+    ("times", "times"),
+    ("what", "what"),
+    ("is", "is"),
+    ("divided_by", "divided by"),
+    ("right", "right!"),
+    ("the_answer_is", "the answer is"),
+    ("hundred", "hundred"),
+    ("and", "and"),
+] + [("number%d" % n, w) for n, w in enumerate(NUMBER_WORDS)] + [("number%d" % n, w) for n, w in TENS.items()]
 
 # file name under voice/ -> the line spoken
 LINES = [
@@ -35,21 +54,22 @@ LINES = [
     ("editor8", "Finally, give your level a name and a description. When you are ready, press Share!"),
     ("social0", "Type in your friend's secret code to follow them!"),
     ("social1", "Here are the top players! Who will you follow?"),
-    # the tables check read aloud, one word a clip: "six", "times", "seven"
-    ("times", "times"),
-] + [("number%d" % n, w) for n, w in enumerate(
-    ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve"])
-    if n >= 2]
+] + [(name, text) for name, text in WORDS_SPOKEN]
 
-WORDS = {name for name, _ in LINES if name == "times" or name.startswith("number")}
+WORDS = {name for name, _ in WORDS_SPOKEN}
+# How long each word lasts, for the game to say the next one straight after it.
+LENGTHS_FILE = "words.txt"
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "assets"
+    only = set(sys.argv[2:])  # names to make again, when not all
     out_dir = os.path.join(root, "voice")
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         for name, text in LINES:
+            if only and name not in only:
+                continue
             raw = os.path.join(tmp, name + ".wav")
             subprocess.run(["espeak-ng", *VOICE, "-w", raw, text], check=True)
             # single words are played one after another: no silence around them
@@ -58,6 +78,13 @@ def main():
             subprocess.run(["sox", "-q", "-R", raw, "-r", "22050", "-c", "1", "-C", "1",
                             os.path.join(out_dir, name + ".ogg"), *trim, "norm", "-2", "pad", "0", "0.1"],
                            check=True)
+    lengths = []
+    for name, _ in WORDS_SPOKEN:
+        seconds = subprocess.run(["sox", "--i", "-D", os.path.join(out_dir, name + ".ogg")], check=True,
+                                 capture_output=True, text=True).stdout.strip()
+        lengths.append("%s %.3f\n" % (name, float(seconds)))
+    with open(os.path.join(out_dir, LENGTHS_FILE), "w") as f:
+        f.writelines(lengths)
 
 
 if __name__ == "__main__":

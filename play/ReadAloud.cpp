@@ -1,0 +1,114 @@
+#include "play/ReadAloud.h"
+
+#include <sstream>
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Media.h"
+
+namespace brontix {
+
+void ReadAloud::Start() {
+  Engine& e = engine();
+  if (GameManager* gm = GameManager::Instance(e)) on = gm->Access().audio;
+  if (!owner().Get<SoundSource>()) owner().Add<SoundSource>();
+  if (auto text = e.ReadResource(LengthsFile)) {
+    std::istringstream in(*text);
+    std::string word;
+    for (double s = 0; in >> word >> s;)
+      if (s > 0 && s < 10) lengths_[word] = s;
+  }
+}
+
+std::vector<std::string> ReadAloud::NumberWords(int n) {
+  auto word = [](int k) { return "number" + std::to_string(k); };
+  if (n < 0 || n > 999) return {};
+  std::vector<std::string> out;
+  if (n >= 100) {
+    out = {word(n / 100), "hundred"};
+    if (n % 100 == 0) return out;
+    out.push_back("and");
+    n %= 100;
+  }
+  if (n <= 20 || n % 10 == 0) {
+    out.push_back(word(n));
+  } else {
+    out.push_back(word(n - n % 10));
+    out.push_back(word(n % 10));
+  }
+  return out;
+}
+
+std::vector<std::string> ReadAloud::QuestionWords(Form form, int a, int b) {
+  std::vector<std::string> out = NumberWords(a);
+  auto add = [&out](const std::vector<std::string>& w) { out.insert(out.end(), w.begin(), w.end()); };
+  switch (form) {
+    case Form::Product:
+      out.push_back("times");
+      break;
+    case Form::Missing:
+      // Read as it is shown: the gap where the screen has it.
+      add({"times", "what", "is"});
+      break;
+    case Form::Division:
+      out.push_back("divided_by");
+      break;
+  }
+  add(NumberWords(b));
+  return out;
+}
+
+std::vector<std::string> ReadAloud::ResultWords(bool right, int answer) {
+  if (right) return {"right"};
+  std::vector<std::string> out{"the_answer_is"};
+  for (const std::string& w : NumberWords(answer)) out.push_back(w);
+  return out;
+}
+
+void ReadAloud::SayQuestion(Form form, int a, int b) {
+  if (!on) return;
+  std::erase_if(queue_, [](const Word& w) { return w.question; });
+  if (sayingQuestion_) speaking_.Stop();
+  Queue(QuestionWords(form, a, b), true);
+}
+
+void ReadAloud::SayResult(bool right, int answer) {
+  if (!on) return;
+  Quiet();
+  Queue(ResultWords(right, answer), false);
+}
+
+void ReadAloud::Quiet() {
+  queue_.clear();
+  speaking_.Stop();
+  sayingQuestion_ = false;
+}
+
+bool ReadAloud::speaking() const { return speaking_.running() || !queue_.empty(); }
+
+void ReadAloud::Queue(const std::vector<std::string>& words, bool question) {
+  for (const std::string& w : words) queue_.push_back({w, question});
+  if (!speaking_.running()) speaking_ = StartRoutine(Speak());
+}
+
+double ReadAloud::Seconds(const std::string& word) {
+  auto it = lengths_.find(word);
+  return it == lengths_.end() ? UnknownWordSeconds : it->second;
+}
+
+Routine ReadAloud::Speak() {
+  auto* voice = owner().Get<SoundSource>();
+  while (!queue_.empty()) {
+    Word w = queue_.front();
+    queue_.pop_front();
+    sayingQuestion_ = w.question;
+    if (voice) {
+      voice->clip = Folder + w.clip;
+      voice->Play();
+    }
+    co_await WaitSeconds(Seconds(w.clip));
+  }
+  sayingQuestion_ = false;
+}
+
+}  // namespace brontix

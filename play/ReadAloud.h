@@ -1,0 +1,61 @@
+#pragma once
+// The question on show and the result of an answer read aloud, for a child who asked for it:
+// "six times seven", "seven times what is forty-two", "forty-two divided by seven", then
+// "right" or "the answer is forty-two". Each word is a clip under voice/ (made by espeak-ng
+// with the other voice-overs), said straight after the one before: voice/words.txt holds how
+// long each lasts. It speaks through the sound source on its own object.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Routine.h"
+
+namespace brontix {
+
+class ReadAloud : public Behaviour {
+ public:
+  // How the question is shown: a × b = _, a × _ = b, a ÷ b = _.
+  enum class Form { Product, Missing, Division };
+
+  // ---- Design ----
+  std::string Folder = "voice/";
+  std::string LengthsFile = "voice/words.txt";
+  double UnknownWordSeconds = 0.7;  // a word missing from the lengths file
+
+  // ---- State ----
+  bool on = false;  // the player's choice; nothing is said while off
+
+  void Start() override;
+
+  // Says the question, after a result still being said; a question not yet finished is cut.
+  void SayQuestion(Form form, int a, int b);
+  // Says the result of an answer at once, cutting what was being said.
+  void SayResult(bool right, int answer);
+  void Quiet();
+  // Something is being said or waits its turn.
+  bool speaking() const;
+
+  // The words (clip names under Folder) of a number from 0 to 999: 42 is "number40" "number2",
+  // 108 "number1" "hundred" "and" "number8".
+  static std::vector<std::string> NumberWords(int n);
+  static std::vector<std::string> QuestionWords(Form form, int a, int b);
+  static std::vector<std::string> ResultWords(bool right, int answer);
+
+ private:
+  struct Word {
+    std::string clip;
+    bool question;
+  };
+  void Queue(const std::vector<std::string>& words, bool question);
+  Routine Speak();
+  double Seconds(const std::string& word);
+
+  std::deque<Word> queue_;
+  bool sayingQuestion_ = false;
+  RoutineHandle speaking_;
+  std::map<std::string, double> lengths_;
+};
+
+}  // namespace brontix
