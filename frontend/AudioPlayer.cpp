@@ -68,6 +68,8 @@ AudioPlayer::AudioPlayer(std::string assetRoot, Log* log, std::vector<std::strin
   open_ = true;
 }
 
+AudioPlayer::AudioPlayer() : files_("", {}, nullptr) {}
+
 std::unique_ptr<AudioPlayer> AudioPlayer::Silent(Log* log) {
   std::unique_ptr<AudioPlayer> p(new AudioPlayer());
   p->log_ = log;

@@ -48,7 +48,7 @@ class AudioPlayer {
   static std::vector<int16_t> Resample(const int16_t* samples, size_t frames, int channels, float pitch);
 
  private:
-  AudioPlayer() : files_("", {}, nullptr) {}
+  AudioPlayer();
   struct Clip;
   struct Voice;
   Clip* ClipFor(const std::string& name);
