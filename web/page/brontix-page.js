@@ -425,7 +425,24 @@ window.BrontixPage = (function () {
     voices.delete(id);
   }
 
+  // Voice clips in the language shown: voice/<code>/<clip> where that language has it, else
+  // the English clip, said once a clip on the console.
+  let language = 'en';
+  const toldMissing = new Set();
+  function voiceLanguage(code) { language = code; }
+  function inLanguage(name) {
+    if (language === 'en' || !name.startsWith('voice/')) return name;
+    const own = 'voice/' + language + '/' + name.slice(6);
+    if (files[own]) return own;
+    if (!toldMissing.has(own)) {
+      toldMissing.add(own);
+      console.warn('Voice clip ' + name.slice(6) + ' is not made in ' + language + ': English is played instead');
+    }
+    return name;
+  }
+
   function play(id, name, pitch, volume, loop) {
+    name = inLanguage(name);
     stopVoice(id);
     const v = { clip: name, pitch: pitch, volume: volume, loop: !!loop, node: null, gain: null, ended: false };
     voices.set(id, v);
@@ -530,7 +547,7 @@ window.BrontixPage = (function () {
     fonts: fontFamily,
     resize, takeChanged, aspect, mosaic, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
     httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
-    stopVoice, pauseAll, listen, wantText, screenshot,
+    voiceLanguage, stopVoice, pauseAll, listen, wantText, screenshot,
     frames: () => frameNo,
     width: () => canvas.width, height: () => canvas.height,
     online: () => navigator.onLine !== false,
