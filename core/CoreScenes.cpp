@@ -1,3 +1,4 @@
+#include "core/GameManager.h"
 #include "core/CoreScenes.h"
 
 #include "core/LoadingScreen.h"
@@ -21,7 +22,7 @@ void OverlayButton(Engine& e, Object* cover, const std::string& name, const char
   button->Add<Button>();
   Object* text = e.Create(name + "Text", button);
   text->rect.Stretch(20, 20, 20, 20);
-  text->Add<Label>(caption, 96, Color{1, 1, 1, 1})->bold = true;  // as on every other button
+  text->Add<Label>(GameManager::Shown(e, caption), 96, Color{1, 1, 1, 1})->bold = true;  // as on every other button
   button->SetActive(false);
 }
 }  // namespace
@@ -42,12 +43,12 @@ void BuildSplashScene(Engine& e) {
 
   Object* title = e.Create("SplashTitle", splash);
   title->rect.Place(0.5f, 0, 0, 330, 2000, 260);
-  auto* t = title->Add<Label>("Brontix", 220, kInk);
+  auto* t = title->Add<Label>(GameManager::Shown(e, N_("Brontix")), 220, kInk);
   t->bold = true;
 
   Object* hint = e.Create("SplashHint", splash);
   hint->rect.Place(0.5f, 0, 0, 140, 2000, 140);
-  hint->Add<Label>("Tap to play", 96, kInk);
+  hint->Add<Label>(GameManager::Shown(e, N_("Tap to play")), 96, kInk);
 }
 
 void BuildLoadingScene(Engine& e) {
@@ -59,11 +60,11 @@ void BuildLoadingScene(Engine& e) {
 
   Object* text = e.Create("LoadingText", cover);
   text->rect.Place(0.5f, 0.5f, 0, 120, 2400, 220);
-  auto* label = text->Add<Label>("LOADING...", 150, kCream);
+  auto* label = text->Add<Label>(GameManager::Shown(e, N_("LOADING...")), 150, kCream);
   label->bold = true;
 
-  OverlayButton(e, cover, "OfflineButton", "PLAY OFFLINE", -260, Color{0.98f, 0.62f, 0.2f, 1});
-  OverlayButton(e, cover, "LoadingBackButton", "GO BACK", -620, Color{0.55f, 0.82f, 0.62f, 1});
+  OverlayButton(e, cover, "OfflineButton", N_("PLAY OFFLINE"), -260, Color{0.98f, 0.62f, 0.2f, 1});
+  OverlayButton(e, cover, "LoadingBackButton", N_("GO BACK"), -620, Color{0.55f, 0.82f, 0.62f, 1});
 }
 
 void RegisterCoreScenes(Engine& engine) {

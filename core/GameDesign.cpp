@@ -1,3 +1,4 @@
+#include "platform/Catalogue.h"
 #include "core/GameDesign.h"
 
 #include <cctype>
@@ -33,11 +34,12 @@ std::shared_ptr<Object> DinosaurTemplate(Engine& e, int kind) {
 
 void FillGameDesign(GameManager& gm, Engine& e) {
   // Names, pictures and problem colours as assets/CATALOGUE.md lists them.
-  gm.ThemeNames = {"Jungle", "Volcano", "Beach", "Night", "Desert", "Glacier"};
+  // TRANSLATORS: the names of the level looks, shown under small pictures in the level maker.
+  gm.ThemeNames = {N_("Jungle"), N_("Volcano"), N_("Beach"), N_("Night"), N_("Desert"), N_("Glacier")};
   gm.ThemeBackgrounds = {"art/themes/theme0_jungle", "art/themes/theme1_volcano",
                          "art/themes/theme2_beach",  "art/themes/theme3_night",
                          "art/themes/theme4_desert", "art/themes/theme5_glacier"};
-  gm.CalculatorNames = {"Classic", "Bubblegum", "Jungle Wood", "Space"};
+  gm.CalculatorNames = {N_("Classic"), N_("Bubblegum"), N_("Jungle Wood"), N_("Space")};
   gm.CalculatorProblemColors = {*ParseHtmlColor("#1E4D2B"), *ParseHtmlColor("#B0306A"),
                                 *ParseHtmlColor("#5A3418"), *ParseHtmlColor("#FFE66D")};
   gm.Calculators.clear();
@@ -50,7 +52,7 @@ void FillGameDesign(GameManager& gm, Engine& e) {
     gm.CalculatorProblemFonts.push_back("andika");
     gm.CalculatorProblemFontSizes.push_back(170);
   }
-  gm.KeyNames = {"Plain", "Bubble", "Tile", "Pillow"};
+  gm.KeyNames = {N_("Plain"), N_("Bubble"), N_("Tile"), N_("Pillow")};
   gm.Keys = {"art/calc/key0", "art/calc/key1", "art/calc/key2", "art/calc/key3"};
   gm.UISounds = {"sounds/click0", "sounds/click1", "sounds/click2"};
 

@@ -5,6 +5,7 @@
 #include "core/FolderStore.h"
 #include "core/LevelBounds.h"
 #include "core/RecordReader.h"
+#include "interface/UiState.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
 
@@ -18,14 +19,32 @@ GameManager::GameManager() {
   ServerURL2 = ServerURL1;
   apiKey = "BRONTIXDEV";
   GeoHost = "127.0.0.1:1337";
-  translations = {
-      {"Secret Code: ", "Kod Rahsia: "}, {"Score: ", "Skor: "},
-      {"Level: ", "Peringkat: "},        {"Followers: ", "Pengikut: "},
-      {"Following: ", "Mengikuti: "},    {"Times Tables", "Pendaraban"},
-      {"Friends", "Teman-Teman"},        {"My Feedback", "Maklum Balas"},
-      {"Logout", "Keluar"},              {"Play Time: ", "Jumlah Masa: "},
-      {"Get Ready!", "Siap Sedia!"},
-  };
+  translations = std::make_shared<Catalogue>();
+}
+
+std::string GameManager::Translate(std::string_view a) const {
+  return translations ? translations->Text(a) : std::string(WithoutContext(a));
+}
+
+std::string TrOr(const GameManager* gm, std::string_view msgid, TextArgs args) {
+  return gm ? gm->Tr(msgid, args) : FillText(WithoutContext(msgid), args);
+}
+
+std::string GameManager::Shown(Engine& engine, std::string_view msgid) {
+  if (GameManager* gm = Instance(engine)) return gm->Translate(msgid);
+  return std::string(WithoutContext(msgid));
+}
+
+std::string GameManager::ShownN(Engine& engine, std::string_view one, std::string_view many, unsigned long n) {
+  if (GameManager* gm = Instance(engine)) return gm->TrN(one, many, n);
+  return FillText(WithoutContext(n == 1 ? one : many), {{"n", std::to_string(n)}});
+}
+
+std::string GameManager::Tr(std::string_view msgid, TextArgs args) const { return FillText(Translate(msgid), args); }
+
+std::string GameManager::TrN(std::string_view one, std::string_view many, unsigned long n, TextArgs args) const {
+  const std::string form = translations ? translations->Plural(one, many, n) : std::string(n == 1 ? one : many);
+  return FillText(form, args, {"n", std::to_string(n)});
 }
 
 GameManager* GameManager::Instance(Engine& engine) {
@@ -79,6 +98,13 @@ bool GameManager::SetAccess(const AccessArrangements& a) {
   access_ = a;
   accessPlayer_ = player;
   return !player.empty() && AccessArrangements::Save(Kept(), player, a);
+}
+
+void GameManager::Update() {
+  if (translations) {
+    UiState& ui = UiState::Of(engine());
+    if (ui.language != translations->Language()) ui.language = translations->Language();
+  }
 }
 
 void GameManager::ReloadAccess() { accessPlayer_.reset(); }

@@ -12,6 +12,7 @@
 #include "core/AccessArrangements.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
+#include "platform/Catalogue.h"
 #include "platform/Color.h"
 #include "platform/Http.h"
 #include "platform/Object.h"
@@ -19,6 +20,10 @@
 namespace brontix {
 
 class KeptStore;
+class GameManager;
+
+// gm's Tr, or English with the placeholders filled when there is no game state.
+std::string TrOr(const GameManager* gm, std::string_view msgid, TextArgs args = {});
 
 // A 12 x 12 grid; cell [A - 1][B - 1] holds the fact A times B of times table B.
 using Grid = std::array<std::array<int, 12>, 12>;
@@ -36,7 +41,7 @@ class GameManager : public Behaviour {
   std::shared_ptr<Object> Toast;                     // toast panel template (design)
   Ref<Object> ActiveToast;                           // the toast panel made at start-up
   bool HasSeenMainMenu = false;
-  std::map<std::string, std::string> translations;   // English to Malay; shown labels stay English
+  std::shared_ptr<const Catalogue> translations;    // the chosen language's texts; never null
   std::string ServerURL;                             // base of every server request
   std::string ServerURL1;                            // local development base (unused by requests)
   std::string ServerURL2;
@@ -94,6 +99,8 @@ class GameManager : public Behaviour {
 
   // ---- Start-up ----
   void Start() override;
+  // Keeps the interface's language the catalogue's, for the front ends' voices and direction.
+  void Update() override;
 
   // ---- Player ----
   void SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id);
@@ -169,7 +176,17 @@ class GameManager : public Behaviour {
   // The store set, else the config folder, else memory for this run.
   KeptStore& Kept();
 
-  std::string Translate(const std::string& a) const { return a; }
+  // ---- Shown texts (the catalogue of the chosen language) ----
+  // The shown text of a msgid marked with N_ or NC_.
+  std::string Translate(std::string_view a) const;
+  // Translate through the engine's game state; the msgid (English) when there is none.
+  static std::string Shown(Engine& engine, std::string_view msgid);
+  // TrN through the engine's game state; English's forms when there is none.
+  static std::string ShownN(Engine& engine, std::string_view one, std::string_view many, unsigned long n);
+  // The shown text with its "{name}" placeholders filled.
+  std::string Tr(std::string_view msgid, TextArgs args = {}) const;
+  // The form for the count n, with "{n}" and the other placeholders filled.
+  std::string TrN(std::string_view one, std::string_view many, unsigned long n, TextArgs args = {}) const;
 
  private:
   std::shared_ptr<KeptStore> keptStore_;  // made for keptFolder_ when no store was set

@@ -23,8 +23,8 @@ void LoadingScreen::Start() {
     BackButton->SetActive(false);
     StartRoutine(ShowBack());
   }
-  if (LoadingText) LoadingText->text = "LOADING...";
   GameManager* gm = GameManager::Instance(e);
+  if (LoadingText) LoadingText->text = GameManager::Shown(e, N_("LOADING..."));
   if (!gm) return;
   gm->CheckNetwork();
   if (gm->IsConnected) return;
@@ -38,7 +38,7 @@ Routine LoadingScreen::WaitScreen() {
   gm->CheckNetwork();
   co_await WaitSeconds(kCheckSeconds);
   for (;;) {
-    if (LoadingText) LoadingText->text = "WAITING FOR INTERNET...";
+    if (LoadingText) LoadingText->text = gm->Translate(N_("WAITING FOR INTERNET..."));
     engine().log().Write("Waiting");
     gm->CheckNetwork();  // the game state outlives this overlay
     co_await WaitSeconds(kCheckSeconds);

@@ -124,7 +124,7 @@ void Outbox::SetAsideUnreadable(KeptStore& kept, const std::string& name, const 
                 (moved ? "moved aside" : "it could not be moved aside"));
   if (saidUnreadable_) return;
   saidUnreadable_ = true;
-  if (GameManager* gm = GameManager::Instance(e)) gm->ShowToast(kUnreadableToast, 6, 0);
+  if (GameManager* gm = GameManager::Instance(e)) gm->ShowToast(gm->Translate(kUnreadableToast), 6, 0);
 }
 
 void Outbox::Load() {
@@ -187,7 +187,7 @@ void Outbox::SayFull() {
   engine().log().Write("Outbox: the device would not keep the outbox; it lasts for this run only");
   if (saidFull_) return;
   saidFull_ = true;
-  if (GameManager* gm = GameManager::Instance(engine())) gm->ShowToast(kFullToast, 6, 0);
+  if (GameManager* gm = GameManager::Instance(engine())) gm->ShowToast(gm->Translate(kFullToast), 6, 0);
 }
 
 void Outbox::Add(Entry entry) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 #include "platform/Http.h"
 
@@ -35,9 +36,9 @@ class Outbox : public Behaviour {
   static constexpr double kLongestAsked = 6 * 3600;  // a Retry-After beyond this is a mistake
   static constexpr int kUnreadRepliesBeforeAside = 3;
   static constexpr const char* kUnreadableToast =
-      "Some results on this device could not be read; they were kept aside.";
+      N_("Some results on this device could not be read; they were kept aside.");
   static constexpr const char* kFullToast =
-      "This device has no room left to keep results: they wait only until the game is closed.";
+      N_("This device has no room left to keep results: they wait only until the game is closed.");
 
   struct Entry {
     std::string route;

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "platform/Catalogue.h"
+
 namespace brontix {
 
 // Why a child reports a name or a level: the word sent, and the words on its button.
@@ -12,11 +14,11 @@ class ReportReasons {
     std::string_view word;
     std::string_view label;
   };
-  static constexpr std::array<Reason, 5> kAll = {{{"rude", "RUDE WORDS"},
-                                                  {"contact", "ASKS TO CHAT OR MEET"},
-                                                  {"mean", "MEAN OR UNKIND"},
-                                                  {"scary", "SCARY OR UPSETTING"},
-                                                  {"other", "SOMETHING ELSE"}}};
+  static constexpr std::array<Reason, 5> kAll = {{{"rude", N_("RUDE WORDS")},
+                                                  {"contact", N_("ASKS TO CHAT OR MEET")},
+                                                  {"mean", N_("MEAN OR UNKIND")},
+                                                  {"scary", N_("SCARY OR UPSETTING")},
+                                                  {"other", N_("SOMETHING ELSE")}}};
 
   static bool Known(std::string_view word) {
     for (const auto& r : kAll)

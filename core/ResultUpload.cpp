@@ -9,6 +9,7 @@
 #include "core/RecordReader.h"
 #include "core/Uuid.h"
 #include "platform/Engine.h"
+#include "core/GameManager.h"
 
 namespace brontix {
 
@@ -86,11 +87,11 @@ bool ResultUpload::Apply(GameManager& gm, const std::string& reply, const std::s
   e.UnloadScene("Loading");
   e.LoadScene(nextTarget);
   if (levelUp)
-    gm.ShowToast("You levelled up from " + std::to_string(gm.RPGLevel - gm.LevelDelta) + " to " +
-                     std::to_string(gm.RPGLevel) + "!",
+    gm.ShowToast(gm.Tr("You levelled up from {from} to {to}!",
+                       {{"from", std::to_string(gm.RPGLevel - gm.LevelDelta)}, {"to", std::to_string(gm.RPGLevel)}}),
                  3, 0);
-  if (gm.Likeable()) gm.ShowToast("Want to give this level a like to support the creator?", 10, 1);
-  gm.ShowToast("Replay last level?", 10, 2);
+  if (gm.Likeable()) gm.ShowToast(gm.Translate(N_("Want to give this level a like to support the creator?")), 10, 1);
+  gm.ShowToast(gm.Translate(N_("Replay last level?")), 10, 2);
   return true;
 }
 
@@ -126,7 +127,7 @@ Routine GameManager::StateUpload(std::string nextTarget) {
   e.LoadScene("MainMenu");
   const bool refused = transfer->done && transfer->httpError && transfer->status >= 400 && transfer->status < 500 &&
                        transfer->status != 408 && transfer->status != 429;
-  if (!refused) ShowToast(ResultUpload::kKeptToast, 4, 0);
+  if (!refused) ShowToast(Translate(ResultUpload::kKeptToast), 4, 0);
   if (transfer->done) {
     box->Answered(resultid, *transfer);
     co_return;
@@ -150,7 +151,7 @@ bool ResultUpload::ApplyLater(GameManager& gm, const Form& sent, const std::stri
     gm.LevelDelta = data->level - gm.RPGLevel;
     gm.RPGLevel = data->level;
   }
-  gm.ShowToast(kSavedLaterToast, 3, 0);
+  gm.ShowToast(gm.Translate(kSavedLaterToast), 3, 0);
   return true;
 }
 

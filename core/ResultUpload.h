@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "core/GameManager.h"
 #include "platform/Http.h"
 
@@ -13,8 +14,8 @@ namespace brontix {
 class Outbox;
 
 struct ResultUpload {
-  static constexpr const char* kKeptToast = "We'll save your result when the server is back";
-  static constexpr const char* kSavedLaterToast = "Your last result is saved now";
+  static constexpr const char* kKeptToast = N_("We'll save your result when the server is back");
+  static constexpr const char* kSavedLaterToast = N_("Your last result is saved now");
   // The "/save" form: "apikey", then the 44 fields in order, then a new "resultid".
   static Form BuildForm(const GameManager& gm, float playtime, int64_t timestamp);
   // Up to 7 significant digits in general format: 73.25043, 12.5, 60.

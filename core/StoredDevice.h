@@ -5,6 +5,7 @@
 // is about the machine, never about a player.
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Device.h"
 
 namespace brontix {
@@ -15,8 +16,8 @@ class StoredDevice : public Device {
  public:
   // Said once at launch when the identifier cannot be kept.
   static constexpr const char* kNotKeptToast =
-      "This computer cannot keep the game's files, so it will not remember its dinosaurs next time. "
-      "Your secret code brings yours back.";
+      N_("This computer cannot keep the game's files, so it will not remember its dinosaurs next time. "
+         "Your secret code brings yours back.");
 
   static constexpr const char* kFile = "device-id";
 

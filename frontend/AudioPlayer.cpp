@@ -184,6 +184,7 @@ void AudioPlayer::Release(Voice& v) {
 
 void AudioPlayer::Update(Engine& engine) {
   if (!open_ && !silent_) return;
+  files_.SetLanguage(UiState::LanguageOf(engine));
   if (UiState::Of(engine).audioPaused != paused_) {
     paused_ = UiState::Of(engine).audioPaused;
     if (open_ && paused_) Mix_Pause(-1);

@@ -38,8 +38,6 @@ class AudioPlayer {
 
   bool open() const { return open_; }
   void Update(Engine& engine);
-  // The language whose voice clips are played from now on.
-  void SetLanguage(const std::string& code) { files_.SetLanguage(code); }
   // The clips started since the last call, oldest first (only when silent).
   std::vector<std::string> TakeHeard();
 

@@ -143,6 +143,7 @@ void GameApp::Boot() {
   engine_.SetDevice(std::move(device));
 
   game_.AddActions(presenter_.actions());
+  presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
   if (!HoldsAssets(assetRoot_)) ShowAssetsMissing();
   AfterStep();

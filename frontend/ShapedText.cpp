@@ -45,14 +45,47 @@ std::vector<Run> VisualRuns(const std::string& line) {
   return out;
 }
 
-TTF_Font* Prepared(const ShapedText::Fonts& fonts, bool rightToLeft) {
-  TTF_Font* f = fonts(rightToLeft);
-  if (!f && rightToLeft) f = fonts(false);
+// A run in one font: the script's own font holds neither "/" nor every sign a sentence uses,
+// so those parts of a right-to-left run go to the main font, still in the run's direction.
+struct Piece {
+  std::string text;
+  bool rightToLeft = false;
+  TTF_Font* font = nullptr;
+};
+
+TTF_Font* Prepared(TTF_Font* f, bool rightToLeft) {
   if (!f) return nullptr;
   TTF_SetFontDirection(f, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   // Arabic letters join only when shaped as Arabic; the main font guesses its own script.
   if (rightToLeft) TTF_SetFontScriptName(f, "Arab");
   return f;
+}
+
+// The pieces of a line, left to right as they are seen.
+std::vector<Piece> Pieces(const std::string& line, const ShapedText::Fonts& fonts) {
+  std::vector<Piece> out;
+  TTF_Font* main = fonts(false);
+  TTF_Font* script = fonts(true);
+  for (const Run& r : VisualRuns(line)) {
+    if (!r.rightToLeft || !script || script == main) {
+      out.push_back({r.text, r.rightToLeft, r.rightToLeft && script ? script : main});
+      continue;
+    }
+    // Split in reading order, then laid out from the right: the last piece is seen first.
+    std::vector<Piece> split;
+    const auto* s = reinterpret_cast<const uint8_t*>(r.text.data());
+    const auto n = static_cast<int32_t>(r.text.size());
+    for (int32_t i = 0; i < n;) {
+      const int32_t at = i;
+      UChar32 c = 0;
+      U8_NEXT(s, i, n, c);
+      TTF_Font* f = c < 0 || c == ' ' || TTF_GlyphIsProvided32(script, static_cast<Uint32>(c)) || !main ? script : main;
+      if (split.empty() || split.back().font != f) split.push_back({"", true, f});
+      split.back().text.append(r.text, static_cast<size_t>(at), static_cast<size_t>(i - at));
+    }
+    out.insert(out.end(), split.rbegin(), split.rend());
+  }
+  return out;
 }
 
 int RunWidth(TTF_Font* f, const std::string& text) {
@@ -70,16 +103,16 @@ SDL_Surface* Clear(int w, int h) {
 bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 SDL_Surface* RenderLine(const std::string& line, const ShapedText::Fonts& fonts) {
-  struct Piece {
+  struct Drawn {
     SDL_Surface* surface = nullptr;
     int width = 0, ascent = 0;
   };
-  std::vector<Piece> pieces;
+  std::vector<Drawn> pieces;
   int width = 0, ascent = 0, descent = 0;
-  for (const Run& r : VisualRuns(line)) {
-    TTF_Font* f = Prepared(fonts, r.rightToLeft);
+  for (const Piece& r : Pieces(line, fonts)) {
+    TTF_Font* f = Prepared(r.font, r.rightToLeft);
     if (!f) continue;
-    Piece p{nullptr, RunWidth(f, r.text), TTF_FontAscent(f)};
+    Drawn p{nullptr, RunWidth(f, r.text), TTF_FontAscent(f)};
     ascent = std::max(ascent, p.ascent);
     descent = std::max(descent, TTF_FontHeight(f) - p.ascent);
     if (!Blank(r.text)) p.surface = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255});
@@ -89,7 +122,7 @@ SDL_Surface* RenderLine(const std::string& line, const ShapedText::Fonts& fonts)
   }
   SDL_Surface* out = Clear(width, ascent + descent);
   int x = 0;
-  for (Piece& p : pieces) {
+  for (Drawn& p : pieces) {
     if (p.surface && out) {
       SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
       SDL_Rect at{x, ascent - p.ascent, p.surface->w, p.surface->h};
@@ -151,7 +184,7 @@ bool ShapedText::RightToLeft(std::string_view utf8) {
 
 int ShapedText::LineWidth(const std::string& utf8, const Fonts& fonts) {
   int w = 0;
-  for (const Run& r : VisualRuns(utf8)) w += RunWidth(Prepared(fonts, r.rightToLeft), r.text);
+  for (const Piece& p : Pieces(utf8, fonts)) w += RunWidth(Prepared(p.font, p.rightToLeft), p.text);
   return w;
 }
 

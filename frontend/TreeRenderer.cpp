@@ -289,14 +289,15 @@ std::string DropLastCharacter(std::string s) {
 }  // namespace
 
 const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const std::string& font, bool bold,
-                                                   float px, int wrapPx, const PixelRect& r) {
+                                                   float px, int wrapPx, const PixelRect& r, float usualPx) {
   const auto key = std::make_tuple(text, font, bold, static_cast<int>(px * 4), wrapPx, static_cast<int>(r.w),
-                                   static_cast<int>(r.h));
+                                   static_cast<int>(r.h), static_cast<int>(usualPx * 4));
   if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
   if (fitted_.size() > 4000) fitted_.clear();
   // A word is never broken: the text shrinks until its longest word and all its lines fit,
   // but not below a readable floor; past that it is cut short with an ellipsis.
-  const float floor = std::min(px, std::max(px * 0.6f, 14.0f));
+  const float usual = usualPx > 0 ? std::min(px, usualPx) : px;
+  const float floor = std::min(usual, std::max(usual * 0.6f, 14.0f));
   auto fits = [&](const std::string& s, float size) {
     float longest = 0;
     for (const std::string& w : wrapPx ? Words(s) : std::vector<std::string>{s})
@@ -326,7 +327,7 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
     int wrapPx = c.wrap ? std::max(1, static_cast<int>(r.w)) : 0;
     // What is being typed is shown as it is, caret and all.
     const Fitted typed{c.text, px};
-    const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r);
+    const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r, c.usualSize * view_.scale);
     px = fitted.px;
     const bool still = c.atRest;
     const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
@@ -339,6 +340,12 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
       h *= fit;
       float x = align == 0 ? r.x : align == 2 ? r.x + r.w - w : r.x + (r.w - w) / 2;
       float y = r.y + (r.h - h) / 2;
+      if (c.plate.a > 0) {
+        const float pad = std::max(2.0f, px * 0.15f);
+        const float px0 = std::max(r.x, x - pad), py0 = std::max(r.y, y), px1 = std::min(r.x + r.w, x + w + pad),
+                    py1 = std::min(r.y + r.h, y + h);
+        FillRect({px0, py0, px1 - px0, py1 - py0}, c.plate, c.opacity, pad);
+      }
       if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
       else SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
       SDL_SetTextureAlphaMod(t->texture, a);

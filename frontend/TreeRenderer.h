@@ -56,8 +56,9 @@ class TreeRenderer : public PictureSizes {
     std::string text;
     float px;
   };
+  // usualPx, when given, is the size the floor is reckoned from (text grown by the player).
   const Fitted& FitText(const std::string& text, const std::string& font, bool bold, float px, int wrapPx,
-                        const PixelRect& r);
+                        const PixelRect& r, float usualPx = 0);
 
  private:
   void DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range);
@@ -75,7 +76,7 @@ class TreeRenderer : public PictureSizes {
   SDL_Renderer* renderer_;
   std::map<std::pair<std::uintptr_t, int>, Size> pictureSizes_;  // by object and picture, as last drawn
   bool stretchedMoving_ = false;
-  std::map<std::tuple<std::string, std::string, bool, int, int, int, int>, Fitted> fitted_;
+  std::map<std::tuple<std::string, std::string, bool, int, int, int, int, int>, Fitted> fitted_;
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
@@ -10,6 +11,7 @@
 #include "platform/Surface.h"
 #include "platform/TextDirection.h"
 #include "platform/TextInput.h"
+#include "interface/Layout.h"
 #include "interface/UiState.h"
 
 namespace brontix {
@@ -29,12 +31,20 @@ DrawCommand::Align AlignOf(TextAlign a) {
 struct Emitter {
   DrawFrame& frame;
   PictureSizes& sizes;
+  const DrawLook& look;
   const Rect* clip = nullptr;  // the clip in force, null for none
+  float textScale = 1;         // the look's factor for the item being drawn
   bool rightToLeft = false;    // the language shown reads right to left
 
-  // Arrows point the way their mirrored rows and screens now run.
+  // Arrows point the way their mirrored rows and screens now run: only where one of those
+  // holds them, so an arrow that stayed in its place still points onwards.
   static bool Arrow(const std::string& name) {
     return name == "art/ui/icon_left" || name == "art/ui/icon_right" || name == "art/ui/icon_back";
+  }
+  static bool Mirrored(const Object* o) {
+    for (const Object* p = o->parent(); p; p = p->parent())
+      if (Layout::Mirrors(p)) return true;
+    return false;
   }
 
   bool CoversCanvas(const ShownItem& item, const Rect& r) const {
@@ -90,7 +100,7 @@ struct Emitter {
                   .opacity = opacity};
     d.name = name;
     d.source = {0, 0, fill, 1};
-    d.flipX = item.flipX != (rightToLeft && Arrow(name));
+    d.flipX = item.flipX != (rightToLeft && Arrow(name) && Mirrored(item.object));
     d.flipY = item.flipY;
     d.angle = item.angle;
     frame.commands.push_back(std::move(d));
@@ -99,9 +109,15 @@ struct Emitter {
   void Text(std::string text, const std::string& font, bool bold, float size, TextAlign align,
             bool wrap, const Color& c, float opacity, const Rect& box, bool caret) {
     DrawCommand d{.kind = Kind::Text, .rect = box, .color = c, .opacity = opacity};
+    if (look.highContrast) {
+      // A plate of its own under every text, so nothing behind it can weaken the contrast.
+      d.plate = DrawLook::kPlate;
+      d.color = c.a < 0.9f ? DrawLook::kFaintInk : DrawLook::kInk;
+    }
     d.text = std::move(text);
-    d.name = font;
-    d.size = size;
+    d.name = look.font.empty() ? font : look.font;
+    d.size = size * textScale;
+    if (textScale != 1) d.usualSize = size;
     d.bold = bold;
     d.align = AlignOf(align);
     // Words keep to the side a right-to-left reader starts from; sums and numbers stay put.
@@ -161,6 +177,7 @@ struct Emitter {
     const Rect& r = item.rect;
     if (item.veil) return Veil(o);
     if (r.w <= 0 || r.h <= 0) return;
+    textScale = look.ScaleFor(o);
     size_t first = frame.commands.size();
     if (item.piece) {
       if (const Image* img = o.Get<Image>(); img && !img->picture.empty()) Piece(item, *img);
@@ -168,6 +185,7 @@ struct Emitter {
       return;
     }
     if (const Image* img = o.Get<Image>()) {
+      if (look.highContrast && o.Get<Button>() && img->color.a > 0.5f) Outline(r, *img, item.alpha);
       if (img->picture.empty()) {
         Rect part = r;
         part.w *= std::clamp(img->fill, 0.0f, 1.0f);
@@ -189,6 +207,14 @@ struct Emitter {
     }
     if (input) Input(item, input, label, now);
     Own(first, item);
+  }
+
+  // A dark shape just larger than the button, under it: its outline, round where it is round.
+  void Outline(const Rect& r, const Image& img, float opacity) {
+    const float w = DrawLook::kOutlineWidth, least = std::min(r.w, r.h);
+    const bool round = img.picture.find("round") != std::string::npos;
+    const float radius = img.picture.empty() ? img.cornerRadius : least * (round ? 0.5f : 0.3f);
+    Fill({r.x - w, r.y - w, r.w + 2 * w, r.h + 2 * w}, DrawLook::kOutline, opacity, radius + w);
   }
 
   // The commands from `first` on draw the item's object.
@@ -227,13 +253,13 @@ struct Emitter {
 }  // namespace
 
 DrawFrame CommandBuilder::Build(const std::vector<ShownItem>& items, Vec2 canvas,
-                                PictureSizes& sizes, double now) {
+                                PictureSizes& sizes, double now, const DrawLook& look) {
   DrawFrame frame;
   frame.canvas = canvas;
   frame.commands.reserve(items.size() * 2 + 1);
   // The canvas itself, under everything, so that a scene without a background is not black.
   frame.commands.push_back({.kind = Kind::Rect, .rect = {0, 0, canvas.x, canvas.y}, .color = kBackdrop});
-  Emitter out{frame, sizes};
+  Emitter out{frame, sizes, look};
   out.rightToLeft = !items.empty() && UiState::RightToLeft(items.front().object->engine());
   out.Beyond(frame.commands.back());
   for (const ShownItem& item : items) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interface/DrawCommand.h"
+#include "interface/DrawLook.h"
 #include "interface/ShownTree.h"
 
 namespace brontix {
@@ -23,8 +24,9 @@ class CommandBuilder {
   static constexpr float kInputPad = 40;  // canvas units between an input's edge and its text
 
   // `now` (seconds) makes the caret blink; `sizes` gives pictures their aspect.
+  // `look` is the player's way with texts and buttons.
   static DrawFrame Build(const std::vector<ShownItem>& items, Vec2 canvas, PictureSizes& sizes,
-                         double now);
+                         double now, const DrawLook& look = {});
 };
 
 }  // namespace brontix

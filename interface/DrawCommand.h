@@ -60,6 +60,11 @@ struct DrawCommand {
   Align align = Align::Center;
   bool wrap = false;
   bool caret = false;
+  // The size before the player's larger text (canvas units; 0: `size`): the fitting may shrink
+  // it back to the floor of this usual size.
+  float usualSize = 0;
+  // Drawn under the fitted text, a little larger than it and inside `rect` (none when clear).
+  Color plate{0, 0, 0, 0};
 };
 
 // What a front end is asked to draw in one frame: the canvas size and the commands in order.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "interface/DrawLook.h"
+
 namespace brontix {
 
 class Actions;
@@ -35,6 +37,8 @@ class GameDefinition {
   virtual void Start(Engine& e) = 0;
   // Declares the actions of the game's keys.
   virtual void AddActions(Actions& actions) = 0;
+  // How the player wants texts and buttons drawn now.
+  virtual DrawLook Look(Engine&) { return {}; }
   // Adds the verbs that know the game's rules.
   virtual void AddScriptVerbs(ScriptRunner& runner) = 0;
 };

@@ -41,7 +41,7 @@ const std::vector<ShownItem>& Presenter::Seen() {
 }
 
 DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now) {
-  DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now);
+  DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now, look_ ? look_() : DrawLook{});
   // The switch's scan rings a control or a whole row of the keypad.
   std::vector<Object*> ringed = input_.ScanRing(items);
   if (ringed.empty())

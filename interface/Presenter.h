@@ -2,12 +2,14 @@
 // What a front end talks to: it asks for the frame to draw, and hands over taps (in canvas
 // units) and keys. The presenter keeps what the player last saw, so that a tap or a key acts
 // on the screen as drawn, and draws the keyboard's focus ring on top.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "interface/Actions.h"
 #include "interface/Animations.h"
 #include "interface/DrawCommand.h"
+#include "interface/DrawLook.h"
 #include "interface/InputRouter.h"
 #include "interface/ShownTree.h"
 
@@ -43,6 +45,9 @@ class Presenter {
   void Wheel(Vec2 canvas, int notches);
   bool KeyDown(KeyPress key) { return input_.KeyDown(key, Seen()); }
 
+  // Asked before each frame: how the player wants texts and buttons drawn.
+  void SetLook(std::function<DrawLook()> look) { look_ = std::move(look); }
+
   Engine& engine() { return engine_; }
   Actions& actions() { return actions_; }
   InputRouter& input() { return input_; }
@@ -60,6 +65,7 @@ class Presenter {
   std::vector<ShownItem> drawn_;
   std::vector<ShownItem> peeked_;
   bool framed_ = false;
+  std::function<DrawLook()> look_;
 };
 
 }  // namespace brontix

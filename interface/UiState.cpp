@@ -1,6 +1,7 @@
 #include "interface/UiState.h"
 
 #include "platform/Engine.h"
+#include "platform/TextDirection.h"
 
 namespace brontix {
 
@@ -11,9 +12,14 @@ Vec2 UiState::CanvasOf(const Engine& e) {
   return s ? s->canvasSize : kDesignCanvas;
 }
 
+std::string UiState::LanguageOf(const Engine& e) {
+  const UiState* s = e.FindAttached<UiState>();
+  return s ? s->language : "en";
+}
+
 bool UiState::RightToLeft(const Engine& e) {
   const UiState* s = e.FindAttached<UiState>();
-  return s && s->rightToLeft;
+  return s && TextDirection::RightToLeftLanguage(s->language);
 }
 
 }  // namespace brontix

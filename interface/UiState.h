@@ -1,6 +1,8 @@
 #pragma once
 // The interface's own state of one running game, kept beside its engine: the design canvas
 // the scenes are laid out on and the player's choice to silence all sound.
+#include <string>
+
 #include "platform/Vec.h"
 
 namespace brontix {
@@ -12,16 +14,18 @@ struct UiState {
   Vec2 canvasSize = kDesignCanvas;
   // All sound paused (the mute button).
   bool audioPaused = false;
-  // The language shown reads right to left: rows marked so change sides, texts align to the
-  // other edge, arrows point the other way.
-  bool rightToLeft = false;
+  // The language shown ("en", "ur", ...), kept here by the game for the front ends: voices
+  // follow it, and one read right to left turns marked rows, text alignment and arrows.
+  std::string language = "en";
   // Switch play: the scan's seconds a stop (1 to 3); 0 is off.
   double scanSeconds = 0;
 
   static UiState& Of(Engine& e);
   // The canvas of the engine, the design canvas when nothing set another.
   static Vec2 CanvasOf(const Engine& e);
-  // Whether the engine's language reads right to left; false when nothing said so.
+  // The engine's language; English when nothing said otherwise.
+  static std::string LanguageOf(const Engine& e);
+  // Whether the engine's language reads right to left.
   static bool RightToLeft(const Engine& e);
 };
 

@@ -193,7 +193,7 @@ Routine CreateLevel::DoPage(int p, int n) {
   Speak(target);
   Page = target;
   ResetButtons();
-  if (Instructions) Instructions->text = Descriptions[Page];
+  if (Instructions) Instructions->text = GameManager::Shown(engine(), Descriptions[Page]);
   engine().log().Write("Problem Time: " + std::to_string(ProblemTime));
 }
 
@@ -240,7 +240,7 @@ Routine CreateLevel::PushLevel() {
   }
   if (reply.body() == "SWEAR") {
     e.LoadScene(kMainMenu);  // first: the toast is for the menu
-    gm->ShowToast("Unable to create " + LevelName, 3, 0);
+    gm->ShowToast(gm->Tr("Unable to create {level}", {{"level", LevelName}}), 3, 0);
   } else {
     std::optional<Level> level = reply.Read<Level>();
     if (!level) {
@@ -249,7 +249,7 @@ Routine CreateLevel::PushLevel() {
     }
     gm->SetLevelParams(*level);
     e.LoadScene(kMainMenu);
-    gm->ShowToast(LevelName + " has been created! Play Now?", 10, 2);
+    gm->ShowToast(gm->Tr("{level} has been created! Play Now?", {{"level", LevelName}}), 10, 2);
   }
 }
 
@@ -257,7 +257,8 @@ void CreateLevel::ShareFailed(const std::string& why) {
   Engine& e = engine();
   e.log().Write("/addlevel failed: " + why);
   if (e.HasScene(kLoading)) e.UnloadScene(kLoading);
-  GameManager::Instance(e)->ShowToast("Could not share " + LevelName + ". Please try again!", 3, 0);
+  GameManager* gm = GameManager::Instance(e);
+  gm->ShowToast(gm->Tr("Could not share {level}. Please try again!", {{"level", LevelName}}), 3, 0);
   sharing_ = false;
   if (Button* b = ShareButton ? ShareButton->Get<Button>() : nullptr) b->interactable = true;
 }

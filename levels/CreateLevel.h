@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 
 namespace brontix {
@@ -52,23 +53,23 @@ class CreateLevel : public Behaviour {
   int Page = 0;
   std::vector<Object*> Pages;
   std::array<std::string, 9> Descriptions = {
-      "Welcome to Craftory! Build your own challenges to take on your friends and family. Tap the "
-      "arrow to continue!",
-      "Let's get started by choosing the Times Tables you want to include in your level.  Remember, you "
-      "can choose more than one!",
-      "Now let's choose how much time the player will have to answer the times tables challenges, "
-      "the shorter the time, the harder the level!",
-      "Now let's choose the number of lives the player will have on your level.  The lower the lives, "
-      "the harder the level!",
-      "Do you want to show times table questions like 3 × 3 = ?, missing number questions like 3 × ? = "
-      "9, division questions like 9 \u00f7 3 = ?, or a mixture of them all?",
-      "How about we choose a theme for your level?  There are some cool backdrops to choose from, "
-      "including forests, deserts and glaciers!",
-      "Now let's do some more customisation, why not choose an awesome box to show your times table "
-      "challenges in?",
-      "We can also choose the buttons that the player will use to attempt your challenges, choose away!",
-      "Finally, give your level a name and a description to help players understand what to do.  When "
-      "you are ready, tap the Share button at the bottom right!"};
+      N_("Welcome to Craftory! Build your own challenges to take on your friends and family. Tap the "
+      "arrow to continue!"),
+      N_("Let's get started by choosing the Times Tables you want to include in your level.  Remember, you "
+      "can choose more than one!"),
+      N_("Now let's choose how much time the player will have to answer the times tables challenges, "
+      "the shorter the time, the harder the level!"),
+      N_("Now let's choose the number of lives the player will have on your level.  The lower the lives, "
+      "the harder the level!"),
+      N_("Do you want to show times table questions like 3 × 3 = ?, missing number questions like 3 × ? = "
+      "9, division questions like 9 \u00f7 3 = ?, or a mixture of them all?"),
+      N_("How about we choose a theme for your level?  There are some cool backdrops to choose from, "
+      "including forests, deserts and glaciers!"),
+      N_("Now let's do some more customisation, why not choose an awesome box to show your times table "
+      "challenges in?"),
+      N_("We can also choose the buttons that the player will use to attempt your challenges, choose away!"),
+      N_("Finally, give your level a name and a description to help players understand what to do.  When "
+      "you are ready, tap the Share button at the bottom right!")};
   std::vector<std::string> Voices;                 // design: one clip per page
   Label* Instructions = nullptr;
   Object* RightButton = nullptr;

@@ -46,6 +46,14 @@ Object* GridOf(Engine& e, Object* parent, const std::string& name, int columns, 
   return grid;
 }
 
+// One choice per value, each captioned with its count.
+template <typename Caption>
+std::vector<Choice> Counted(std::initializer_list<int> values, Caption caption) {
+  std::vector<Choice> out;
+  for (int v : values) out.push_back(Choice{v, caption(static_cast<unsigned long>(v))});
+  return out;
+}
+
 // A row of selectable buttons; the one whose value is `initial` starts selected.
 void Buttons(Engine& e, Object* grid, const std::string& prefix, const std::vector<Choice>& choices, bool oneOfGroup,
              int initial, int fontSize) {
@@ -57,7 +65,7 @@ void Buttons(Engine& e, Object* grid, const std::string& prefix, const std::vect
     Object* text = e.Create("Text", o);
     // Unselected the label's top corner sits 30 above the button, so the caption is centred.
     text->rect.Stretch(20, -30, 20, -SelectableButton::kUnselectedLabelTop);
-    Label* l = text->Add<Label>(c.caption, fontSize, look::kInk);
+    Label* l = text->Add<Label>(GameManager::Shown(e, c.caption), fontSize, look::kInk);
     l->bold = true;
     auto* b = o->Add<SelectableButton>();
     b->SelectedSprite = "art/ui/button_selected";
@@ -100,7 +108,7 @@ Object* Input(Engine& e, Object* parent, const std::string& name, const std::str
   Image* img = o->Add<Image>("", look::kWhite);
   img->cornerRadius = 50;
   auto* in = o->Add<TextInput>();
-  in->placeholder = placeholder;
+  in->placeholder = GameManager::Shown(e, placeholder);
   in->characterLimit = limit;
   // The front end draws the typed text with the input's own label's look.
   Label* l = o->Add<Label>("", 80, look::kInk);
@@ -117,7 +125,7 @@ void WelcomePage(Engine& e, Object* page) {
   Image* glyph = pencil->Add<Image>("art/ui/icon_pencil", look::kWhite);
   glyph->preserveAspect = true;
   glyph->raycastTarget = false;
-  look::Text(e, page, "WelcomeText", "Let's build a level!", 130, 0.5f, 0.5f, 0, -260, 2000, 180,
+  look::Text(e, page, "WelcomeText", N_("Let's build a level!"), 130, 0.5f, 0.5f, 0, -260, 2000, 180,
              TextAlign::Center, look::kWhite, true);
 }
 
@@ -125,11 +133,11 @@ void NamePage(Engine& e, Object* page) {
   Object* card = e.Create("NameCard", page);
   card->rect.Stretch(100, 20, 100, 20);
   card->Add<Image>("", Color{1, 1, 1, 0.85f})->cornerRadius = 70;
-  look::Text(e, card, "NameLabel", "Level Name", 80, 0.5f, 1, 0, -50, 1900, 110, TextAlign::Left, look::kInk, true);
-  Input(e, card, "NameText", "Type a name for your level", 30, -170, 190);
-  look::Text(e, card, "DescriptionLabel", "Description", 80, 0.5f, 1, 0, -420, 1900, 110, TextAlign::Left,
+  look::Text(e, card, "NameLabel", N_("Level Name"), 80, 0.5f, 1, 0, -50, 1900, 110, TextAlign::Left, look::kInk, true);
+  Input(e, card, "NameText", N_("Type a name for your level"), 30, -170, 190);
+  look::Text(e, card, "DescriptionLabel", N_("Description"), 80, 0.5f, 1, 0, -420, 1900, 110, TextAlign::Left,
              look::kInk, true);
-  Input(e, card, "DescriptionText", "What should players do?", 120, -540, 400);
+  Input(e, card, "DescriptionText", N_("What should players do?"), 120, -540, 400);
 }
 }  // namespace
 
@@ -137,6 +145,7 @@ void BuildCreateLevelScene(Engine& e) {
   GameManager* gm = GameManager::Instance(e);
   Object* root = e.Create("CreateLevel");
   root->rect.Stretch();
+  root->Add<MirroredRightToLeft>();
 
   Object* bg = e.Create("EditorBackground", root);
   bg->rect.Stretch();
@@ -145,7 +154,7 @@ void BuildCreateLevelScene(Engine& e) {
   Object* banner = e.Create("EditorBanner", root);
   banner->rect.Place(0.5f, 1, 0, -40, 1500, 210);
   banner->Add<Image>("", look::kSun)->cornerRadius = 100;
-  look::Text(e, banner, "EditorTitle", "Craftory: make a level", 110, 0.5f, 0.5f, 0, 0, 1400, 190, TextAlign::Center, look::kInk,
+  look::Text(e, banner, "EditorTitle", N_("Craftory: make a level"), 110, 0.5f, 0.5f, 0, 0, 1400, 190, TextAlign::Center, look::kInk,
              true);
   look::IconButton(e, root, "ExitLevelEditor", "art/ui/icon_back", look::kCoral, 0, 1, 70, -45, 210);
 
@@ -168,17 +177,20 @@ void BuildCreateLevelScene(Engine& e) {
   Buttons(e, GridOf(e, Page(e, area, 2), "TablesGrid", 6, 2, {340, 220}, 40), "Table", tables, false, -1, 100);
 
   Buttons(e, GridOf(e, Page(e, area, 3), "TimesGrid", 3, 2, {640, 220}, 60), "Time",
-          {{5, "5 seconds"}, {10, "10 seconds"}, {15, "15 seconds"}, {20, "20 seconds"}, {30, "30 seconds"},
-           {45, "45 seconds"}},
+          Counted({5, 10, 15, 20, 30, 45},
+                  [&](unsigned long n) { return GameManager::ShownN(e, "{n} second", "{n} seconds", n); }),
           true, 30, 80);
 
   Buttons(e, GridOf(e, Page(e, area, 4), "LivesGrid", 5, 1, {400, 220}, 50), "Lives",
-          {{1, "1 life"}, {2, "2 lives"}, {3, "3 lives"}, {5, "5 lives"}, {10, "10 lives"}}, true, 3, 80);
+          Counted({1, 2, 3, 5, 10}, [&](unsigned long n) { return GameManager::ShownN(e, "{n} life", "{n} lives", n); }),
+          true, 3, 80);
 
   // The question-type codes of the play screen: 1 times tables, 2 missing numbers, 3 division, 4 a mix.
   Buttons(e, GridOf(e, Page(e, area, 5), "TypesGrid", 2, 2, {1050, 260}, 60), "Type",
-          {{1, "Times tables: 3 \u00D7 3 = ?"}, {2, "Missing numbers: 3 \u00D7 ? = 9"}, {3, "Division: 9 \u00f7 3 = ?"},
-           {4, "A mixture of all three"}},
+          {{1, N_("Times tables: 3 \u00D7 3 = ?")},
+           {2, N_("Missing numbers: 3 \u00D7 ? = 9")},
+           {3, N_("Division: 9 \u00f7 3 = ?")},
+           {4, N_("A mixture of all three")}},
           true, 1, 72);
 
   GridOf(e, Page(e, area, 6), "ThemePanel", 3, 2, {700, 500}, 50);
@@ -188,7 +200,7 @@ void BuildCreateLevelScene(Engine& e) {
 
   look::IconButton(e, root, "LeftButton", "art/ui/icon_left", look::kSky, 0, 0, 80, 60, 230);
   look::IconButton(e, root, "RightButton", "art/ui/icon_right", look::kSky, 1, 0, -80, 60, 230);
-  look::CaptionButton(e, root, "ShareButton", "SHARE", look::kLeaf, 1, 0, -80, 60, 640, 230, look::kWhite);
+  look::CaptionButton(e, root, "ShareButton", N_("SHARE"), look::kLeaf, 1, 0, -80, 60, 640, 230, look::kWhite);
 
   Object* voice = e.Create("VoiceOver", root);
   voice->Add<SoundSource>();

@@ -111,13 +111,13 @@ Routine LevelBrowser::GetLevels() {
   if (received) {
     gm->PopulateLevels(*received, "USER");
     // A school's class-only server says why a child in no class sees only the official levels.
-    if (received->note && page == 0) gm->ShowToast(*received->note, 4, 0);
+    if (received->note && page == 0) gm->ShowToast(gm->Translate(*received->note), 4, 0);
   } else {
     // The page counts as not fetched, so show-more asks for it again; the overlay must not
     // stay up with no way out.
     e.log().Write("Levels page " + std::to_string(page) + " failed: " + Log::Shorten(reply.why));
     currentPage = page - 1;
-    gm->ShowToast("Unable to load levels", 3, 0);
+    gm->ShowToast(gm->Translate(N_("Unable to load levels")), 3, 0);
   }
   for (Object* o : e.FindShownWithTag(LevelRow::kTag)) e.Destroy(o);
   if (LevelRow)

@@ -19,6 +19,7 @@ constexpr float kRowHeight = 260;
 // A row: the theme picture at the left, then the name over the creator, then the likes.
 std::shared_ptr<Object> RowTemplate(Engine& e, bool official) {
   auto row = e.CreateTemplate(official ? "OfficialLevelRow" : "LevelRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = LevelRow::kTag;
   row->rect.sizeDelta = {kRowWidth, kRowHeight};
   Image* bg = row->Add<Image>("", official ? look::kCream : look::kWhite);
@@ -69,7 +70,7 @@ std::shared_ptr<Object> ShowMoreTemplate(Engine& e) {
   more->Add<Button>();
   Object* t = e.Create("ShowMoreText", more.get());
   t->rect.Stretch(40, 30, 40, 10);
-  Label* l = t->Add<Label>("Show More", 84, look::kWhite);
+  Label* l = t->Add<Label>(GameManager::Shown(e, N_("Show More")), 84, look::kWhite);
   l->bold = true;
   return more;
 }
@@ -78,6 +79,7 @@ std::shared_ptr<Object> ShowMoreTemplate(Engine& e) {
 void BuildLevelsScene(Engine& e) {
   Object* root = e.Create("LevelBrowserContainer");
   root->rect.Stretch();
+  root->Add<MirroredRightToLeft>();
 
   Object* bg = e.Create("LevelsBackground", root);
   bg->rect.Stretch();
@@ -87,7 +89,7 @@ void BuildLevelsScene(Engine& e) {
   Object* banner = e.Create("LevelsBanner", root);
   banner->rect.Place(0.5f, 1, 0, -40, 1100, 210);
   banner->Add<Image>("", look::kSun)->cornerRadius = 100;
-  look::Text(e, banner, "LevelsTitle", "Levels", 130, 0.5f, 0.5f, 0, 0, 1000, 190, TextAlign::Center,
+  look::Text(e, banner, "LevelsTitle", N_("Levels"), 130, 0.5f, 0.5f, 0, 0, 1000, 190, TextAlign::Center,
              look::kInk, true);
 
   look::IconButton(e, root, "CloseButton", "art/ui/icon_back", look::kCoral, 0, 1, 70, -45, 210);
@@ -95,10 +97,12 @@ void BuildLevelsScene(Engine& e) {
   Object* tabs = e.Create("Tabs", root);
   tabs->rect.Place(0.5f, 1, 0, -300, 2400, 180);
   ListLayout* row = tabs->Add<ListLayout>();
+  tabs->Add<MirroredRightToLeft>();  // read from the right, the first tab is the rightmost
   row->horizontal = true;
   row->spacing = 40;
   const char* names[] = {"Official", "SortPlayCount", "SortLikes", "SortNewest"};
-  const char* captions[] = {"Official", "Most Played", "Most Liked", "Newest"};
+  // TRANSLATORS: the tabs of the level list; each fits a short button.
+  const char* captions[] = {NC_("levels tab", "Official"), N_("Most Played"), N_("Most Liked"), N_("Newest")};
   for (int i = 0; i < 4; ++i)
     look::CaptionButton(e, tabs, names[i], captions[i], look::kTabIdle, 0.5f, 0.5f, 0, 0, 560, 180);
 

@@ -1,5 +1,7 @@
 #include "levels/LevelDetails.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "platform/Dates.h"
 #include "platform/Image.h"
@@ -29,10 +31,13 @@ void FillLevelDetails(Object& root, const Level& a, const GameManager& gm) {
     if (Image* img = o->Get<Image>()) img->picture = gm.GetTheme(a.theme).Background;
   SetText(root, "ModalLevelNameText", a.levelname.value_or(""));
   SetText(root, "ModalDescriptionText", a.leveldescription.value_or(""));
-  SetText(root, "ModalCreatorText", "By: " + a.playername.value_or(""));
-  SetText(root, "ModalTTText", "Tables: " + TablesText(a.timestables));
-  SetText(root, "ModalLivesText", "Lives: " + std::to_string(a.lives));
-  SetText(root, "ModalTimeText", "Time: " + std::to_string(a.problemtime) + " seconds");
+  // TRANSLATORS: {name} is the player who made the level.
+  SetText(root, "ModalCreatorText", gm.Tr("By: {name}", {{"name", a.playername.value_or("")}}));
+  // TRANSLATORS: {tables} is a list of times tables, such as "2, 5, 10".
+  SetText(root, "ModalTTText", gm.Tr("Tables: {tables}", {{"tables", TablesText(a.timestables)}}));
+  SetText(root, "ModalLivesText", gm.Tr("Lives: {n}", {{"n", std::to_string(a.lives)}}));
+  SetText(root, "ModalTimeText", gm.TrN("Time: {n} second", "Time: {n} seconds",
+                                        static_cast<unsigned long>(std::max(0, a.problemtime))));
 }
 
 }  // namespace brontix

@@ -1,3 +1,4 @@
+#include "core/GameManager.h"
 #include "levels/LevelLook.h"
 
 #include "platform/Button.h"
@@ -11,7 +12,7 @@ Object* Text(Engine& e, Object* parent, const std::string& name, const std::stri
              bool bold) {
   Object* o = e.Create(name, parent);
   o->rect.Place(ax, ay, x, y, w, h);
-  Label* l = o->Add<Label>(text, size, color);
+  Label* l = o->Add<Label>(GameManager::Shown(e, text), size, color);
   l->align = align;
   l->bold = bold;
   return o;
@@ -25,7 +26,7 @@ Object* CaptionButton(Engine& e, Object* parent, const std::string& name, const 
   o->Add<Button>();
   Object* t = e.Create(name + "Text", o);
   t->rect.Stretch(20, 24, 20, 8);
-  Label* l = t->Add<Label>(caption, static_cast<int>(h * 0.42f), ink);
+  Label* l = t->Add<Label>(GameManager::Shown(e, caption), static_cast<int>(h * 0.42f), ink);
   l->bold = true;
   return o;
 }

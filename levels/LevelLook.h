@@ -2,6 +2,7 @@
 // Colours and small builders shared by the level screens' designs.
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Color.h"
 #include "platform/Label.h"
 

@@ -34,13 +34,16 @@ void LevelModal::Start() {
   PreviousLikeState = CurrentLikeState = HasLiked(*A, gm->PublicID);
   Wire(root, "Heart", [this] { Like(); });
   SetText(root, "LikesText", std::to_string(A->likescount));
-  SetText(root, "ModalCreatedText", "Created: " + CreatedDateText(A->timestamp));
+  // TRANSLATORS: {date} is the day the level was made, such as "01 January 2027".
+  SetText(root, "ModalCreatedText", gm->Tr("Created: {date}", {{"date", CreatedDateText(A->timestamp)}}));
   FillLevelDetails(root, *A, *gm);
-  SetText(root, "ModalPlaysText",
-          "Played: " + std::to_string(A->playcount) + (A->playcount == 1 ? " time" : " times"));
+  SetText(root, "ModalPlaysText", gm->TrN("Played: {n} time", "Played: {n} times",
+                                          static_cast<unsigned long>(std::max(0, A->playcount))));
   if (A->topscore.name)
     SetText(root, "ModalTopScoreText",
-            "Top Scorer: " + *A->topscore.name + " (" + std::to_string(A->topscore.score) + ")");
+            // TRANSLATORS: {name} is the best player of this level and {score} their score.
+            gm->Tr("Top Scorer: {name} ({score})",
+                   {{"name", *A->topscore.name}, {"score", std::to_string(A->topscore.score)}}));
   Wire(root, "CancelButton", [this] { Cancel(); });
   Wire(root, "PlayButton", [this] { Play(); });
   Wire(root, "ReportButton", [this] {
@@ -91,12 +94,12 @@ Routine LevelModal::LikeThis() {
   if (CurrentLikeState) {
     CurrentLikeState = false;
     ColorHeart("NO");
-    gm->ShowToast("You unliked " + name, 3, 0);
+    gm->ShowToast(gm->Tr("You unliked {level}", {{"level", name}}), 3, 0);
     A->RemoveLike(me);
   } else {
     CurrentLikeState = true;
     ColorHeart("YES");
-    gm->ShowToast("You liked " + name, 3, 0);
+    gm->ShowToast(gm->Tr("You liked {level}", {{"level", name}}), 3, 0);
     A->AddLike(me);
   }
   ShareLikes();

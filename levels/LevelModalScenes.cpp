@@ -26,15 +26,15 @@ Object* DialogBase(Engine& e, Object* root, float height) {
 
   look::Text(e, panel, "ModalLevelNameText", "", 110, 0, 1, 790, -100, 1120, 150, TextAlign::Left,
              look::kInk, true);
-  look::Text(e, panel, "ModalCreatorText", "By: ", 64, 0, 1, 790, -260, 1120, 90, TextAlign::Left,
+  look::Text(e, panel, "ModalCreatorText", "", 64, 0, 1, 790, -260, 1120, 90, TextAlign::Left,
              look::kSoftInk);
   look::Text(e, panel, "ModalDescriptionText", "", 60, 0, 1, 790, -370, 1120, 220, TextAlign::Left);
-  look::Text(e, panel, "ModalTTText", "Tables: ", 68, 0, 1, kLeft, -650, 1820, 95, TextAlign::Left,
+  look::Text(e, panel, "ModalTTText", "", 68, 0, 1, kLeft, -650, 1820, 95, TextAlign::Left,
              look::kInk, true);
-  look::Text(e, panel, "ModalLivesText", "Lives: ", 64, 0, 1, kLeft, -765, 880, 95, TextAlign::Left);
-  look::Text(e, panel, "ModalTimeText", "Time: ", 64, 0, 1, 1000, -765, 900, 95, TextAlign::Left);
+  look::Text(e, panel, "ModalLivesText", "", 64, 0, 1, kLeft, -765, 880, 95, TextAlign::Left);
+  look::Text(e, panel, "ModalTimeText", "", 64, 0, 1, 1000, -765, 900, 95, TextAlign::Left);
 
-  look::CaptionButton(e, panel, "PlayButton", "PLAY", look::kLeaf, 1, 0, -110, 100, 720, 250, look::kWhite);
+  look::CaptionButton(e, panel, "PlayButton", N_("PLAY"), look::kLeaf, 1, 0, -110, 100, 720, 250, look::kWhite);
   look::IconButton(e, panel, "CancelButton", "art/ui/icon_close", look::kCoral, 1, 1, 50, 50, 210);
   return panel;
 }
@@ -44,9 +44,9 @@ void BuildLevelModalScene(Engine& e) {
   Object* root = e.Create("LevelModal");
   root->rect.Stretch();
   Object* panel = DialogBase(e, root, 1640);
-  look::Text(e, panel, "ModalPlaysText", "Played: ", 64, 0, 1, kLeft, -880, 880, 95, TextAlign::Left);
-  look::Text(e, panel, "ModalCreatedText", "Created: ", 64, 0, 1, 1000, -880, 900, 95, TextAlign::Left);
-  look::Text(e, panel, "ModalTopScoreText", "No top score yet. Be the first!", 64, 0, 1, kLeft, -995,
+  look::Text(e, panel, "ModalPlaysText", "", 64, 0, 1, kLeft, -880, 880, 95, TextAlign::Left);
+  look::Text(e, panel, "ModalCreatedText", "", 64, 0, 1, 1000, -880, 900, 95, TextAlign::Left);
+  look::Text(e, panel, "ModalTopScoreText", N_("No top score yet. Be the first!"), 64, 0, 1, kLeft, -995,
              1820, 95, TextAlign::Left, look::kSoftInk);
 
   Object* heart = e.Create("Heart", panel);
@@ -56,7 +56,7 @@ void BuildLevelModalScene(Engine& e) {
   heart->Add<Button>();
   look::Text(e, panel, "LikesText", "0", 110, 0, 0, kLeft + 290, 150, 320, 150, TextAlign::Left,
              look::kInk, true);
-  look::CaptionButton(e, panel, "ReportButton", "REPORT", look::kCoral, 0, 0, kLeft + 640, 120, 420, 210,
+  look::CaptionButton(e, panel, "ReportButton", N_("REPORT"), look::kCoral, 0, 0, kLeft + 640, 120, 420, 210,
                       look::kWhite);
 
   root->Add<LevelModal>();

@@ -29,13 +29,13 @@ void SelectableImage::Refresh(const std::string& a) {
   if (!gm) return;
   if (a == "THEME") {
     Theme t = gm->GetTheme(Index);
-    Show(owner(), t.Background, t.Name);
+    Show(owner(), t.Background, gm->Translate(t.Name));
   } else if (a == "KEY") {
     Key k = gm->GetKey(Index);
-    Show(owner(), k.Background, k.Name);
+    Show(owner(), k.Background, gm->Translate(k.Name));
   } else if (a == "CALC") {
     Calc c = gm->GetCalc(Index);
-    Show(owner(), c.Background, c.Name);
+    Show(owner(), c.Background, gm->Translate(c.Name));
     if (Object* o = owner().FindDescendant("DisplayText"))
       if (Label* l = o->Get<Label>()) {
         l->text = "1234";

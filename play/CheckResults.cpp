@@ -33,12 +33,12 @@ void CheckResults::Start() {
       if (auto* b = o->Get<Button>()) b->AddListener([this, fn = fn] { (this->*fn)(); });
 }
 
-std::string CheckResults::Sentence(int score) {
-  if (score >= 25) return "Every single one right. Amazing!";
-  if (score >= 20) return "Brilliant work! You really know your tables.";
-  if (score >= 15) return "Great effort! A little more practice and you will fly.";
-  if (score >= 10) return "Good try! Keep practising and you will get quicker.";
-  return "Well done for taking the check! Every practice makes you stronger.";
+std::string CheckResults::Sentence(int score, const GameManager* gm) {
+  if (score >= 25) return TrOr(gm, "Every single one right. Amazing!");
+  if (score >= 20) return TrOr(gm, "Brilliant work! You really know your tables.");
+  if (score >= 15) return TrOr(gm, "Great effort! A little more practice and you will fly.");
+  if (score >= 10) return TrOr(gm, "Good try! Keep practising and you will get quicker.");
+  return TrOr(gm, "Well done for taking the check! Every practice makes you stronger.");
 }
 
 std::vector<CheckItem> CheckResults::PractiseNext(const std::vector<CheckItem>& items) {
@@ -59,24 +59,27 @@ std::string CheckResults::RowText(const CheckItem& i) {
   return Fact(i) + " = " + std::to_string(i.n1 * i.n2);
 }
 
-std::string CheckResults::MarkText(const CheckItem& i) {
+std::string CheckResults::MarkText(const CheckItem& i, const GameManager* gm) {
   char secs[16];
-  std::snprintf(secs, sizeof secs, "%.1f s", i.ms / 1000.0);
-  if (i.Right()) return std::string("right, ") + secs;
-  if (i.answer.empty()) return std::string("no answer, ") + secs;
-  return "you wrote " + i.answer + ", " + secs;
+  std::snprintf(secs, sizeof secs, "%.1f", i.ms / 1000.0);
+  // TRANSLATORS: under one question of the tables check; {secs} is the answer time in seconds, such as "2.4".
+  if (i.Right()) return TrOr(gm, "right, {secs} s", {{"secs", secs}});
+  if (i.answer.empty()) return TrOr(gm, "no answer, {secs} s", {{"secs", secs}});
+  return TrOr(gm, "you wrote {answer}, {secs} s", {{"answer", i.answer}, {"secs", secs}});
 }
 
 void CheckResults::ShowResult(const CheckRecord& r) {
   Engine& e = engine();
+  const GameManager* gm = GameManager::Instance(e);
   result = r;
-  SetText(e, "ResultScore", "You scored " + std::to_string(r.score) + " out of " +
-                                std::to_string(static_cast<int>(r.questions.size())));
-  SetText(e, "ResultSentence", Sentence(r.score));
+  SetText(e, "ResultScore", TrOr(gm, "You scored {score} out of {questions}",
+                                 {{"score", std::to_string(r.score)},
+                                  {"questions", std::to_string(static_cast<int>(r.questions.size()))}}));
+  SetText(e, "ResultSentence", Sentence(r.score, gm));
   for (size_t i = 0; i < r.questions.size(); ++i) {
     const std::string n = std::to_string(i + 1);
     SetText(e, "ResultQ" + n, RowText(r.questions[i]));
-    SetText(e, "ResultMark" + n, MarkText(r.questions[i]));
+    SetText(e, "ResultMark" + n, MarkText(r.questions[i], gm));
     if (Object* row = e.Find("ResultRow" + n))
       if (auto* img = row->Get<Image>())
         img->color = r.questions[i].Right() ? Color{0.82f, 0.95f, 0.82f, 1} : Color{1, 0.88f, 0.75f, 1};
@@ -84,10 +87,11 @@ void CheckResults::ShowResult(const CheckRecord& r) {
   const auto next = PractiseNext(r.questions);
   std::string facts;
   for (size_t i = 0; i < next.size() && i < kPractiseShown; ++i) facts += (i ? ",  " : "") + Fact(next[i]);
-  SetText(e, "PractiseNext", next.empty() ? "Nothing to practise: every answer was right and quick!"
-                                          : "Practise next:  " + facts);
+  // TRANSLATORS: {facts} lists up to eight sums, such as "7 × 8,  6 × 9".
+  SetText(e, "PractiseNext", next.empty() ? TrOr(gm, "Nothing to practise: every answer was right and quick!")
+                                          : TrOr(gm, "Practise next:  {facts}", {{"facts", facts}}));
   DrawChart({});
-  SetText(e, "HistoryNote", "Saving your result...");
+  SetText(e, "HistoryNote", TrOr(gm, "Saving your result..."));
   StartRoutine(FetchHistory(r.checkid.value_or("")));
 }
 
@@ -96,7 +100,7 @@ Routine CheckResults::FetchHistory(std::string checkid) {
   GameManager* gm = GameManager::Instance(e);
   if (!gm || !gm->UserID) co_return;
   if (CheckOutbox::Holds(e, checkid) && !gm->CheckNet())
-    SetText(e, "HistoryNote", "Your result is kept on this device and is sent when you are online again.");
+    SetText(e, "HistoryNote", gm->Translate(N_("Your result is kept on this device and is sent when you are online again.")));
   auto sent = [&e, checkid] { return !CheckOutbox::Holds(e, checkid); };
   co_await WaitUntil(sent);
   Form f = gm->FormWithKey();
@@ -107,11 +111,11 @@ Routine CheckResults::FetchHistory(std::string checkid) {
   auto h = transfer->failed() ? std::nullopt : ReadRecord<CheckHistory>(transfer->body, &why);
   if (!h) {
     e.log().Write("Check history not read: " + (transfer->failed() ? transfer->error : why));
-    SetText(e, "HistoryNote", "Your past checks could not be fetched just now.");
+    SetText(e, "HistoryNote", gm->Translate(N_("Your past checks could not be fetched just now.")));
     co_return;
   }
   history = *h;
-  SetText(e, "HistoryNote", "Your last checks");
+  SetText(e, "HistoryNote", gm->Translate(N_("Your last checks")));
   DrawChart(history.checks);
 }
 

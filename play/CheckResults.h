@@ -10,6 +10,8 @@
 
 namespace brontix {
 
+class GameManager;
+
 class CheckResults : public Behaviour {
  public:
   static constexpr int kBars = 20;
@@ -29,13 +31,13 @@ class CheckResults : public Behaviour {
   void DrawChart(const std::vector<CheckRecord>& checks);
 
   // Never a word of failing: every score gets encouragement.
-  static std::string Sentence(int score);
+  static std::string Sentence(int score, const GameManager* gm = nullptr);
   // The wrong answers, then the slow right ones, each fact once.
   static std::vector<CheckItem> PractiseNext(const std::vector<CheckItem>& items);
   // "6 × 7 = 42", with "-" for no answer.
   static std::string RowText(const CheckItem& item);
   // "right, 3.2 s" or "wrong, 6.0 s".
-  static std::string MarkText(const CheckItem& item);
+  static std::string MarkText(const CheckItem& item, const GameManager* gm = nullptr);
 
  private:
   Routine FetchHistory(std::string checkid);

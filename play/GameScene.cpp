@@ -34,7 +34,7 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kPanelTint{1, 0.97f, 0.9f, 0.92f};
 
 Label* AddLabel(Object* o, const std::string& text, int size, Color colour, bool bold = false) {
-  auto* l = o->Add<Label>(text, size, colour);
+  auto* l = o->Add<Label>(GameManager::Shown(o->engine(), text), size, colour);
   l->bold = bold;
   return l;
 }
@@ -238,7 +238,7 @@ void BuildIntroPanel(Engine& e, Play& play) {
   // The whole screen is the button: say so.
   Object* hint = e.Create("TapToStartText", slide);
   hint->rect.Place(0.5f, 0, 0, 40, 1800, 110);
-  AddLabel(hint, "Tap to start", 70, {0.85f, 0.4f, 0.1f, 1}, true);
+  AddLabel(hint, N_("Tap to start"), 70, {0.85f, 0.4f, 0.1f, 1}, true);
 }
 
 void BuildGameOverPanel(Engine& e, Play& play) {
@@ -249,11 +249,11 @@ void BuildGameOverPanel(Engine& e, Play& play) {
 
   Object* title = e.Create("GameOverText", over);
   title->rect.Place(0.5f, 0.5f, 0, 200, 2000, 300);
-  AddLabel(title, "Game Over!", 200, kWhite, true);
+  AddLabel(title, N_("Game Over!"), 200, kWhite, true);
 
   Object* tap = e.Create("TapText", over);
   tap->rect.Place(0.5f, 0.5f, 0, -200, 2000, 160);
-  AddLabel(tap, "Tap to continue", 90, {1, 0.9f, 0.5f, 1}, true);
+  AddLabel(tap, N_("Tap to continue"), 90, {1, 0.9f, 0.5f, 1}, true);
   // Hidden until the last life goes.
   tap->SetActive(false);
   over->SetActive(false);

@@ -31,12 +31,12 @@ void LevelRecap::Summary(const std::string& text) {
 
 Routine LevelRecap::ScoreEffect() {
   GameManager* gm = GameManager::Instance(engine());
-  Summary("Level Score: " + std::to_string(gm->LevelScore));
+  Summary(gm->Tr("Level Score: {score}", {{"score", std::to_string(gm->LevelScore)}}));
   OldScore = gm->Score - gm->LevelScore;
   co_await WaitSeconds(kLevelScoreSeconds);
-  Summary("Total Score: " + std::to_string(OldScore));
+  Summary(gm->Tr("Total Score: {score}", {{"score", std::to_string(OldScore)}}));
   for (a = 0; a <= gm->LevelScore; ++a) {
-    Summary("Total Score: " + std::to_string(OldScore + a));
+    Summary(gm->Tr("Total Score: {score}", {{"score", std::to_string(OldScore + a)}}));
     co_await WaitSeconds(kCountStep);
   }
   if (InteractPanel) InteractPanel->SetActive(true);
@@ -44,7 +44,8 @@ Routine LevelRecap::ScoreEffect() {
 
 void LevelRecap::Skip() {
   Effect.Stop();
-  Summary("Total Score: " + std::to_string(GameManager::Instance(engine())->Score));
+  GameManager* gm = GameManager::Instance(engine());
+  Summary(gm->Tr("Total Score: {score}", {{"score", std::to_string(gm->Score)}}));
   if (InteractPanel) InteractPanel->SetActive(true);
 }
 

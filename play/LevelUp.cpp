@@ -23,8 +23,8 @@ void LevelUp::Start() {
   Switch(LevelTextAnim, false);
   Switch(BackAnim, false);
 
-  if (LevelUpText) LevelUpText->text = DinoName + " has levelled up!";
-  if (LevelText) LevelText->text = "Level: " + std::to_string(PrevLevel);
+  if (LevelUpText) LevelUpText->text = gm->Tr("{name} has levelled up!", {{"name", DinoName}});
+  if (LevelText) LevelText->text = gm->Tr("Level: {level}", {{"level", std::to_string(PrevLevel)}});
 
   InstDino();
 
@@ -75,8 +75,8 @@ Routine LevelUp::AnimateDino() {
     }
     co_await WaitSeconds(0.5);
     if (LevelText)
-      LevelText->text =
-          "Level: " + std::to_string(shown) + " / " + std::to_string(kTopLevel);
+      LevelText->text = GameManager::Instance(engine())->Tr(
+          N_("Level: {level} / {top}"), {{"level", std::to_string(shown)}, {"top", std::to_string(kTopLevel)}});
   }
   Switch(BackAnim, true);
   Switch(ReplayAnim, true);

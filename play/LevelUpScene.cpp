@@ -1,3 +1,4 @@
+#include "core/GameManager.h"
 #include "play/LevelUpScene.h"
 
 #include <string>
@@ -33,7 +34,7 @@ Object* AnimatedButton(Engine& e, Object* parent, const char* name, const std::s
   b->Add<Animator>()->controller = "PopIn";
   Object* label = e.Create(std::string(name) + "Text", b);
   label->rect.Stretch(20, 20, 20, 20);
-  label->Add<Label>(text, 96, kWhite)->bold = true;
+  label->Add<Label>(GameManager::Shown(e, text), 96, kWhite)->bold = true;
   return b;
 }
 }  // namespace
@@ -50,11 +51,11 @@ void BuildLevelUpScene(Engine& e) {
   Object* dino = e.Create("Dinosaur", screen);
   dino->rect.Place(0.5f, 0.5f, 0, -100, 1000, 800);
 
-  Object* back = AnimatedButton(e, screen, "BackButton", "Back", -500, Color{0.2f, 0.55f, 0.9f, 1});
+  Object* back = AnimatedButton(e, screen, "BackButton", N_("Back"), -500, Color{0.2f, 0.55f, 0.9f, 1});
   // The screen switches Back's animation off when it starts, but not this one: the design
   // keeps it off so the replay button comes in with Back.
   Object* replay =
-      AnimatedButton(e, screen, "ReplayButton", "Replay", 500, Color{0.2f, 0.65f, 0.3f, 1});
+      AnimatedButton(e, screen, "ReplayButton", N_("Replay"), 500, Color{0.2f, 0.65f, 0.3f, 1});
   replay->Get<Animator>()->enabled = false;
 
   auto* levelUp = screen->Add<LevelUp>();

@@ -5,6 +5,7 @@
 #include "platform/Label.h"
 #include "play/Calculator.h"
 #include "play/Problem.h"
+#include "core/GameManager.h"
 
 namespace brontix {
 
@@ -17,8 +18,9 @@ void Offline::Start() {
 
 Routine Offline::CycleText() {
   for (;;) {
-    for (const char* word : {"EXIT", "OFFLINE", "MODE"}) {
-      if (OfflineText) OfflineText->text = word;
+    // TRANSLATORS: three words shown one after the other on one small sign, each alone.
+    for (const char* word : {NC_("offline sign", "EXIT"), NC_("offline sign", "OFFLINE"), NC_("offline sign", "MODE")}) {
+      if (OfflineText) OfflineText->text = GameManager::Shown(engine(), word);
       co_await WaitSeconds(kWordSeconds);
     }
   }

@@ -24,7 +24,7 @@ constexpr Color kInk{0.11f, 0.13f, 0.2f, 1};
 constexpr Color kPanelTint{1, 0.97f, 0.9f, 0.92f};
 
 Label* AddLabel(Object* o, const std::string& text, int size, Color colour, bool bold = true) {
-  auto* l = o->Add<Label>(text, size, colour);
+  auto* l = o->Add<Label>(GameManager::Shown(o->engine(), text), size, colour);
   l->bold = bold;
   return l;
 }
@@ -67,15 +67,16 @@ Problem* BuildProblem(Engine& e, const Calc& calc) {
   return problem;
 }
 
-constexpr const char* kPracticeNotice = "Practice: nothing is saved";
+constexpr const char* kPracticeNotice = N_("Practice: nothing is saved");
 
 Score* BuildScore(Engine& e) {
   Object* score = e.Create("Score");
   score->rect.Place(0, 1, 80, -700, 900, 260);
   score->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
   Object* caption = e.Create("ScoreCaption", score);
-  caption->rect.Place(0.5f, 1, 0, -20, 840, 70);
-  AddLabel(caption, "SCORE", 60, kInk);
+  // Tall enough for the taller lines of OpenDyslexic.
+  caption->rect.Place(0.5f, 1, 0, -10, 840, 90);
+  AddLabel(caption, N_("SCORE"), 60, kInk);
   Object* text = e.Create("ScoreText", score);
   text->rect.Stretch(30, 20, 30, 90);
   AddLabel(text, "0", 110, kInk);
@@ -95,7 +96,7 @@ ExitParts BuildExit(Engine& e) {
   exit->Add<Button>();
   Object* caption = e.Create("OfflineExitButtonText", exit);
   caption->rect.Stretch(20, 20, 20, 20);
-  AddLabel(caption, "EXIT", 110, Color{1, 1, 1, 1}, true);  // the look of every other button
+  AddLabel(caption, N_("EXIT"), 110, Color{1, 1, 1, 1}, true);  // the look of every other button
 
   // The cycling words on a sign of their own, so the button reads as one button, and a line
   // that says what this is.
@@ -104,7 +105,7 @@ ExitParts BuildExit(Engine& e) {
   sign->Add<Image>("art/ui/panel", kPanelTint)->raycastTarget = false;
   Object* text = e.Create("OfflineExitText", sign);
   text->rect.Place(0.5f, 1, 0, -20, 860, 150);
-  Label* words = AddLabel(text, "EXIT", 110, kInk);
+  Label* words = AddLabel(text, N_("EXIT"), 110, kInk);
   Object* notice = e.Create("OfflineNotice", sign);
   notice->rect.Place(0.5f, 0, 0, 20, 860, 140);
   AddLabel(notice, kPracticeNotice, 56, kInk);

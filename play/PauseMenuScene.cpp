@@ -1,3 +1,4 @@
+#include "core/GameManager.h"
 #include "play/PauseMenuScene.h"
 
 #include <string>
@@ -22,7 +23,7 @@ Button* MenuButton(Engine& e, Object* parent, const char* name, const std::strin
   auto* button = b->Add<Button>();
   Object* label = e.Create(std::string(name) + "Text", b);
   label->rect.Stretch(20, 20, 20, 20);
-  label->Add<Label>(text, 100, kWhite)->bold = true;
+  label->Add<Label>(GameManager::Shown(e, text), 100, kWhite)->bold = true;
   return button;
 }
 }  // namespace
@@ -39,10 +40,10 @@ void BuildPauseMenuScene(Engine& e) {
 
   Object* title = e.Create("PausedText", panel);
   title->rect.Place(0.5f, 1, 0, -90, 1100, 220);
-  title->Add<Label>("Paused", 140, kInk)->bold = true;
+  title->Add<Label>(GameManager::Shown(e, N_("Paused")), 140, kInk)->bold = true;
 
-  Button* resume = MenuButton(e, panel, "ResumeButton", "RESUME", 20, Color{0.2f, 0.65f, 0.3f, 1});
-  Button* quit = MenuButton(e, panel, "QuitButton", "QUIT", -280, Color{0.85f, 0.3f, 0.25f, 1});
+  Button* resume = MenuButton(e, panel, "ResumeButton", N_("RESUME"), 20, Color{0.2f, 0.65f, 0.3f, 1});
+  Button* quit = MenuButton(e, panel, "QuitButton", N_("QUIT"), -280, Color{0.85f, 0.3f, 0.25f, 1});
 
   auto* menuBehaviour = menu->Add<PauseMenu>();
   menuBehaviour->ResumeButton = resume;

@@ -21,7 +21,7 @@ void PowerUp::SetPowerUp(int index) {
   size_t i = static_cast<size_t>(index);
   if (auto* img = owner().Get<Image>()) img->picture = PowerUpSprites[i];
   if (Object* text = owner().FindChild("PowerUpText"))
-    if (auto* l = text->Get<Label>()) l->text = PowerUpDescriptions[i];
+    if (auto* l = text->Get<Label>()) l->text = GameManager::Shown(engine(), PowerUpDescriptions[i]);
 
   switch (index) {
     case SlowDown:
@@ -32,7 +32,7 @@ void PowerUp::SetPowerUp(int index) {
         // With every egg already there the reward is nothing: say so rather than promise a life.
         if (static_cast<int>(lives->LifeArray.size()) >= Lives::kMaxFromPowerUps)
           if (Object* text = owner().FindChild("PowerUpText"))
-            if (auto* l = text->Get<Label>()) l->text = kLivesFullText;
+            if (auto* l = text->Get<Label>()) l->text = GameManager::Shown(engine(), kLivesFullText);
         lives->AddLife();
       }
       break;

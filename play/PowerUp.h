@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Catalogue.h"
 #include "platform/Object.h"
 
 namespace brontix {
@@ -24,8 +25,8 @@ class PowerUp : public Copyable<PowerUp, Behaviour> {
   // Design.
   std::array<std::string, 3> PowerUpSprites{"art/ui/powerup_slow", "art/ui/powerup_life",
                                             "art/ui/powerup_points"};
-  std::array<std::string, 3> PowerUpDescriptions{"Slow Down!", "Extra Life!", "+500 Points!"};
-  static constexpr const char* kLivesFullText = "Lives full!";
+  std::array<std::string, 3> PowerUpDescriptions{N_("Slow Down!"), N_("Extra Life!"), N_("+500 Points!")};
+  static constexpr const char* kLivesFullText = N_("Lives full!");
 
   // The play screen's receivers, handed over by the problem that makes the power-up; the timer
   // may be gone (game over) by the time the reward comes.

@@ -28,12 +28,15 @@ void Bind(Engine& e, const char* name, std::function<void()> fn) {
 
 }  // namespace
 
-std::string Practice::LearnedText(int fact) {
-  return "You learned " + std::to_string(FactBook::M(fact)) + " \u00D7 " + std::to_string(FactBook::T(fact)) + "!";
+std::string Practice::LearnedText(int fact, const GameManager* gm) {
+  // TRANSLATORS: {sum} is a times-table fact, such as "7 × 8".
+  return TrOr(gm, "You learned {sum}!",
+              {{"sum", std::to_string(FactBook::M(fact)) + " \u00D7 " + std::to_string(FactBook::T(fact))}});
 }
 
-std::string Practice::FluentText(int fluent) {
-  return std::to_string(fluent) + " of " + std::to_string(FactBook::kFacts);
+std::string Practice::FluentText(int fluent, const GameManager* gm) {
+  // TRANSLATORS: how many of all the facts are fluent, such as "12 of 144".
+  return TrOr(gm, "{n} of {all}", {{"n", std::to_string(fluent)}, {"all", std::to_string(FactBook::kFacts)}});
 }
 
 void Practice::Start() {
@@ -67,7 +70,7 @@ Routine Practice::Begin() {
   co_await WaitSeconds(kKeypadDelay);
 
   const FactBook& book = cache->Book();
-  SetText(e, "FluentCountText", "Fluent: " + FluentText(book.FluentCount()));
+  SetText(e, "FluentCountText", TrOr(GameManager::Instance(e), "Fluent: {count}", {{"count", FluentText(book.FluentCount(), GameManager::Instance(e))}}));
   if (Object* bar = e.Find("FluencyBar")) bar->SetActive(book.fluencyMs > 0);
   Random& random = e.random();
   session_.emplace(facts::PracticePlan::Build(book, e.wallClock().NowUnix(),
@@ -104,7 +107,7 @@ Routine Practice::AfterAnswer(bool right, int ms) {
   const facts::PlannedQuestion q = p->question();
   const auto outcome = cache->Answer(q.fact, q.form, ms, right);
   session_->Answer(right, cache->Book().InTime(ms));
-  SetText(e, "FluentCountText", "Fluent: " + FluentText(cache->Book().FluentCount()));
+  SetText(e, "FluentCountText", TrOr(GameManager::Instance(e), "Fluent: {count}", {{"count", FluentText(cache->Book().FluentCount(), GameManager::Instance(e))}}));
   if (outcome.becameFluent) {
     learned_.Stop();
     learned_ = StartRoutine(ShowLearned(q.fact));
@@ -118,7 +121,7 @@ Routine Practice::ShowLearned(int fact) {
   Engine& e = engine();
   Object* l = e.Find("LearnedText");
   if (!l) co_return;
-  SetText(e, "LearnedText", LearnedText(fact));
+  SetText(e, "LearnedText", LearnedText(fact, GameManager::Instance(e)));
   l->SetActive(true);
   co_await WaitSeconds(kLearnedSeconds);
   l->SetActive(false);
@@ -149,9 +152,11 @@ void Practice::Finish() {
   if (cache) cache->EndSession();
   const int practised = session_ ? session_->FactsPractised() : 0;
   const int met = session_ ? session_->NewFactsMet() : 0;
-  SetText(e, "SummaryPractised", "Facts practised: " + std::to_string(practised));
-  SetText(e, "SummaryNew", "New facts met: " + std::to_string(met));
-  SetText(e, "SummaryFluent", "Fluent facts: " + FluentText(cache ? cache->Book().FluentCount() : 0));
+  const GameManager* gm = GameManager::Instance(e);
+  SetText(e, "SummaryPractised", TrOr(gm, "Facts practised: {n}", {{"n", std::to_string(practised)}}));
+  SetText(e, "SummaryNew", TrOr(gm, "New facts met: {n}", {{"n", std::to_string(met)}}));
+  SetText(e, "SummaryFluent",
+          TrOr(gm, "Fluent facts: {count}", {{"count", FluentText(cache ? cache->Book().FluentCount() : 0, gm)}}));
   if (Object* s = e.Find("PracticeSummary")) s->SetActive(true);
 }
 

@@ -7,10 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "platform/Catalogue.h"
 #include "core/facts/PracticeSession.h"
 #include "platform/Behaviour.h"
 
 namespace brontix {
+
+class GameManager;
 
 class PracticeProblem;
 
@@ -24,14 +27,14 @@ class Practice : public Behaviour {
   // How long the first plan waits for the server's states before using the device's.
   static constexpr double kSyncWaitSeconds = 5;
   static constexpr float kBarWidth = 1900;
-  static constexpr const char* kFluentMeaning = "Fluent: fast and right on days at least 3 days apart.";
+  static constexpr const char* kFluentMeaning = N_("Fluent: fast and right on days at least 3 days apart.");
 
   void Start() override;
   void Update() override;
 
   // The texts of the learned notice and of the summary.
-  static std::string LearnedText(int fact);
-  static std::string FluentText(int fluent);
+  static std::string LearnedText(int fact, const GameManager* gm = nullptr);
+  static std::string FluentText(int fluent, const GameManager* gm = nullptr);
 
   // Ends the session now (the stop button) and shows the summary.
   void Finish();

@@ -23,7 +23,7 @@ constexpr Color kBarFill{0.35f, 0.7f, 0.9f, 1};
 constexpr Color kButton{0.0f, 0.62f, 0.45f, 1};
 
 Label* AddLabel(Object* o, const std::string& text, int size, Color colour, bool bold = true) {
-  auto* l = o->Add<Label>(text, size, colour);
+  auto* l = o->Add<Label>(GameManager::Shown(o->engine(), text), size, colour);
   l->bold = bold;
   l->wrap = false;
   return l;
@@ -66,10 +66,10 @@ void BuildSide(Engine& e) {
   Object* card = e.Create("PracticeCard");
   card->rect.Place(0, 1, 80, -680, 1300, 560);
   card->Add<Image>("art/ui/panel", kCard)->raycastTarget = false;
-  Text(e, "PracticeTitle", card, "Practice", 110)->rect.Place(0.5f, 1, 0, -40, 1200, 150);
+  Text(e, "PracticeTitle", card, N_("Practice"), 110)->rect.Place(0.5f, 1, 0, -40, 1200, 150);
   Text(e, "PracticeCountText", card, "", 90)->rect.Place(0.5f, 1, 0, -220, 1200, 130);
   Text(e, "FluentCountText", card, "", 90)->rect.Place(0.5f, 1, 0, -370, 1200, 130);
-  Button_(e, "PracticeStop", "PracticeStopText", nullptr, "STOP")->rect.Place(0, 0, 80, 80, 700, 260);
+  Button_(e, "PracticeStop", "PracticeStopText", nullptr, N_("STOP"))->rect.Place(0, 0, 80, 80, 700, 260);
 
   Object* learned = Text(e, "LearnedText", nullptr, "", 120, Color{0.0f, 0.45f, 0.7f, 1});
   learned->rect.Place(0, 1, 80, -1300, 1300, 220);
@@ -83,15 +83,15 @@ void BuildSummary(Engine& e) {
   Object* panel = e.Create("SummaryPanel", shade);
   panel->rect.Place(0.5f, 0.5f, 0, 0, 1800, 1400);
   panel->Add<Image>("art/ui/panel", Color{1, 0.98f, 0.93f, 1})->raycastTarget = false;
-  Text(e, "SummaryTitle", panel, "Well done!", 140)->rect.Place(0.5f, 1, 0, -80, 1600, 200);
+  Text(e, "SummaryTitle", panel, N_("Well done!"), 140)->rect.Place(0.5f, 1, 0, -80, 1600, 200);
   Text(e, "SummaryPractised", panel, "", 100)->rect.Place(0.5f, 1, 0, -380, 1600, 150);
   Text(e, "SummaryNew", panel, "", 100)->rect.Place(0.5f, 1, 0, -560, 1600, 150);
   Text(e, "SummaryFluent", panel, "", 100)->rect.Place(0.5f, 1, 0, -740, 1600, 120);
   Text(e, "SummaryMeaning", panel, Practice::kFluentMeaning, 54)->rect.Place(0.5f, 1, 0, -862, 1600, 60);
-  Text(e, "SyncedText", panel, "Your answers are saved.", 70)->rect.Place(0.5f, 1, 0, -935, 1600, 110);
-  Text(e, "UnsavedText", panel, "Kept on this device until the internet is back.", 70)
+  Text(e, "SyncedText", panel, N_("Your answers are saved."), 70)->rect.Place(0.5f, 1, 0, -935, 1600, 110);
+  Text(e, "UnsavedText", panel, N_("Kept on this device until the internet is back."), 70)
       ->rect.Place(0.5f, 1, 0, -935, 1600, 110);
-  Button_(e, "SummaryDone", "SummaryDoneText", panel, "DONE")->rect.Place(0.5f, 0, 0, 90, 700, 240);
+  Button_(e, "SummaryDone", "SummaryDoneText", panel, N_("DONE"))->rect.Place(0.5f, 0, 0, 90, 700, 240);
 }
 
 }  // namespace

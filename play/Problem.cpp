@@ -166,7 +166,7 @@ int Problem::getAdaptiveSeed(int timesTable) {
 
   int pick = order[e.random().Range(0, 2)];
   e.log().Write("Giving Adaptive: " + std::to_string(pick));
-  if (auto* notice = AdaptiveText.get()) notice->text = "ADAPTING...";
+  if (auto* notice = AdaptiveText.get()) notice->text = GameManager::Shown(e, N_("ADAPTING..."));
   // Each pick schedules its own clearing: a notice set again within the second goes with
   // the earlier one.
   Invoke([this] { ClearAdaptiveText(); }, 1.0);
@@ -201,7 +201,8 @@ std::string Problem::MissedText() const {
     case 3: fact = a + " " + kDivide + " " + b + " = " + c; break;
     default: fact = a + " \u00D7 " + b + " = " + c; break;
   }
-  return fact + " \u00B7 you wrote " + typed;
+  // TRANSLATORS: after a wrong answer: the right fact, then {typed}, what the child typed.
+  return TrOr(GameManager::Instance(engine()), "{fact} \u00B7 you wrote {typed}", {{"fact", fact}, {"typed", typed}});
 }
 
 void Problem::AcceptKeyPress(int a) {
@@ -314,7 +315,8 @@ Routine Problem::DoStreak(bool corr) {
     b->SetActive(false);
     if (auto* l = b->Get<Label>()) {
       if (index < StreakColors.size()) l->color = StreakColors[index];
-      l->text = it->text;
+      l->text = GameManager::ShownN(e, "{n} Correct Streak!", "{n} Correct Streak!",
+                                    static_cast<unsigned long>(it->streak));
     }
     co_await spot->Show(b->ref(), kBannerSeconds);
   }

@@ -38,7 +38,7 @@ Routine Score::Cycle() {
     // A heading never shows without its number.
     if (ScoreText) ScoreText->text = std::to_string(LevelScore);
     co_await WaitSeconds(kScoreSeconds);
-    if (ScoreText) ScoreText->text = "TOTAL SCORE: " + std::to_string(TotalScore);
+    if (ScoreText) ScoreText->text = TrOr(GameManager::Instance(engine()), "TOTAL SCORE: {score}", {{"score", std::to_string(TotalScore)}});
     co_await WaitSeconds(2 * kLineSeconds);
   }
 }

@@ -17,30 +17,38 @@ void SetText(Object* panel, const char* name, const std::string& text) {
 }
 }  // namespace
 
-std::string SlideUI::RecordLine(const Level& level) {
+std::string SlideUI::RecordLine(const Level& level, const GameManager* gm) {
   if (level.userid && *level.userid == GameManager::kOfficialCreator) return "";
   // Only what there is to tell: no empty name, no record of a level nobody has played.
   const std::string name = level.topscore.name.value_or("");
   std::string line;
-  if (!name.empty() && level.topscore.score > 0)
-    line = "Top scorer: " + name + " (" + std::to_string(level.topscore.score) + ")";
-  if (level.playcount > 0) line += (line.empty() ? "Times played: " : " and times played: ") + std::to_string(level.playcount);
+  const std::string plays = std::to_string(level.playcount);
+  if (!name.empty() && level.topscore.score > 0) {
+    const std::string score = std::to_string(level.topscore.score);
+    if (level.playcount > 0)
+      // TRANSLATORS: {name} is the best player of the level, {score} their score, {plays} how often it was played.
+      return TrOr(gm, "Top scorer: {name} ({score}) and times played: {plays}",
+                  {{"name", name}, {"score", score}, {"plays", plays}});
+    return TrOr(gm, "Top scorer: {name} ({score})", {{"name", name}, {"score", score}});
+  }
+  if (level.playcount > 0) line = TrOr(gm, "Times played: {plays}", {{"plays", plays}});
   return line;
 }
 
-std::string SlideUI::NameLine(const Level& level) {
+std::string SlideUI::NameLine(const Level& level, const GameManager* gm) {
   const std::string name = level.levelname.value_or(""), by = level.playername.value_or("");
-  if (name.empty()) return by.empty() ? "" : "A level by " + by;
-  return by.empty() ? name : name + " by " + by;
+  if (name.empty()) return by.empty() ? "" : TrOr(gm, "A level by {player}", {{"player", by}});
+  // TRANSLATORS: {level} is a level's name and {player} the player who made it.
+  return by.empty() ? name : TrOr(gm, "{level} by {player}", {{"level", name}, {"player", by}});
 }
 
 void SlideUI::Start() {
   GameManager* gm = GameManager::Instance(engine());
   Level level = gm ? gm->CurrentLevel : Level{};
   Object* panel = owner().FindChild("SlidePanel");
-  SetText(panel, "LevelNameText", NameLine(level));
+  SetText(panel, "LevelNameText", NameLine(level, gm));
   SetText(panel, "LevelDescriptionText", level.leveldescription.value_or(""));
-  SetText(panel, "StatsText", RecordLine(level));
+  SetText(panel, "StatsText", RecordLine(level, gm));
   if (auto* anim = panel ? panel->Get<Animator>() : nullptr) anim->enabled = true;
   if (auto* button = owner().Get<Button>()) button->AddListener([this] { Dismiss(); });
   StartRoutine(Slide());

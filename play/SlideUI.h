@@ -10,6 +10,8 @@
 
 namespace brontix {
 
+class GameManager;
+
 class Calculator;
 
 class SlideUI : public Behaviour {
@@ -27,9 +29,9 @@ class SlideUI : public Behaviour {
 
   // "Top scorer: <name> (<score>) and times played: <count>" for a player's level, each part
   // only when it has something to say; "" for an official level.
-  static std::string RecordLine(const Level& level);
+  static std::string RecordLine(const Level& level, const GameManager* gm = nullptr);
   // "<level> by <player>", or whichever of the two is known.
-  static std::string NameLine(const Level& level);
+  static std::string NameLine(const Level& level, const GameManager* gm = nullptr);
 
   bool gone() const { return gone_; }
 

@@ -227,8 +227,10 @@ void TablesCheck::ShowPause() {
   Show(e, "PausePanel", true);
   Show(e, "NextButton", access.nextButton);
   const int total = practising ? TablesCheckForm::kPractice : TablesCheckForm::kQuestions;
-  SetText(e, "PauseText", std::string(practising ? "Practice question " : "Question ") + std::to_string(index + 1) +
-                              " of " + std::to_string(total));
+  const GameManager* gm = GameManager::Instance(e);
+  const std::string n = std::to_string(index + 1), all = std::to_string(total);
+  SetText(e, "PauseText", practising ? TrOr(gm, "Practice question {n} of {all}", {{"n", n}, {"all", all}})
+                                     : TrOr(gm, "Question {n} of {all}", {{"n", n}, {"all", all}}));
 }
 
 void TablesCheck::StartCheck() {

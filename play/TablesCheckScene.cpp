@@ -1,3 +1,4 @@
+#include "core/GameManager.h"
 #include "play/TablesCheckScene.h"
 
 #include <string>
@@ -35,7 +36,7 @@ Object* Panel(Engine& e, const std::string& name, Object* parent, Color c, bool 
 Object* Text(Engine& e, const std::string& name, Object* parent, const std::string& text, int size,
              bool bold = false, Color c = kInk) {
   Object* o = e.Create(name, parent);
-  auto* l = o->Add<Label>(text, size, c);
+  auto* l = o->Add<Label>(GameManager::Shown(e, text), size, c);
   l->bold = bold;
   return o;
 }
@@ -69,9 +70,9 @@ void BuildQuestion(Engine& e) {
   pause->rect.Place(0, 0, 90, 560, 1400, 720);
   Text(e, "PauseText", pause, "", 120, true)->rect.Place(0.5f, 1, 0, -150, 1300, 220);
   e.Find("PauseText")->Get<Label>()->wrap = false;
-  TextButton(e, "NextButton", pause, "Next", kLeaf)->rect.Place(0.5f, 0, 0, 90, 520, 220);
+  TextButton(e, "NextButton", pause, N_("Next"), kLeaf)->rect.Place(0.5f, 0, 0, 90, 520, 220);
 
-  Text(e, "PracticeBadge", nullptr, "Practice", 120, true, kSky)->rect.Place(0, 1, 400, -90, 900, 200);
+  Text(e, "PracticeBadge", nullptr, N_("Practice"), 120, true, kSky)->rect.Place(0, 1, 400, -90, 900, 200);
 }
 
 void BuildExit(Engine& e) {
@@ -90,22 +91,22 @@ void BuildExit(Engine& e) {
   shade->Get<Image>()->cornerRadius = 0;
   Object* card = Panel(e, "LeaveCard", shade, kSand, true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 1500, 800);
-  Text(e, "LeaveText", card, "Leave the check? This try will not be kept.", 90, true)
+  Text(e, "LeaveText", card, N_("Leave the check? This try will not be kept."), 90, true)
       ->rect.Place(0.5f, 1, 0, -80, 1300, 380);
-  TextButton(e, "LeaveYes", card, "LEAVE", kBerry)->rect.Place(0.5f, 0, -330, 80, 560, 220);
-  TextButton(e, "LeaveNo", card, "STAY", kLeaf)->rect.Place(0.5f, 0, 330, 80, 560, 220);
+  TextButton(e, "LeaveYes", card, N_("LEAVE"), kBerry)->rect.Place(0.5f, 0, -330, 80, 560, 220);
+  TextButton(e, "LeaveNo", card, N_("STAY"), kLeaf)->rect.Place(0.5f, 0, 330, 80, 560, 220);
 }
 
 void BuildReady(Engine& e) {
   Object* ready = Panel(e, "ReadyPanel", nullptr, kSand, true);
   ready->rect.Place(0.5f, 0.5f, 0, 0, 1900, 1300);
-  Text(e, "ReadyTitle", ready, "Ready?", 220, true)->rect.Place(0.5f, 1, 0, -80, 1500, 300);
+  Text(e, "ReadyTitle", ready, N_("Ready?"), 220, true)->rect.Place(0.5f, 1, 0, -80, 1500, 300);
   Text(e, "ReadyText", ready,
-       "Now the real check: 25 questions, 6 seconds for each one. Type your answer, then tap GO "
-       "or press Enter, or wait for the time to end.",
+       N_("Now the real check: 25 questions, 6 seconds for each one. Type your answer, then tap GO "
+       "or press Enter, or wait for the time to end."),
        76)
       ->rect.Place(0.5f, 1, 0, -420, 1650, 420);
-  TextButton(e, "StartButton", ready, "START", kLeaf, 120)->rect.Place(0.5f, 0, 0, 100, 700, 260);
+  TextButton(e, "StartButton", ready, N_("START"), kLeaf, 120)->rect.Place(0.5f, 0, 0, 100, 700, 260);
 }
 
 void BuildResults(Engine& e) {
@@ -143,8 +144,8 @@ void BuildResults(Engine& e) {
   }
   Object* next = Text(e, "PractiseNext", page, "", 62);
   next->rect.Place(0, 0, 70, 320, 2590, 200);
-  TextButton(e, "TryAgainButton", page, "Try again", kSky)->rect.Place(0.5f, 0, -360, 70, 620, 210);
-  TextButton(e, "BackButton", page, "Back", kBerry)->rect.Place(0.5f, 0, 360, 70, 620, 210);
+  TextButton(e, "TryAgainButton", page, N_("Try again"), kSky)->rect.Place(0.5f, 0, -360, 70, 620, 210);
+  TextButton(e, "BackButton", page, N_("Back"), kBerry)->rect.Place(0.5f, 0, 360, 70, 620, 210);
 }
 
 }  // namespace

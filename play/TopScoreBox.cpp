@@ -40,10 +40,12 @@ void TopScoreBox::Start() {
     return;
   }
   const LevelTopScore& top = gm->CurrentLevel.topscore;
-  Phrases = {"TOP SCORER:"};
+  // TRANSLATORS: shown one after the other in a small box during play: "TOP SCORER:", the name, "WITH:", the score.
+  Phrases = {gm->Translate(N_("TOP SCORER:"))};
   for (auto& piece : Chop(top.name.value_or(""), kPieceLength)) Phrases.push_back(piece);
-  Phrases.push_back("WITH:");
-  WinningPhrases = {"YOU ARE", "LEADING WITH"};
+  Phrases.push_back(gm->Translate(N_("WITH:")));
+  // TRANSLATORS: shown one after the other in a small box during play, then the score.
+  WinningPhrases = {gm->Translate(N_("YOU ARE")), gm->Translate(N_("LEADING WITH"))};
   Score = std::to_string(top.score);
   ready_ = true;
   Running = StartRoutine(Cycle());

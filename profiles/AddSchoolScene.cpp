@@ -16,6 +16,7 @@ namespace brontix {
 namespace {
 std::shared_ptr<Object> SchoolRowTemplate(Engine& e) {
   auto row = e.CreateTemplate("SchoolRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = "SchoolRow";
   row->rect.sizeDelta = {2060, 130};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 40;
@@ -38,18 +39,18 @@ void BuildAddSchool(Engine& e) {
   dialog->JSONFile = e.ReadResource("schools/schools.json").value_or("");
   dialog->Row = SchoolRowTemplate(e);
 
-  MakeText(e, "ASTitle", panel, "Which school do you go to?", 110, palette::kInk, true)
+  MakeText(e, "ASTitle", panel, N_("Which school do you go to?"), 110, palette::kInk, true)
       ->rect.Place(0.5f, 1, 0, -60, 2000, 160);
-  MakeInput(e, "ASInputField", panel, "Type 3 letters of your school", 40)->rect.Place(0.5f, 1, 0, -250, 2100, 190);
+  MakeInput(e, "ASInputField", panel, N_("Type 3 letters of your school"), 40)->rect.Place(0.5f, 1, 0, -250, 2100, 190);
 
   Object* list = MakePanel(e, "ASList", panel, Color{0.93f, 0.89f, 0.78f, 1});
   list->rect.Place(0.5f, 1, 0, -460, 2160, 960);
   MakeScrollList(e, "ASScroll", list, 2080, 16, 0, "AREA").view->rect.Stretch(20, 20, 20, 20);
 
-  MakeButton(e, "ASBackButton", panel, "NOT NOW", palette::kSky, 80)->rect.Place(0, 0, 80, 70, 520, 220);
-  MakeButton(e, "ASDeclineButton", panel, "I'D RATHER NOT SAY", palette::kBerry, 62)
+  MakeButton(e, "ASBackButton", panel, N_("NOT NOW"), palette::kSky, 80)->rect.Place(0, 0, 80, 70, 520, 220);
+  MakeButton(e, "ASDeclineButton", panel, N_("I'D RATHER NOT SAY"), palette::kBerry, 62)
       ->rect.Place(0, 0, 660, 70, 900, 220);
-  MakeButton(e, "ASGoButton", panel, "THAT'S MY SCHOOL!", palette::kLeaf, 62)->rect.Place(1, 0, -80, 70, 740, 220);
+  MakeButton(e, "ASGoButton", panel, N_("THAT'S MY SCHOOL!"), palette::kLeaf, 62)->rect.Place(1, 0, -80, 70, 740, 220);
 }
 
 }  // namespace brontix

@@ -67,20 +67,20 @@ Routine BetterButton::LerpGradientUp() {
     co_await WaitSeconds(kStepSeconds);
     holdTime += kStep;
     if (holdTime > 0.8f) {
-      SetRowLabel("DELETING DINOSAUR...");
+      SetRowLabel(GameManager::Shown(e, N_("DELETING DINOSAUR...")));
     } else if (holdTime > 0.5f) {
-      SetRowLabel("ARE YOU ABSOLUTELY SURE?");
+      SetRowLabel(GameManager::Shown(e, N_("ARE YOU ABSOLUTELY SURE?")));
     } else {
-      SetRowLabel("KEEP HOLDING TO DELETE THIS DINOSAUR");
+      SetRowLabel(GameManager::Shown(e, N_("KEEP HOLDING TO DELETE THIS DINOSAUR")));
     }
   }
-  SetRowLabel("DINOSAUR DELETED");
+  SetRowLabel(GameManager::Shown(e, N_("DINOSAUR DELETED")));
   // Run by the game state, so that the request outlives the row and the screen.
   if (GameManager* gm = GameManager::Instance(e)) {
     Form form = gm->FormWithKey();
     form.Add("uuid", e.device().UniqueId()).Add("id", UpperCase(LevelID));
     gm->StartRoutine(PostAndForget(e, "/remove", form));
-    gm->ShowToast(Name + " has been deleted from this device.", 3, 0);
+    gm->ShowToast(gm->Tr("{name} has been deleted from this device.", {{"name", Name}}), 3, 0);
   }
   hasCompleted = true;
 
@@ -101,7 +101,8 @@ Routine BetterButton::LerpGradientUp() {
 
 Routine BetterButton::LerpGradientDown() {
   SetRowAnimation(false);
-  SetRowLabel(Name + " IS SAFE ON THIS DEVICE...");
+  // TRANSLATORS: {name} is the dinosaur's name, in capitals.
+  SetRowLabel(GameManager::Instance(engine())->Tr("{name} IS SAFE ON THIS DEVICE...", {{"name", Name}}));
   while (holdTime > kSlack) {
     PaintRow();
     co_await WaitSeconds(kStepSeconds);

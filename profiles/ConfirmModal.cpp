@@ -11,7 +11,7 @@
 namespace brontix {
 
 namespace {
-constexpr const char* kNotFound = "Dinosaur Not Found, Try Another Code";
+constexpr const char* kNotFound = N_("Dinosaur Not Found, Try Another Code");
 
 void SetLabelUnder(Object* screen, const char* name, const std::string& text) {
   Object* o = screen ? screen->FindDescendant(name) : nullptr;
@@ -36,7 +36,7 @@ void ConfirmModal::Start() {
 
 void ConfirmModal::SetMode(int mode, const std::string&) {
   Mode = mode;
-  SetLabelUnder(ScreenOne.get(), "HeaderText", "Enter The Secret Code Of The Dinosaur You Wish To Add!");
+  SetLabelUnder(ScreenOne.get(), "HeaderText", GameManager::Shown(engine(), N_("Enter The Secret Code Of The Dinosaur You Wish To Add!")));
   Show(ScreenTwo, false);
   Show(ScreenThree, false);
 }
@@ -58,7 +58,7 @@ void ConfirmModal::ExitScreenOne() {
 void ConfirmModal::ShowResult(const std::string& text) {
   Show(ScreenTwo, false);
   Show(ScreenThree, true);
-  SetLabelUnder(ScreenThree.get(), "FinalText", text);
+  SetLabelUnder(ScreenThree.get(), "FinalText", GameManager::Shown(engine(), text));
 }
 
 Routine ConfirmModal::RunData() {
@@ -70,14 +70,14 @@ Routine ConfirmModal::RunData() {
   if (reply.failed() || reply.body().empty()) {
     // A lost request linked nothing; saying "added" would leave the child looking for it.
     e.log().Write("/allocate failed: " + reply.transfer->error);
-    ShowResult("Could Not Reach The Server, Try Again Later");
+    ShowResult(N_("Could Not Reach The Server, Try Again Later"));
     co_return;
   }
   if (reply.body() == "Error") {
     ShowResult(kNotFound);
     co_return;
   }
-  ShowResult("Dinosaur Successfully Added To Device");
+  ShowResult(N_("Dinosaur Successfully Added To Device"));
   Success = true;
 }
 

@@ -36,18 +36,19 @@ constexpr std::array<Egg, 9> kEggs = {{
     {"Orange", {1.0f, 0.55f, 0.13f, 1}},
 }};
 // Short enough for one line each, so all five read at the same size.
-constexpr std::array<const char*, 5> kAgeCaptions = {"up to 5", "6 - 7", "8 - 9", "10 - 11", "12 +"};
+// TRANSLATORS: the age buttons a child taps when making a dinosaur.
+constexpr std::array<const char*, 5> kAgeCaptions = {N_("up to 5"), N_("6 - 7"), N_("8 - 9"), N_("10 - 11"), N_("12 +")};
 
 void BuildDemoPanel(Engine& e, Object* root) {
   Object* demo = MakePanel(e, "DemoPanel", root, palette::kWhite, "art/ui/panel");
   demo->rect.Place(0.5f, 0.5f, 0, 0, 2200, 1300);
-  Object* ask = MakeText(e, "NamePrompt", demo, "What is your name?", 100, palette::kInk, true);
+  Object* ask = MakeText(e, "NamePrompt", demo, N_("What is your name?"), 100, palette::kInk, true);
   ask->rect.Place(0.5f, 1, 0, -90, 1900, 150);
-  Object* name = MakeInput(e, "NameText", demo, "Type your name here", static_cast<int>(NameLetters::kMaxLetters));
+  Object* name = MakeInput(e, "NameText", demo, N_("Type your name here"), static_cast<int>(NameLetters::kMaxLetters));
   // The server takes letters only; the field never shows a digit or symbol it would refuse.
   if (auto* in = name->Get<TextInput>()) in->keep = [](const std::string& t) { return NameLetters::Kept(t); };
   name->rect.Place(0.5f, 1, 0, -270, 1500, 200);
-  Object* age = MakeText(e, "AgePrompt", demo, "How old are you?", 100, palette::kInk, true);
+  Object* age = MakeText(e, "AgePrompt", demo, N_("How old are you?"), 100, palette::kInk, true);
   age->rect.Place(0.5f, 1, 0, -560, 1900, 150);
   Object* ages = e.Create("Ages", demo);
   ages->rect.Place(0.5f, 0, 0, 170, 2000, 240);
@@ -71,6 +72,7 @@ void BuildCreateProfile(Engine& e) {
                            gm && !gm->ThemeBackgrounds.empty() ? gm->GetTheme(0).Background : "");
   root->rect.Stretch();
   auto* chooser = root->Add<DinoChooser>();
+  root->Add<MirroredRightToLeft>();
   chooser->Voices = {"voice/dino0", "voice/dino1", "voice/dino2", "voice/dino3", "voice/dino4", "voice/profile_greeting"};
   chooser->ButtonTint = palette::kSun;
   Object* voice = e.Create("VoiceOver", root);
@@ -78,7 +80,7 @@ void BuildCreateProfile(Engine& e) {
 
   Object* banner = MakePanel(e, "TitleBanner", root, palette::kWhite, "art/ui/banner");
   banner->rect.Place(0.5f, 1, 0, -30, 2000, 340);
-  Object* title = MakeText(e, "TitleText", banner, "Choose Your Dinosaur & Colour", 110, palette::kInk, true);
+  Object* title = MakeText(e, "TitleText", banner, N_("Choose Your Dinosaur & Colour"), 110, palette::kInk, true);
   title->rect.Stretch(180, 100, 180, 40);
 
   Object* stage = e.Create("DinoChooser", root);
@@ -117,9 +119,9 @@ void BuildCreateProfile(Engine& e) {
 
   BuildDemoPanel(e, root);
 
-  MakeButton(e, "CancelButton", root, "BACK", palette::kBerry, 100, "CancelButtonText")
+  MakeButton(e, "CancelButton", root, N_("BACK"), palette::kBerry, 100, "CancelButtonText")
       ->rect.Place(0, 0, 80, 60, 560, 220);
-  MakeButton(e, "ContinueButton", root, "NEXT", palette::kLeaf, 100, "ContinueButtonText")
+  MakeButton(e, "ContinueButton", root, N_("NEXT"), palette::kLeaf, 100, "ContinueButtonText")
       ->rect.Place(1, 0, -80, 60, 560, 220);
 }
 

@@ -170,7 +170,7 @@ void DinoChooser::Continue() {
     SelectedDinoIndex = CurrentDinoIndex;
     if (panel) panel->SetActive(false);
     for (const char* gone : {"Colors", "DinoLeftPanel", "DinoRightPanel"}) e.Destroy(e.Find(gone));
-    SetLabel(e, "TitleText", "Choose Your Name & Age");
+    SetLabel(e, "TitleText", GameManager::Shown(e, N_("Choose Your Name & Age")));
     page = 1;
     if (Object* demo = DemoPanel.get()) demo->SetActive(true);
     return;
@@ -182,9 +182,10 @@ void DinoChooser::Continue() {
     TypedName = NameLetters::Upper(typed);
     PlayerName = TypedName + NameEnding(SelectedDinoIndex);
     e.Destroy(e.Find("DemoPanel"));
-    SetLabel(e, "TitleText", "Meet " + PlayerName);
+    // TRANSLATORS: {name} is the new dinosaur's whole name, such as "SAMRANNOSAURUS REX".
+    SetLabel(e, "TitleText", FillText(GameManager::Shown(e, N_("Meet {name}")), {{"name", PlayerName}}));
     if (Object* panel = DinoPanel.get()) panel->SetActive(true);
-    SetLabel(e, "ContinueButtonText", "FINISH");
+    SetLabel(e, "ContinueButtonText", GameManager::Shown(e, N_("FINISH")));
     page = 2;
     return;
   }
@@ -255,10 +256,11 @@ Routine DinoChooser::Upload() {
   const bool lost = reply.failed() || reply.body().empty();
   e.log().Write(std::string("New dinosaur: ") +
                 (refused ? "SWEAR" : lost ? "failed " + reply.transfer->error : "created"));
-  const std::string text =
-      refused || lost ? "Unable to create " + PlayerName : PlayerName + " has been successfully created";
   e.LoadScene("ProfileSelect");  // first: the toast is for the list
-  if (gm) gm->ShowToast(text, 3, 0);
+  if (gm)
+    gm->ShowToast(refused || lost ? gm->Tr("Unable to create {name}", {{"name", PlayerName}})
+                                  : gm->Tr("{name} has been successfully created", {{"name", PlayerName}}),
+                  3, 0);
 }
 
 }  // namespace brontix

@@ -46,7 +46,7 @@ Routine ExistingUsers::RefreshUsers() {
     if (Object* failed = owner().FindDescendant("UsersFailed")) failed->SetActive(true);
     co_return;
   }
-  if (gm) gm->ShowToast("Select or create a new Dinosaur, Palaeontologist!", 3, 0);
+  if (gm) gm->ShowToast(gm->Translate(N_("Select or create a new Dinosaur, Palaeontologist!")), 3, 0);
   if (users->users.empty()) {
     if (!e.IsSceneLoaded("UsersOverlay")) e.LoadSceneOnTop("UsersOverlay");
     co_return;

@@ -4,6 +4,7 @@
 // showing an empty list that invites the child to make the same dinosaur a second time.
 #include <memory>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 #include "platform/Object.h"
 
@@ -11,10 +12,10 @@ namespace brontix {
 
 class ExistingUsers : public Behaviour {
  public:
-  static constexpr const char* kUnreachableText = "The Dinosaur server could not be reached.";
+  static constexpr const char* kUnreachableText = N_("The Dinosaur server could not be reached.");
   // On the empty list when the device's own id did not read, so its players cannot be listed.
   static constexpr const char* kDeviceListLostText =
-      "The list of Dinosaurs on this device could not be read. Tap I HAVE A SECRET CODE to bring yours back!";
+      N_("The list of Dinosaurs on this device could not be read. Tap I HAVE A SECRET CODE to bring yours back!");
 
   std::shared_ptr<Object> Row;  // the row template (design)
 

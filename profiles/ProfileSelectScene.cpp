@@ -27,6 +27,7 @@ Gradient GreenToRed() {
 
 std::shared_ptr<Object> UserRowTemplate(Engine& e) {
   auto row = e.CreateTemplate("UserRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = "UserRow";
   row->rect.sizeDelta = {2200, 200};
   auto* img = row->Add<Image>("", GreenToRed().Evaluate(0));
@@ -38,7 +39,7 @@ std::shared_ptr<Object> UserRowTemplate(Engine& e) {
   text->rect.Stretch(60, 10, 660, 10);
   text->Get<Label>()->align = TextAlign::Left;
 
-  MakeButton(e, "GoButton", row.get(), "PLAY", palette::kSky, 90)->rect.Place(1, 0.5f, -250, 0, 360, 170);
+  MakeButton(e, "GoButton", row.get(), N_("PLAY"), palette::kSky, 90)->rect.Place(1, 0.5f, -250, 0, 360, 170);
 
   Object* del = e.Create("DeleteButton", row.get());
   del->rect.Place(1, 0.5f, -30, 0, 190, 170);
@@ -64,12 +65,12 @@ void BuildProfileSelect(Engine& e) {
 
   Object* banner = MakePanel(e, "TitleBanner", root, palette::kWhite, "art/ui/banner");
   banner->rect.Place(0.5f, 1, 0, -30, 1800, 320);
-  MakeText(e, "TitleText", banner, "Who Is Playing?", 120, palette::kInk, true)->rect.Stretch(180, 100, 180, 40);
+  MakeText(e, "TitleText", banner, N_("Who Is Playing?"), 120, palette::kInk, true)->rect.Stretch(180, 100, 180, 40);
 
   Object* list = MakePanel(e, "ExistingUsers", root, Color{1, 1, 1, 0.85f}, "art/ui/panel");
   list->rect.Place(0.5f, 1, 0, -360, 2400, 1280);
   list->Add<ExistingUsers>()->Row = UserRowTemplate(e);
-  Object* hint = MakeText(e, "HoldHint", list, "Hold the red button to take a Dinosaur off this device", 56);
+  Object* hint = MakeText(e, "HoldHint", list, N_("Hold the red button to take a Dinosaur off this device"), 56);
   hint->rect.Place(0.5f, 0, 0, 30, 2200, 90);
   MakeScrollList(e, "UsersScroll", list, 2200, 30).view->rect.Stretch(60, 130, 60, 60);
 
@@ -78,14 +79,14 @@ void BuildProfileSelect(Engine& e) {
   failed->rect.Stretch(60, 130, 60, 60);
   MakeText(e, "UsersFailedText", failed, ExistingUsers::kUnreachableText, 80, palette::kInk, true)
       ->rect.Place(0.5f, 0.5f, 0, 160, 2000, 300);
-  MakeButton(e, "UsersTryAgainButton", failed, "TRY AGAIN", palette::kSky, 100)
+  MakeButton(e, "UsersTryAgainButton", failed, N_("TRY AGAIN"), palette::kSky, 100)
       ->rect.Place(0.5f, 0.5f, 0, -200, 900, 240);
   failed->SetActive(false);
 
-  Object* add = MakeButton(e, "AddProfileButton", root, "NEW DINOSAUR", palette::kLeaf, 100);
+  Object* add = MakeButton(e, "AddProfileButton", root, N_("NEW DINOSAUR"), palette::kLeaf, 100);
   add->rect.Place(0.5f, 0, -620, 90, 1100, 260);
   add->Add<AddProfileButton>();
-  Object* code = MakeButton(e, "AddExistingDinosaurButton", root, "I HAVE A SECRET CODE", palette::kGrape, 90);
+  Object* code = MakeButton(e, "AddExistingDinosaurButton", root, N_("I HAVE A SECRET CODE"), palette::kGrape, 90);
   code->rect.Place(0.5f, 0, 620, 90, 1100, 260);
   code->Add<AddExistingDinosaurButton>();
 }

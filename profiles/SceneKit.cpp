@@ -1,5 +1,6 @@
 #include "profiles/SceneKit.h"
 
+#include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -20,7 +21,8 @@ Object* MakePanel(Engine& e, std::string name, Object* parent, Color color, std:
 Object* MakeText(Engine& e, std::string name, Object* parent, std::string text, int size, Color color,
                  bool bold) {
   Object* o = e.Create(std::move(name), parent);
-  auto* l = o->Add<Label>(std::move(text), size, color);
+  // Designs pass texts marked for translation; an empty one is filled in later.
+  auto* l = o->Add<Label>(text.empty() ? text : GameManager::Shown(e, text), size, color);
   l->bold = bold;
   return o;
 }
@@ -52,7 +54,7 @@ Object* MakeInput(Engine& e, std::string name, Object* parent, std::string place
   auto* img = o->Add<Image>("", palette::kWhite);
   img->cornerRadius = 50;
   auto* in = o->Add<TextInput>();
-  in->placeholder = std::move(placeholder);
+  in->placeholder = placeholder.empty() ? placeholder : GameManager::Shown(e, placeholder);
   in->characterLimit = limit;
   // The front end draws the typed text with the input's own label's look.
   auto* look = o->Add<Label>("", 90, palette::kInk);

@@ -3,6 +3,7 @@
 // readable labels, panels and input fields, sized for a child's finger and eyes.
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Color.h"
 #include "platform/Object.h"
 
@@ -26,7 +27,7 @@ inline constexpr Color kShade{0, 0, 0, 0.55f};
 // A plain or pictured rectangle; it takes no taps unless asked.
 Object* MakePanel(Engine& e, std::string name, Object* parent, Color color, std::string picture = "",
                   bool takesTaps = false);
-// A label filling its rectangle.
+// A label filling its rectangle; its text (marked with N_) is shown in the chosen language.
 Object* MakeText(Engine& e, std::string name, Object* parent, std::string text, int size,
                  Color color = palette::kInk, bool bold = false);
 // A rounded button with a caption; the caption is a child label named captionName.

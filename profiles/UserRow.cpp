@@ -61,14 +61,16 @@ Routine UserRow::GetProfile() {
     // An empty profile would show a score of 0 and lose nothing only by luck: stay here.
     e.log().Write("/user failed: " + reply.why);
     HideLoading(e);
-    if (gm) gm->ShowToast("Unable to load " + UserName + ", please try again", 3, 0);
+    if (gm) gm->ShowToast(gm->Tr("Unable to load {name}, please try again", {{"name", UserName}}), 3, 0);
     fetching = false;
     co_return;
   }
   gm->SetProfile(*profile);
   // Said once: a grown-up acted on reports about the name.
   if (profile->renamed)
-    gm->ShowToast("A grown-up changed your name to " + profile->name.value_or("") + " to keep everyone safe", 5, 0);
+    gm->ShowToast(gm->Tr("A grown-up changed your name to {name} to keep everyone safe",
+                         {{"name", profile->name.value_or("")}}),
+                  5, 0);
   e.LoadScene("MainMenu");
 }
 

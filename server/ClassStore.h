@@ -45,6 +45,7 @@ struct ClassInfo {
   std::string joinCode;
   ClassArrangements arrangements;
   std::int64_t joined = 0;  // when the player joined: set by ClassesJoinedBy only
+  std::string childAccess;  // what the teacher set for that player (ChildAccess text): ClassesJoinedBy only
 };
 
 struct ClassMember {
@@ -52,6 +53,7 @@ struct ClassMember {
   std::string playerId;        // the secret code; stays on the server
   std::int64_t joined = 0;
   std::string displayName;     // the teacher's own name for the child; never sent to a game
+  std::string access;          // what the teacher set for this child (ChildAccess text); "" none
 };
 
 // One answered save, as the class page counts it.
@@ -115,6 +117,8 @@ class ClassStore {
   virtual std::vector<ClassMember> Members(std::int64_t classId) = 0;
   // False when the child is not in the class; an empty name takes the teacher's name away.
   virtual bool SetDisplayName(std::int64_t classId, std::int64_t memberId, const std::string& name) = 0;
+  // False when the child is not in the class.
+  virtual bool SetChildAccess(std::int64_t classId, std::int64_t memberId, const std::string& access) = 0;
   virtual std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) = 0;
 
   // Play time and last play from the saves, which record them as they are kept.

@@ -181,8 +181,8 @@ std::vector<ClassMember> SqlClassStore::Members(std::int64_t classId) {
   return db_->Read([&](SqlSession& s) {
     std::vector<ClassMember> out;
     for (const auto r :
-         s.Run("SELECT id, playerid, joined, displayname FROM class_members WHERE classid = ? ORDER BY id", {classId}))
-      out.push_back(ClassMember{r.Int64(0), r.Text(1), r.Int64(2), r.Text(3)});
+         s.Run("SELECT id, playerid, joined, displayname, access FROM class_members WHERE classid = ? ORDER BY id", {classId}))
+      out.push_back(ClassMember{r.Int64(0), r.Text(1), r.Int64(2), r.Text(3), r.Text(4)});
     return out;
   });
 }
@@ -194,16 +194,24 @@ bool SqlClassStore::SetDisplayName(std::int64_t classId, std::int64_t memberId, 
   });
 }
 
+bool SqlClassStore::SetChildAccess(std::int64_t classId, std::int64_t memberId, const std::string& access) {
+  return db_->Write([&](SqlSession& s) {
+    return s.Run("UPDATE class_members SET access = ? WHERE classid = ? AND id = ?", {access, classId, memberId})
+               .Changed() == 1;
+  });
+}
+
 std::vector<ClassInfo> SqlClassStore::ClassesJoinedBy(const std::string& playerId) {
   return db_->Read([&](SqlSession& s) {
     std::vector<ClassInfo> out;
     for (const auto r : s.Run("SELECT c.id, c.teacherid, c.name, c.joincode, c.fluencyseconds, c.calm, c.audio, "
-                              "c.nextbutton, c.timealert, c.largetext, c.keyboardonly, m.joined "
+                              "c.nextbutton, c.timealert, c.largetext, c.keyboardonly, m.joined, m.access "
                               "FROM classes c JOIN class_members m ON m.classid = c.id "
                               "WHERE m.playerid = ? ORDER BY m.id",
                               {playerId})) {
       out.push_back(ReadClass(r));
       out.back().joined = r.Int64(11);
+      out.back().childAccess = r.Text(12);
     }
     return out;
   });
@@ -231,7 +239,7 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
         std::string columns = std::string("players.") + StoreRows::kPlayerColumns;
         for (size_t at = columns.find(", "); at != std::string::npos; at = columns.find(", ", at + 2))
           columns.replace(at, 2, ", players.");
-        const std::string players = "SELECT m.id, m.playerid, m.joined, m.displayname, " + columns +
+        const std::string players = "SELECT m.id, m.playerid, m.joined, m.displayname, m.access, " + columns +
                                     " FROM class_members m JOIN players ON players.id = m.playerid "
                                     "WHERE m.classid = ? ORDER BY m.id";
         // Each read covers the whole class; on PostgreSQL all of them go in one round trip.
@@ -260,8 +268,8 @@ std::vector<ChildOverview> SqlClassStore::Overview(std::int64_t classId, std::in
         std::map<std::string, size_t> at;
         for (const auto r : read[0]) {
           ChildOverview c;
-          c.member = ClassMember{r.Int64(0), r.Text(1), r.Int64(2), r.Text(3)};
-          c.player = StoreRows::PlayerOf(r, 4);  // after the member's four columns
+          c.member = ClassMember{r.Int64(0), r.Text(1), r.Int64(2), r.Text(3), r.Text(4)};
+          c.player = StoreRows::PlayerOf(r, 5);  // after the member's five columns
           at[c.member.playerId] = out.size();
           out.push_back(std::move(c));
         }

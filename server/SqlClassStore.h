@@ -40,6 +40,7 @@ class SqlClassStore final : public ClassStore {
   bool RemoveMember(std::int64_t classId, std::int64_t memberId) override;
   std::vector<ClassMember> Members(std::int64_t classId) override;
   bool SetDisplayName(std::int64_t classId, std::int64_t memberId, const std::string& name) override;
+  bool SetChildAccess(std::int64_t classId, std::int64_t memberId, const std::string& access) override;
   std::vector<ClassInfo> ClassesJoinedBy(const std::string& playerId) override;
 
   PlayActivity Activity(const std::string& playerId, std::int64_t since) override;

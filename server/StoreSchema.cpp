@@ -254,6 +254,10 @@ ALTER TABLE classes ADD COLUMN largetext INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE classes ADD COLUMN keyboardonly INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE class_members ADD COLUMN displayname TEXT NOT NULL DEFAULT '';
 )SQL",
+    // 4: the access settings a teacher sets for one child.
+    R"SQL(
+ALTER TABLE class_members ADD COLUMN access TEXT NOT NULL DEFAULT '';
+)SQL",
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "server/ChildAccess.h"
 #include "server/TeacherPortal.h"
 
 #include "server/FactLearning.h"
@@ -8,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/Catalogue.h"
 #include "platform/Trim.h"
 #include "server/BadInput.h"
 #include "server/StoreBusy.h"
@@ -148,17 +150,17 @@ PortalReply TeacherPortal::Handle(const PortalRequest& r) {
     if (r.path.find("/api/") != std::string::npos) {
       // Another site's page may not sign in, change a class or try codes in a visitor's browser.
       if (r.method == "POST" && !r.origin.empty() && Lower(HostOf(r.origin)) != Lower(HostOf(r.host)))
-        return Error(403, "Requests from other sites are refused");
+        return Error(403, N_("Requests from other sites are refused"));
       return Api(r);
     }
-    if (r.method != "GET" && r.method != "HEAD") return Error(405, "Only GET reaches the pages");
+    if (r.method != "GET" && r.method != "HEAD") return Error(405, N_("Only GET reaches the pages"));
     return Page(r.path);
   } catch (const BadInput& e) {
     return Error(400, e.what());
   } catch (const TooManyGuesses& e) {
     return TooMany(e.retryAfter);
   } catch (const StoreBusy& e) {
-    PortalReply reply = Error(503, "The server is busy. Try again in a moment.");
+    PortalReply reply = Error(503, N_("The server is busy. Try again in a moment."));
     reply.headers.emplace_back("Retry-After", std::to_string(e.retryAfter));
     return reply;
   }
@@ -238,17 +240,17 @@ std::string TeacherPortal::NewJoinCode() {
 PortalReply TeacherPortal::Api(const PortalRequest& r) {
   const std::string& p = r.path;
   if (p == "/parent/api/child") {
-    if (r.method != "POST") return Error(405, "Use POST");
+    if (r.method != "POST") return Error(405, N_("Use POST"));
     return ParentPage(r);
   }
   if (p == "/teacher/api/signin") {
-    if (r.method != "POST") return Error(405, "Use POST");
+    if (r.method != "POST") return Error(405, N_("Use POST"));
     return SignIn(r);
   }
   auto s = Session(r);
-  if (!s) return Error(401, "Please sign in");
+  if (!s) return Error(401, N_("Please sign in"));
   if (r.method == "POST" && !TeacherAuth::SameSecret(r.Field("csrf"), s->session.csrf))
-    return Error(403, "This page is out of date: reload it and try again");
+    return Error(403, N_("This page is out of date: reload it and try again"));
 
   if (p == "/teacher/api/me") {
     return Json(200, json{{"email", s->teacher.email}, {"school", s->teacher.school}, {"csrf", s->session.csrf},
@@ -263,10 +265,10 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   if (p == "/teacher/api/password" && r.method == "POST") {
     const std::string next = r.Field("new");
     if (next.size() < TeacherAuth::kMinPasswordLength || next.size() > TeacherAuth::kMaxPasswordLength)
-      return Error(400, "Choose a password of at least 10 characters");
+      return Error(400, N_("Choose a password of at least 10 characters"));
     const auto check = passwords_.Check(s->teacher.passwordHash, r.Field("current"), r.received);
     if (check.outcome == PasswordChecks::Outcome::Busy) return Busy();
-    if (check.outcome != PasswordChecks::Outcome::Right) return Error(403, "The current password is not right");
+    if (check.outcome != PasswordChecks::Outcome::Right) return Error(403, N_("The current password is not right"));
     const std::string hash = passwords_.Hash(next, r.received);
     if (hash.empty()) return Busy();
     classes_.SetPassword(s->teacher.id, hash);
@@ -276,7 +278,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     reply.headers.emplace_back("Set-Cookie", std::string(kCookie) + "=; Path=/teacher; Max-Age=0; HttpOnly; SameSite=Strict");
     return reply;
   }
-  if (s->teacher.mustChangePassword) return Error(403, "Set your own password first");
+  if (s->teacher.mustChangePassword) return Error(403, N_("Set your own password first"));
 
   if (p == "/teacher/api/classes" && r.method == "GET") {
     json list = json::array();
@@ -287,9 +289,9 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   }
   if (p == "/teacher/api/classes/new" && r.method == "POST") {
     const std::string name = Trim(r.Field("name"));
-    if (name.empty() || name.size() > kMaxClassName) return Error(400, "Give the class a name of 1 to 40 characters");
-    if (TextFold::HasControlOrFormat(name)) return Error(400, "A class name can't hold control or format characters");
-    if (filter_.IsBlocked(name)) return Error(400, "Please choose another name");
+    if (name.empty() || name.size() > kMaxClassName) return Error(400, N_("Give the class a name of 1 to 40 characters"));
+    if (TextFold::HasControlOrFormat(name)) return Error(400, N_("A class name can't hold control or format characters"));
+    if (filter_.IsBlocked(name)) return Error(400, N_("Please choose another name"));
     for (;;) {
       if (auto c = classes_.CreateClass(s->teacher.id, name, NewJoinCode()))
         return Json(200, json{{"id", c->id}, {"name", c->name}, {"joincode", c->joinCode}});
@@ -301,9 +303,9 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
   if (p == "/teacher/api/reports" && r.method == "GET") return ClassReports(*s, r);
 
   // The rest change one of this teacher's classes.
-  if (r.method != "POST") return Error(404, "No such page");
+  if (r.method != "POST") return Error(404, N_("No such page"));
   auto c = OwnClass(*s, r.Field("classid"));
-  if (!c) return Error(403, "That is not one of your classes");
+  if (!c) return Error(403, N_("That is not one of your classes"));
   if (p == "/teacher/api/classes/code") {
     std::string code;
     do code = NewJoinCode();
@@ -314,7 +316,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     ClassArrangements a;
     const auto secs = Number(r.Field("fluencyseconds"));
     if (!secs || (*secs != 0 && (*secs < 2 || *secs > 10)))
-      return Error(400, "The fluency time is 2 to 10 seconds, or 0 for no time limit");
+      return Error(400, N_("The fluency time is 2 to 10 seconds, or 0 for no time limit"));
     a.fluencySeconds = static_cast<int>(*secs);
     a.calm = r.Field("calm") == "1";
     a.audio = r.Field("audio") == "1";
@@ -329,14 +331,23 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     const auto member = Number(r.Field("member"));
     if (!member) throw BadInput("member must be a number");
     const std::string name = Trim(r.Field("name"));
-    if (!DisplayNameFits(name)) return Error(400, "A name is up to 40 letters, on one line");
-    if (!classes_.SetDisplayName(c->id, *member, name)) return Error(404, "That child is not in this class");
+    if (!DisplayNameFits(name)) return Error(400, N_("A name is up to 40 letters, on one line"));
+    if (!classes_.SetDisplayName(c->id, *member, name)) return Error(404, N_("That child is not in this class"));
     return Json(200, json{{"member", *member}, {"displayName", name}});
+  }
+  if (p == "/teacher/api/classes/access") {
+    const auto member = Number(r.Field("member"));
+    if (!member) throw BadInput("member must be a number");
+    std::string why;
+    const auto a = ChildAccess::FromFields([&r](const char* name) { return r.Field(name); }, &why);
+    if (!a) return Error(400, why);
+    if (!classes_.SetChildAccess(c->id, *member, a->Text())) return Error(404, "That child is not in this class");
+    return Json(200, json{{"member", *member}, {"access", a->Json()}});
   }
   if (p == "/teacher/api/classes/remove") {
     const auto member = Number(r.Field("member"));
     if (!member) throw BadInput("member must be a number");
-    if (!classes_.RemoveMember(c->id, *member)) return Error(404, "That child is not in this class");
+    if (!classes_.RemoveMember(c->id, *member)) return Error(404, N_("That child is not in this class"));
     return Json(200, json{{"ok", true}});
   }
   if (p == "/teacher/api/reports/hidelevel" || p == "/teacher/api/reports/rename") return ActOnReport(*c, r);
@@ -350,13 +361,13 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
       classes_.ForgetPlayer(m.playerId);
       return Json(200, json{{"ok", true}});
     }
-    return Error(404, "That child is not in this class");
+    return Error(404, N_("That child is not in this class"));
   }
-  return Error(404, "No such page");
+  return Error(404, N_("No such page"));
 }
 
 PortalReply TeacherPortal::Busy() {
-  PortalReply reply = Error(503, "Many people are signing in. Try again in a moment.");
+  PortalReply reply = Error(503, N_("Many people are signing in. Try again in a moment."));
   reply.headers.emplace_back("Retry-After", "10");
   return reply;
 }
@@ -369,7 +380,7 @@ PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
                                        r.Field("password"), r.received);
   if (check.outcome == PasswordChecks::Outcome::Wait) return TooMany(check.wait);
   if (check.outcome == PasswordChecks::Outcome::Busy) return Busy();
-  if (check.outcome != PasswordChecks::Outcome::Right || !teacher) return Error(401, "Wrong e-mail or password");
+  if (check.outcome != PasswordChecks::Outcome::Right || !teacher) return Error(401, N_("Wrong e-mail or password"));
   const std::string token = TeacherAuth::Token();
   TeacherSession session{teacher->id, TeacherAuth::Token(), now + kSessionSeconds};
   classes_.AddSession(TeacherAuth::TokenHash(token), session);
@@ -384,7 +395,7 @@ PortalReply TeacherPortal::SignIn(const PortalRequest& r) {
 
 PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   auto c = OwnClass(s, r.Field("classid"));
-  if (!c) return Error(403, "That is not one of your classes");
+  if (!c) return Error(403, N_("That is not one of your classes"));
   const std::int64_t now = now_();
   const std::int64_t week = WeekStart(now);
   json rows = json::array();
@@ -395,6 +406,7 @@ PortalReply TeacherPortal::ClassPage(const Signed& s, const PortalRequest& r) {
   for (const auto& child : classes_.Overview(c->id, week, week, 20, now)) {
     json row{{"member", child.member.memberId}, {"name", child.player.look.name},
              {"displayName", child.member.displayName}, {"level", child.player.rpglevel},
+             {"access", ChildAccess::Read(child.member.access).Json()},
              {"weekSeconds", child.activity.millisSince / 1000}, {"lastSeen", child.activity.lastSeen},
              {"refused", child.refused},
              {"fluent", nullptr}, {"needsCheck", nullptr}, {"lastCheck", nullptr}};
@@ -523,7 +535,7 @@ std::string TeacherPortal::ChildJson(const std::string& playerId, int checkLimit
 
 PortalReply TeacherPortal::ChildPage(const Signed& s, const PortalRequest& r) {
   auto c = OwnClass(s, r.Field("classid"));
-  if (!c) return Error(403, "That is not one of your classes");
+  if (!c) return Error(403, N_("That is not one of your classes"));
   const auto member = Number(r.Field("member"));
   if (!member) throw BadInput("member must be a number");
   for (const auto& m : classes_.Members(c->id)) {
@@ -532,7 +544,7 @@ PortalReply TeacherPortal::ChildPage(const Signed& s, const PortalRequest& r) {
     reply.body = ChildJson(m.playerId, 20);
     return reply;
   }
-  return Error(404, "That child is not in this class");
+  return Error(404, N_("That child is not in this class"));
 }
 
 PortalReply TeacherPortal::ParentPage(const PortalRequest& r) {
@@ -544,7 +556,7 @@ PortalReply TeacherPortal::ParentPage(const PortalRequest& r) {
   auto player = code.size() == 8 ? store_.FindPlayer(code) : std::nullopt;
   if (!player) {
     if (guesses_ && guesses_->Missed(r.address)) return TooMany(GuessLimits::kWindowSeconds);
-    return Error(404, "No dinosaur has that secret code. Check the code on the game's main menu.");
+    return Error(404, N_("No dinosaur has that secret code. Check the code on the game's main menu."));
   }
   PortalReply reply = Json(200, json::object());
   reply.body = ChildJson(code, 20);
@@ -579,6 +591,8 @@ std::string TeacherPortal::MyClasses(const std::string& playerId) {
   json list = json::array();
   for (const auto& c : classes_.ClassesJoinedBy(playerId)) {
     json j = ArrangementsJson(c.arrangements);
+    // Only what the teacher set for this child: never another child's.
+    if (!c.childAccess.empty()) j["access"] = ChildAccess::Read(c.childAccess).Json();
     j["classid"] = c.id;
     j["name"] = c.name;
     list.push_back(j);

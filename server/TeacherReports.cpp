@@ -2,6 +2,7 @@
 // children, with HIDE LEVEL and RENAME. A report never says who made it.
 #include <nlohmann/json.hpp>
 
+#include "platform/Catalogue.h"
 #include "server/TeacherPortal.h"
 
 namespace brontix::server {
@@ -33,7 +34,7 @@ std::optional<ClassMember> TeacherPortal::ReportedMember(const ClassInfo& c, con
 
 PortalReply TeacherPortal::ClassReports(const Signed& s, const PortalRequest& r) {
   auto c = OwnClass(s, r.Field("classid"));
-  if (!c) return Reply(403, json{{"error", "That is not one of your classes"}});
+  if (!c) return Reply(403, json{{"error", N_("That is not one of your classes")}});
   json list = json::array();
   if (safety_) {
     const auto hidden = safety_->HiddenLevels();
@@ -57,12 +58,12 @@ PortalReply TeacherPortal::ClassReports(const Signed& s, const PortalRequest& r)
 }
 
 PortalReply TeacherPortal::ActOnReport(const ClassInfo& c, const PortalRequest& r) {
-  if (!safety_ || !moderation_) return Reply(404, json{{"error", "No such page"}});
+  if (!safety_ || !moderation_) return Reply(404, json{{"error", N_("No such page")}});
   const bool hide = r.path == "/teacher/api/reports/hidelevel";
   const Report asked{0, hide ? ReportKind::Level : ReportKind::Name, r.Field("target"), "", "", 0};
   if (asked.target.empty() || !ReportedMember(c, asked))
-    return Reply(404, json{{"error", hide ? "That level is not by a child of this class"
-                                          : "That child is not in this class"}});
+    return Reply(404, json{{"error", hide ? N_("That level is not by a child of this class")
+                                          : N_("That child is not in this class")}});
   if (hide) {
     moderation_->HideLevel(asked.target, now_());
     return Reply(200, json{{"ok", true}});

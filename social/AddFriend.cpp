@@ -83,7 +83,7 @@ void AddFriend::Finish(Outcome outcome) {
   if (!followed)
     if (Object* text = owner().FindDescendant("FailureText"))
       if (auto* label = text->Get<Label>())
-        label->text = outcome == Outcome::NotFound ? kNotFoundText : kUnreachableText;
+        label->text = GameManager::Shown(engine(), outcome == Outcome::NotFound ? kNotFoundText : kUnreachableText);
   Show(Loading, false);
   Show(followed ? Success : Failure, true);
 }

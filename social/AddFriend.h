@@ -4,6 +4,7 @@
 // failure, closed from any of them.
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 
 namespace brontix {
@@ -13,8 +14,8 @@ struct Transfer;
 
 class AddFriend : public Behaviour {
  public:
-  static constexpr const char* kNotFoundText = "We could not find a dinosaur with that code.";
-  static constexpr const char* kUnreachableText = "Could not reach the server. Please try again later.";
+  static constexpr const char* kNotFoundText = N_("We could not find a dinosaur with that code.");
+  static constexpr const char* kUnreachableText = N_("Could not reach the server. Please try again later.");
   enum class Outcome { Followed, NotFound, Unreachable };
   // "FAILURE" alone means no such code; a failed transfer, an empty reply or a web page means
   // the server was not heard.

@@ -34,21 +34,21 @@ void BuildAddFriendScene(Engine& e) {
       ->rect.Place(1, 1, -50, -50, 200, 200);
 
   Object* wrapper = Page(e, "FriendAddWrapper", card);
-  Message(e, "FriendAddText", wrapper, "Type in your friend's Friend Code to follow them!")
+  Message(e, "FriendAddText", wrapper, N_("Type in your friend's Friend Code to follow them!"))
       ->rect.Place(0.5f, 1, 0, 0, 1600, 360);
-  MakeInput(e, "FriendIDText", wrapper, "FRIEND CODE", 16)->rect.Place(0.5f, 0.5f, 0, -40, 1200, 220);
-  MakeButton(e, "TryButton", wrapper, "FOLLOW", palette::kLeaf, 100)->rect.Place(0.5f, 0, 0, 0, 800, 240);
+  MakeInput(e, "FriendIDText", wrapper, N_("FRIEND CODE"), 16)->rect.Place(0.5f, 0.5f, 0, -40, 1200, 220);
+  MakeButton(e, "TryButton", wrapper, N_("FOLLOW"), palette::kLeaf, 100)->rect.Place(0.5f, 0, 0, 0, 800, 240);
 
   Object* loading = Page(e, "FriendAddLoading", card);
-  Message(e, "FriendAddLoadingText", loading, "Looking for your friend...")->rect.Stretch();
+  Message(e, "FriendAddLoadingText", loading, N_("Looking for your friend..."))->rect.Stretch();
 
   Object* success = Page(e, "SuccessPanel", card);
-  Message(e, "SuccessText", success, "You are now following them!");
-  MakeButton(e, "HomeButton", success, "OK", palette::kSky, 110)->rect.Place(0.5f, 0, 0, 0, 700, 240);
+  Message(e, "SuccessText", success, N_("You are now following them!"));
+  MakeButton(e, "HomeButton", success, N_("OK"), palette::kSky, 110)->rect.Place(0.5f, 0, 0, 0, 700, 240);
 
   Object* failure = Page(e, "FailurePanel", card);
   Message(e, "FailureText", failure, AddFriend::kNotFoundText);
-  MakeButton(e, "HomeButton2", failure, "OK", palette::kSky, 110)->rect.Place(0.5f, 0, 0, 0, 700, 240);
+  MakeButton(e, "HomeButton2", failure, N_("OK"), palette::kSky, 110)->rect.Place(0.5f, 0, 0, 0, 700, 240);
 
   root->Add<AddFriend>();
 }

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "core/GameManager.h"
 
 namespace brontix {
 
@@ -36,23 +37,23 @@ std::string FluencyBoard::Figure(const FactBook& book, int index, std::int64_t n
   const FactState& s = book.at(index);
   switch (KindOf(s)) {
     case Kind::Fluent:
-      return now > 0 && s.needsCheck(now) ? "fluent, needs a check" : "fluent";
+      return now > 0 && s.needsCheck(now) ? N_("fluent, needs a check") : N_("fluent");
     case Kind::Practice:
-      return "practise";
+      return N_("practise");
     case Kind::NotMet:
-      return "not yet";
+      return N_("not yet");
     case Kind::Slow:
       break;
   }
   // Fast already, but on one day only so far.
-  if (!s.recent.empty() && s.recent.back().right && book.InTime(s.recent.back().ms)) return "nearly";
+  if (!s.recent.empty() && s.recent.back().right && book.InTime(s.recent.back().ms)) return N_("nearly");
   for (auto it = s.recent.rbegin(); it != s.recent.rend(); ++it)
     if (it->right) {
       char text[16];
       std::snprintf(text, sizeof text, "%.1fs", it->ms / 1000.0);
       return text;
     }
-  return "slow";
+  return N_("slow");
 }
 
 void FluencyBoard::Start() {
@@ -83,7 +84,7 @@ void FluencyBoard::Show(const FactBook& book) {
     const FactState& s = book.at(*index);
     if (auto* img = tile->Get<Image>()) img->color = Look(KindOf(s)).color;
     if (Object* lower = tile->FindDescendant("FluencyFigure"))
-      if (auto* l = lower->Get<Label>()) l->text = Figure(book, *index, engine().wallClock().NowUnix());
+      if (auto* l = lower->Get<Label>()) l->text = GameManager::Shown(engine(), Figure(book, *index, engine().wallClock().NowUnix()));
   }
 }
 

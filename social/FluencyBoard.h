@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "core/facts/FactBook.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -22,10 +23,10 @@ class FluencyBoard : public Behaviour {
     Color color;
   };
   static constexpr std::array<KindLook, 4> kKinds{{
-      {Kind::Fluent, "Fluent", {0.0f, 0.62f, 0.45f, 1}},            // bluish green
-      {Kind::Slow, "Right but slow", {0.94f, 0.89f, 0.26f, 1}},     // yellow
-      {Kind::Practice, "Needs practice", {0.84f, 0.37f, 0.0f, 1}},  // vermillion
-      {Kind::NotMet, "Not met yet", {0.86f, 0.86f, 0.84f, 1}},      // pale grey
+      {Kind::Fluent, N_("Fluent"), {0.0f, 0.62f, 0.45f, 1}},            // bluish green
+      {Kind::Slow, N_("Right but slow"), {0.94f, 0.89f, 0.26f, 1}},     // yellow
+      {Kind::Practice, N_("Needs practice"), {0.84f, 0.37f, 0.0f, 1}},  // vermillion
+      {Kind::NotMet, N_("Not met yet"), {0.86f, 0.86f, 0.84f, 1}},      // pale grey
   }};
   static constexpr Color kText{0.08f, 0.09f, 0.13f, 1};
 

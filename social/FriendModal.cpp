@@ -52,15 +52,16 @@ void FriendModal::Start() {
 
   const std::string name = ThisFriend.name.value_or("");
   const bool hasCountry = ThisFriend.country && !ThisFriend.country->empty();
-  SetLabel(root, "HeaderText", name + "'s Levels");
-  SetLabel(root, "ModalScoreText", "Score: " + std::to_string(ThisFriend.score));
+  SetLabel(root, "HeaderText", gm->Tr("{name}'s Levels", {{"name", name}}));
+  SetLabel(root, "ModalScoreText", gm->Tr("Score: {score}", {{"score", std::to_string(ThisFriend.score)}}));
   SetLabel(root, "ModalFriendNameText", name);
-  SetLabel(root, "LocationText", hasCountry ? *ThisFriend.country : "United Kingdom");
+  SetLabel(root, "LocationText", hasCountry ? *ThisFriend.country : gm->Translate(N_("United Kingdom")));
   if (Object* flag = root.FindDescendant("ModalFlagImage"))
     if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(ThisFriend.countrycode);
-  SetLabel(root, "ModalLevelsCountText", "Levels Created: " + std::to_string(ThisFriend.levels.size()));
-  SetLabel(root, "ModalTimePlayedText", "Play Time: " + GetPlayTimeFormat());
-  SetLabel(root, "FriendModalNoLevelsText", name + " Has Not Created Any Levels");
+  SetLabel(root, "ModalLevelsCountText",
+           gm->Tr("Levels Created: {n}", {{"n", std::to_string(ThisFriend.levels.size())}}));
+  SetLabel(root, "ModalTimePlayedText", gm->Tr("Play Time: {time}", {{"time", GetPlayTimeFormat()}}));
+  SetLabel(root, "FriendModalNoLevelsText", gm->Tr("{name} Has Not Created Any Levels", {{"name", name}}));
 
   NoLevels = root.FindDescendant("FriendModalNoLevelsPanel");
   if (NoLevels) NoLevels->SetActive(false);
@@ -93,7 +94,7 @@ void FriendModal::RetestFriendship() {
     if (pic < FriendButtons.size()) img->picture = FriendButtons[pic];
     if (pic < FriendButtonColors.size()) img->color = FriendButtonColors[pic];
   }
-  SetLabel(owner(), "ModalFriendText", Addable ? "FOLLOW" : "UNFOLLOW");
+  SetLabel(owner(), "ModalFriendText", GameManager::Shown(engine(), Addable ? N_("FOLLOW") : N_("UNFOLLOW")));
 }
 
 void FriendModal::FriendButtonClick() {
@@ -136,9 +137,11 @@ Routine FriendModal::Change(bool follow) {
   if (reply.failed()) {
     // The child is told only what the server has done.
     e.log().Write(std::string(path) + " failed: " + reply.transfer->error);
-    gm->ShowToast((follow ? "Unable to follow " : "Unable to unfollow ") + name, 3, 0, ThisFriend.id.value_or(""));
+    gm->ShowToast(gm->Tr(follow ? N_("Unable to follow {name}") : N_("Unable to unfollow {name}"), {{"name", name}}), 3, 0,
+                  ThisFriend.id.value_or(""));
   } else {
-    gm->ShowToast((follow ? "You Started Following " : "You Unfollowed ") + name, 3, 0, ThisFriend.id.value_or(""));
+    gm->ShowToast(gm->Tr(follow ? N_("You Started Following {name}") : N_("You Unfollowed {name}"), {{"name", name}}), 3,
+                  0, ThisFriend.id.value_or(""));
     co_await UpdateProfile();
   }
   busy_ = false;

@@ -25,6 +25,7 @@ Object* LeftText(Engine& e, const char* name, Object* parent, int size, float y,
 // The same parts as a row of the level browser, narrower.
 std::shared_ptr<Object> LevelRowTemplate(Engine& e) {
   auto row = e.CreateTemplate("FriendLevelRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = LevelRow::kTag;
   row->rect.sizeDelta = {kRowWidth, 220};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 40;
@@ -69,9 +70,9 @@ void BuildFriendModalScene(Engine& e) {
   LeftText(e, "ModalScoreText", card, 74, -600, true)->Get<Label>()->align = TextAlign::Left;
   LeftText(e, "ModalLevelsCountText", card, 66, -740)->Get<Label>()->align = TextAlign::Left;
   LeftText(e, "ModalTimePlayedText", card, 66, -870)->Get<Label>()->align = TextAlign::Left;
-  MakeButton(e, "ModalFriendButton", card, "FOLLOW", palette::kLeaf, 96, "ModalFriendText")
+  MakeButton(e, "ModalFriendButton", card, N_("FOLLOW"), palette::kLeaf, 96, "ModalFriendText")
       ->rect.Place(0, 0, 80, 110, 820, 260);
-  MakeButton(e, "ReportButton", card, "REPORT", palette::kBerry, 72)->rect.Place(0, 0, 80, 420, 820, 190);
+  MakeButton(e, "ReportButton", card, N_("REPORT"), palette::kBerry, 72)->rect.Place(0, 0, 80, 420, 820, 190);
 
   Object* header = MakeText(e, "HeaderText", card, "", 88, palette::kInk, true);
   header->rect.Place(1, 1, -300, -70, 1260, 150);

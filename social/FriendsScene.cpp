@@ -20,6 +20,7 @@ constexpr float kRowWidth = 2300;
 
 std::shared_ptr<Object> RowTemplate(Engine& e) {
   auto row = e.CreateTemplate("LeaderboardRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = LeaderboardRow::kTag;
   row->rect.sizeDelta = {kRowWidth, 230};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 48;
@@ -42,9 +43,9 @@ std::shared_ptr<Object> RowTemplate(Engine& e) {
   score->rect.Place(1, 0.5f, -50, 0, 420, 150);
   score->Get<Label>()->align = TextAlign::Right;
   // Only on the list of followers, in the score's place: big enough for a child's finger.
-  Object* remove = MakeButton(e, "RemoveButton", row.get(), "REMOVE", palette::kSky, 56);
+  Object* remove = MakeButton(e, "RemoveButton", row.get(), N_("REMOVE"), palette::kSky, 56);
   remove->rect.Place(1, 0.5f, -370, 0, 310, 170);
-  Object* block = MakeButton(e, "BlockButton", row.get(), "BLOCK", palette::kBerry, 56);
+  Object* block = MakeButton(e, "BlockButton", row.get(), N_("BLOCK"), palette::kBerry, 56);
   block->rect.Place(1, 0.5f, -40, 0, 310, 170);
   return row;
 }
@@ -56,28 +57,31 @@ void BuildFriendsScene(Engine& e) {
                            gm && !gm->ThemeBackgrounds.empty() ? gm->GetTheme(2).Background : "");
   root->rect.Stretch();
   root->Get<Image>()->cornerRadius = 0;
+  root->Add<MirroredRightToLeft>();
 
   MakeIconButton(e, "BackButton", root, "art/ui/icon_back", palette::kBerry)->rect.Place(0, 1, 60, -40, 220, 220);
   Object* banner = MakePanel(e, "LeaderBanner", root, palette::kSun);
   banner->rect.Place(0.5f, 1, 0, -40, 1500, 210);
   banner->Get<Image>()->cornerRadius = 100;
-  MakeText(e, "LeaderHeadText", banner, "Global Top 25", 110, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
+  MakeText(e, "LeaderHeadText", banner, N_("Global Top 25"), 110, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
 
   Object* tabs = e.Create("Tabs", root);
   tabs->rect.Place(0.5f, 1, 0, -300, 2400, 190);
   ListLayout* strip = tabs->Add<ListLayout>();
+  tabs->Add<MirroredRightToLeft>();  // read from the right, the first tab is the rightmost
   strip->horizontal = true;
   strip->spacing = 40;
   strip->fitContent = false;
   const char* names[] = {"GlobalButton", "FriendsButton", "FollowersButton", "AddFriendButton"};
-  const char* captions[] = {"TOP 25", "FOLLOWING", "FOLLOWERS", "ADD FRIEND"};
+  // TRANSLATORS: the tabs of the friends screen; each fits a short button.
+  const char* captions[] = {N_("TOP 25"), N_("FOLLOWING"), N_("FOLLOWERS"), N_("ADD FRIEND")};
   const Color fills[] = {palette::kSky, palette::kGrape, palette::kLeaf, palette::kBerry};
   for (int i = 0; i < 4; ++i) MakeButton(e, names[i], tabs, captions[i], fills[i], 72)->rect.sizeDelta = {560, 190};
 
   Object* view = MakeScrollList(e, "Leaderboard", root, kRowWidth, 26, 36).view;
   view->rect.Place(0.5f, 0, 0, 150, 2420, 1380);
   // The code a child reads out to a friend; the secret code never shows here.
-  MakeText(e, "FriendCodeText", root, "Your Friend Code: ", 72, palette::kInk, true)
+  MakeText(e, "FriendCodeText", root, "", 72, palette::kInk, true)
       ->rect.Place(0.5f, 0, 0, 30, 2000, 110);
   view->Add<Image>("", Color{1, 1, 1, 0.8f})->cornerRadius = 70;
   // A school's class-only server says why the list holds only the child: shown when it does.

@@ -88,8 +88,8 @@ void Heatmap::SetupGrid(const Stats& stats) {
 }
 
 void Heatmap::ApplyView() {
-  static constexpr const char* kTitles[kViews] = {"Fluency", "Accuracy", "Average Speed", "Answers"};
-  SetLabel(owner(), "HMHeaderText", kTitles[state]);
+  static constexpr const char* kTitles[kViews] = {N_("Fluency"), N_("Accuracy"), N_("Average Speed"), N_("Answers")};
+  SetLabel(owner(), "HMHeaderText", GameManager::Shown(engine(), kTitles[state]));
   if (Object* fluency = owner().FindDescendant("FluencyBoard")) fluency->SetActive(state == 0);
   for (Object* tile : engine().FindShownWithTag(kTileTag))
     if (auto* box = tile->Get<HeatmapBox>()) {
@@ -143,7 +143,7 @@ Routine Heatmap::GetStats() {
 
 void Heatmap::ShowError(const std::string& text) {
   if (!ErrorPanel) return;
-  SetLabel(*ErrorPanel, "ErrorText", text);
+  SetLabel(*ErrorPanel, "ErrorText", GameManager::Shown(engine(), text));
   ErrorPanel->SetActive(true);
 }
 

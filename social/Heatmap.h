@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 
@@ -20,7 +21,7 @@ class Heatmap : public Behaviour {
   static constexpr const char* kTileTag = "HeatmapTile";
   // What fluent means, said wherever the word is shown to a child.
   static constexpr const char* kHint =
-      "Fluent: fast and right on days at least 3 days apart. Tap to change the view.";
+      N_("Fluent: fast and right on days at least 3 days apart. Tap to change the view.");
   static constexpr int kFacts = 12;
   static constexpr int kViews = 4;
   static constexpr float kCellWidth = 222;
@@ -38,8 +39,8 @@ class Heatmap : public Behaviour {
 
   // Design values.
   std::shared_ptr<Object> HMB;  // the cell template
-  std::string NoStatsText = "No statistics yet! Play a level and come back to see your heatmap.";
-  std::string FailedText = "Your statistics could not be fetched. Please try again later.";
+  std::string NoStatsText = N_("No statistics yet! Play a level and come back to see your heatmap.");
+  std::string FailedText = N_("Your statistics could not be fetched. Please try again later.");
 
   int state = 0;
   Object* ErrorPanel = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Object.h"
+#include "core/GameManager.h"
 
 namespace brontix {
 
@@ -95,7 +96,7 @@ Color HeatmapBox::TextOn(Color c) {
 }
 
 void HeatmapBox::Show(const std::string& lower, Color color) {
-  SetLabel(owner(), "HMBTextLower", lower);
+  SetLabel(owner(), "HMBTextLower", GameManager::Shown(engine(), lower));
   if (Image* img = owner().Get<Image>()) img->color = color;
   for (const char* name : {"HMBText", "HMBTextLower"})
     if (Object* o = owner().FindDescendant(name))

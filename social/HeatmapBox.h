@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
 
@@ -15,7 +16,7 @@ class HeatmapBox : public Copyable<HeatmapBox, Behaviour> {
   // Never answered: a calm slate, not a black hole in the board.
   static constexpr Color kUnanswered{0.33f, 0.36f, 0.44f, 1};
   // What a cell never answered says, in every view.
-  static constexpr const char* kNeverText = "not yet";
+  static constexpr const char* kNeverText = N_("not yet");
   static constexpr Color kDarkText{0.08f, 0.09f, 0.13f, 1};
   static constexpr Color kLightText{1, 1, 1, 1};
   // Dark text on light cells, white on dark ones, so every figure stays readable.

@@ -66,7 +66,7 @@ void BuildFluencyBoard(Engine& e, Object* root) {
                                FluencyBoard::kText, true);
       upper->rect.Stretch(4, 60, 4, 6);
       upper->Get<Label>()->wrap = false;
-      Object* lower = MakeText(e, "FluencyFigure", cell, "not yet", 46, FluencyBoard::kText);
+      Object* lower = MakeText(e, "FluencyFigure", cell, N_("not yet"), 46, FluencyBoard::kText);
       lower->rect.Stretch(4, 8, 4, 74);
       // One line: two words wrapped into a cell this low would not fit and be cut.
       lower->Get<Label>()->wrap = false;
@@ -90,7 +90,7 @@ void BuildHeatmapScene(Engine& e) {
   // Opaque and tap-taking: the menu beneath must not be pressed through the board.
   root->Add<Image>("", palette::kSand);
 
-  Object* header = MakeText(e, "HMHeaderText", root, "Fluency", 110, palette::kInk, true);
+  Object* header = MakeText(e, "HMHeaderText", root, N_("Fluency"), 110, palette::kInk, true);
   header->rect.Place(0.5f, 1, 0, -20, 1800, 140);
   // One line between the title and the board: too low for two.
   Object* hint = MakeText(e, "HMHintText", root, Heatmap::kHint, 48, palette::kInk);
@@ -121,7 +121,7 @@ void BuildHeatmapScene(Engine& e) {
   // Not a button of its own: a tap anywhere on the error panel closes the board.
   Object* ok = MakePanel(e, "ErrorOkButton", panel, palette::kLeaf, "art/ui/button");
   ok->rect.Place(0.5f, 0, 0, 110, 600, 220);
-  MakeText(e, "ErrorOkText", ok, "OK", 90, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
+  MakeText(e, "ErrorOkText", ok, N_("OK"), 90, palette::kWhite, true)->rect.Stretch(30, 30, 30, 40);
 
   auto* map = root->Add<Heatmap>();
   map->HMB = CellTemplate(e);

@@ -58,12 +58,15 @@ void LeaderboardRow::SetContent(const Leader& a, bool followerActions) {
 
 void LeaderboardRow::RemoveFollower() {
   if (acting_) return;
-  StartRoutine(Act("/removefollower", "followerid", ThisFriend.name.value_or("") + " no longer follows you"));
+  StartRoutine(Act("/removefollower", "followerid",
+                   GameManager::Instance(engine())->Tr("{name} no longer follows you",
+                                                       {{"name", ThisFriend.name.value_or("")}})));
 }
 
 void LeaderboardRow::Block() {
   if (acting_) return;
-  StartRoutine(Act("/block", "playerid", "You blocked " + ThisFriend.name.value_or("")));
+  StartRoutine(Act("/block", "playerid",
+                   GameManager::Instance(engine())->Tr("You blocked {name}", {{"name", ThisFriend.name.value_or("")}})));
 }
 
 Routine LeaderboardRow::Act(std::string path, std::string field, std::string done) {
@@ -79,7 +82,7 @@ Routine LeaderboardRow::Act(std::string path, std::string field, std::string don
   acting_ = false;
   if (reply.failed() || reply.body() != "OK") {
     e.log().Write(path + " failed: " + Log::Shorten(reply.failed() ? reply.transfer->error : reply.body()));
-    gm->ShowToast("Could not reach the server. Please try again.", 3, 0);
+    gm->ShowToast(gm->Translate(N_("Could not reach the server. Please try again.")), 3, 0);
     co_return;
   }
   gm->ShowToast(done, 3, 0);
@@ -119,7 +122,7 @@ Routine LeaderboardRow::GetProfile() {
     e.LoadSceneOnTop("FriendModal");
   } else {
     e.log().Write("/getfriend failed: " + Log::Shorten(reply.why));
-    gm->ShowToast(kNotLoadedToast, 3, 0);
+    gm->ShowToast(gm->Translate(kNotLoadedToast), 3, 0);
   }
   overlay_.Hide(e);
   fetching_ = false;

@@ -3,6 +3,7 @@
 // on another player's row fetches that player and opens the friend dialog. On the list of
 // followers each row also offers REMOVE (they stop following) and BLOCK (they can never again
 // follow or see the player's news).
+#include "platform/Catalogue.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
@@ -14,7 +15,7 @@ namespace brontix {
 class LeaderboardRow : public Copyable<LeaderboardRow, Behaviour> {
  public:
   static constexpr const char* kTag = "UserRow";
-  static constexpr const char* kNotLoadedToast = "Could not reach the server to show this dinosaur. Please try again.";
+  static constexpr const char* kNotLoadedToast = N_("Could not reach the server to show this dinosaur. Please try again.");
 
   // followerActions: the row is on the player's own list of followers.
   void SetContent(const Leader& a, bool followerActions = false);

@@ -17,6 +17,7 @@ constexpr float kRowWidth = 2300;
 
 std::shared_ptr<Object> RowTemplate(Engine& e) {
   auto row = e.CreateTemplate("NewsItemRow");
+  row->Add<MirroredRightToLeft>();
   row->rect.sizeDelta = {kRowWidth, 300};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 48;
   row->Add<NewsItemRow>()->EventImages = {"art/ui/event_newlevel", "art/ui/event_topscore"};
@@ -41,6 +42,7 @@ void BuildNewsFeedScene(Engine& e) {
                            gm && !gm->ThemeBackgrounds.empty() ? gm->GetTheme(5).Background : "");
   root->rect.Stretch();
   root->Get<Image>()->cornerRadius = 0;
+  root->Add<MirroredRightToLeft>();
 
   MakeIconButton(e, "CloseButton", root, "art/ui/icon_back", palette::kBerry)->rect.Place(0, 1, 60, -40, 220, 220);
   // Its height and place come from the screen's (HeaderScaler).
@@ -48,7 +50,7 @@ void BuildNewsFeedScene(Engine& e) {
   banner->rect.Place(0.5f, 1, 0, -40, 1100, 210);
   banner->rect.pivot = {0.5f, 0.5f};
   banner->Get<Image>()->cornerRadius = 100;
-  MakeText(e, "NewsTitle", banner, "News", 120, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
+  MakeText(e, "NewsTitle", banner, N_("News"), 120, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
 
   Object* view = MakeScrollList(e, "NewsView", root, kRowWidth, 26, 36).view;
   view->rect.Place(0.5f, 0, 0, 50, 2420, 1680);

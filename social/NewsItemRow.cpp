@@ -29,15 +29,23 @@ void NewsItemRow::SetParams(const NewsItem& item) {
   thisItem = item;
   // A wrapped date goes to the next line whole, never its year alone.
   SetTexts(item.name.value_or(""),
-           item.text.value_or("") + " on " + Unbroken(LocalDateText(item.timestamp, "dd MMMM yyyy")));
+           // TRANSLATORS: a news line: {what} is what a friend did, {date} the day, such as "01 January 2027".
+           TrOr(GameManager::Instance(engine()), "{what} on {date}",
+                {{"what", item.text.value_or("")}, {"date", Unbroken(LocalDateText(item.timestamp, "dd MMMM yyyy"))}}));
   SelectSprite();
 }
 
 void NewsItemRow::SetNil() {
-  SetTexts("No News Yet!", "Follow more dinosaurs and keep checking in regularly for updates!");
+  Engine& e = engine();
+  SetTexts(GameManager::Shown(e, N_("No News Yet!")),
+           GameManager::Shown(e, N_("Follow more dinosaurs and keep checking in regularly for updates!")));
 }
 
-void NewsItemRow::SetFailed() { SetTexts("Unable To Load News", "Please check your connection and try again!"); }
+void NewsItemRow::SetFailed() {
+  Engine& e = engine();
+  SetTexts(GameManager::Shown(e, N_("Unable To Load News")),
+           GameManager::Shown(e, N_("Please check your connection and try again!")));
+}
 
 void NewsItemRow::SelectSprite() {
   Object& row = owner();
@@ -79,7 +87,7 @@ Routine NewsItemRow::GetLevel() {
   if (!level) {
     // A dialog over an empty level would offer to play nothing.
     e.log().Write("/level failed: " + Log::Shorten(reply.why));
-    gm->ShowToast("Unable to load level", 3, 0);
+    gm->ShowToast(gm->Translate(N_("Unable to load level")), 3, 0);
     co_return;
   }
   e.log().Write(Log::Shorten(reply.body()));

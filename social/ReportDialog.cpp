@@ -13,7 +13,7 @@ namespace brontix {
 void ReportDialog::Start() {
   Engine& e = engine();
   if (GameManager* gm = GameManager::Instance(e))
-    if (Label* l = e.Find<Label>("ReportTitleText")) l->text = "What is wrong with " + gm->Reporting.shown + "?";
+    if (Label* l = e.Find<Label>("ReportTitleText")) l->text = gm->Tr("What is wrong with {name}?", {{"name", gm->Reporting.shown}});
   for (const auto& r : ReportReasons::kAll)
     if (Button* b = e.Find<Button>("Reason_" + std::string(r.word)))
       b->AddListener([this, word = std::string(r.word)] { Choose(word); });
@@ -41,7 +41,7 @@ Routine ReportDialog::Send(std::string reason) {
   sending_ = false;
   if (reply.failed() || reply.body() != "OK") {
     e.log().Write("/report failed: " + Log::Shorten(reply.failed() ? reply.transfer->error : reply.body()));
-    gm->ShowToast(kFailed, 3, 0);
+    gm->ShowToast(gm->Translate(kFailed), 3, 0);
     co_return;
   }
   for (const char* asked : {"ReportReasons", "ReportCancelButton", "ReportTitleText"})

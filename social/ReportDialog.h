@@ -4,14 +4,15 @@
 // never told who reported.
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 
 namespace brontix {
 
 class ReportDialog : public Behaviour {
  public:
-  static constexpr const char* kThanks = "Thank you for telling us. A grown-up will look at it.";
-  static constexpr const char* kFailed = "Could not send the report. Please try again.";
+  static constexpr const char* kThanks = N_("Thank you for telling us. A grown-up will look at it.");
+  static constexpr const char* kFailed = N_("Could not send the report. Please try again.");
 
   void Start() override;
   void Choose(const std::string& reason);

@@ -18,7 +18,7 @@ void BuildReportDialogScene(Engine& e) {
   root->Add<Button>();  // the dialogs beneath take no taps while this is open
   Object* card = MakePanel(e, "ReportCard", root, palette::kSand, "art/ui/panel");
   card->rect.Place(0.5f, 0.5f, 0, 0, 1900, 1850);
-  MakeText(e, "ReportTitleText", card, "What is wrong?", 90, palette::kInk, true)
+  MakeText(e, "ReportTitleText", card, N_("What is wrong?"), 90, palette::kInk, true)
       ->rect.Place(0.5f, 1, 0, -150, 1700, 200);
 
   Object* reasons = e.Create("ReportReasons", card);
@@ -29,13 +29,13 @@ void BuildReportDialogScene(Engine& e) {
   for (const auto& r : ReportReasons::kAll)
     MakeButton(e, "Reason_" + std::string(r.word), reasons, std::string(r.label), palette::kSky, 80)->rect.sizeDelta =
         {1400, 200};
-  MakeButton(e, "ReportCancelButton", card, "CANCEL", palette::kBerry, 80)->rect.Place(0.5f, 0, 0, 130, 600, 200);
+  MakeButton(e, "ReportCancelButton", card, N_("CANCEL"), palette::kBerry, 80)->rect.Place(0.5f, 0, 0, 130, 600, 200);
 
   Object* thanks = e.Create("ReportThanks", card);
   thanks->rect.Stretch(100, 300, 100, 300);
   MakeText(e, "ReportThanksText", thanks, ReportDialog::kThanks, 90, palette::kInk, true)
       ->rect.Place(0.5f, 1, 0, 0, 1600, 500);
-  MakeButton(e, "ReportOkButton", thanks, "OK", palette::kLeaf, 90)->rect.Place(0.5f, 0, 0, 0, 500, 220);
+  MakeButton(e, "ReportOkButton", thanks, N_("OK"), palette::kLeaf, 90)->rect.Place(0.5f, 0, 0, 0, 500, 220);
 
   root->Add<ReportDialog>();
 }

@@ -32,17 +32,17 @@ void Social::Start() {
   MarkTab();
   if (Object* o = Part("FriendCodeText"))
     if (Label* l = o->Get<Label>())
-      if (GameManager* gm = GameManager::Instance(engine())) l->text = "Your Friend Code: " + gm->PublicID.value_or("");
+      if (GameManager* gm = GameManager::Instance(engine())) l->text = gm->Tr("Your Friend Code: {code}", {{"code", gm->PublicID.value_or("")}});
   RefreshRemote();
 }
 
-void Social::GlobalLeaderboard() { Select(kGlobal, "Global Top 25"); }
-void Social::FriendsLeaderboard() { Select(kFriends, "Who I'm Following"); }
-void Social::Followers() { Select(kFollowingMe, "Who's Following Me"); }
+void Social::GlobalLeaderboard() { Select(kGlobal, N_("Global Top 25")); }
+void Social::FriendsLeaderboard() { Select(kFriends, N_("Who I'm Following")); }
+void Social::Followers() { Select(kFollowingMe, N_("Who's Following Me")); }
 
 void Social::Select(const std::string& screen, const std::string& header) {
   if (Object* o = Part("LeaderHeadText"))
-    if (Label* l = o->Get<Label>()) l->text = header;
+    if (Label* l = o->Get<Label>()) l->text = GameManager::Shown(engine(), header);
   Screen = screen;
   MarkTab();
   RefreshRemote();

@@ -16,7 +16,7 @@ namespace {
 
 template <bool AccessArrangements::*F>
 std::string OnOff(const AccessArrangements& a) {
-  return a.*F ? "ON" : "OFF";
+  return a.*F ? NC_("switch", "ON") : NC_("switch", "OFF");
 }
 template <bool AccessArrangements::*F>
 void Flip(AccessArrangements& a) {
@@ -42,26 +42,33 @@ void NextTime(AccessArrangements& a) { a.timePercent = After(a.timePercent, Acce
 
 using A = AccessArrangements;
 
+// A state as shown: "ON" and "OFF" are looked up, a scan time keeps its figure.
+std::string Shown(const GameManager* gm, const std::string& value) {
+  if (value.size() > 2 && value.compare(value.size() - 2, 2, " s") == 0)
+    return TrOr(gm, "{n} s", {{"n", value.substr(0, value.size() - 2)}});
+  return TrOr(gm, value);
+}
+
 }  // namespace
 
 const std::array<AccessSettings::Row, 11>& AccessSettings::Rows() {
   static const std::array<Row, 11> rows{{
-      {"AccessFont", "Font", "Letters easy to tell apart", Font, NextFont},
-      {"AccessLargeText", "Large text", "Every word bigger", OnOff<&A::largeText>, Flip<&A::largeText>},
-      {"AccessHighContrast", "High contrast", "Strong colours, outlined buttons", OnOff<&A::highContrast>,
+      {"AccessFont", N_("Font"), N_("Letters easy to tell apart"), Font, NextFont},
+      {"AccessLargeText", N_("Large text"), N_("Every word bigger"), OnOff<&A::largeText>, Flip<&A::largeText>},
+      {"AccessHighContrast", N_("High contrast"), N_("Strong colours, outlined buttons"), OnOff<&A::highContrast>,
        Flip<&A::highContrast>},
-      {"AccessAudio", "Read aloud", "Questions and answers spoken", OnOff<&A::audio>, Flip<&A::audio>},
-      {"AccessKeyboardOnly", "Keyboard only", "No keypad on screen: type the answers", OnOff<&A::keyboardOnly>,
+      {"AccessAudio", N_("Read aloud"), N_("Questions and answers spoken"), OnOff<&A::audio>, Flip<&A::audio>},
+      {"AccessKeyboardOnly", N_("Keyboard only"), N_("No keypad on screen: type the answers"), OnOff<&A::keyboardOnly>,
        Flip<&A::keyboardOnly>},
-      {"AccessCalmMotion", "Calm motion", "Nothing shakes, spins or flies", OnOff<&A::calmMotion>,
+      {"AccessCalmMotion", N_("Calm motion"), N_("Nothing shakes, spins or flies"), OnOff<&A::calmMotion>,
        Flip<&A::calmMotion>},
-      {"AccessSwitchPlay", "Switch play", "Space moves on, a second press chooses", OnOff<&A::switchPlay>,
+      {"AccessSwitchPlay", N_("Switch play"), N_("Space moves on, a second press chooses"), OnOff<&A::switchPlay>,
        Flip<&A::switchPlay>},
-      {"AccessScanTime", "Scan time", "How long each choice stays lit", Scan, NextScan},
-      {"AccessMoreTime", "More time", "Longer for each question in levels", Time, NextTime},
-      {"AccessTimeAlert", "Time alert", "Tables check: a tick before time is up", OnOff<&A::timeAlert>,
+      {"AccessScanTime", N_("Scan time"), N_("How long each choice stays lit"), Scan, NextScan},
+      {"AccessMoreTime", N_("More time"), N_("Longer for each question in levels"), Time, NextTime},
+      {"AccessTimeAlert", N_("Time alert"), N_("Tables check: a tick before time is up"), OnOff<&A::timeAlert>,
        Flip<&A::timeAlert>},
-      {"AccessNextButton", "Next button", "Tables check: go on when you are ready", OnOff<&A::nextButton>,
+      {"AccessNextButton", N_("Next button"), N_("Tables check: go on when you are ready"), OnOff<&A::nextButton>,
        Flip<&A::nextButton>},
   }};
   return rows;
@@ -89,6 +96,7 @@ void AccessSettings::Toggle(size_t which) {
 
 void AccessSettings::Refresh() {
   Engine& e = engine();
+  const GameManager* gm = GameManager::Instance(e);
   const AccessArrangements usual;
   for (const Row& r : Rows()) {
     Object* o = e.Find(r.object);
@@ -97,7 +105,8 @@ void AccessSettings::Refresh() {
     const bool lit = value != r.value(usual);
     if (auto* img = o->Get<Image>()) img->color = lit ? onColor : offColor;
     for (Label* l : o->GetInChildren<Label>(true)) {
-      l->text = std::string(r.caption) + ": " + value;
+      // TRANSLATORS: a row of the Access page: {setting} is its name, {value} its state, such as "ON".
+      l->text = TrOr(gm, "{setting}: {value}", {{"setting", TrOr(gm, r.caption)}, {"value", Shown(gm, value)}});
       l->color = lit ? onInk : offInk;
     }
   }

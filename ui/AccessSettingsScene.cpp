@@ -17,7 +17,7 @@ void BuildAccessPage(Engine& e) {
   root->Add<Button>();  // takes the taps meant for the settings beneath
   Object* card = MakePanel(e, "AccessCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2560, 1990);
-  MakeText(e, "AccessTitle", card, "Access", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
+  MakeText(e, "AccessTitle", card, N_("Access"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseAccessButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
   const auto& rows = AccessSettings::Rows();

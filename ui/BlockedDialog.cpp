@@ -32,7 +32,7 @@ void BlockedDialog::Fill() {
     row->SetActive(used);
     if (Label* l = e.Find<Label>(Row(i) + "Name")) l->text = used ? Shown[static_cast<size_t>(i)].name.value_or("") : "";
   }
-  if (Label* l = e.Find<Label>("BlockedMessage")) l->text = Shown.empty() ? kNobody : "";
+  if (Label* l = e.Find<Label>("BlockedMessage")) l->text = Shown.empty() ? GameManager::Shown(e, kNobody) : "";
 }
 
 Routine BlockedDialog::Load() {
@@ -45,7 +45,7 @@ Routine BlockedDialog::Load() {
   auto list = reply.Read<BlockedPlayers>();
   if (!list) {
     e.log().Write("/blocked failed: " + Log::Shorten(reply.why));
-    if (Label* l = e.Find<Label>("BlockedMessage")) l->text = kFailed;
+    if (Label* l = e.Find<Label>("BlockedMessage")) l->text = GameManager::Shown(e, kFailed);
     co_return;
   }
   Shown = list->blocked;
@@ -68,10 +68,10 @@ Routine BlockedDialog::SendUnblock(BlockedPlayer who) {
   busy_ = false;
   if (reply.failed() || reply.body() != "OK") {
     e.log().Write("/unblock failed: " + Log::Shorten(reply.failed() ? reply.transfer->error : reply.body()));
-    gm->ShowToast(kFailed, 3, 0);
+    gm->ShowToast(gm->Translate(kFailed), 3, 0);
     co_return;
   }
-  gm->ShowToast(who.name.value_or("") + " is no longer blocked", 3, 0);
+  gm->ShowToast(gm->Tr("{name} is no longer blocked", {{"name", who.name.value_or("")}}), 3, 0);
   std::erase(Shown, who);
   Fill();
 }

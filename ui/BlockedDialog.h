@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Catalogue.h"
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 
@@ -12,8 +13,8 @@ namespace brontix {
 class BlockedDialog : public Behaviour {
  public:
   static constexpr int kRows = 5;
-  static constexpr const char* kNobody = "You have not blocked anyone.";
-  static constexpr const char* kFailed = "Could not reach the server. Please try again.";
+  static constexpr const char* kNobody = N_("You have not blocked anyone.");
+  static constexpr const char* kFailed = N_("Could not reach the server. Please try again.");
 
   void Start() override;
   void Unblock(int row);

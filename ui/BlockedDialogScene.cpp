@@ -17,7 +17,7 @@ void BuildBlockedDialog(Engine& e) {
   root->Add<Button>();  // takes the taps meant for the settings beneath
   Object* card = MakePanel(e, "BlockedCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2100, 1750);
-  MakeText(e, "BlockedTitle", card, "Blocked players", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1400, 180);
+  MakeText(e, "BlockedTitle", card, N_("Blocked players"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1400, 180);
   MakeIconButton(e, "CloseBlockedButton", card, "art/ui/icon_close", palette::kBerry)->rect.Place(1, 1, -50, -50, 200, 200);
   MakeText(e, "BlockedMessage", card, "", 70, palette::kInk)->rect.Place(0.5f, 1, 0, -280, 1800, 140);
 
@@ -28,7 +28,7 @@ void BuildBlockedDialog(Engine& e) {
     Object* name = MakeText(e, row + "Name", r, "", 80, palette::kInk, true);
     name->rect.Place(0, 0.5f, 60, 0, 1150, 200);
     name->Get<Label>()->align = TextAlign::Left;
-    MakeButton(e, row + "Unblock", r, "UNBLOCK", palette::kSky, 80)->rect.Place(1, 0.5f, -30, 0, 460, 180);
+    MakeButton(e, row + "Unblock", r, N_("UNBLOCK"), palette::kSky, 80)->rect.Place(1, 0.5f, -30, 0, 460, 180);
   }
   root->Add<BlockedDialog>();
 }

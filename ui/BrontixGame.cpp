@@ -42,7 +42,7 @@ void BrontixGame::Start(Engine& e) {
     gm->store = store_;
     gm->DeviceListLost = deviceLost_;
     settings_.ApplyTo(*gm, e.log());
-    if (!deviceKept_) gm->ShowToast(StoredDevice::kNotKeptToast, 8, 0);
+    if (!deviceKept_) gm->ShowToast(gm->Translate(StoredDevice::kNotKeptToast), 8, 0);
   }
 }
 
@@ -62,6 +62,21 @@ void BrontixGame::AddActions(Actions& actions) {
   // Escape closes what is on top first; on the play screen, with nothing on top, it pauses.
   actions.Bind({KeyName::Escape}, "close");
   PlayControls::AddActions(actions);
+}
+
+DrawLook BrontixGame::Look(Engine& e) {
+  DrawLook look;
+  GameManager* gm = GameManager::Instance(e);
+  if (!gm) return look;
+  const AccessArrangements& a = gm->Access();
+  if (a.font == AccessFont::OpenDyslexic) look.font = "opendyslexic";
+  if (a.largeText) {
+    look.textScale = kLargeText;
+    look.mainScale = kLargestText;
+    look.mainNames = {"ProblemText", "CalculatorPanel", "CheckAnswer"};
+  }
+  look.highContrast = a.highContrast;
+  return look;
 }
 
 void BrontixGame::AddScriptVerbs(ScriptRunner& runner) { PlayControls::AddScriptVerbs(runner); }

@@ -21,6 +21,10 @@ class BrontixGame : public GameDefinition {
       // The check's X asks before leaving; STAY closes that question.
       "LeaveNo", "CheckExitButton"};
 
+  // Large text: every text this much larger where it fits, the question and keypad more.
+  static constexpr float kLargeText = 1.4f;
+  static constexpr float kLargestText = 1.7f;
+
   bool Configure(const std::vector<std::string>& flags, std::string* error) override;
   std::unique_ptr<Device> MakeDevice(Log& log) override;
   Network NetworkSettings() const override { return {settings_.caFile, settings_.requestTimeoutSeconds}; }
@@ -28,6 +32,7 @@ class BrontixGame : public GameDefinition {
   void Start(Engine& e) override;
   void AddActions(Actions& actions) override;
   void AddScriptVerbs(ScriptRunner& runner) override;
+  DrawLook Look(Engine& e) override;
 
   const Settings& settings() const { return settings_; }
   // Where the game keeps its texts, when not in the configuration folder (a browser's storage).

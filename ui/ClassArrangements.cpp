@@ -10,6 +10,29 @@
 
 namespace brontix {
 
+namespace {
+
+// What the teacher set for this child turns settings on and makes choices; what they left at
+// the usual way leaves the child's own choice.
+void TakeChildAccess(const nlohmann::json& j, AccessArrangements& a) {
+  auto on = [&j](const char* key) { return j.contains(key) && j[key].is_boolean() && j[key].get<bool>(); };
+  auto number = [&j](const char* key) { return j.contains(key) && j[key].is_number_integer() ? j[key].get<int>() : 0; };
+  for (auto [key, field] : {std::pair{"largetext", &AccessArrangements::largeText},
+                            {"highcontrast", &AccessArrangements::highContrast},
+                            {"audio", &AccessArrangements::audio},
+                            {"keyboardonly", &AccessArrangements::keyboardOnly},
+                            {"switchplay", &AccessArrangements::switchPlay},
+                            {"calmmotion", &AccessArrangements::calmMotion},
+                            {"timealert", &AccessArrangements::timeAlert},
+                            {"nextbutton", &AccessArrangements::nextButton}})
+    if (on(key)) a.*field = true;
+  if (j.contains("font") && j["font"] == "opendyslexic") a.font = AccessFont::OpenDyslexic;
+  if (const int s = number("scanseconds"); s >= 1 && s <= 3 && s != AccessArrangements{}.scanSeconds) a.scanSeconds = s;
+  if (const int t = number("moretime"); t == 150 || t == 200) a.timePercent = t;
+}
+
+}  // namespace
+
 void ClassArrangements::Fetch(Engine& e) {
   GameManager* gm = GameManager::Instance(e);
   if (!gm || !gm->UserID) return;
@@ -44,8 +67,11 @@ Routine ClassArrangements::Ask() {
   a.nextButton = flag("nextbutton");
   // The class can turn these on; a child's own choice on this device is not taken away.
   a.timeAlert = a.timeAlert || flag("timealert");
+  // The class's "large text in high contrast".
   a.largeText = a.largeText || flag("largetext");
+  a.highContrast = a.highContrast || flag("largetext");
   a.keyboardOnly = a.keyboardOnly || flag("keyboardonly");
+  if (c.contains("access") && c["access"].is_object()) TakeChildAccess(c["access"], a);
   gm->SetAccess(a);
   if (FactCache* facts = FactCache::Of(e)) {
     const int want = flag("calm") ? 0 : seconds;

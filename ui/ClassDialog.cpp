@@ -13,7 +13,7 @@ namespace brontix {
 
 namespace {
 constexpr const char* kScene = "ClassDialog";
-constexpr const char* kNoServer = "Could not reach the server. Try again in a moment.";
+constexpr const char* kNoServer = N_("Could not reach the server. Try again in a moment.");
 // A class name from the server goes on one short label.
 constexpr std::size_t kMaxName = 40;
 
@@ -44,7 +44,7 @@ void ClassDialog::Start() {
   wire("CloseClassButton", [this] { Close(); });
   for (int i = 0; i < kRows; ++i) wire(Row(i) + "Leave", [this, i] { Leave(i); });
   ShowRows();
-  Say("Looking for your classes...");
+  Say(N_("Looking for your classes..."));
   StartRoutine(Refresh());
 }
 
@@ -52,9 +52,9 @@ WaitUntil ClassDialog::ListReady() {
   return WaitUntil([this] { return !busy_; });
 }
 
-void ClassDialog::Say(const std::string& text) {
+void ClassDialog::Say(std::string_view msgid, TextArgs args) {
   Object* o = owner().FindDescendant("ClassMessage");
-  if (Label* l = o ? o->Get<Label>() : nullptr) l->text = text;
+  if (Label* l = o ? o->Get<Label>() : nullptr) l->text = TrOr(GameManager::Instance(engine()), msgid, args);
 }
 
 void ClassDialog::ShowRows() {
@@ -79,7 +79,7 @@ void ClassDialog::Join() {
     if (c != ' ') letters.push_back(c);
   // Codes have 8 letters; classes made before that keep their 6.
   if (letters.size() != 8 && letters.size() != 6) {
-    Say("A class code has 8 letters.");
+    Say(N_("A class code has 8 letters."));
     return;
   }
   joining_ = true;
@@ -114,7 +114,7 @@ Routine ClassDialog::Refresh() {
     co_return;
   }
   ShowRows();
-  Say(classes.empty() ? "Type the code your teacher gave you." : "You are in these classes:");
+  Say(classes.empty() ? N_("Type the code your teacher gave you.") : N_("You are in these classes:"));
 }
 
 Routine ClassDialog::SendJoin(std::string code) {
@@ -125,14 +125,14 @@ Routine ClassDialog::SendJoin(std::string code) {
   joining_ = false;
   if (!gm) co_return;
   busy_ = true;
-  Say("Joining...");
+  Say(N_("Joining..."));
   Form form = gm->FormWithKey();
   form.Add("id", gm->UserID.value_or("")).Add("code", code);
   auto transfer = PostToServer(e, "/joinclass", form);
   co_await WaitTransfer(transfer);
   busy_ = false;
   if (!transfer->failed() && transfer->body == "FAILURE") {
-    Say("No class has that code. Check it with your teacher.");
+    Say(N_("No class has that code. Check it with your teacher."));
     co_return;
   }
   const auto j = transfer->failed() ? nlohmann::json() : nlohmann::json::parse(transfer->body, nullptr, false);
@@ -145,7 +145,7 @@ Routine ClassDialog::SendJoin(std::string code) {
     if (TextInput* input = field->Get<TextInput>()) input->SetText("");
   const std::string name = j["name"].get<std::string>().substr(0, kMaxName);
   co_await Refresh();
-  Say("You joined " + name + "!");
+  Say(N_("You joined {class}!"), {{"class", name}});
 }
 
 Routine ClassDialog::SendLeave(std::string classId, std::string name) {
@@ -163,7 +163,7 @@ Routine ClassDialog::SendLeave(std::string classId, std::string name) {
     co_return;
   }
   co_await Refresh();
-  Say("You left " + name + ".");
+  Say(N_("You left {class}."), {{"class", name}});
 }
 
 }  // namespace brontix

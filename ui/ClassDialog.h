@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Behaviour.h"
+#include "platform/Catalogue.h"
 
 namespace brontix {
 
@@ -29,7 +30,8 @@ class ClassDialog : public Behaviour {
   Routine SendJoin(std::string code);
   Routine SendLeave(std::string classId, std::string name);
   WaitUntil ListReady();
-  void Say(const std::string& text);
+  // Shows the message msgid in the chosen language, its placeholders filled.
+  void Say(std::string_view msgid, TextArgs args = {});
   void ShowRows();
 
   bool busy_ = false;

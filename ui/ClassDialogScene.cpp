@@ -17,11 +17,11 @@ void BuildClassDialog(Engine& e) {
   root->Add<Button>();  // takes the taps meant for the settings beneath
   Object* card = MakePanel(e, "ClassCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2100, 1600);
-  MakeText(e, "ClassTitle", card, "Join my class", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1400, 180);
+  MakeText(e, "ClassTitle", card, N_("Join my class"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1400, 180);
   MakeIconButton(e, "CloseClassButton", card, "art/ui/icon_close", palette::kBerry)->rect.Place(1, 1, -50, -50, 200, 200);
 
-  MakeInput(e, "ClassCodeInput", card, "CLASS CODE", 8)->rect.Place(0.5f, 1, -230, -330, 1000, 220);
-  MakeButton(e, "JoinClassButton", card, "JOIN", palette::kLeaf, 100)->rect.Place(0.5f, 1, 530, -330, 500, 220);
+  MakeInput(e, "ClassCodeInput", card, N_("CLASS CODE"), 8)->rect.Place(0.5f, 1, -230, -330, 1000, 220);
+  MakeButton(e, "JoinClassButton", card, N_("JOIN"), palette::kLeaf, 100)->rect.Place(0.5f, 1, 530, -330, 500, 220);
   Object* message = MakeText(e, "ClassMessage", card, "", 70, palette::kInk);
   message->rect.Place(0.5f, 1, 0, -590, 1800, 200);
 
@@ -32,7 +32,7 @@ void BuildClassDialog(Engine& e) {
     Object* name = MakeText(e, row + "Name", r, "", 80, palette::kInk, true);
     name->rect.Place(0, 0.5f, 60, 0, 1150, 200);
     name->Get<Label>()->align = TextAlign::Left;
-    MakeButton(e, row + "Leave", r, "LEAVE", palette::kBerry, 80)->rect.Place(1, 0.5f, -30, 0, 460, 180);
+    MakeButton(e, row + "Leave", r, N_("LEAVE"), palette::kBerry, 80)->rect.Place(1, 0.5f, -30, 0, 460, 180);
   }
   root->Add<ClassDialog>();
 }

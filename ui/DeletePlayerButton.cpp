@@ -37,7 +37,7 @@ void DeletePlayerButton::PointerUp() {
 
 void DeletePlayerButton::Caption(const std::string& text) {
   Object* t = owner().FindChild("Caption");
-  if (auto* l = t ? t->Get<Label>() : nullptr) l->text = text;
+  if (auto* l = t ? t->Get<Label>() : nullptr) l->text = GameManager::Shown(engine(), text);
 }
 
 void DeletePlayerButton::Paint() {
@@ -49,10 +49,10 @@ Routine DeletePlayerButton::HoldUp() {
     Paint();
     co_await WaitSeconds(kStepSeconds);
     holdTime += kStep;
-    Caption(holdTime > 0.5f ? "ARE YOU ABSOLUTELY SURE?" : "KEEP HOLDING TO DELETE FOR GOOD");
+    Caption(holdTime > 0.5f ? N_("ARE YOU ABSOLUTELY SURE?") : N_("KEEP HOLDING TO DELETE FOR GOOD"));
   }
   sent = true;
-  Caption("DELETING DINOSAUR...");
+  Caption(N_("DELETING DINOSAUR..."));
   // Run by the game state, so the request and what follows outlive this dialog.
   if (GameManager* gm = GameManager::Instance(engine())) gm->StartRoutine(Delete());
 }
@@ -81,8 +81,9 @@ Routine DeletePlayerButton::Delete() {
     // A dinosaur added to this device lately stays until tomorrow: a code seen over a shoulder
     // must not be enough to delete someone.
     const bool tooNew = reply.transfer->error.find("less than 24 hours ago") != std::string::npos;
-    gm->ShowToast(tooNew ? "This dinosaur came to this device less than a day ago. You can delete it tomorrow."
-                         : "The dinosaur could not be deleted. Please try again.",
+    gm->ShowToast(gm->Translate(tooNew ? N_("This dinosaur came to this device less than a day ago. You can delete it "
+                                            "tomorrow.")
+                                       : N_("The dinosaur could not be deleted. Please try again.")),
                   3, 0);
     if (e.IsSceneLoaded("SettingsScreen")) e.UnloadScene("SettingsScreen");
     co_return;
@@ -90,7 +91,7 @@ Routine DeletePlayerButton::Delete() {
   gm->StopToast();
   gm->SetUser(std::nullopt, std::nullopt);
   e.LoadScene("ProfileSelect");
-  gm->ShowToast(name + " has been deleted for good.", 3, 0);
+  gm->ShowToast(gm->Tr("{name} has been deleted for good.", {{"name", name}}), 3, 0);
 }
 
 }  // namespace brontix

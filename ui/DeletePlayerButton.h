@@ -4,6 +4,7 @@
 // it back. Once deleted, the game goes back to the player list.
 #include <string>
 
+#include "platform/Catalogue.h"
 #include "platform/Behaviour.h"
 #include "platform/Color.h"
 
@@ -14,7 +15,7 @@ class DeletePlayerButton : public Behaviour {
   // 100 steps of 0.02 s, two frames each at 60 a second: a hold of about 3.3 s.
   static constexpr float kStep = 0.01f;
   static constexpr double kStepSeconds = 0.02;
-  static constexpr const char* kIdle = "HOLD TO DELETE THIS DINOSAUR FOR GOOD";
+  static constexpr const char* kIdle = N_("HOLD TO DELETE THIS DINOSAUR FOR GOOD");
   // Deep orange: a warning, dark enough for white text.
   static constexpr Color kWarn{0.78f, 0.33f, 0.04f, 1};
 

@@ -7,13 +7,15 @@
 
 namespace brontix {
 
+class GameManager;
+
 class Object;
 
 class FluencySetting : public Behaviour {
  public:
   // The choices in order: 2 .. 10 seconds, then no limit (0).
   static int Step(int seconds, int by);
-  static std::string Text(int seconds);
+  static std::string Text(int seconds, const GameManager* gm = nullptr);
 
   void Start() override;
   void Change(int by);

@@ -26,10 +26,15 @@ void SetText(Engine& e, const char* name, const std::string& text) {
 }
 }  // namespace
 
-std::string MainMenu::GetPlayTimeFormat(int seconds) {
-  if (seconds < 60) return std::to_string(seconds) + "s";
-  if (seconds < 3600) return std::to_string(seconds / 60) + "m";
-  return std::to_string(seconds / 3600) + "h";
+std::string MainMenu::GetPlayTimeFormat(int seconds, const GameManager* gm) {
+  auto shown = [gm](const char* pattern, int n) {
+    const std::string form = gm ? gm->Translate(pattern) : std::string(WithoutContext(pattern));
+    return FillText(form, {{"n", std::to_string(n)}});
+  };
+  // TRANSLATORS: the play time on the main menu, shortened: {n} seconds, minutes or hours.
+  if (seconds < 60) return shown(NC_("play time", "{n}s"), seconds);
+  if (seconds < 3600) return shown(NC_("play time", "{n}m"), seconds / 60);
+  return shown(NC_("play time", "{n}h"), seconds / 3600);
 }
 
 void MainMenu::Start() {
@@ -54,12 +59,12 @@ void MainMenu::Greet() {
   const std::string name = gm->UserName.value_or("");
   if (gm->Score == 0) {
     Speak(kFirstGreeting);
-    gm->ShowToast("Welcome to Brontix, " + name + "!", 3, 0);
-    gm->ShowToast("What are you going to practise first?", 3, 0);
+    gm->ShowToast(gm->Tr("Welcome to Brontix, {name}!", {{"name", name}}), 3, 0);
+    gm->ShowToast(gm->Translate(N_("What are you going to practise first?")), 3, 0);
   } else {
     Speak(engine().random().Range(0, 3));
-    gm->ShowToast("Welcome back, " + name + "!", 3, 0);
-    gm->ShowToast("What are you going to practise today?", 3, 0);
+    gm->ShowToast(gm->Tr("Welcome back, {name}!", {{"name", name}}), 3, 0);
+    gm->ShowToast(gm->Translate(N_("What are you going to practise today?")), 3, 0);
   }
   gm->HasSeenMainMenu = true;
 }
@@ -69,12 +74,15 @@ void MainMenu::SetLabels() {
   GameManager* gm = GameManager::Instance(e);
   if (!gm) return;
   SetText(e, "NameText", gm->UserName.value_or(""));
-  SetText(e, "ScoreText", "Score: " + std::to_string(gm->Score));
-  SetText(e, "CodeText", "Secret Code: " + gm->UserID.value_or(""));
-  SetText(e, "FriendsText", "Following: " + std::to_string(gm->Friends.size()));
-  SetText(e, "LevelsText", "Followers: " + std::to_string(gm->Followers.size()));
-  SetText(e, "RPGText", "Level: " + std::to_string(gm->RPGLevel) + " / 144");
-  SetText(e, "PlayTimeText", "Play Time: " + GetPlayTimeFormat(gm->TimePlayed));
+  SetText(e, "ScoreText", gm->Tr("Score: {score}", {{"score", std::to_string(gm->Score)}}));
+  SetText(e, "CodeText", gm->Tr("Secret Code: {code}", {{"code", gm->UserID.value_or("")}}));
+  // TRANSLATORS: on a small button: how many players this player follows.
+  SetText(e, "FriendsText", gm->Tr("Following: {n}", {{"n", std::to_string(gm->Friends.size())}}));
+  // TRANSLATORS: on a small button: how many players follow this player.
+  SetText(e, "LevelsText", gm->Tr("Followers: {n}", {{"n", std::to_string(gm->Followers.size())}}));
+  // TRANSLATORS: the player's progress level, such as "Level: 12 / 144".
+  SetText(e, "RPGText", gm->Tr("Level: {level} / {top}", {{"level", std::to_string(gm->RPGLevel)}, {"top", "144"}}));
+  SetText(e, "PlayTimeText", gm->Tr("Play Time: {time}", {{"time", GetPlayTimeFormat(gm->TimePlayed, gm)}}));
 }
 
 void MainMenu::BindButtons() {
@@ -115,7 +123,7 @@ void MainMenu::CheckForSchool() {
   if (gm->SchoolAsked) return;
   if (!SchoolReminder::Due(gm->ConfigDir, gm->PublicID.value_or(""), e.wallClock().NowUnix())) return;
   gm->SchoolAsked = true;
-  if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", "The school list", true);
+  if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", N_("The school list"), true);
 }
 
 void MainMenu::InstDino() {
@@ -152,32 +160,34 @@ void MainMenu::Play() {
   quick.timestables = {3, 7};
   quick.problemtime = 30;
   gm->SetLevelParams(quick);
-  Open("Game", "Quick play", false);
+  Open("Game", N_("Quick play"), false);
 }
 
 void MainMenu::Heatmap() {
   Speak(kHeatmapVoice);
-  Open("Heatmap", "The times tables heatmap", true);
+  Open("Heatmap", N_("The times tables heatmap"), true);
 }
-void MainMenu::Levels() { Open("Levels", "The level browser", false); }
-void MainMenu::LevelEditor() { Open("CreateLevel", "The level editor", false); }
-void MainMenu::TablesCheck() { Open("TablesCheck", "The tables check", false); }
-void MainMenu::Social() { Open("Friends", "The friends screen", false); }
-void MainMenu::News() { Open("NewsFeed", "The news feed", false); }
+void MainMenu::Levels() { Open("Levels", N_("The level browser"), false); }
+void MainMenu::LevelEditor() { Open("CreateLevel", N_("The level editor"), false); }
+void MainMenu::TablesCheck() { Open("TablesCheck", N_("The tables check"), false); }
+void MainMenu::Social() { Open("Friends", N_("The friends screen"), false); }
+void MainMenu::News() { Open("NewsFeed", N_("The news feed"), false); }
 
 void MainMenu::Settings() {
-  if (!engine().IsSceneLoaded("SettingsScreen")) Open("SettingsScreen", "The settings", true);
+  if (!engine().IsSceneLoaded("SettingsScreen")) Open("SettingsScreen", N_("The settings"), true);
 }
 
 void MainMenu::Logout() {
   if (GameManager* gm = GameManager::Instance(engine())) gm->StopToast();
-  Open("ProfileSelect", "The player list", false);
+  Open("ProfileSelect", N_("The player list"), false);
 }
 
 void MainMenu::Open(const std::string& scene, const std::string& what, bool onTop) {
   Engine& e = engine();
   if (!e.HasScene(scene)) {
-    if (GameManager* gm = GameManager::Instance(e)) gm->ShowToast(what + " is not ready yet. Coming soon!", 3, 0);
+    if (GameManager* gm = GameManager::Instance(e))
+      // TRANSLATORS: {what} names a part of the game, such as "The level editor".
+      gm->ShowToast(gm->Tr("{what} is not ready yet. Coming soon!", {{"what", gm->Translate(what)}}), 3, 0);
     return;
   }
   if (onTop) {

@@ -8,6 +8,8 @@
 
 namespace brontix {
 
+class GameManager;
+
 class MainMenu : public Behaviour {
  public:
   // Design values.
@@ -15,7 +17,7 @@ class MainMenu : public Behaviour {
   std::vector<std::string> Voices;  // 0-3 welcome back, 4 first greeting, 5 heatmap
 
   // Play time as the menu shows it: whole seconds, minutes or hours.
-  static std::string GetPlayTimeFormat(int seconds);
+  static std::string GetPlayTimeFormat(int seconds, const GameManager* gm = nullptr);
 
   void Start() override;
   void Speak(int index);

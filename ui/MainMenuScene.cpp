@@ -41,7 +41,10 @@ void BuildCard(Engine& e, Object* root, GameManager* gm) {
   name->rect.Place(0.5f, 1, 110, -60, 950, 160);
   CardText(e, "CodeText", card, -200, 66);
   // The code logs in as the child: it must not be read out to friends.
-  CardText(e, "CodeNoteText", card, -262, 40)->Get<Label>()->text = "Only for your own devices: keep it secret";
+  Object* note = CardText(e, "CodeNoteText", card, -252, 40);
+  note->Get<Label>()->text = GameManager::Shown(e, N_("Only for your own devices: keep it secret"));
+  note->rect.sizeDelta.y = 80;  // the taller lines of OpenDyslexic
+
   Object* score = CardButton(e, "ScorePanel", "ScoreText", card, palette::kSun);
   score->rect.Place(0.5f, 1, 0, -340, 1100, 170);
   CardText(e, "RPGText", card, -540, 70, true);
@@ -53,18 +56,18 @@ void BuildCard(Engine& e, Object* root, GameManager* gm) {
 void BuildButtons(Engine& e, Object* root) {
   MakeIconButton(e, "SettingsButton", root, "art/ui/icon_settings", palette::kGrape)
       ->rect.Place(1, 1, -60, -40, 220, 220);
-  MakeButton(e, "LogoutButton", root, "LOGOUT", palette::kBerry, 80)->rect.Place(1, 0, -60, 60, 460, 200);
+  MakeButton(e, "LogoutButton", root, N_("LOGOUT"), palette::kBerry, 80)->rect.Place(1, 0, -60, 60, 460, 200);
 
-  Object* play = MakeButton(e, "PlayButton", root, "PLAY NOW!", palette::kLeaf, 140);
+  Object* play = MakeButton(e, "PlayButton", root, N_("PLAY NOW!"), palette::kLeaf, 140);
   play->rect.Place(1, 1, -60, -320, 1230, 330);
-  MakeButton(e, "LevelsButton", root, "LEVELS", palette::kSky, 110)->rect.Place(1, 1, -680, -690, 610, 250);
-  MakeButton(e, "TablesCheckButton", root, "TABLES CHECK", palette::kLeaf, 70)->rect.Place(1, 1, -60, -690, 610, 250);
-  MakeButton(e, "LevelEditorButton", root, "MAKE A LEVEL", palette::kSun, 70)
+  MakeButton(e, "LevelsButton", root, N_("LEVELS"), palette::kSky, 110)->rect.Place(1, 1, -680, -690, 610, 250);
+  MakeButton(e, "TablesCheckButton", root, N_("TABLES CHECK"), palette::kLeaf, 70)->rect.Place(1, 1, -60, -690, 610, 250);
+  MakeButton(e, "LevelEditorButton", root, N_("MAKE A LEVEL"), palette::kSun, 70)
       ->rect.Place(1, 1, -680, -980, 610, 240);
-  MakeButton(e, "FriendsButton", root, "FRIENDS", palette::kGrape, 90)->rect.Place(1, 1, -60, -980, 610, 240);
-  MakeButton(e, "NewsFeedButton", root, "NEWS", palette::kBerry, 90)->rect.Place(1, 1, -680, -1260, 610, 240);
-  MakeButton(e, "StatisticsButton", root, "MY TABLES", palette::kSky, 90)->rect.Place(1, 1, -60, -1260, 610, 240);
-  MakeButton(e, "PracticeButton", root, "PRACTISE", palette::kLeaf, 90)->rect.Place(1, 1, -680, -1540, 610, 220);
+  MakeButton(e, "FriendsButton", root, N_("FRIENDS"), palette::kGrape, 90)->rect.Place(1, 1, -60, -980, 610, 240);
+  MakeButton(e, "NewsFeedButton", root, N_("NEWS"), palette::kBerry, 90)->rect.Place(1, 1, -680, -1260, 610, 240);
+  MakeButton(e, "StatisticsButton", root, N_("MY TABLES"), palette::kSky, 90)->rect.Place(1, 1, -60, -1260, 610, 240);
+  MakeButton(e, "PracticeButton", root, N_("PRACTISE"), palette::kLeaf, 90)->rect.Place(1, 1, -680, -1540, 610, 220);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void Switch(Engine& e, Object* card, const char* caption, const char* hint, cons
   Object* note = MakeText(e, (std::string(on) + "Hint").c_str(), card, hint, 54);
   note->rect.Place(0, 1, 100, top - 130, 1000, 150);
   note->Get<Label>()->align = TextAlign::Left;
-  for (auto [name, text, x] : {std::tuple{on, "ON", -500.0f}, std::tuple{off, "OFF", -100.0f}}) {
+  for (auto [name, text, x] : {std::tuple{on, NC_("switch", "ON"), -500.0f}, std::tuple{off, NC_("switch", "OFF"), -100.0f}}) {
     Object* b = MakeButton(e, name, card, text, palette::kWhite, 90);
     b->rect.Place(1, 1, x, top, 380, 220);
     b->FindChild("Caption")->Get<Label>()->color = palette::kInk;
@@ -40,12 +40,12 @@ void BuildSettingsScreen(Engine& e) {
   root->Add<SettingsScreen>();
   Object* card = MakePanel(e, "SettingsCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1990);
-  MakeText(e, "SettingsTitle", card, "Settings", 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
+  MakeText(e, "SettingsTitle", card, N_("Settings"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
 
-  Switch(e, card, "Focus mode", "No music and no roars while you play", "FocusOn", "FocusOff", -320);
-  Switch(e, card, "Tricky questions", "Ask more of the sums you find hard", "AdaptiveOn", "AdaptiveOff", -690);
+  Switch(e, card, N_("Focus mode"), N_("No music and no roars while you play"), "FocusOn", "FocusOff", -320);
+  Switch(e, card, N_("Tricky questions"), N_("Ask more of the sums you find hard"), "AdaptiveOn", "AdaptiveOff", -690);
 
   BuildFluencySetting(e, card, -1010);
 
@@ -53,13 +53,13 @@ void BuildSettingsScreen(Engine& e) {
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
   mute->rect.Place(0, 1, 60, -50, 200, 200);
   mute->Add<SettingsButton>();
-  Object* sound = MakeText(e, "SoundLabel", card, "Sound", 90, palette::kInk, true);
+  Object* sound = MakeText(e, "SoundLabel", card, N_("Sound"), 90, palette::kInk, true);
   sound->rect.Place(0, 1, 280, -85, 400, 130);
   sound->Get<Label>()->align = TextAlign::Left;
 
   // Held, not tapped: deleting is for good.
   Object* del = e.Create("DeletePlayerButton", card);
-  del->rect.Place(1, 0, -100, 70, 640, 200);
+  del->rect.Place(1, 0, -100, 70, 720, 200);
   // A warning colour from the start, deepening to red as it is held: never the green of go.
   del->Add<Image>("art/ui/button", DeletePlayerButton::kWarn);
   del->Add<PointerEvents>();
@@ -67,18 +67,18 @@ void BuildSettingsScreen(Engine& e) {
   MakeText(e, "Caption", del, DeletePlayerButton::kIdle, 46, palette::kWhite, true)->rect.Stretch(20, 12, 20, 12);
   auto* hold = del->Add<DeletePlayerButton>();
   hold->GreenToRed.keys = {{DeletePlayerButton::kWarn, 0}, {Color{0.85f, 0.18f, 0.18f, 1}, 1}};
-  MakeButton(e, "ClassButton", card, "JOIN MY CLASS", palette::kSky, 64)->rect.Place(0, 0, 100, 70, 560, 200);
+  MakeButton(e, "ClassButton", card, N_("JOIN MY CLASS"), palette::kSky, 64)->rect.Place(0, 0, 100, 70, 560, 200);
   // The players this child blocked, each with UNBLOCK.
-  MakeButton(e, "BlockedButton", card, "BLOCKED", palette::kGrape, 64)->rect.Place(0.5f, 0, -60, 70, 440, 200);
+  MakeButton(e, "BlockedButton", card, N_("BLOCKED"), palette::kGrape, 64)->rect.Place(0.5f, 0, -60, 70, 440, 200);
 
   // Everything that helps a child play, on a page of its own.
-  Object* access = MakeText(e, "AccessLabel", card, "Access", 90, palette::kInk, true);
+  Object* access = MakeText(e, "AccessLabel", card, N_("Access"), 90, palette::kInk, true);
   access->rect.Place(0, 1, 100, -1320, 1000, 130);
   access->Get<Label>()->align = TextAlign::Left;
-  Object* note = MakeText(e, "AccessHint", card, "Font, text size, colours, reading aloud, keys and time", 54);
+  Object* note = MakeText(e, "AccessHint", card, N_("Font, text size, colours, reading aloud, keys and time"), 54);
   note->rect.Place(0, 1, 100, -1450, 1300, 150);
   note->Get<Label>()->align = TextAlign::Left;
-  MakeButton(e, "AccessButton", card, "ACCESS", palette::kSky, 80)->rect.Place(1, 1, -100, -1320, 480, 220);
+  MakeButton(e, "AccessButton", card, N_("ACCESS"), palette::kSky, 80)->rect.Place(1, 1, -100, -1320, 480, 220);
 }
 
 }  // namespace brontix

@@ -86,6 +86,7 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   engine_.SetHttp(std::make_unique<WebHttpClient>(*device_));
   engine_.SetDevice(std::move(device));
   game_.AddActions(presenter_.actions());
+  presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
   audio_.Update(engine_, UiState::Of(engine_).audioPaused);
   lastMs_ = emscripten_get_now();

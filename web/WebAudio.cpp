@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "interface/UiState.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
 
@@ -24,6 +25,7 @@ void WebAudio::SetLanguage(const std::string& code) {
 }
 
 void WebAudio::Update(Engine& engine, bool paused) {
+  SetLanguage(UiState::LanguageOf(engine));
   if (paused != paused_) {
     paused_ = paused;
     js_pause_all(paused);

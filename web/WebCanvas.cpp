@@ -25,9 +25,10 @@ EM_JS(void, js_picture, (const char* name, float x, float y, float w, float h, f
   BrontixPage.drawPicture(UTF8ToString(name), x, y, w, h, sx, sy, sw, sh, r, g, b, a, flipX, flipY, angle);
 });
 EM_JS(void, js_text, (const char* text, const char* font, int bold, float px, int align, int wrap, float x,
-                      float y, float w, float h, float r, float g, float b, float a, int caret, float caretW), {
+                      float y, float w, float h, float r, float g, float b, float a, int caret, float caretW,
+                      float usualPx, float pr, float pg, float pb, float pa), {
   BrontixPage.drawText(UTF8ToString(text), UTF8ToString(font), bold, px, align, wrap, x, y, w, h, r, g, b, a,
-                       caret, caretW);
+                       caret, caretW, usualPx, [pr, pg, pb, pa]);
 });
 // clang-format on
 
@@ -101,7 +102,8 @@ void WebCanvas::PaintCommand(const DrawCommand& c) {
       break;
     case DrawCommand::Kind::Text:
       js_text(c.text.c_str(), c.name.c_str(), c.bold, c.size * view_.scale, static_cast<int>(c.align), c.wrap, r.x,
-              r.y, r.w, r.h, c.color.r, c.color.g, c.color.b, a, c.caret, std::max(2.0f, 6 * view_.scale));
+              r.y, r.w, r.h, c.color.r, c.color.g, c.color.b, a, c.caret, std::max(2.0f, 6 * view_.scale),
+              c.usualSize * view_.scale, c.plate.r, c.plate.g, c.plate.b, c.plate.a * c.opacity);
       break;
     case DrawCommand::Kind::ClipPush:
       js_push_clip(r.x, r.y, r.w, r.h);

@@ -8,52 +8,69 @@ import tempfile
 
 VOICE = ["-v", "en-gb+f4", "-s", "145", "-p", "62"]
 
+
+def N_(text):
+    """Marks a line for the translators' template (scripts/update-pot)."""
+    return text
+
+
+def NC_(context, text):
+    return text
+
+
 # The questions and results read aloud, put together from these single words:
 # "six" "times" "seven", "seven" "times" "what" "is" "forty" "two", "forty" "two" "divided by"
 # "seven", "right", "the answer is" "one" "hundred" "and" "eight". Numbers past twenty are a
 # ten and a unit, which keeps the clips few.
-NUMBER_WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
-                "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
-                "twenty"]
-TENS = {30: "thirty", 40: "forty", 50: "fifty", 60: "sixty", 70: "seventy", 80: "eighty", 90: "ninety"}
+# TRANSLATORS: words read aloud one clip each, joined into sums ("six" "times" "seven").
+NUMBER_WORDS = [NC_("number word", "zero"), NC_("number word", "one"), NC_("number word", "two"),
+                NC_("number word", "three"), NC_("number word", "four"), NC_("number word", "five"),
+                NC_("number word", "six"), NC_("number word", "seven"), NC_("number word", "eight"),
+                NC_("number word", "nine"), NC_("number word", "ten"), NC_("number word", "eleven"),
+                NC_("number word", "twelve"), NC_("number word", "thirteen"), NC_("number word", "fourteen"),
+                NC_("number word", "fifteen"), NC_("number word", "sixteen"), NC_("number word", "seventeen"),
+                NC_("number word", "eighteen"), NC_("number word", "nineteen"), NC_("number word", "twenty")]
+TENS = {30: NC_("number word", "thirty"), 40: NC_("number word", "forty"), 50: NC_("number word", "fifty"),
+        60: NC_("number word", "sixty"), 70: NC_("number word", "seventy"), 80: NC_("number word", "eighty"),
+        90: NC_("number word", "ninety")}
 WORDS_SPOKEN = [
-    ("times", "times"),
-    ("what", "what"),
-    ("is", "is"),
-    ("divided_by", "divided by"),
-    ("right", "right!"),
-    ("the_answer_is", "the answer is"),
-    ("hundred", "hundred"),
-    ("and", "and"),
+    ("times", NC_("spoken sum", "times")),
+    ("what", NC_("spoken sum", "what")),
+    ("is", NC_("spoken sum", "is")),
+    ("divided_by", NC_("spoken sum", "divided by")),
+    ("right", NC_("spoken sum", "right!")),
+    ("the_answer_is", NC_("spoken sum", "the answer is")),
+    ("hundred", NC_("spoken sum", "hundred")),
+    ("and", NC_("spoken sum", "and")),
 ] + [("number%d" % n, w) for n, w in enumerate(NUMBER_WORDS)] + [("number%d" % n, w) for n, w in TENS.items()]
 
 # file name under voice/ -> the line spoken
 LINES = [
-    ("welcome_first", "Welcome to Brontix! What are you going to practise first?"),
-    ("welcome_back0", "Welcome back! It's great to see you again!"),
-    ("welcome_back1", "Hello again! Ready to roar through some times tables?"),
-    ("welcome_back2", "You're back! Let's get practising!"),
-    ("welcome_back3", "Hi there, superstar! What shall we play today?"),
-    ("heatmap", "Here is how you are doing!"),
-    ("topscore", "You have the top score!"),
-    ("profile_greeting", "Let's make your very own dinosaur! Pick a dinosaur, and choose its colour."),
-    ("dino0", "Tyrannosaurus Rex!"),
-    ("dino1", "Triceratops!"),
-    ("dino2", "Raptor!"),
-    ("dino3", "Mosasaurus!"),
-    ("dino4", "Pterodactyl!"),
-    ("editor0", "Welcome to Craftory! Build your own challenges for your friends and family. "
-                "Tap the arrow to continue!"),
-    ("editor1", "Choose the times tables for your level. You can choose more than one!"),
-    ("editor2", "How much time will the player have for each question? The shorter the time, the harder the level!"),
-    ("editor3", "How many lives will the player have? The fewer the lives, the harder the level!"),
-    ("editor4", "Do you want times table questions, missing number questions, or a mixture of both?"),
-    ("editor5", "Now choose a cool background for your level!"),
-    ("editor6", "Choose an awesome box to show your challenges in!"),
-    ("editor7", "Now choose the buttons the player will press. Choose away!"),
-    ("editor8", "Finally, give your level a name and a description. When you are ready, press Share!"),
-    ("social0", "Type in your friend's secret code to follow them!"),
-    ("social1", "Here are the top players! Who will you follow?"),
+    ("welcome_first", N_("Welcome to Brontix! What are you going to practise first?")),
+    ("welcome_back0", N_("Welcome back! It's great to see you again!")),
+    ("welcome_back1", N_("Hello again! Ready to roar through some times tables?")),
+    ("welcome_back2", N_("You're back! Let's get practising!")),
+    ("welcome_back3", N_("Hi there, superstar! What shall we play today?")),
+    ("heatmap", N_("Here is how you are doing!")),
+    ("topscore", N_("You have the top score!")),
+    ("profile_greeting", N_("Let's make your very own dinosaur! Pick a dinosaur, and choose its colour.")),
+    ("dino0", N_("Tyrannosaurus Rex!")),
+    ("dino1", N_("Triceratops!")),
+    ("dino2", N_("Raptor!")),
+    ("dino3", N_("Mosasaurus!")),
+    ("dino4", N_("Pterodactyl!")),
+    ("editor0", N_("Welcome to Craftory! Build your own challenges for your friends and family. "
+                   "Tap the arrow to continue!")),
+    ("editor1", N_("Choose the times tables for your level. You can choose more than one!")),
+    ("editor2", N_("How much time will the player have for each question? The shorter the time, the harder the level!")),
+    ("editor3", N_("How many lives will the player have? The fewer the lives, the harder the level!")),
+    ("editor4", N_("Do you want times table questions, missing number questions, or a mixture of both?")),
+    ("editor5", N_("Now choose a cool background for your level!")),
+    ("editor6", N_("Choose an awesome box to show your challenges in!")),
+    ("editor7", N_("Now choose the buttons the player will press. Choose away!")),
+    ("editor8", N_("Finally, give your level a name and a description. When you are ready, press Share!")),
+    ("social0", N_("Type in your friend's secret code to follow them!")),
+    ("social1", N_("Here are the top players! Who will you follow?")),
 ] + [(name, text) for name, text in WORDS_SPOKEN]
 
 WORDS = {name for name, _ in WORDS_SPOKEN}

@@ -22,14 +22,14 @@
       }
       $("who").replaceChildren(el("span", {}, `${me.email}, ${me.school} `),
         el("button", { type: "button", class: "quiet", onclick: async () => {
-          await post("api/signout"); location.reload(); } }, "Sign out"));
+          await post("api/signout"); location.reload(); } }, _("Sign out")));
       if (me.mustChangePassword) { show("password"); return; }
       show("classes");
       const { classes } = await get("api/classes");
       const list = $("class-list");
-      if (!classes.length) { list.replaceChildren(el("p", { class: "note" }, "No classes yet.")); return; }
+      if (!classes.length) { list.replaceChildren(el("p", { class: "note" }, _("No classes yet."))); return; }
       list.replaceChildren(el("div", { class: "table-wrap" }, el("table", {},
-        el("tr", {}, el("th", {}, "Class"), el("th", {}, "Join code"), el("th", {}, "Children")),
+        el("tr", {}, el("th", {}, _("Class")), el("th", {}, _("Join code")), el("th", {}, _("Children"))),
         ...classes.map((c) => el("tr", {},
           el("td", {}, el("a", { href: `class.html?id=${c.id}` }, c.name)),
           el("td", { class: "code" }, c.joincode), el("td", {}, String(c.children)))))));
@@ -50,7 +50,7 @@
       try {
         await post("api/password", { current: f.get("current"), new: f.get("new") });
         $("signin-form").reset(); await load();
-        $("signin-note").textContent = "Your new password is saved. Sign in with it now.";
+        $("signin-note").textContent = _("Your new password is saved. Sign in with it now.");
         $("signin-note").hidden = false;
       } catch (e) { showError(error, e); }
     });
@@ -67,7 +67,7 @@
   // The teacher's own name for a child: kept with the class, seen by this teacher only.
   function nameForm(c, r) {
     const input = el("input", { name: "displayname", maxlength: "40", autocomplete: "off", value: r.displayName || "",
-                                "aria-label": `Your name for ${r.name}`, placeholder: "Add a name" });
+                                "aria-label": _("Your name for {name}", { name: r.name }), placeholder: _("Add a name") });
     const status = el("span", { class: "note", role: "status" });
     return el("form", { class: "name-form", onsubmit: async (ev) => {
       ev.preventDefault(); clear(); status.textContent = "";
@@ -75,9 +75,47 @@
         const saved = await post("api/classes/displayname", { classid: c.id, member: r.member, name: input.value });
         input.value = saved.displayName;
         r.displayName = saved.displayName;
-        status.textContent = "Saved";
+        status.textContent = _("Saved");
       } catch (e) { showError(error, e); }
-    } }, input, el("button", { type: "submit", class: "quiet" }, "Save"), status);
+    } }, input, el("button", { type: "submit", class: "quiet" }, _("Save")), status);
+  }
+
+  // What the teacher sets for one child: the game takes it at the child's next sign-in.
+  const SWITCHES = [["largetext", _("Large text")], ["highcontrast", _("High contrast")], ["audio", _("Read aloud")],
+                    ["keyboardonly", _("Keyboard only")], ["switchplay", _("Switch play")],
+                    ["calmmotion", _("Calm motion")], ["timealert", _("Time alert in the check")],
+                    ["nextbutton", _("Next button in the check")]];
+  function accessForm(c, r) {
+    const a = r.access;
+    const who = r.displayName || r.name;
+    const choice = (name, label, options, value) => el("label", {}, label + " ",
+      el("select", { name }, ...options.map(([v, text]) => {
+        const o = el("option", { value: String(v) }, text);
+        o.selected = String(v) === String(value);
+        return o;
+      })));
+    const status = el("span", { class: "note", role: "status" });
+    const form = el("form", { class: "access-form", "aria-label": _("Access settings for {child}", { child: who }), onsubmit: async (ev) => {
+      ev.preventDefault(); clear(); status.textContent = "";
+      const fields = { classid: c.id, member: r.member, font: form.font.value, scanseconds: form.scanseconds.value,
+                       moretime: form.moretime.value };
+      for (const [name] of SWITCHES) fields[name] = form[name].checked ? "1" : "0";
+      try {
+        const saved = await post("api/classes/access", fields);
+        r.access = saved.access;
+        status.textContent = _("Saved");
+      } catch (e) { showError(error, e); }
+    } },
+      choice("font", _("Font"), [["andika", "Andika"], ["opendyslexic", "OpenDyslexic"]], a.font),
+      ...SWITCHES.map(([name, label]) => {
+        const box = el("input", { type: "checkbox", name, value: "1" });
+        box.checked = a[name];
+        return el("label", {}, box, " " + label);
+      }),
+      choice("scanseconds", _("Scan time"), [1, 2, 3].map((n) => [n, _("{n} s", { n })]), a.scanseconds),
+      choice("moretime", _("More time"), [[100, "×1"], [150, "×1.5"], [200, "×2"]], a.moretime),
+      el("button", { type: "submit", class: "quiet" }, _("Save")), status);
+    return el("details", {}, el("summary", {}, _("Access")), form);
   }
 
   async function classPage() {
@@ -86,7 +124,7 @@
       await get("api/me");
       const data = await get(`api/class?classid=${encodeURIComponent(id)}`);
       const c = data.class;
-      document.title = `${c.name} – Brontix for teachers`;
+      document.title = _("{class} – Brontix for teachers", { class: c.name });
       $("title").textContent = c.name;
       $("joincode").textContent = c.joincode;
       $("csv").href = `api/class.csv?classid=${c.id}`;
@@ -96,7 +134,8 @@
 
       // Refused results show beside the name, so tampering or a broken device is seen, not silence.
       const refused = (r) => r.refused > 0
-        ? el("span", { class: "refused" }, `${r.refused} ${r.refused === 1 ? "result" : "results"} could not be counted this week`)
+        ? el("span", { class: "refused" }, _n("{n} result could not be counted this week",
+                                               "{n} results could not be counted this week", r.refused))
         : null;
       const rows = data.children.map((r) => [
         { node: nameForm(c, r), sort: (r.displayName || "\uffff" + r.name).toLowerCase() },
@@ -104,63 +143,68 @@
           sort: r.name },
         { text: String(r.level), sort: r.level },
         { text: brontix.minutes(r.weekSeconds), sort: r.weekSeconds },
-        { text: r.fluent === null ? "—" : `${r.fluent} of 144` + (r.needsCheck > 0
-            ? `, ${r.needsCheck} ${r.needsCheck === 1 ? "needs" : "need"} a check` : ""),
+        { text: r.fluent === null ? "—" : _("{n} of {all}", { n: r.fluent, all: 144 }) + (r.needsCheck > 0
+            ? _n(", {n} needs a check", ", {n} need a check", r.needsCheck) : ""),
           sort: r.fluent === null ? -1 : r.fluent },
-        { text: r.lastCheck === null ? "—" : `${r.lastCheck.score} of 25`, sort: r.lastCheck ? r.lastCheck.score : -1 },
+        { text: r.lastCheck === null ? "—" : _("{n} of {all}", { n: r.lastCheck.score, all: 25 }),
+          sort: r.lastCheck ? r.lastCheck.score : -1 },
         { text: brontix.when(r.lastSeen), sort: r.lastSeen },
+        { node: accessForm(c, r), sort: 0 },
         { node: el("button", { type: "button", class: "quiet", onclick: async () => {
-            if (!confirm(`Remove ${r.displayName || r.name} from ${c.name}?`)) return;
+            if (!confirm(_("Remove {child} from {class}?", { child: r.displayName || r.name, class: c.name }))) return;
             try { await post("api/classes/remove", { classid: c.id, member: r.member }); await load(); }
             catch (e) { showError(error, e); } },
-            "aria-label": `Remove ${r.displayName || r.name} from the class` }, "Remove"), sort: 0 },
+            "aria-label": _("Remove {child} from the class", { child: r.displayName || r.name }) }, _("Remove")), sort: 0 },
         { node: el("button", { type: "button", class: "quiet", onclick: async () => {
-            if (!confirm(`Delete ${r.displayName || r.name} for good, with all their play? Only for a child who has lost every device.`)) return;
+            if (!confirm(_("Delete {child} for good, with all their play? Only for a child who has lost every device.",
+                           { child: r.displayName || r.name }))) return;
             try { await post("api/classes/deleteplayer", { classid: c.id, member: r.member }); await load(); }
             catch (e) { showError(error, e); } },
-            "aria-label": `Delete ${r.displayName || r.name} for good` }, "Delete"), sort: 0 },
+            "aria-label": _("Delete {child} for good", { child: r.displayName || r.name }) }, _("Delete")), sort: 0 },
       ]);
       $("children").replaceChildren(data.children.length
-        ? brontix.sortable(["Name", "Dinosaur", "Level", "Play this week", "Facts fluent", "Last check", "Last seen",
-                            { name: "Remove", hidden: true }, { name: "Delete", hidden: true }], rows)
-        : el("p", { class: "note" }, "No children yet: give them the join code."));
+        ? brontix.sortable([_("Name"), _("Dinosaur"), _("Level"), _("Play this week"), _("Facts fluent"), _("Last check"),
+                            _("Last seen"), { name: _("Access"), hidden: true }, { name: _("Remove"), hidden: true },
+                            { name: _("Delete"), hidden: true }], rows)
+        : el("p", { class: "note" }, _("No children yet: give them the join code.")));
 
       const fluency = data.heatmap.kind === "fluency";
-      $("heatmap-title").textContent = fluency ? "Share of the class fluent on each fact" : "Share of answers right on each fact";
+      $("heatmap-title").textContent = fluency ? _("Share of the class fluent on each fact") : _("Share of answers right on each fact");
       $("heatmap").replaceChildren(brontix.heatmap((i) => {
         const v = data.heatmap.cells[i];
-        if (v === null) return { colour: "#d9d9d9", text: "", title: "not answered yet" };
+        if (v === null) return { colour: "#d9d9d9", text: "", title: _("not answered yet") };
         return { ...brontix.shade(v), text: String(Math.round(v * 100)), title: `${Math.round(v * 100)}%` };
-      }, fluency ? "Percent of the class fluent on each fact" : "Percent of the class's answers right"),
-      brontix.legend([{ name: "Not answered yet", colour: "#d9d9d9" }, { name: "0%", colour: brontix.shade(0).colour },
+      }, fluency ? _("Percent of the class fluent on each fact") : _("Percent of the class's answers right")),
+      brontix.legend([{ name: _("Not answered yet"), colour: "#d9d9d9" }, { name: "0%", colour: brontix.shade(0).colour },
                       { name: "50%", colour: brontix.shade(0.5).colour }, { name: "100%", colour: brontix.shade(1).colour }]),
       ...(fluency ? [brontix.el("p", { class: "note" }, brontix.FLUENT_MEANS)] : []));
       $("hardest").replaceChildren(...(data.hardest.length
-        ? data.hardest.map((f) => el("li", {}, `${f.a} × ${f.b}: ${f.wrong} wrong of ${f.right + f.wrong}`))
-        : [el("li", { class: "note" }, "No wrong answers yet.")]));
+        ? data.hardest.map((f) => el("li", {}, _("{sum}: {wrong} wrong of {all}",
+                                                 { sum: `${f.a} × ${f.b}`, wrong: f.wrong, all: f.right + f.wrong })))
+        : [el("li", { class: "note" }, _("No wrong answers yet."))]));
       const reports = (await get(`api/reports?classid=${encodeURIComponent(id)}`)).reports;
       const act = (r) => {
         const level = r.kind === "level";
-        if (level && r.hidden) return { text: "Hidden", sort: 1 };
+        if (level && r.hidden) return { text: _("Hidden"), sort: 1 };
         return { node: el("button", { type: "button", class: "quiet", "data-report": String(r.id), onclick: async () => {
-            if (!confirm(level ? `Hide the level "${r.reported}" from every list?`
-                               : `Give ${r.child} a safe name (their dinosaur's ending alone)?`)) return;
+            if (!confirm(level ? _("Hide the level \"{level}\" from every list?", { level: r.reported })
+                               : _("Give {child} a safe name (their dinosaur's ending alone)?", { child: r.child }))) return;
             try { await post(level ? "api/reports/hidelevel" : "api/reports/rename", { classid: c.id, target: r.target }); await load(); }
-            catch (e) { showError(error, e); } } }, level ? "HIDE LEVEL" : "RENAME"), sort: 0 };
+            catch (e) { showError(error, e); } } }, level ? _("HIDE LEVEL") : _("RENAME")), sort: 0 };
       };
       $("reports").replaceChildren(reports.length
-        ? brontix.sortable(["Child", "Reported", "What", "Why", "When", ""], reports.map((r) => [
+        ? brontix.sortable([_("Child"), _("Reported"), _("What"), _("Why"), _("When"), ""], reports.map((r) => [
             { text: r.child, sort: r.child },
-            { text: r.kind === "level" ? "a level" : "the name", sort: r.kind },
+            { text: r.kind === "level" ? _("a level") : _("the name"), sort: r.kind },
             { text: r.reported, sort: r.reported },
             { text: r.reason, sort: r.reason },
             { text: brontix.when(r.at), sort: r.at },
             act(r),
           ]))
-        : el("p", { class: "note" }, "No reports."));
+        : el("p", { class: "note" }, _("No reports.")));
       $("checks").replaceChildren(data.checks.length
-        ? brontix.chart(data.checks.map((p) => ({ value: p.average, label: brontix.day(p.day) })), "Average check score by day")
-        : el("p", { class: "note" }, "No tables check taken yet."));
+        ? brontix.chart(data.checks.map((p) => ({ value: p.average, label: brontix.day(p.day) })), _("Average check score by day"))
+        : el("p", { class: "note" }, _("No tables check taken yet.")));
     }
     $("newcode").addEventListener("click", async () => {
       clear();

@@ -1,6 +1,28 @@
 // The teacher and parent pages: a little script over the server's JSON, nothing from elsewhere.
 "use strict";
 
+// The pages' texts in the reader's language: the table of the catalogue chosen for this page
+// (brontixTexts, set before this script), else the English of the page itself. "{name}"
+// placeholders are filled from args, so a translation may put them where its sentence needs.
+const brontixTexts = window.brontixTexts || { texts: {}, plural: (n) => (n === 1 ? 0 : 1) };
+function fillText(pattern, args) {
+  return pattern.replace(/\{([A-Za-z_]+)\}/g, (hole, name) => (args && name in args ? String(args[name]) : hole));
+}
+function _(msgid, args) {
+  const t = brontixTexts.texts[msgid];
+  return fillText(typeof t === "string" && t ? t : msgid, args);
+}
+function _c(context, msgid, args) {
+  const t = brontixTexts.texts[context + "\u0004" + msgid];
+  return fillText(typeof t === "string" && t ? t : msgid, args);
+}
+function _n(one, many, n, args) {
+  const forms = brontixTexts.texts[one];
+  const i = brontixTexts.plural(n);
+  const shown = Array.isArray(forms) && forms[i] ? forms[i] : (n === 1 ? one : many);
+  return fillText(shown, { n, ...args });
+}
+
 const brontix = (() => {
   let csrf = "";
 
@@ -15,12 +37,13 @@ const brontix = (() => {
     try {
       res = await fetch(path, opts);
     } catch (e) {
-      throw new Error("Could not reach the server. Check the connection and try again.");
+      throw new Error(_("Could not reach the server. Check the connection and try again."));
     }
     let data = {};
     try { data = await res.json(); } catch (e) { data = {}; }
     if (!res.ok) {
-      const err = new Error(data.error || ("The server said " + res.status));
+      // The server says what went wrong in English; the same words are a text of the catalogue.
+      const err = new Error(data.error ? _(data.error) : _("The server said {status}", { status: res.status }));
       err.status = res.status;
       throw err;
     }
@@ -48,7 +71,7 @@ const brontix = (() => {
   }
 
   function when(seconds) {
-    if (!seconds) return "never";
+    if (!seconds) return _("never");
     return new Date(seconds * 1000).toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" });
   }
 
@@ -57,21 +80,21 @@ const brontix = (() => {
   }
 
   function minutes(seconds) {
-    if (seconds > 0 && seconds < 30) return "under a minute";
+    if (seconds > 0 && seconds < 30) return _("under a minute");
     const m = Math.round(seconds / 60);
-    return m === 1 ? "1 minute" : m + " minutes";
+    return _n("{n} minute", "{n} minutes", m);
   }
 
   // Okabe-Ito colours, told apart with red-green colour blindness.
   const STATES = [
-    { name: "Not met yet", colour: "#d9d9d9", dark: false },
-    { name: "Needs practice", colour: "#d55e00", dark: true },
-    { name: "Right but slow", colour: "#e69f00", dark: false },
-    { name: "Fluent", colour: "#009e73", dark: true },
-    { name: "Fluent, needs a check", colour: "#56b4e9", dark: false },
+    { name: _("Not met yet"), colour: "#d9d9d9", dark: false },
+    { name: _("Needs practice"), colour: "#d55e00", dark: true },
+    { name: _("Right but slow"), colour: "#e69f00", dark: false },
+    { name: _("Fluent"), colour: "#009e73", dark: true },
+    { name: _("Fluent, needs a check"), colour: "#56b4e9", dark: false },
   ];
   // What the game counts as fluent, said beside every fluency figure.
-  const FLUENT_MEANS = "Fluent: fast and right on days at least 3 days apart.";
+  const FLUENT_MEANS = _("Fluent: fast and right on days at least 3 days apart.");
 
   // A share from 0 to 1 as a shade of blue, light to dark.
   function shade(share) {
@@ -170,41 +193,42 @@ const brontix = (() => {
   // The child page, shared by the teacher's and the parent's views.
   function childView(data, into) {
     into.replaceChildren();
-    into.append(el("section", {}, el("h2", {}, data.name || "This dinosaur"), el("p", {}, "Level " + data.level)));
-    const facts = el("section", {}, el("h2", {}, "The 144 facts"));
+    into.append(el("section", {}, el("h2", {}, data.name || _("This dinosaur")),
+                           el("p", {}, _("Level {level}", { level: data.level }))));
+    const facts = el("section", {}, el("h2", {}, _("The 144 facts")));
     if (data.facts) {
       facts.append(heatmap((i) => {
         const s = STATES[data.facts[i]];
         return { colour: s.colour, dark: s.dark, title: s.name };
-      }, "Each fact from 1 × 1 to 12 × 12, by how well it is known"), legend(STATES),
+      }, _("Each fact from 1 × 1 to 12 × 12, by how well it is known")), legend(STATES),
       el("p", { class: "note" }, FLUENT_MEANS));
     } else {
       facts.append(heatmap((i) => {
         const a = data.accuracy[i];
-        if (a === null) return { colour: "#d9d9d9", text: "", title: "not answered yet" };
-        return { ...shade(a), text: Math.round(a * 100) + "", title: Math.round(a * 100) + "% right" };
-      }, "Share of answers right on each fact (%)"),
-      legend([{ name: "Not answered yet", colour: "#d9d9d9" }, { name: "Few right", colour: shade(0.1).colour },
-              { name: "Most right", colour: shade(0.9).colour }]));
+        if (a === null) return { colour: "#d9d9d9", text: "", title: _("not answered yet") };
+        return { ...shade(a), text: Math.round(a * 100) + "", title: _("{percent}% right", { percent: Math.round(a * 100) }) };
+      }, _("Share of answers right on each fact (%)")),
+      legend([{ name: _("Not answered yet"), colour: "#d9d9d9" }, { name: _("Few right"), colour: shade(0.1).colour },
+              { name: _("Most right"), colour: shade(0.9).colour }]));
     }
     into.append(facts);
-    const due = el("section", {}, el("h2", {}, "Facts due for practice"));
+    const due = el("section", {}, el("h2", {}, _("Facts due for practice")));
     due.append(data.due.length ? el("p", {}, data.due.map((f) => `${f.a} × ${f.b}`).join(", "))
-                               : el("p", { class: "note" }, "None due right now."));
+                               : el("p", { class: "note" }, _("None due right now.")));
     into.append(due);
-    const checks = el("section", {}, el("h2", {}, "Tables check history"));
-    if (!data.checks.length) checks.append(el("p", { class: "note" }, "No tables check taken yet."));
+    const checks = el("section", {}, el("h2", {}, _("Tables check history")));
+    if (!data.checks.length) checks.append(el("p", { class: "note" }, _("No tables check taken yet.")));
     else {
       checks.append(chart(data.checks.slice().reverse().map((c) => ({ value: c.score, label: day(c.at) })),
-                          "Tables check scores out of 25"));
+                          _("Tables check scores out of 25")));
       for (const c of data.checks) {
         const rows = c.questions.map((q) => el("tr", {},
           el("td", {}, `${q.a} × ${q.b}`), el("td", {}, q.answer === null ? "—" : String(q.answer)),
-          el("td", { class: q.right ? "right" : "wrong" }, q.right ? "right" : "not right"),
-          el("td", {}, (q.millis / 1000).toFixed(1) + " s")));
-        checks.append(el("details", {}, el("summary", {}, `${when(c.at)}: ${c.score} of 25`),
-          el("div", { class: "table-wrap" }, el("table", {}, el("tr", {}, el("th", {}, "Question"),
-            el("th", {}, "Answer"), el("th", {}, ""), el("th", {}, "Time")), ...rows))));
+          el("td", { class: q.right ? "right" : "wrong" }, q.right ? _("right") : _("not right")),
+          el("td", {}, _("{seconds} s", { seconds: (q.millis / 1000).toFixed(1) }))));
+        checks.append(el("details", {}, el("summary", {}, _("{when}: {score} of 25", { when: when(c.at), score: c.score })),
+          el("div", { class: "table-wrap" }, el("table", {}, el("tr", {}, el("th", {}, _("Question")),
+            el("th", {}, _("Answer")), el("th", {}, ""), el("th", {}, _("Time"))), ...rows))));
       }
     }
     into.append(checks);

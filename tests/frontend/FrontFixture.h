@@ -41,6 +41,8 @@ class FrontFixture : public ::testing::Test {
   FrontFixture() {
     RegisterGameScenes(h.engine);
     BrontixGame().AddActions(presenter.actions());
+    // The signed-in player's font, sizes and palette, as the game's front ends draw them.
+    presenter.SetLook([this] { return BrontixGame().Look(h.engine); });
     canvas = std::make_unique<OffscreenCanvas>(1280, 720, h.engine.assetRoot, &h.engine.log());
   }
 

@@ -25,7 +25,7 @@ class NothingCut : public FrontFixture {
       const float px = c.size * view().scale;
       if (px < 2) continue;
       const int wrapPx = c.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-      const std::string& shown = r.FitText(c.text, c.name, c.bold, px, wrapPx, box).text;
+      const std::string& shown = r.FitText(c.text, c.name, c.bold, px, wrapPx, box, c.usualSize * view().scale).text;
       if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\u2026") == 0) out.push_back(c.text);
     }
     return out;

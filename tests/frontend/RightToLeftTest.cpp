@@ -15,7 +15,7 @@ namespace {
 
 class RightToLeftTest : public FrontFixture {
  protected:
-  RightToLeftTest() { UiState::Of(h.engine).rightToLeft = true; }
+  RightToLeftTest() { UiState::Of(h.engine).language = "ur"; }
 
   Object* Text(const std::string& name, const std::string& text, Rect r, TextAlign align = TextAlign::Center,
                Object* parent = nullptr) {

@@ -61,7 +61,7 @@ expect_files "$game_deb" /usr/games/brontix /usr/share/brontix/levels/official.j
   /usr/share/metainfo/io.brontix.Brontix.metainfo.xml /usr/share/man/man6/brontix.6.gz \
   /usr/share/icons/hicolor/scalable/apps/brontix.svg /usr/share/icons/hicolor/48x48/apps/brontix.png \
   /usr/share/icons/hicolor/256x256/apps/brontix.png /usr/share/doc/brontix/copyright \
-  /usr/share/doc/brontix/changelog.gz
+  /usr/share/doc/brontix/changelog.gz /usr/share/locale/en/LC_MESSAGES/brontix.mo
 expect_files "$server_deb" /usr/sbin/brontix-server /etc/brontix/server.ini \
   /lib/systemd/system/brontix-server.service /usr/share/man/man8/brontix-server.8.gz \
   /usr/share/doc/brontix-server/copyright

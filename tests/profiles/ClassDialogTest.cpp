@@ -10,6 +10,7 @@
 #include "tests/profiles/ServerGame.h"
 #include "core/AccessArrangements.h"
 #include "core/FactCache.h"
+#include "core/KeptStore.h"
 #include "ui/ClassDialog.h"
 
 namespace brontix {
@@ -46,6 +47,33 @@ std::string MakeClass(LocalServer& server, const std::string& name, httplib::Par
     EXPECT_TRUE(set && set->status == 200) << (set ? set->body : "no reply");
   }
   return r ? nlohmann::json::parse(r->body)["joincode"].get<std::string>() : "";
+}
+
+// Signs the teacher of MakeClass in again and sets the access of the class's first child.
+void SetFirstChildsAccess(LocalServer& server, httplib::Params access) {
+  httplib::Client c("127.0.0.1", server.port());
+  auto r = c.Post("/teacher/api/signin", httplib::Params{{"email", "t@school.org"}, {"password", "a long secret 1"}});
+  ASSERT_TRUE(r && r->status == 200);
+  const std::string set = r->get_header_value("Set-Cookie");
+  const httplib::Headers h{{"Cookie", set.substr(0, set.find(';'))}};
+  const std::string csrf = nlohmann::json::parse(r->body)["csrf"];
+  auto classes = c.Get("/teacher/api/classes", h);
+  ASSERT_TRUE(classes && classes->status == 200);
+  const std::string id = std::to_string(nlohmann::json::parse(classes->body)["classes"][0]["id"].get<int>());
+  auto page = c.Get("/teacher/api/class?classid=" + id, h);
+  ASSERT_TRUE(page && page->status == 200);
+  const auto member = nlohmann::json::parse(page->body)["children"][0]["member"].get<int>();
+  access.emplace("csrf", csrf);
+  access.emplace("classid", id);
+  access.emplace("member", std::to_string(member));
+  auto saved = c.Post("/teacher/api/classes/access", h, access);
+  ASSERT_TRUE(saved && saved->status == 200) << (saved ? saved->body : "no reply");
+  // A choice that is not one of the choices is refused, and changes nothing.
+  access.erase("moretime");
+  access.emplace("moretime", "300");
+  auto bad = c.Post("/teacher/api/classes/access", h, access);
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->status, 400) << bad->body;
 }
 
 class ClassDialogTest : public ::testing::Test {
@@ -134,6 +162,35 @@ TEST_F(ClassDialogTest, TheClassArrangementsReachTheGameAtSignIn) {
   EXPECT_FALSE(a.largeText) << "what the class does not set stays the child's own";
   ASSERT_NE(FactCache::Of(g.h.engine), nullptr);
   EXPECT_EQ(FactCache::Of(g.h.engine)->Book().fluencyMs, 0) << "calm mode: no time limit";
+}
+
+// What the teacher sets for this child from the class page reaches the game at the next
+// sign-in, on top of what the child chose on this device.
+TEST_F(ClassDialogTest, AChildsOwnAccessSettingsFromTheTeacherReachTheGameAtSignIn) {
+  const std::string code = MakeClass(g.server, "Year 4 Oak");
+  g.h.gm.store = std::make_shared<MemoryStore>();
+  AccessArrangements mine;
+  mine.keyboardOnly = true;
+  ASSERT_TRUE(g.h.gm.SetAccess(mine));
+  Form join;
+  join.Add("id", *g.h.gm.UserID).Add("code", code);
+  ASSERT_NE(g.server.Post("/joinclass", join), "FAILURE");
+  SetFirstChildsAccess(g.server, {{"font", "opendyslexic"}, {"largetext", "1"}, {"highcontrast", "1"},
+                                  {"calmmotion", "1"}, {"switchplay", "1"}, {"scanseconds", "3"},
+                                  {"moretime", "200"}});
+  g.h.gm.SetUser(g.h.gm.UserName, g.h.gm.UserID);
+  g.h.Load("MainMenu");
+  ASSERT_TRUE(g.Await([&] { return g.h.engine.log().Contains("Class arrangements applied"); }));
+  const AccessArrangements& a = g.h.gm.Access();
+  EXPECT_EQ(a.font, AccessFont::OpenDyslexic);
+  EXPECT_TRUE(a.largeText && a.highContrast && a.calmMotion && a.switchPlay);
+  EXPECT_EQ(a.scanSeconds, 3);
+  EXPECT_EQ(a.timePercent, 200);
+  EXPECT_TRUE(a.keyboardOnly) << "the child's own choice stays";
+  EXPECT_FALSE(a.audio) << "what the teacher left off is not turned on";
+  // Kept on the device, so the next run starts with them even offline.
+  g.h.gm.ReloadAccess();
+  EXPECT_EQ(g.h.gm.Access(), a);
 }
 
 }  // namespace

@@ -196,6 +196,27 @@ TEST_F(TeacherTest, ChildrenJoinByCodeAndLeaveOrAreRemoved) {
     EXPECT_TRUE(mine["classes"][0][flag].get<bool>()) << flag;
   EXPECT_TRUE(t->GetJson("/teacher/api/class?classid=" + id)["class"]["arrangements"]["keyboardonly"].get<bool>());
 
+  // One child's own access settings go to that child's game only.
+  json children = t->GetJson("/teacher/api/class?classid=" + id)["children"];
+  const std::string samMember = std::to_string(children[0]["member"].get<int>());
+  EXPECT_EQ(children[0]["access"]["font"], "andika") << "the usual way until set";
+  httplib::Params access{{"classid", id},          {"member", samMember},   {"font", "opendyslexic"},
+                         {"scanseconds", "1"},     {"moretime", "150"},     {"highcontrast", "1"},
+                         {"switchplay", "1"}};
+  EXPECT_EQ(t->PostJson("/teacher/api/classes/access", access)["access"]["moretime"], 150);
+  for (auto [field, bad] : {std::pair{"font", "comic"}, {"scanseconds", "4"}, {"moretime", "x2"}, {"member", "999999"}}) {
+    httplib::Params wrong = access;
+    wrong.erase(field);
+    wrong.emplace(field, bad);
+    t->PostJson("/teacher/api/classes/access", wrong, std::string(field) == "member" ? 404 : 400);
+  }
+  const json samClass = json::parse(Post("/myclasses", {{"id", sam}}).body)["classes"][0];
+  EXPECT_EQ(samClass["access"]["font"], "opendyslexic");
+  EXPECT_EQ(samClass["access"]["scanseconds"], 1);
+  EXPECT_TRUE(samClass["access"]["highcontrast"].get<bool>());
+  EXPECT_FALSE(samClass["access"]["largetext"].get<bool>());
+  EXPECT_FALSE(json::parse(Post("/myclasses", {{"id", mia}}).body)["classes"][0].contains("access"));
+
   EXPECT_EQ(Post("/leaveclass", {{"id", sam}, {"classid", id}}).body, "OK");
   EXPECT_EQ(Post("/leaveclass", {{"id", sam}, {"classid", id}}).body, "FAILURE");
   EXPECT_TRUE(json::parse(Post("/myclasses", {{"id", sam}}).body)["classes"].empty());

@@ -201,12 +201,13 @@ window.BrontixPage = (function () {
   // but not below a readable floor; past that it is cut short with an ellipsis (as the
   // desktop fits it). [text, size].
   const fitted = new Map();
-  function fitText(text, font, bold, px, wrapPx, w, h) {
-    const key = [text, font, bold, Math.round(px * 4), wrapPx, Math.floor(w), Math.floor(h)].join('|');
+  function fitText(text, font, bold, px, wrapPx, w, h, usualPx) {
+    const key = [text, font, bold, Math.round(px * 4), wrapPx, Math.floor(w), Math.floor(h), Math.round((usualPx || 0) * 4)].join('|');
     let f = fitted.get(key);
     if (f) return f;
     if (fitted.size > 4000) fitted.clear();
-    const floor = Math.min(px, Math.max(px * 0.6, 14));
+    const usual = usualPx > 0 ? Math.min(px, usualPx) : px;
+    const floor = Math.min(usual, Math.max(usual * 0.6, 14));
     const fits = (t, size) => {
       ctx.font = fontOf(font, bold, size);
       let longest = 0;
@@ -230,12 +231,12 @@ window.BrontixPage = (function () {
 
   // Fitted as above (what is being typed is shown as it is), then shrunk further when it
   // would still overflow its box; returns the x just after the (last) line, for the caret.
-  function drawText(text, font, bold, px, align, wrap, x, y, w, h, r, g, b, a, caret, caretW) {
+  function drawText(text, font, bold, px, align, wrap, x, y, w, h, r, g, b, a, caret, caretW, usualPx, plate) {
     let endX = align === 0 ? x : align === 2 ? x + w : x + w / 2;
     if (text && a > 0 && px >= 2) {
       ctx.direction = directionOf(text);
       ctx.textAlign = 'left';  // lines are placed by their measured widths, whichever way they read
-      if (!caret) [text, px] = fitText(text, font, bold, px, wrap ? Math.max(1, Math.floor(w)) : 0, w, h);
+      if (!caret) [text, px] = fitText(text, font, bold, px, wrap ? Math.max(1, Math.floor(w)) : 0, w, h, usualPx);
       ctx.font = fontOf(font, bold, px);
       const ls = lines(text, wrap ? Math.max(1, w) : 0);
       const m = ctx.measureText('Hg');
@@ -248,6 +249,13 @@ window.BrontixPage = (function () {
       const bw = tw * fit, bh = th * fit;
       const bx = align === 0 ? x : align === 2 ? x + w - bw : x + (w - bw) / 2;
       const by = y + (h - bh) / 2;
+      if (plate && plate[3] > 0) {
+        // High contrast: a plate just larger than the text, inside its box.
+        const pad = Math.max(2, px * 0.15);
+        const x0 = Math.max(x, bx - pad), x1 = Math.min(x + w, bx + bw + pad);
+        const y0 = Math.max(y, by), y1 = Math.min(y + h, by + bh);
+        fillRect(x0, y0, x1 - x0, y1 - y0, plate[0], plate[1], plate[2], plate[3], pad);
+      }
       if (fit < 1) ctx.font = fontOf(font, bold, px * fit);
       ctx.globalAlpha = Math.min(1, a);
       ctx.fillStyle = rgb(r, g, b);

@@ -1,0 +1,214 @@
+// The access settings as drawn at the smallest window: the chosen font's own glyphs, every
+// screen's texts whole with OpenDyslexic and large text, and in high contrast every text at
+// least 7:1 against what is drawn round it, measured from the pixels.
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/KeptStore.h"
+#include "platform/Label.h"
+#include "tests/frontend/FrontFixture.h"
+#include "tests/harness/FakeHttp.h"
+
+namespace brontix {
+namespace {
+
+double Luminance(uint32_t argb) {
+  auto lin = [](uint32_t v) {
+    const double c = static_cast<double>(v & 0xFF) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(argb >> 16) + 0.7152 * lin(argb >> 8) + 0.0722 * lin(argb);
+}
+
+class AccessLook : public FrontFixture {
+ protected:
+  std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+  FakeHttp& http = FakeHttp::Install(h.engine);
+
+  AccessLook() {
+    canvas = std::make_unique<OffscreenCanvas>(800, 600, h.engine.assetRoot, &h.engine.log());
+    h.gm.store = store;
+    h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
+    h.gm.IsConnected = true;
+    h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
+  }
+  void Choose(const AccessArrangements& a) { ASSERT_TRUE(h.gm.SetAccess(a)); }
+
+  // Answers what a screen asks for with long names, then lets it settle.
+  void Settle() {
+    const std::string leader =
+        R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
+        R"("followers":999,"following":999})";
+    const std::map<std::string, std::string> replies{
+        {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
+        {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
+        {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
+                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"}};
+    for (int f = 0; f < 90; ++f) {
+      for (auto& r : http.requests)
+        if (!r.transfer->done)
+          for (auto& [path, body] : replies)
+            if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
+              FakeHttp::Reply(&r, body);
+      h.Frames(1);
+    }
+  }
+
+  // Each screen and dialog a child meets, drawn and handed to check.
+  void Tour(const std::function<void(const std::string&)>& check) {
+    const std::pair<const char*, const char*> stacks[] = {
+        {"ProfileSelect", nullptr}, {"CreateProfile", nullptr},    {"MainMenu", nullptr},
+        {"MainMenu", "SettingsScreen"}, {"MainMenu", "AccessPage"}, {"MainMenu", "ClassDialog"},
+        {"Levels", nullptr},        {"Friends", nullptr},          {"NewsFeed", nullptr},
+        {"Game", nullptr},          {"Game", "PauseMenu"},         {"Practice", nullptr},
+        {"TablesCheck", nullptr},   {"Offline", nullptr}};
+    for (auto [scene, dialog] : stacks) {
+      h.Load(scene);
+      Settle();
+      if (dialog) h.LoadOnTop(dialog), Settle();
+      if (std::string(scene) == "Game") {
+        ASSERT_TRUE(h.Press("IntroPanel"));
+        ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
+        h.Seconds(1.5);  // every key revealed
+      }
+      Render();
+      check(std::string(scene) + (dialog ? std::string(" + ") + dialog : ""));
+    }
+  }
+
+  // The texts drawn now that the fitting had to cut short.
+  std::vector<std::string> Cut() {
+    std::vector<std::string> out;
+    TreeRenderer& r = canvas->renderer();
+    for (const DrawCommand& c : frame.commands) {
+      if (c.kind != DrawCommand::Kind::Text || c.text.empty() || c.caret || c.color.a * c.opacity <= 0) continue;
+      const PixelRect box = view().ToPixels(c.rect);
+      const float px = c.size * view().scale;
+      if (px < 2) continue;
+      const int wrapPx = c.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+      const std::string& shown = r.FitText(c.text, c.name, c.bold, px, wrapPx, box, c.usualSize * view().scale).text;
+      if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\u2026") == 0) out.push_back(c.text);
+    }
+    return out;
+  }
+
+  // The texts on top (not under a dialog's shade) whose ink is below 7:1 against the
+  // lightest pixel a few pixels round each of its strokes, with the ratio found.
+  std::vector<std::string> Faint() {
+    size_t top = 0;
+    const Vec2 c = frame.canvas;
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& d = frame.commands[i];
+      if (d.kind == DrawCommand::Kind::Rect && d.rect.x <= 0 && d.rect.y <= 0 && d.rect.w >= c.x && d.rect.h >= c.y &&
+          !d.beyondCanvas)
+        top = i;
+    }
+    std::vector<std::string> out;
+    for (size_t i = top; i < frame.commands.size(); ++i) {
+      const DrawCommand& d = frame.commands[i];
+      if (d.kind != DrawCommand::Kind::Text || d.text.empty() || d.opacity < 0.99f || !d.atRest) continue;
+      const PixelRect p = view().ToPixels(d.rect);
+      const int x0 = std::max(0, static_cast<int>(p.x)), y0 = std::max(0, static_cast<int>(p.y));
+      const int x1 = std::min(canvas->width(), static_cast<int>(p.x + p.w));
+      const int y1 = std::min(canvas->height(), static_cast<int>(p.y + p.h));
+      std::vector<double> behind;
+      double ink = 1;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) ink = std::min(ink, Luminance(canvas->Pixel(x, y)));
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          if (Luminance(canvas->Pixel(x, y)) > ink + 0.01) continue;
+          double light = 0;
+          for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+              if (x + dx >= x0 && x + dx < x1 && y + dy >= y0 && y + dy < y1)
+                light = std::max(light, Luminance(canvas->Pixel(x + dx, y + dy)));
+          if (light > ink + 0.05) behind.push_back(light);
+        }
+      if (behind.empty()) continue;  // hidden under something drawn later
+      std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+      const double ratio = (behind[behind.size() / 2] + 0.05) / (ink + 0.05);
+      if (ratio < 7) out.push_back(d.text + " (" + std::to_string(ratio) + ":1)");
+    }
+    return out;
+  }
+};
+
+// A word drawn in each font is as wide as that font's own file makes it, and large text makes
+// it 1.4 times as wide where there is room.
+TEST_F(AccessLook, TheChosenFontsOwnGlyphsAreDrawn) {
+  h.Load("MainMenu");
+  for (auto& root : h.engine.roots()) root->SetActive(false);
+  Object* word = h.engine.Create("Word");
+  word->rect.Place(0, 0, 100, 800, 2500, 500);
+  auto* label = word->Add<Label>("Illuminating", 100, Color{0, 0, 0, 1});
+  label->align = TextAlign::Left;
+  auto inkWidth = [&] {
+    Render();
+    int left = canvas->width(), right = -1;
+    for (int y = 0; y < canvas->height(); ++y)
+      for (int x = 0; x < canvas->width(); ++x)
+        if (Luminance(canvas->Pixel(x, y)) < 0.2) left = std::min(left, x), right = std::max(right, x);
+    return right - left + 1;
+  };
+  auto fileWidth = [&](const char* file, float px) {
+    TTF_Font* f = TTF_OpenFont(file, static_cast<int>(std::lround(px)));
+    EXPECT_NE(f, nullptr) << file;
+    int w = 0, ht = 0;
+    if (f) TTF_SizeUTF8(f, "Illuminating", &w, &ht), TTF_CloseFont(f);
+    return w;
+  };
+  const struct {
+    AccessFont font;
+    bool large;
+    const char* file;
+    float scale;
+  } cases[] = {
+      {AccessFont::Andika, false, "/usr/share/fonts/truetype/andika/Andika-Regular.ttf", 1},
+      {AccessFont::OpenDyslexic, false, "/usr/share/fonts/opentype/opendyslexic/OpenDyslexic-Regular.otf", 1},
+      {AccessFont::OpenDyslexic, true, "/usr/share/fonts/opentype/opendyslexic/OpenDyslexic-Regular.otf", 1.4f},
+  };
+  std::vector<int> drawn;
+  for (const auto& c : cases) {
+    AccessArrangements a;
+    a.font = c.font;
+    a.largeText = c.large;
+    Choose(a);
+    drawn.push_back(inkWidth());
+    const float px = 100 * view().scale;
+    // The advance includes side bearings the ink does not reach: a few pixels' slack.
+    EXPECT_NEAR(drawn.back(), fileWidth(c.file, px * c.scale), 4 + 2 * c.scale) << c.file << " x" << c.scale;
+  }
+  EXPECT_GT(std::abs(drawn[1] - drawn[0]), 10) << "the two fonts differ enough to tell apart";
+}
+
+TEST_F(AccessLook, OpenDyslexicLargeTextAndHighContrastOnEveryScreen) {
+  AccessArrangements a;
+  a.font = AccessFont::OpenDyslexic;
+  a.largeText = true;
+  a.highContrast = true;
+  Choose(a);
+  int shot = 0;
+  Tour([&](const std::string& screen) {
+    EXPECT_EQ(Cut(), std::vector<std::string>{}) << screen;
+    EXPECT_EQ(Faint(), std::vector<std::string>{}) << screen;
+    bool opendyslexic = false, larger = false;
+    for (const DrawCommand& d : frame.commands)
+      if (d.kind == DrawCommand::Kind::Text && !d.text.empty()) {
+        EXPECT_EQ(d.name, "opendyslexic") << screen << ": " << d.text;
+        opendyslexic = true;
+        larger = larger || d.size >= d.usualSize * 1.39f;
+      }
+    EXPECT_TRUE(opendyslexic && larger) << screen;
+    if (getenv("BRONTIX_SHOTS")) {
+      std::string why;
+      canvas->SavePng(std::string(getenv("BRONTIX_SHOTS")) + "/" + std::to_string(shot++) + ".png", &why);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace brontix
