@@ -4,49 +4,21 @@ measure.py SERVER SITE [--reach]
   --reach: only as far as a little play, no figures.
 """
 import os
-import re
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "web"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(HERE, ".."))
 import brontix_web as bw  # noqa: E402
-
-TICK = os.sysconf("SC_CLK_TCK")
+from proc import cpu_seconds, status_mib, tree  # noqa: E402
 REST = float(os.environ.get("REST_SECONDS", 20))
 PLAY = float(os.environ.get("PLAY_SECONDS", 20))
 READBACK = float(os.environ.get("READBACK_SECONDS", 8))
 
-# A new player, then the first official level, with its countdown bar; `solve` answers on the keypad.
-TO_PLAY = """until-scene SplashScreen 60
-press SplashScreen
-until-shown OverlayNewButton 30
-press OverlayNewButton
-until-scene CreateProfile 30
-press Blue
-press ContinueButton
-type NameText Sam
-press 2
-press ContinueButton
-press ContinueButton
-until-shown GoButton 30
-press GoButton
-until-scene MainMenu 30
-until-shown AddSchoolPanel 30
-press ASBackButton
-until-shown LevelsButton 30
-press LevelsButton
-until-scene Levels 30
-until-shown OfficialLevelRow 30
-press OfficialLevelRow
-until-shown OfficialLevelModal 30
-press PlayButton
-until-scene Game 30
-until-shown IntroPanel 30
-press IntroPanel
-until-shown ProblemText 30
-solve
-expect-shown ProgressBar
-"""
+# A new player, then the first official level, with its countdown bar.
+TO_PLAY = ("until-scene SplashScreen 60\npress SplashScreen\n" +
+           open(os.path.join(HERE, "..", "first-level.script")).read())
 
 
 def playing(seconds):
@@ -58,22 +30,7 @@ class NoPlay(Exception):
     pass
 
 
-# ---- Chromium's processes, from /proc ----
-
-def tree(pid):
-    kids = {}
-    for d in os.listdir("/proc"):
-        if d.isdigit():
-            try:
-                with open("/proc/%s/stat" % d) as f:
-                    kids.setdefault(int(f.read().rsplit(")", 1)[1].split()[1]), []).append(int(d))
-            except (OSError, ValueError, IndexError):
-                pass
-    out = [pid]
-    for p in out:
-        out.extend(kids.get(p, []))
-    return out
-
+# ---- Chromium's processes ----
 
 def arguments(pid):
     """Chromium's children write all their arguments into one, so they are split again here."""
@@ -82,23 +39,6 @@ def arguments(pid):
             return f.read().replace(b"\0", b" ").split()
     except OSError:
         return []
-
-
-def cpu_seconds(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            v = f.read().rsplit(")", 1)[1].split()
-        return sum(int(x) for x in v[11:15]) / TICK
-    except OSError:
-        return None
-
-
-def status_mib(pid, field):
-    try:
-        with open("/proc/%d/status" % pid) as f:
-            return int(re.search(field + r":\s+(\d+)", f.read()).group(1)) / 1024
-    except (OSError, AttributeError):
-        return 0
 
 
 class Chromium:
