@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "interface/AccessMirror.h"
 #include "interface/Presenter.h"
 #include "interface/ScriptHost.h"
 #include "platform/Engine.h"
@@ -24,8 +25,10 @@ class WebApp : public ScriptHost {
   // `query` is the page's search string: "?seed=7" fixes the random draws, "?hold" keeps the
   // game still until the first script runs.
   void Boot(const std::string& origin, const std::string& host, const std::string& query);
-  // One animation frame of the page: the steps owed since the last one, then a drawing.
-  void AnimationFrame(double nowMs);
+  // One animation frame of the page: the steps owed since the last one (at most mostSteps:
+  // after a stall, such as a hidden tab, the game slows rather than races), then a drawing.
+  // True when something was painted.
+  bool AnimationFrame(double nowMs, int mostSteps);
 
   // Input, in the canvas's pixels.
   void PointerDown(float x, float y);
@@ -56,7 +59,10 @@ class WebApp : public ScriptHost {
 
  private:
   void Step();
-  void Draw();
+  bool Draw();
+  // Hands the page's off-screen mirror what changed for a screen reader.
+  void Mirror();
+  static constexpr int kMirrorFrames = 10;
 
   Engine engine_;
   Presenter presenter_{engine_};
@@ -69,6 +75,9 @@ class WebApp : public ScriptHost {
   bool textWanted_ = false;
   bool scripting_ = false;
   bool holding_ = false;  // the page waits for its first script ("?hold")
+  MirrorScreen mirrored_;
+  int mirrorFrames_ = 0;
+  bool inputSinceMirror_ = true;
   std::ostringstream* scriptOut_ = nullptr;
   std::string scriptOutput_;
 };
