@@ -130,11 +130,19 @@ void ReadAloud::SayQuestion(Form form, int a, int b) {
   Queue(QuestionWords(form, a, b), true);
 }
 
-void ReadAloud::SayResult(bool right, int answer) {
-  UiState::Announce(engine(), ResultText(right, answer));
+void ReadAloud::SayResult(bool right, int answer) { SayNow(ResultText(right, answer), ResultWords(right, answer)); }
+
+void ReadAloud::SayTimeUp(int answer) {
+  SayNow(FillText(GameManager::Shown(engine(), N_("Time is up. The answer is {answer}.")),
+                  {{"answer", std::to_string(answer)}}),
+         ResultWords(false, answer));
+}
+
+void ReadAloud::SayNow(const std::string& text, const std::vector<std::string>& words) {
+  UiState::Announce(engine(), text);
   if (!on) return;
   Quiet();
-  Queue(ResultWords(right, answer), false);
+  Queue(words, false);
 }
 
 void ReadAloud::Quiet() {
