@@ -28,7 +28,10 @@ PasswordChecks::Result PasswordChecks::Check(const std::string& hash, const std:
   const bool fits = password.size() <= TeacherAuth::kMaxPasswordLength;
   HashGate::Turn turn(hashes_, received + HashGate::kWait);
   if (!turn) return {Outcome::Busy};
-  const bool right = TeacherAuth::VerifyPassword(fits ? hash : kNobodysHash, fits ? password : "");
+  const std::string& against = fits ? hash : std::string(kNobodysHash);
+  ++checked_;
+  work_ += TeacherAuth::HashCost(against);
+  const bool right = TeacherAuth::VerifyPassword(against, fits ? password : "");
   return {right && fits ? Outcome::Right : Outcome::Wrong};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -31,7 +32,13 @@ class PasswordChecks {
   // The new password's hash; empty when no turn came in time.
   std::string Hash(const std::string& password, Arrival received);
 
+  // Password hashes checked so far, and the work they cost (memory in KiB times passes, as each
+  // hash names): an operator sees the sign-in load, and a known and an unknown e-mail cost alike.
+  std::uint64_t Checked() const { return checked_.load(); }
+  std::uint64_t CheckWork() const { return work_.load(); }
+
  private:
+  std::atomic<std::uint64_t> checked_{0}, work_{0};
   WindowCounter addressTries_{100, 15 * 60};
   WindowCounter pairTries_;
   HashGate hashes_;

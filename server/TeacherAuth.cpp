@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <stdexcept>
 
 namespace brontix::server {
@@ -38,6 +40,13 @@ std::string TeacherAuth::HashPassword(const std::string& password) {
 bool TeacherAuth::VerifyPassword(const std::string& hash, const std::string& password) {
   Init();
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::uint64_t TeacherAuth::HashCost(const std::string& hash) {
+  // "$argon2id$v=19$m=65536,t=2,p=1$salt$key"
+  std::uint64_t memory = 0, passes = 0;
+  if (std::sscanf(hash.c_str(), "$argon2id$v=%*u$m=%" SCNu64 ",t=%" SCNu64 ",", &memory, &passes) != 2) return 0;
+  return memory * passes;
 }
 
 std::string TeacherAuth::Token() {

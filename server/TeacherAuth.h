@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace brontix::server {
@@ -16,6 +17,8 @@ class TeacherAuth {
 
   static std::string HashPassword(const std::string& password);
   static bool VerifyPassword(const std::string& hash, const std::string& password);
+  // What checking against the hash costs: its memory in KiB times its passes, 0 when it names none.
+  static std::uint64_t HashCost(const std::string& hash);
 
   // 256 random bits as hex: the session cookie's value and the CSRF token.
   static std::string Token();

@@ -55,6 +55,7 @@ class TeacherPortal {
   // The game routes' limits of wrong codes, which the parent page and join codes share.
   void SetGuessLimits(GuessLimits* guesses) { guesses_ = guesses; }
   GuessLimits* Guesses() const { return guesses_; }
+  const PasswordChecks& Passwords() const { return passwords_; }
 
   // Reports about the children of a teacher's classes, and what the teacher can do about them.
   void SetModeration(SafetyStore* safety, Moderation* moderation) {

@@ -105,7 +105,7 @@ int RunModeration(Store& store, SafetyStore& safety, const Settings& s) {
 }
 
 // The figures beyond requests and their times that tell an operator how the server is doing.
-void WatchFigures(Metrics& m, const Routes& routes, Store& store) {
+void WatchFigures(Metrics& m, const Routes& routes, Store& store, const TeacherPortal& portal) {
   const auto& c = routes.Counts();
   const auto& g = routes.Guesses();
   m.Counter("brontix_results_impossible_total", "Results refused as more than one play could have produced.",
@@ -122,6 +122,11 @@ void WatchFigures(Metrics& m, const Routes& routes, Store& store) {
             [&c] { return static_cast<double>(c.databaseFull.load()); });
   m.Counter("brontix_faults_total", "Requests that failed inside the server (answered 500).",
             [&c] { return static_cast<double>(c.faults.load()); });
+  const auto& p = portal.Passwords();
+  m.Counter("brontix_password_checks_total", "Teachers' password hashes checked (sign-ins and password changes).",
+            [&p] { return static_cast<double>(p.Checked()); });
+  m.Counter("brontix_password_check_work_total", "Work of those checks: each hash's memory in KiB times its passes.",
+            [&p] { return static_cast<double>(p.CheckWork()); });
 }
 
 // Deletes players not seen for the set number of days, at start and then daily.
@@ -272,7 +277,7 @@ int main(int argc, char** argv) {
     std::vector<Cidr> metricsAllowed;
     for (const auto& range : settings->metricsAllow) metricsAllowed.push_back(*Cidr::Parse(range));
     Metrics metrics(std::move(metricsAllowed));
-    WatchFigures(metrics, routes, store);
+    WatchFigures(metrics, routes, store, portal);
 
     HttpServer::Options options;
     options.observe = [&metrics](const std::string& route, int status, double seconds) {

@@ -25,6 +25,9 @@ PLAY = float(os.environ.get("PLAY_SECONDS", 20))
 RUNS = int(os.environ.get("RUNS", 3))
 TUXMATH = os.environ.get("TUXMATH", "/usr/games/tuxmath")
 GCOMPRIS = os.environ.get("GCOMPRIS", "/usr/games/gcompris-qt")
+# How many times each wait's limit a game may take to show what is waited for; the limits are
+# what an idle machine needs with room to spare, a loaded one (or three games at once) needs more.
+PATIENCE = float(os.environ.get("PATIENCE", 4))
 
 
 class NoPlay(Exception):
@@ -105,8 +108,12 @@ class Run:
         return 1000 * (seen - t0)
 
     def look(self, *args):
-        """The probe's answer; a probe that does not see it ends the run."""
-        r = subprocess.run([self.probe] + list(args), env=self.env, capture_output=True, text=True)
+        """The probe's answer; a probe that does not see it ends the run. Its time limit is
+        stretched by PATIENCE: a busy machine only makes the wait longer."""
+        args = list(args)
+        if args[0] != "shot":
+            args[-1] = "%g" % (float(args[-1]) * PATIENCE)
+        r = subprocess.run([self.probe] + args, env=self.env, capture_output=True, text=True)
         if r.returncode != 0:
             self.shot("failed.ppm")
             raise NoPlay("%s: %s (its screen: %s/failed.ppm)%s" % (self.name, r.stderr.strip(), self.home,
@@ -212,7 +219,7 @@ class Brontix:
 
         def until(word):
             with said:
-                if not said.wait_for(lambda: word in lines or None in lines, 180) or word not in lines:
+                if not said.wait_for(lambda: word in lines or None in lines, 180 * PATIENCE) or word not in lines:
                     raise NoPlay("Brontix: its script never printed \"%s\"%s" % (word, run.said()))
 
         until("first screen")

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
+#include <utility>
 
 #include "tests/server/RawConnection.h"
 #include "tests/server/TeacherFixture.h"
@@ -53,29 +55,48 @@ TEST_F(SignInTest, AStrangerElsewhereCannotKeepTheTeacherOut) {
   EXPECT_TRUE(teacher.SignIn(kEmail, "a long secret 1"));
 }
 
-// Timed in one run, so only the two kinds' ratio matters, not the machine's speed.
+// The password hashes the server has checked, and their work, as it reports them to an operator.
+std::pair<double, double> HashWork(int port) {
+  httplib::Client c("127.0.0.1", port);
+  auto r = c.Get("/metrics");
+  double checked = -1, work = -1;
+  if (!r || r->status != 200) return {checked, work};
+  std::istringstream in(r->body);
+  std::string name;
+  double value = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    if (!(words >> name >> value)) continue;
+    if (name == "brontix_password_checks_total") checked = value;
+    if (name == "brontix_password_check_work_total") work = value;
+  }
+  return {checked, work};
+}
+
+// An e-mail with no account gets the same answer after the same key derivation, hash for hash
+// and in memory times passes, so nothing tells the two apart, not even on a busy machine.
 TEST_F(SignInTest, AWrongPasswordTakesAsLongWhetherOrNotTheAccountExists) {
   Stop(SIGTERM);
   StartWith({"--trusted-proxy", "127.0.0.1"});
   Teacher(kEmail);
-  std::vector<double> known, unknown;
-  for (int i = 0; i < 14; ++i) {
+  double knownWork = -1;
+  for (int i = 0; i < 6; ++i) {
     Browser b(server_->Port());
     b.realIp = LoopbackAddress(i);
     const bool real = i % 2 == 0;
-    const auto start = std::chrono::steady_clock::now();
+    const auto before = HashWork(server_->Port());
     auto r = TrySignIn(b, real ? kEmail : "nobody" + std::to_string(i) + "@school.org", "wrong password");
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto after = HashWork(server_->Port());
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 401);
     ASSERT_EQ(r->body, R"({"error":"Wrong e-mail or password"})");
-    (real ? known : unknown).push_back(took);
+    ASSERT_GE(before.first, 0) << "no password figures in /metrics";
+    EXPECT_EQ(after.first - before.first, 1) << (real ? "known" : "unknown") << " e-mail, try " << i;
+    const double work = after.second - before.second;
+    if (real && knownWork < 0) knownWork = work;
+    EXPECT_GT(work, 0) << i;
+    EXPECT_EQ(work, knownWork) << (real ? "known" : "unknown") << " e-mail, try " << i;
   }
-  std::sort(known.begin(), known.end());
-  std::sort(unknown.begin(), unknown.end());
-  const double ratio = known[known.size() / 2] / unknown[unknown.size() / 2];
-  EXPECT_GT(ratio, 0.5) << "median known " << known[known.size() / 2] << " s, unknown " << unknown[unknown.size() / 2];
-  EXPECT_LT(ratio, 2.0) << "median known " << known[known.size() / 2] << " s, unknown " << unknown[unknown.size() / 2];
 }
 
 // 200 tries at once from 200 addresses: the password checks queue, the server's memory stays

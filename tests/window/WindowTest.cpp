@@ -149,6 +149,9 @@ class WindowTest : public ::testing::Test {
         if (auto p = x_.Grab(window_)) {
           last_ = std::move(*p);
           if (last_.w == kW && last_.h == kH && test(last_)) return true;
+        } else {
+          // The window went: a GL renderer replaces the window it was given by one of its own.
+          window_ = 0;
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
