@@ -78,10 +78,11 @@ class UrduInTheBrowser(unittest.TestCase):
         bw.console(self.driver)  # what was said before
         self.driver.execute_script(
             "BrontixPage.voiceLanguage('ur'); BrontixPage.play(9001, 'voice/times', 1, 0, 0); BrontixPage.stopVoice(9001);"
-            "BrontixPage.voiceLanguage('cy'); BrontixPage.play(9002, 'voice/times', 1, 0, 0); BrontixPage.stopVoice(9002);"
+            # qaa: a code kept for local use, never a language with clips of its own
+            "BrontixPage.voiceLanguage('qaa'); BrontixPage.play(9002, 'voice/times', 1, 0, 0); BrontixPage.stopVoice(9002);"
             "BrontixPage.voiceLanguage('en');")
         said = bw.console(self.driver)
-        self.assertIn("Voice clip times is not made in cy: English is played instead", said)
+        self.assertIn("Voice clip times is not made in qaa: English is played instead", said)
         self.assertNotIn("not made in ur", said)
 
 
