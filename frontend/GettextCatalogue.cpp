@@ -25,6 +25,8 @@ GettextCatalogue::GettextCatalogue(std::string language, const std::string& loca
 }
 
 std::string GettextCatalogue::Text(std::string_view msgid) const {
+  // gettext's translation of "" is the catalogue's header, never a text of the game.
+  if (msgid.empty()) return "";
   const std::string id(msgid);
   const char* shown = dgettext(kDomain, id.c_str());
   // Untranslated, gettext hands back the msgid itself, context and all.
