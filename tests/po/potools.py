@@ -1,4 +1,5 @@
-"""Reading gettext catalogues for the tests: entries with their context, English and translations."""
+"""Reading gettext catalogues for the tests: entries with their context, English and translations,
+and telling a text shown in English from one shown in a catalogue's language."""
 import re
 
 
@@ -44,3 +45,34 @@ def forms(entry, prefix="msgstr"):
 
 
 HOLE = re.compile(r"\{[A-Za-z_]+\}")
+
+
+def pattern(text):
+    """A shown text's shape: the words as written, each placeholder any text."""
+    parts = re.split(r"(\{[A-Za-z_]+\})", text)
+    return re.compile("^" + "".join("(.+)" if HOLE.fullmatch(p) else re.escape(p) for p in parts) + "$", re.S)
+
+
+def meaningful(text):
+    """Enough words of its own to be told apart from a name or a figure."""
+    return len(re.findall(r"[^\W\d_]", HOLE.sub("", text))) >= 3
+
+
+def catalogue(path):
+    """(English forms, translated forms) of every entry with something to say."""
+    out = []
+    for e in entries(path):
+        if not e.get("msgid"):
+            continue
+        english = [e["msgid"]] + ([e["msgid_plural"]] if "msgid_plural" in e else [])
+        shown = [f for f in forms(e) if f]
+        if any(meaningful(t) for t in english):
+            out.append(([pattern(t) for t in english if meaningful(t)], [pattern(t) for t in shown]))
+    return out
+
+
+def untranslated(texts, english, own):
+    """The texts shaped like an English text and like none of the language's own."""
+    theirs = [p for _, shown in own for p in shown]
+    return [t for t in texts
+            if any(p.match(t) for forms_, _ in english for p in forms_) and not any(p.match(t) for p in theirs)]
