@@ -16,7 +16,7 @@ class StoredDevice : public Device {
  public:
   // Said once at launch when the identifier cannot be kept.
   static constexpr const char* kNotKeptToast =
-      N_("This computer cannot keep the game's files, so it will not remember its dinosaurs next time. "
+      N_("This computer cannot keep the game's files, so it will forget its dinosaurs. "
          "Your secret code brings yours back.");
 
   static constexpr const char* kFile = "device-id";

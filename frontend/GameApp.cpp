@@ -195,8 +195,8 @@ void GameApp::Draw() {
     SDL_SetWindowTitle(window_, (std::string("Brontix: ") + why).c_str());
     std::cerr << "brontix: " << why << "\n";
   }
-  // The on-screen keyboard and text events only while an input has the focus.
-  bool want = presenter_.input().focused() != nullptr;
+  // The on-screen keyboard and text events only while typing would reach an input.
+  bool want = presenter_.WantsText();
   if (want != textInputOn_) {
     textInputOn_ = want;
     if (want) SDL_StartTextInput();

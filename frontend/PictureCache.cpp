@@ -20,7 +20,7 @@ namespace brontix {
 namespace {
 
 constexpr long kKeepFrames = 300;
-constexpr long kMostPixels = 8'000'000;  // textures and kept pixels, about 32 MB
+constexpr long kMostPixels = 4'000'000;  // about 16 MB: a screen's pictures and a few more
 constexpr size_t kMostTints = 8;  // per raster
 
 bool SafeName(const std::string& name) {
@@ -76,17 +76,19 @@ struct PictureCache::Source {
   bool stretches = false;  // the SVG can be told to fill any box
   std::string text;        // the SVG, rasterised again at each new size
   float aspect = 1;
+  // One raster size, as textures by tint (white: untinted, for colour modulation). Its pixels
+  // are not kept: a tint asked for later rasterises it again, which is rare, where keeping
+  // them would double what every picture holds.
   struct Raster {
-    Picture picture;
+    int w = 0, h = 0;
+    bool opaque = false;
+    std::map<uint32_t, Picture> byTint;
     long lastUsed = 0;
-    SDL_Surface* pixels = nullptr;        // kept for tinted copies
-    std::map<uint32_t, Picture> tinted;  // by tint
     long lastTick = 0;
-    long Pixels() const { return static_cast<long>(picture.w) * picture.h * (1 + (pixels ? 1 : 0) + static_cast<long>(tinted.size())); }
+    long Pixels() const { return static_cast<long>(w) * h * static_cast<long>(byTint.size()); }
     void Free() {
-      SDL_DestroyTexture(picture.texture);
-      for (auto& [c, p] : tinted) SDL_DestroyTexture(p.texture);
-      if (pixels) SDL_FreeSurface(pixels);
+      for (auto& [c, p] : byTint) SDL_DestroyTexture(p.texture);
+      byTint.clear();
     }
   };
   std::map<std::pair<int, int>, Raster> rasters;  // exact (w, h); stepped (w, 0); PNG (0, 0)
@@ -190,7 +192,12 @@ PictureCache::Source* PictureCache::SourceFor(const std::string& name) {
       s->aspect = static_cast<float>(png->w) / std::max(1, png->h);
       bool opaque = Opaque(png);
       SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      s->rasters[{0, 0}] = {{t, png->w, png->h, opaque}, frame_, nullptr, {}};
+      Source::Raster& r = s->rasters[{0, 0}];
+      r.w = png->w;
+      r.h = png->h;
+      r.opaque = opaque;
+      r.byTint[0xFFFFFF] = {t, png->w, png->h, opaque};
+      r.lastUsed = frame_;
     } else {
       s->missing = true;
       if (log_) log_->Write("Picture does not read: " + file);
@@ -205,6 +212,17 @@ float PictureCache::Aspect(const std::string& name) {
   return s->missing ? 1 : s->aspect;
 }
 
+SDL_Surface* PictureCache::Pixels(const Source& s, std::pair<int, int> key) const {
+  SDL_Surface* raster = key.second ? Rasterise(*SizedSvg(s.text, key.first, key.second), 0, 0)
+                                   : Rasterise(s.text, key.first, 0);
+  if (!raster) return nullptr;
+  // In a format SDL copies or blends without converting every pixel each time.
+  const uint32_t format = Opaque(raster) ? targetFormat_ : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surf = SDL_ConvertSurfaceFormat(raster, format, 0);
+  SDL_FreeSurface(raster);
+  return surf;
+}
+
 const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, int h, bool exact, uint32_t tint) {
   Source* s = SourceFor(name);
   if (s->missing || w <= 0 || h <= 0) return nullptr;
@@ -212,69 +230,92 @@ const PictureCache::Picture* PictureCache::Get(const std::string& name, int w, i
     auto& r = s->rasters.begin()->second;
     r.lastUsed = frame_;
     r.lastTick = tick_;
-    return &r.picture;
+    return &r.byTint.begin()->second;
   }
   w = std::min(w, 4096);
   h = std::min(h, 4096);
   // Stepped rasters are wide enough to cover the box whichever way it is stretched.
   const bool sized = exact && s->stretches;
   std::pair<int, int> key = sized ? std::pair{w, h} : std::pair{Bucket(std::max<float>(w, h * s->aspect)), 0};
-  auto it = s->rasters.find(key);
-  if (it == s->rasters.end()) {
-    SDL_Surface* raster = sized ? Rasterise(*SizedSvg(s->text, w, h), 0, 0) : Rasterise(s->text, key.first, 0);
-    bool opaque = raster && Opaque(raster);
-    // In a format SDL copies or blends without converting every pixel each time.
-    const uint32_t format = opaque ? targetFormat_ : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* surf = raster ? SDL_ConvertSurfaceFormat(raster, format, 0) : nullptr;
-    if (raster) SDL_FreeSurface(raster);
-    SDL_Texture* t = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
-    if (!t) {
-      if (surf) SDL_FreeSurface(surf);
-      return nullptr;
-    }
-    // Opaque pictures are copied, not blended: most of the screen is one (the backdrop).
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    it = s->rasters.emplace(key, Source::Raster{{t, surf->w, surf->h, opaque}, frame_, surf, {}}).first;
-  }
-  Source::Raster& r = it->second;
+  Source::Raster& r = s->rasters[key];
   r.lastUsed = frame_;
   r.lastTick = tick_;
-  if (tint == 0xFFFFFF) return &r.picture;
-  auto tinted = r.tinted.find(tint);
-  if (tinted != r.tinted.end()) return &tinted->second;
-  if (r.tinted.size() >= kMostTints || !r.pixels) return &r.picture;  // a tint that keeps changing
-  SDL_Texture* t = TintedTexture(renderer_, r.pixels, tint, !r.picture.opaque);
-  if (!t) return &r.picture;
-  Picture p = r.picture;
-  p.texture = t;
-  p.tinted = true;
-  return &r.tinted.emplace(tint, p).first->second;
+  if (auto it = r.byTint.find(tint); it != r.byTint.end()) return &it->second;
+  // A tint that keeps changing is drawn by colour modulation of the white one.
+  const bool white = tint == 0xFFFFFF || r.byTint.size() > kMostTints;
+  if (white) {
+    if (auto it = r.byTint.find(0xFFFFFF); it != r.byTint.end()) return &it->second;
+  }
+  SDL_Surface* surf = Pixels(*s, key);
+  if (!surf) {
+    if (r.byTint.empty()) s->rasters.erase(key);
+    return nullptr;
+  }
+  r.w = surf->w;
+  r.h = surf->h;
+  r.opaque = Opaque(surf);
+  SDL_Texture* t = white ? SDL_CreateTextureFromSurface(renderer_, surf)
+                         : TintedTexture(renderer_, surf, tint, !r.opaque);
+  SDL_FreeSurface(surf);
+  if (!t) {
+    if (r.byTint.empty()) s->rasters.erase(key);
+    return nullptr;
+  }
+  // Opaque pictures are copied, not blended: most of the screen is one (the backdrop).
+  if (white) SDL_SetTextureBlendMode(t, r.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  held_ += static_cast<long>(r.w) * r.h;
+  return &r.byTint.emplace(white ? 0xFFFFFFu : tint, Picture{t, r.w, r.h, r.opaque, !white}).first->second;
 }
 
 void PictureCache::EndFrame(bool whole) {
-  long held = 0;
-  std::vector<std::pair<long, std::pair<Source*, std::pair<int, int>>>> idle;  // by last drawing
-  for (auto& [name, s] : sources_) {
-    for (auto it = s->rasters.begin(); it != s->rasters.end();) {
-      if (s->svg && whole && frame_ - it->second.lastUsed > kKeepFrames) {
-        it->second.Free();
-        it = s->rasters.erase(it);
-        continue;
+  // Most drawings are a few regions: the rasters are looked over only when whole, or when
+  // they hold too much.
+  if (whole || held_ > kMostPixels) {
+    long held = 0;
+    std::vector<std::pair<long, std::pair<Source*, std::pair<int, int>>>> idle;  // by last drawing
+    for (auto& [name, s] : sources_) {
+      for (auto it = s->rasters.begin(); it != s->rasters.end();) {
+        if (s->svg && whole && frame_ - it->second.lastUsed > kKeepFrames) {
+          it->second.Free();
+          it = s->rasters.erase(it);
+          continue;
+        }
+        held += it->second.Pixels();
+        if (s->svg && it->second.lastTick != tick_) idle.push_back({it->second.lastTick, {s.get(), it->first}});
+        ++it;
       }
-      held += it->second.Pixels();
-      if (s->svg && it->second.lastTick != tick_) idle.push_back({it->second.lastTick, {s.get(), it->first}});
-      ++it;
     }
+    TrimToBudget(held, kMostPixels, idle, [](std::pair<Source*, std::pair<int, int>>& where) {
+      auto it = where.first->rasters.find(where.second);
+      long freed = it->second.Pixels();
+      it->second.Free();
+      where.first->rasters.erase(it);
+      return freed;
+    });
+    held_ = 0;
+    for (auto& [name, s] : sources_)
+      for (auto& [k, r] : s->rasters) held_ += r.Pixels();
   }
-  TrimToBudget(held, kMostPixels, idle, [](std::pair<Source*, std::pair<int, int>>& where) {
-    auto it = where.first->rasters.find(where.second);
-    long freed = it->second.Pixels();
-    it->second.Free();
-    where.first->rasters.erase(it);
-    return freed;
-  });
   ++tick_;
   if (whole) ++frame_;
 }
+
+long PictureCache::heldPixels() const { return held_; }
+
+void PictureCache::DropIdle() {
+  for (auto& [name, s] : sources_) {
+    if (!s->svg) continue;
+    for (auto it = s->rasters.begin(); it != s->rasters.end();) {
+      if (it->second.lastTick >= tick_ - 1) {
+        ++it;
+        continue;
+      }
+      held_ -= it->second.Pixels();
+      it->second.Free();
+      it = s->rasters.erase(it);
+    }
+  }
+}
+
 
 }  // namespace brontix

@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace brontix {
 
@@ -50,6 +51,10 @@ class PictureCache {
   // kept in it, so that drawing one is a plain copy. Others are kept as ARGB8888, which SDL
   // blends fastest.
   void SetTargetFormat(uint32_t format) { targetFormat_ = format; }
+  // Pixels held in rasters now.
+  long heldPixels() const;
+  // Lets go of what the last drawing did not use: after a whole drawing, what is not on show.
+  void DropIdle();
 
   // The file a picture name stands for (SVG first, then PNG), empty when the name is unsafe or
   // nothing is there.
@@ -63,11 +68,14 @@ class PictureCache {
  private:
   struct Source;
   Source* SourceFor(const std::string& name);
+  // A raster of the picture: key (w, h) exact, (w, 0) w wide at its own aspect.
+  SDL_Surface* Pixels(const Source& s, std::pair<int, int> key) const;
   SDL_Renderer* renderer_;
   std::string assetRoot_;
   Log* log_;
   long frame_ = 0;  // whole drawings
   long tick_ = 0;   // drawings
+  long held_ = 0;   // pixels in rasters, as of the last look over them and since
   uint32_t targetFormat_;
   std::map<std::string, std::unique_ptr<Source>> sources_;
 };

@@ -16,7 +16,7 @@ namespace brontix {
 
 namespace {
 constexpr long kKeepFrames = 120;
-constexpr long kMostPixels = 4'000'000;  // about 16 MB
+constexpr long kMostPixels = 2'000'000;  // about 8 MB
 constexpr size_t kMostColours = 4;  // per text
 }
 
@@ -25,9 +25,8 @@ TextCache::TextCache(SDL_Renderer* renderer, Log* log) : renderer_(renderer), lo
 }
 
 void TextCache::Free(Entry& e) {
-  SDL_DestroyTexture(e.text.texture);
-  for (auto& [c, t] : e.coloured) SDL_DestroyTexture(t.texture);
-  if (e.pixels) SDL_FreeSurface(e.pixels);
+  for (auto& [c, t] : e.byColour) SDL_DestroyTexture(t.texture);
+  e.byColour.clear();
 }
 
 TextCache::~TextCache() {
@@ -100,6 +99,17 @@ TTF_Font* TextCache::FontOrFallback(const std::string& file, bool bold, int px) 
   return f;
 }
 
+SDL_Surface* TextCache::Render(const Key& key, bool bold) {
+  const auto& [text, file, size, wrapPx, align] = key;
+  TTF_Font* f = FontOrFallback(file, bold, size);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                          : TTF_WRAPPED_ALIGN_CENTER);
+  return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                        static_cast<Uint32>(std::max(0, wrapPx)));
+}
+
 const TextCache::Text* TextCache::Get(const std::string& text, const std::string& font, bool bold,
                                       float px, int wrapPx, int align, bool exact, uint32_t colour) {
   if (text.empty()) return nullptr;
@@ -107,68 +117,89 @@ const TextCache::Text* TextCache::Get(const std::string& text, const std::string
   std::string file = fontFile(font, bold);
   Key key{text, file, size, wrapPx, align};
   auto it = texts_.find(key);
-  if (it == texts_.end()) {
-    TTF_Font* f = FontOrFallback(file, bold, size);
-    if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                               : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                            : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(0, wrapPx)));
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
-    if (!t) {
-      if (s) SDL_FreeSurface(s);
-      return nullptr;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    it = texts_.emplace(key, Entry{{t, s->w, s->h, size}, frame_, s, {}}).first;
+  if (it != texts_.end()) {
+    Entry& e = it->second;
+    e.lastUsed = frame_;
+    e.lastTick = tick_;
+    if (auto c = e.byColour.find(colour); c != e.byColour.end()) return &c->second;
   }
-  Entry& e = it->second;
-  e.lastUsed = frame_;
-  e.lastTick = tick_;
-  if (colour == 0xFFFFFF) return &e.text;
-  auto c = e.coloured.find(colour);
-  if (c != e.coloured.end()) return &c->second;
-  if (e.coloured.size() >= kMostColours || !e.pixels) return &e.text;
-  SDL_Texture* t = TintedTexture(renderer_, e.pixels, colour, true);
-  if (!t) return &e.text;
-  Text coloured = e.text;
-  coloured.texture = t;
-  coloured.tinted = true;
-  return &e.coloured.emplace(colour, coloured).first->second;
+  // A text that keeps changing colour is colour-modulated from its white rendering.
+  bool white = colour == 0xFFFFFF || (it != texts_.end() && it->second.byColour.size() > kMostColours);
+  if (white && it != texts_.end())
+    if (auto c = it->second.byColour.find(0xFFFFFF); c != it->second.byColour.end()) return &c->second;
+  SDL_Surface* s = Render(key, bold);
+  if (!s) return nullptr;
+  SDL_Texture* t = white ? SDL_CreateTextureFromSurface(renderer_, s) : TintedTexture(renderer_, s, colour, true);
+  if (!t && !white) {
+    white = true;
+    t = SDL_CreateTextureFromSurface(renderer_, s);
+  }
+  const int w = s->w, h = s->h;
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (it == texts_.end()) it = texts_.emplace(key, Entry{w, h, size, {}, frame_, tick_}).first;
+  held_ += static_cast<long>(w) * h;
+  return &it->second.byColour.emplace(white ? 0xFFFFFFu : colour, Text{t, w, h, size, !white}).first->second;
 }
 
 float TextCache::LineWidth(const std::string& text, const std::string& font, bool bold, float px) {
   if (text.empty()) return 0;
   const int size = SizeStep(px);
-  TTF_Font* f = FontOrFallback(fontFile(font, bold), bold, size);
+  std::string file = fontFile(font, bold);
+  std::string key = text;
+  key.push_back('\0');
+  key += file;
+  key += bold ? "\0b" : "\0r";
+  key += std::to_string(size);
+  if (const float* w = widths_.Find(key)) return *w * px / static_cast<float>(size);
+  TTF_Font* f = FontOrFallback(file, bold, size);
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  widths_.Put(key, static_cast<float>(w));
   return static_cast<float>(w) * px / static_cast<float>(size);
 }
 
 void TextCache::EndFrame(bool whole) {
-  long held = 0;
-  std::vector<std::pair<long, Key>> idle;  // by last drawing
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (whole && frame_ - it->second.lastUsed > kKeepFrames) {
-      Free(it->second);
-      it = texts_.erase(it);
-      continue;
+  // As for pictures: looked over only when whole, or when they hold too much.
+  if (whole || held_ > kMostPixels) {
+    long held = 0;
+    std::vector<std::pair<long, Key>> idle;  // by last drawing
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (whole && frame_ - it->second.lastUsed > kKeepFrames) {
+        Free(it->second);
+        it = texts_.erase(it);
+        continue;
+      }
+      held += it->second.Pixels();
+      if (it->second.lastTick != tick_) idle.push_back({it->second.lastTick, it->first});
+      ++it;
     }
-    held += it->second.Pixels();
-    if (it->second.lastTick != tick_) idle.push_back({it->second.lastTick, it->first});
-    ++it;
+    TrimToBudget(held, kMostPixels, idle, [this](const Key& key) {
+      auto it = texts_.find(key);
+      long freed = it->second.Pixels();
+      Free(it->second);
+      texts_.erase(it);
+      return freed;
+    });
+    held_ = 0;
+    for (auto& [k, e] : texts_) held_ += e.Pixels();
   }
-  TrimToBudget(held, kMostPixels, idle, [this](const Key& key) {
-    auto it = texts_.find(key);
-    long freed = it->second.Pixels();
-    Free(it->second);
-    texts_.erase(it);
-    return freed;
-  });
   ++tick_;
   if (whole) ++frame_;
 }
+
+void TextCache::DropIdle() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastTick >= tick_ - 1) {
+      ++it;
+      continue;
+    }
+    held_ -= it->second.Pixels();
+    Free(it->second);
+    it = texts_.erase(it);
+  }
+}
+
 
 }  // namespace brontix

@@ -9,6 +9,8 @@
 #include <string>
 #include <tuple>
 
+#include "frontend/LruMap.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -41,6 +43,10 @@ class TextCache {
                   int wrapPx, int align, bool exact = false, uint32_t colour = 0xFFFFFF);
   // Ends a drawing, as PictureCache::EndFrame does.
   void EndFrame(bool whole);
+  // Pixels held in rendered texts now.
+  long heldPixels() const { return held_; }
+  // Lets go of what the last drawing did not use: after a whole drawing, what is not on show.
+  void DropIdle();
   // The width in pixels of one line of text at px pixels high (no wrapping); 0 without a font.
   float LineWidth(const std::string& text, const std::string& font, bool bold, float px);
 
@@ -66,17 +72,24 @@ class TextCache {
   long frame_ = 0;  // whole drawings
   long tick_ = 0;   // drawings
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  // Text, font file, pixel size, wrap width, alignment.
   using Key = std::tuple<std::string, std::string, int, int, int>;
+  // One rendering as textures by colour (white: for colour modulation). Its pixels are not
+  // kept: a colour asked for later renders the text again.
   struct Entry {
-    Text text;
+    int w = 0, h = 0, px = 0;
+    std::map<uint32_t, Text> byColour;
     long lastUsed = 0;
-    SDL_Surface* pixels = nullptr;      // white, for coloured copies
-    std::map<uint32_t, Text> coloured;  // by colour
     long lastTick = 0;
-    long Pixels() const { return static_cast<long>(text.w) * text.h * (2 + static_cast<long>(coloured.size())); }
+    long Pixels() const { return static_cast<long>(w) * h * static_cast<long>(byColour.size()); }
   };
+  SDL_Surface* Render(const Key& key, bool bold);
   static void Free(Entry& e);
   std::map<Key, Entry> texts_;
+  long held_ = 0;
+  // Widths of single lines by text, font file and size step: fitting a label measures its
+  // words again whenever its box changes (a label that moves or grows).
+  LruMap<std::string, float> widths_{4096};
 };
 
 }  // namespace brontix

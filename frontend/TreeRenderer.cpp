@@ -51,6 +51,11 @@ void TreeRenderer::Draw(const DrawFrame& frame, int w, int h, const std::vector<
   texts_.EndFrame(regions == nullptr);
 }
 
+void TreeRenderer::DropIdleRasters() {
+  pictures_.DropIdle();
+  texts_.DropIdle();
+}
+
 void TreeRenderer::ApplyClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
 
 void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range) {
@@ -187,7 +192,7 @@ void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst, int s
   int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
   int w = static_cast<int>(std::lround(fullW)), h = static_cast<int>(std::lround(fullH));
   const bool part = c.source.x != 0 || c.source.y != 0 || c.source.h != 1;
-  bool still = c.atRest && c.angle == 0 && !part && !c.beyondCanvas;
+  bool still = c.atRest && c.angle == 0 && !part;
   Size& last = pictureSizes_[{c.owner, slot}];
   if (still && last.w && (last.w != w || last.h != h)) {
     still = false;
@@ -202,11 +207,26 @@ void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst, int s
   else SDL_SetTextureColorMod(p->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
   SDL_SetTextureAlphaMod(p->texture, a);
   SDL_SetTextureBlendMode(p->texture, p->opaque && a == 255 && !part ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (still && p->w == w && p->h == h) {
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(p->w * c.source.w))), h};
+    SDL_Rect di{x0, y0, src.w, h};
+    if (c.beyondCanvas) {
+      // A copy in the margins lies mostly outside the window: only the columns on show are
+      // copied (from the mirrored side of the picture when it is mirrored).
+      int a = std::max(x0, 0), b = std::min(x0 + w, view_.windowW);
+      if (b <= a) return;
+      src = {c.flipX ? x0 + w - b : a - x0, 0, b - a, h};
+      di = {a, y0, b - a, h};
+    }
+    if (flip) SDL_RenderCopyEx(renderer_, p->texture, &src, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    else SDL_RenderCopy(renderer_, p->texture, &src, &di);
+    return;
+  }
   Rect s = c.source;
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   if (c.beyondCanvas && c.angle == 0) {
-    // A copy in the margins lies mostly outside the window; a mirrored copy is flipped through
-    // a scratch picture as large as its source, so only the part on show is copied.
+    // The same for a stretched copy, through a scratch picture as large as its source.
     float x0f = std::max(d.x, 0.0f), x1f = std::min(d.x + d.w, static_cast<float>(view_.windowW));
     if (x1f <= x0f) return;
     float u0 = (x0f - d.x) / d.w, u1 = (x1f - d.x) / d.w;
@@ -217,13 +237,6 @@ void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst, int s
   SDL_Rect src{static_cast<int>(std::lround(p->w * s.x)), static_cast<int>(std::lround(p->h * s.y)),
                std::max(1, static_cast<int>(std::lround(p->w * s.w))),
                std::max(1, static_cast<int>(std::lround(p->h * s.h)))};
-  int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (still && p->w == w && p->h == h) {
-    SDL_Rect di{x0, y0, src.w, h};
-    if (flip) SDL_RenderCopyEx(renderer_, p->texture, &src, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    else SDL_RenderCopy(renderer_, p->texture, &src, &di);
-    return;
-  }
   if (c.angle != 0 || flip) {
     SDL_RenderCopyExF(renderer_, p->texture, &src, &d, -c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
@@ -290,10 +303,16 @@ std::string DropLastCharacter(std::string s) {
 
 const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const std::string& font, bool bold,
                                                    float px, int wrapPx, const PixelRect& r, float usualPx) {
-  const auto key = std::make_tuple(text, font, bold, static_cast<int>(px * 4), wrapPx, static_cast<int>(r.w),
-                                   static_cast<int>(r.h), static_cast<int>(usualPx * 4));
-  if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
-  if (fitted_.size() > 4000) fitted_.clear();
+  // Everything the fitting reads: the text, the font file it is drawn in (the font's name
+  // and weight), the size and the size it is reckoned from, the wrap width and the box.
+  std::string key = text;
+  for (const std::string& part : {texts_.fontFile(font, bold), std::to_string(static_cast<int>(px * 4)),
+                                  std::to_string(static_cast<int>(usualPx * 4)), std::to_string(wrapPx),
+                                  std::to_string(static_cast<int>(r.w)), std::to_string(static_cast<int>(r.h))}) {
+    key.push_back('\0');
+    key += part;
+  }
+  if (const Fitted* f = fitted_.Find(key)) return *f;
   // A word is never broken: the text shrinks until its longest word and all its lines fit,
   // but not below a readable floor; past that it is cut short with an ellipsis.
   const float usual = usualPx > 0 ? std::min(px, usualPx) : px;
@@ -314,7 +333,7 @@ const TreeRenderer::Fitted& TreeRenderer::FitText(const std::string& text, const
     while (!cut.empty() && !fits(cut + "\u2026", out.px)) cut = DropLastCharacter(cut);
     out.text = cut + "\u2026";
   }
-  return fitted_.emplace(key, std::move(out)).first->second;
+  return fitted_.Put(key, std::move(out));
 }
 
 void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {

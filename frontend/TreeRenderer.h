@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL_rect.h>
 
+#include "frontend/LruMap.h"
 #include "frontend/PictureCache.h"
 #include "frontend/TextCache.h"
 #include "interface/CanvasView.h"
@@ -48,6 +49,10 @@ class TreeRenderer : public PictureSizes {
   // one more drawing puts it at its exact size.
   bool stretchedMoving() const { return stretchedMoving_; }
   const TextCache& texts() const { return texts_; }
+  const PictureCache& pictures() const { return pictures_; }
+  // Lets go of the rasters the last drawing did not use: after a whole drawing, those of a
+  // screen that has gone.
+  void DropIdleRasters();
 
   // A label's text and pixel size once fitted into its rectangle (kept: the fitting measures).
   // Words are never broken: the text shrinks, to no less than 60% (and 14 px), and past that
@@ -76,7 +81,7 @@ class TreeRenderer : public PictureSizes {
   SDL_Renderer* renderer_;
   std::map<std::pair<std::uintptr_t, int>, Size> pictureSizes_;  // by object and picture, as last drawn
   bool stretchedMoving_ = false;
-  std::map<std::tuple<std::string, std::string, bool, int, int, int, int, int>, Fitted> fitted_;
+  LruMap<std::string, Fitted> fitted_{2048};
   PictureCache pictures_;
   TextCache texts_;
   CanvasView view_;

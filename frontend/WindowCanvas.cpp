@@ -101,6 +101,7 @@ bool WindowCanvas::ComposeBase(const DrawFrame& frame, const FrameChanges& chang
 
 void WindowCanvas::Close() {
   DropBase();
+  plan_ = RedrawPlan{};
   tree_.reset();  // its textures belong to the renderer
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = nullptr;
@@ -171,57 +172,33 @@ bool WindowCanvas::Draw(const DrawFrame& frame) {
   }
   view_ = CanvasView::Fit(w, h, frame.canvas);
   FrameChanges next(frame, &view_);
-  FrameChanges::Change change = next.Since(last_);
   // Without a kept frame (no render targets) every change draws the whole window.
-  bool whole = whole_ || (!surface_ && !frame_);
-  std::vector<PixelRect> regions;
-  std::vector<SDL_Rect> rects;
-  long area = static_cast<long>(w) * h;
-  if (!whole) {
-    // Once what was moving holds still, one whole drawing puts every picture at its size.
-    if (!change.any && !settle_) return false;
-    whole = change.all || !change.any;
-    area = 0;
-    for (const Rect& r : change.regions) {
-      if (whole) break;
-      PixelRect p = view_.ToPixels(r);
-      // Whole pixels, a little wider for smoothing at the edges, inside the window.
-      int x0 = std::max(0, static_cast<int>(std::floor(p.x)) - 2);
-      int y0 = std::max(0, static_cast<int>(std::floor(p.y)) - 2);
-      int x1 = std::min(w, static_cast<int>(std::ceil(p.x + p.w)) + 2);
-      int y1 = std::min(h, static_cast<int>(std::ceil(p.y + p.h)) + 2);
-      if (x1 <= x0 || y1 <= y0) continue;
-      rects.push_back({x0, y0, x1 - x0, y1 - y0});
-      regions.push_back({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
-                         static_cast<float>(y1 - y0)});
-      area += static_cast<long>(x1 - x0) * (y1 - y0);
-    }
-    // Most of the window: one whole draw is as cheap and simpler.
-    if (area * 2 > static_cast<long>(w) * h) {
-      whole = true;
-      area = static_cast<long>(w) * h;
-    }
-    if (!whole && rects.empty()) {
-      last_ = std::move(next);
-      return false;
-    }
+  const bool kept = surface_ || frame_;
+  RedrawPlan::Step step = plan_.Next(next.Since(last_), view_, whole_ || !kept, settle_, kept);
+  if (!step.draw) {
+    last_ = std::move(next);
+    return false;
   }
-  // The base holds while all it shows is drawn as before; when what changes starts higher up
-  // than before and stays there, it is composed again up to there. A new screen lets it go.
-  const size_t still = change.unchangedObjects;
-  if (base_ && (baseW_ != w || baseH_ != h || baseObjects_ > still)) DropBase();
+  const bool whole = step.whole;
+  if (step.dropBase) DropBase();
   baseStretched_ = false;
-  if (!base_ && !whole && still > 0 && still == lastUnchanged_) ComposeBase(frame, next, still, w, h);
-  if (change.any) lastUnchanged_ = still;
+  if (step.composeBase && !ComposeBase(frame, next, step.composeBase, w, h)) plan_.BaseFailed();
   if (frame_) SDL_SetRenderTarget(renderer_, frame_);
   TreeRenderer::Range top;
   if (base_) top = {next.FirstCommand(baseObjects_), static_cast<size_t>(-1), base_};
-  tree_->Draw(frame, w, h, whole ? nullptr : &regions, top);
+  tree_->Draw(frame, w, h, whole ? nullptr : &step.regions, top);
+  // A screen drawn afresh shows all it needs: the rasters of the one before go.
+  if (whole && !base_) tree_->DropIdleRasters();
   const bool stretched = tree_->stretchedMoving() || baseStretched_;
   if (surface_) {
     SDL_RenderFlush(renderer_);
     if (whole) SDL_UpdateWindowSurface(window_);
-    else SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    else {
+      std::vector<SDL_Rect> rects;
+      for (const PixelRect& r : step.regions)
+        rects.push_back({static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)});
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
   } else {
     if (frame_) {
       SDL_SetRenderTarget(renderer_, nullptr);
@@ -233,7 +210,7 @@ bool WindowCanvas::Draw(const DrawFrame& frame) {
   whole_ = false;
   settle_ = stretched || (settle_ && !whole);
   ++drawn_;
-  pixels_ += area;
+  pixels_ += step.area;
   if (whole) ++wholeDrawn_;
   return true;
 }

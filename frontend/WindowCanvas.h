@@ -16,6 +16,7 @@
 #include "interface/CanvasView.h"
 #include "interface/DrawCommand.h"
 #include "interface/FrameChanges.h"
+#include "interface/RedrawPlan.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -88,8 +89,8 @@ class WindowCanvas {
   SDL_Texture* base_ = nullptr;
   int baseW_ = 0, baseH_ = 0;
   size_t baseObjects_ = 0;
-  size_t lastUnchanged_ = 0;
-  bool baseStretched_ = false;  // objects that held still at the last change
+  bool baseStretched_ = false;  // the base was composed while a picture still changed size
+  RedrawPlan plan_;
 };
 
 }  // namespace brontix

@@ -27,7 +27,8 @@ struct Fingerprint {
   void Add(const DrawCommand& c) {
     Add(c.kind), Add(c.rect), Add(c.color), Add(c.opacity), Add(c.beyondCanvas), Add(c.atRest);
     Add(c.radius), Add(c.name), Add(c.source), Add(c.flipX), Add(c.flipY), Add(c.angle);
-    Add(c.text), Add(c.size), Add(c.bold), Add(c.align), Add(c.wrap), Add(c.caret);
+    Add(c.text), Add(c.size), Add(c.bold), Add(c.align), Add(c.wrap), Add(c.caret), Add(c.usualSize);
+    Add(c.plate);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "interface/InputRouter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/Button.h"
@@ -189,7 +190,32 @@ TextInput* InputRouter::focused() const {
   return o->Get<TextInput>();
 }
 
-void InputRouter::TypeText(const std::string& utf8) {
+Object* InputRouter::LoneTextInput(const std::vector<ShownItem>& items, Vec2 canvas) {
+  Object* lone = nullptr;
+  for (Object* o : Focusable(items, canvas)) {
+    if (!o->Get<TextInput>() || !o->Get<TextInput>()->takesAllTyping) continue;
+    if (lone) return nullptr;
+    lone = o;
+  }
+  return lone;
+}
+
+bool InputRouter::WantsText(const std::vector<ShownItem>& items) const {
+  return focused() || LoneTextInput(items, UiState::CanvasOf(engine_));
+}
+
+void InputRouter::TypeText(const std::string& utf8, const std::vector<ShownItem>& items) {
+  if (!focused()) {
+    // Only what could be a name's letters: a space pressing the ring's button is not typing.
+    const bool letters = std::any_of(utf8.begin(), utf8.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c));
+    });
+    Object* lone = letters ? LoneTextInput(items, UiState::CanvasOf(engine_)) : nullptr;
+    if (!lone) return;
+    Focus(lone);
+    ring_ = lone->ref();
+    ringShown_ = true;
+  }
   if (TextInput* in = focused()) in->SetText(in->text() + utf8);
 }
 

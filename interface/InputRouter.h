@@ -34,8 +34,14 @@ class InputRouter {
 
   void PointerDown(Vec2 design, const std::vector<ShownItem>& items);
   void PointerUp(Vec2 design, const std::vector<ShownItem>& items);
-  // Text typed (UTF-8) into the focused text input; nothing when none is focused.
-  void TypeText(const std::string& utf8);
+  // Text typed (UTF-8) into the focused text input. With none focused, an input that takes all
+  // typing and that a tap could reach takes the letters (and the ring with them); otherwise
+  // nothing.
+  void TypeText(const std::string& utf8, const std::vector<ShownItem>& items);
+  // The one input a tap could reach that takes all typing, or null.
+  static Object* LoneTextInput(const std::vector<ShownItem>& items, Vec2 canvas = UiState::kDesignCanvas);
+  // Whether typed text would reach an input now.
+  bool WantsText(const std::vector<ShownItem>& items) const;
   // A key went down on the screen shown as items; true when something took it.
   bool KeyDown(KeyPress key, const std::vector<ShownItem>& items);
 

@@ -40,7 +40,9 @@ class Presenter {
 
   void PointerDown(Vec2 canvas) { input_.PointerDown(canvas, Seen()); }
   void PointerUp(Vec2 canvas) { input_.PointerUp(canvas, Seen()); }
-  void TypeText(const std::string& utf8) { input_.TypeText(utf8); }
+  void TypeText(const std::string& utf8) { input_.TypeText(utf8, Seen()); }
+  // Whether typed text would reach an input now: the keyboard's text is wanted.
+  bool WantsText() { return input_.WantsText(Seen()); }
   // A mouse wheel turned over a point: notches up (positive) scroll the list under it back up.
   void Wheel(Vec2 canvas, int notches);
   bool KeyDown(KeyPress key) { return input_.KeyDown(key, Seen()); }

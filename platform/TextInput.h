@@ -21,6 +21,8 @@ class TextInput : public Copyable<TextInput> {
   // When set, what may stay of a typed text (a name field keeps only letters).
   std::function<std::string(const std::string&)> keep;
   bool focused = false;
+  // The field of a page whose one job is typing: letters typed anywhere on it arrive here.
+  bool takesAllTyping = false;
 
  private:
   std::string text_;

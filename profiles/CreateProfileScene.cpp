@@ -46,7 +46,11 @@ void BuildDemoPanel(Engine& e, Object* root) {
   ask->rect.Place(0.5f, 1, 0, -90, 1900, 150);
   Object* name = MakeInput(e, "NameText", demo, N_("Type your name here"), static_cast<int>(NameLetters::kMaxLetters));
   // The server takes letters only; the field never shows a digit or symbol it would refuse.
-  if (auto* in = name->Get<TextInput>()) in->keep = [](const std::string& t) { return NameLetters::Kept(t); };
+  // Typing is this page's first job: letters reach the field wherever the ring is.
+  if (auto* in = name->Get<TextInput>()) {
+    in->keep = [](const std::string& t) { return NameLetters::Kept(t); };
+    in->takesAllTyping = true;
+  }
   name->rect.Place(0.5f, 1, 0, -270, 1500, 200);
   Object* age = MakeText(e, "AgePrompt", demo, N_("How old are you?"), 100, palette::kInk, true);
   age->rect.Place(0.5f, 1, 0, -560, 1900, 150);

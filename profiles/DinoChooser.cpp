@@ -22,6 +22,8 @@ constexpr std::array<const char*, 9> kColourButtons = {"Red",    "Blue",  "Green
                                                         "Purple", "Black", "Yellow", "Orange"};
 constexpr int kAgeBands = 5;
 constexpr int kGreeting = 5;
+constexpr const char* kDinosaurTitle = N_("Choose Your Dinosaur & Colour");
+constexpr const char* kNameTitle = N_("Choose Your Name & Age");
 
 void SetLabel(Engine& e, const char* name, const std::string& text) {
   if (Object* o = e.Find(name))
@@ -51,6 +53,8 @@ void DinoChooser::Start() {
   if (Button* b = ButtonOf("DinoRight")) b->AddListener([this] { DinoNavRight(); });
   CurrentDinoIndex = 0;
   if (Object* p = e.Find("DinoChooser")) DinoPanel = p->ref();
+  for (const char* part : {"Colors", "DinoLeftPanel", "DinoRightPanel"})
+    if (Object* o = e.Find(part)) ChoosingParts.push_back(o->ref());
 
   for (const char* colour : kColourButtons)
     if (Button* b = ButtonOf(colour))
@@ -159,6 +163,20 @@ std::string DinoChooser::NameTyped() const {
   return {};
 }
 
+void DinoChooser::ShowPage(int to) {
+  Engine& e = engine();
+  page = to;
+  // Pages are shown and hidden, never taken down, so going back finds everything as it was.
+  if (Object* panel = DinoPanel.get()) panel->SetActive(to != 1);
+  for (const Ref<Object>& part : ChoosingParts)
+    if (Object* o = part.get()) o->SetActive(to == 0);
+  if (Object* demo = DemoPanel.get()) demo->SetActive(to == 1);
+  // TRANSLATORS: {name} is the new dinosaur's whole name, such as "SAMRANNOSAURUS REX".
+  SetLabel(e, "TitleText", to == 2 ? FillText(GameManager::Shown(e, N_("Meet {name}")), {{"name", PlayerName}})
+                                   : GameManager::Shown(e, to == 0 ? kDinosaurTitle : kNameTitle));
+  SetLabel(e, "ContinueButtonText", GameManager::Shown(e, to == 2 ? N_("FINISH") : N_("NEXT")));
+}
+
 void DinoChooser::Continue() {
   Engine& e = engine();
   if (page == 0) {
@@ -168,11 +186,7 @@ void DinoChooser::Continue() {
       for (MeshPart* part : panel->GetInChildren<MeshPart>(true))
         if (!part->owner().destroyed()) SelectedDinoRGB = ToHtmlRGB(part->materialColor);
     SelectedDinoIndex = CurrentDinoIndex;
-    if (panel) panel->SetActive(false);
-    for (const char* gone : {"Colors", "DinoLeftPanel", "DinoRightPanel"}) e.Destroy(e.Find(gone));
-    SetLabel(e, "TitleText", GameManager::Shown(e, N_("Choose Your Name & Age")));
-    page = 1;
-    if (Object* demo = DemoPanel.get()) demo->SetActive(true);
+    ShowPage(1);
     return;
   }
   if (page == 1) {
@@ -181,12 +195,7 @@ void DinoChooser::Continue() {
     if (typed.empty()) return;
     TypedName = NameLetters::Upper(typed);
     PlayerName = TypedName + NameEnding(SelectedDinoIndex);
-    e.Destroy(e.Find("DemoPanel"));
-    // TRANSLATORS: {name} is the new dinosaur's whole name, such as "SAMRANNOSAURUS REX".
-    SetLabel(e, "TitleText", FillText(GameManager::Shown(e, N_("Meet {name}")), {{"name", PlayerName}}));
-    if (Object* panel = DinoPanel.get()) panel->SetActive(true);
-    SetLabel(e, "ContinueButtonText", GameManager::Shown(e, N_("FINISH")));
-    page = 2;
+    ShowPage(2);
     return;
   }
   // A second press while the first is on its way would make the same dinosaur twice.
@@ -200,6 +209,7 @@ void DinoChooser::Cancel() {
   // Once FINISH is on its way, leaving would end the request with this page: the dinosaur
   // might be made but never shown, or not made at all. The list comes when it is done.
   if (sending) return;
+  if (page > 0) return ShowPage(page - 1);
   engine().LoadScene("ProfileSelect");
 }
 

@@ -29,6 +29,7 @@ class DinoChooser : public Behaviour {
   Color CurrentColor;
   std::string CountryCode, Country;
   Ref<Object> DinoLeft, DinoRight, DemoPanel, DinoPanel;
+  std::vector<Ref<Object>> ChoosingParts;  // the eggs and arrows: shown on the first page only
   Ref<Object> NameText;
   Ref<Object> ContinueButton, CancelButton;
   int SelectedDinoIndex = 0;
@@ -50,6 +51,7 @@ class DinoChooser : public Behaviour {
   void ChangeColor(const Color& c);
   void SelectAge(Object* pressed);
   void Continue();
+  // BACK: one page back, keeping what was chosen; from the first page, the list.
   void Cancel();
   // The longest the country look-up may hold the new player up, on the game clock.
   static constexpr double kGeoSeconds = 5;
@@ -58,6 +60,7 @@ class DinoChooser : public Behaviour {
 
  private:
   Button* ButtonOf(const char* name);
+  void ShowPage(int to);
   std::string NameTyped() const;
 };
 

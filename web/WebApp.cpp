@@ -45,7 +45,6 @@ EM_JS(char*, js_screenshot, (), {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kMaxStepsPerDraw = 4;  // after a stall (a hidden tab) the game slows, not races
 
 // The value of a parameter of a query string ("?seed=7&hold": "7" for seed, "" for hold);
 // nothing when it is absent.
@@ -126,30 +125,32 @@ void WebApp::Step() {
   audio_.Update(engine_, UiState::Of(engine_).audioPaused);
 }
 
-void WebApp::Draw() {
-  canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
+bool WebApp::Draw() {
+  const bool painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
   // The on-screen keyboard only while a text input has the focus.
   bool want = wantsText();
   if (want != textWanted_) {
     textWanted_ = want;
     js_want_text(want);
   }
+  return painted;
 }
 
-void WebApp::AnimationFrame(double nowMs) {
+bool WebApp::AnimationFrame(double nowMs, int mostSteps) {
   double elapsed = (nowMs - lastMs_) / 1000.0;
   lastMs_ = nowMs;
   // A script steps the game itself, frame by frame.
-  if (scripting_ || holding_) return;
+  if (scripting_ || holding_) return false;
   owedSeconds_ += elapsed > 0 ? elapsed : 0;
+  mostSteps = std::max(1, mostSteps);
   int steps = 0;
-  while (owedSeconds_ >= kFrame - 1e-4 && steps < kMaxStepsPerDraw) {
+  while (owedSeconds_ >= kFrame - 1e-4 && steps < mostSteps) {
     Step();
     owedSeconds_ -= kFrame;
     ++steps;
   }
-  if (steps == kMaxStepsPerDraw) owedSeconds_ = 0;
-  if (steps > 0) Draw();
+  if (steps == mostSteps) owedSeconds_ = 0;
+  return steps > 0 && Draw();
 }
 
 void WebApp::StepFrame() {

@@ -24,8 +24,10 @@ class WebApp : public ScriptHost {
   // `query` is the page's search string: "?seed=7" fixes the random draws, "?hold" keeps the
   // game still until the first script runs.
   void Boot(const std::string& origin, const std::string& host, const std::string& query);
-  // One animation frame of the page: the steps owed since the last one, then a drawing.
-  void AnimationFrame(double nowMs);
+  // One animation frame of the page: the steps owed since the last one (at most mostSteps:
+  // after a stall, such as a hidden tab, the game slows rather than races), then a drawing.
+  // True when something was painted.
+  bool AnimationFrame(double nowMs, int mostSteps);
 
   // Input, in the canvas's pixels.
   void PointerDown(float x, float y);
@@ -56,7 +58,7 @@ class WebApp : public ScriptHost {
 
  private:
   void Step();
-  void Draw();
+  bool Draw();
 
   Engine engine_;
   Presenter presenter_{engine_};

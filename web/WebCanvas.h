@@ -9,6 +9,7 @@
 #include "interface/CanvasView.h"
 #include "interface/DrawCommand.h"
 #include "interface/FrameChanges.h"
+#include "interface/RedrawPlan.h"
 
 namespace brontix {
 
@@ -17,18 +18,25 @@ class WebCanvas : public PictureSizes {
   // Width over height of a picture once the browser has decoded it; 1 until then.
   float Aspect(const std::string& name) override;
 
-  // Draws the frame, unless it is the one on show and nothing came in (a picture, a font, a
-  // new window size) that would draw it otherwise; `always` draws it anyway (screenshots).
-  void Paint(const DrawFrame& frame, bool always = false);
+  // Paints what changed since the frame on show (all of it when a picture, a font or a new
+  // window size came in, or `always`: screenshots); false when nothing was painted.
+  bool Paint(const DrawFrame& frame, bool always = false);
+  // Paints so far, and how many were whole.
+  long painted() const { return painted_; }
+  long paintedWhole() const { return paintedWhole_; }
   // Where the last frame's canvas sat in the window, for pointer hits.
   const CanvasView& view() const { return view_; }
 
  private:
+  // Commands from `from` up to `to` that reach the area, inside it; it starts as the kept
+  // base's pixels (`base`) or the clear colour.
+  void PaintRegion(const DrawFrame& frame, const PixelRect& area, size_t from, size_t to, bool base);
   void FillMargins(const DrawCommand& c);
   void PaintCommand(const DrawCommand& c);
   CanvasView view_;
   FrameChanges shown_;
-  bool painted_ = false;
+  RedrawPlan plan_;
+  long painted_ = 0, paintedWhole_ = 0;
 };
 
 }  // namespace brontix

@@ -47,7 +47,8 @@ EMSCRIPTEN_KEEPALIVE void brontix_touch(int id, float x, float y, int phase, int
 EMSCRIPTEN_KEEPALIVE void brontix_wheel(float x, float y, int notches) { app->Wheel(x, y, notches); }
 EMSCRIPTEN_KEEPALIVE int brontix_key(const char* key, int shift) { return app->Key(key, shift != 0); }
 EMSCRIPTEN_KEEPALIVE void brontix_text(const char* utf8) { app->Text(utf8); }
-EMSCRIPTEN_KEEPALIVE void brontix_frame(double nowMs) { app->AnimationFrame(nowMs); }
+// 1 when the frame painted something: a page whose game paints nothing may stop asking.
+EMSCRIPTEN_KEEPALIVE int brontix_frame(double nowMs, int mostSteps) { return app->AnimationFrame(nowMs, mostSteps); }
 EMSCRIPTEN_KEEPALIVE int brontix_script(const char* text) { return app->RunScript(text); }
 EMSCRIPTEN_KEEPALIVE const char* brontix_script_output() { return app->scriptOutput().c_str(); }
 

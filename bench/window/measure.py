@@ -16,8 +16,10 @@ import threading
 import time
 import uuid
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from proc import cpu_of, status_mib, tree  # noqa: E402
+
 W, H = 1280, 720
-TICK = os.sysconf("SC_CLK_TCK")
 REST = float(os.environ.get("REST_SECONDS", 20))
 PLAY = float(os.environ.get("PLAY_SECONDS", 20))
 RUNS = int(os.environ.get("RUNS", 3))
@@ -29,52 +31,9 @@ class NoPlay(Exception):
     """A game did not get where the benchmark needs it."""
 
 
-# ---- processes, from /proc ----
-
-def parents():
-    kids = {}
-    for d in os.listdir("/proc"):
-        if d.isdigit():
-            try:
-                with open("/proc/%s/stat" % d) as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, ValueError, IndexError):
-                continue
-            kids.setdefault(ppid, []).append(int(d))
-    return kids
-
-
-def tree(pid):
-    kids, out = parents(), [pid]
-    for p in out:
-        out.extend(kids.get(p, []))
-    return out
-
-
-def cpu_seconds(pid):
-    """User and system time of the process and of its children that have ended."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            v = f.read().rsplit(")", 1)[1].split()
-    except OSError:
-        return None
-    return sum(int(x) for x in v[11:15]) / TICK
-
-
-def cpu_of(pids):
-    return {p: c for p in pids for c in [cpu_seconds(p)] if c is not None}
-
-
 def peak_mib(pids):
     """The sum of each process's peak resident memory."""
-    total = 0
-    for p in pids:
-        try:
-            with open("/proc/%d/status" % p) as f:
-                total += int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1))
-        except (OSError, AttributeError):
-            pass
-    return total / 1024
+    return sum(status_mib(p, "VmHWM") for p in pids)
 
 
 class Busy:
@@ -216,38 +175,10 @@ class Typist(threading.Thread):
 
 # ---- the games ----
 
-# A new player, then the first official level; `solve` types each answer on the keypad.
-BRONTIX_SCRIPT = """until-scene SplashScreen 60
-print first screen
-until-scene ProfileSelect 600
-until-shown OverlayNewButton 30
-press OverlayNewButton
-until-scene CreateProfile 30
-press Blue
-press ContinueButton
-type NameText Sam
-press 2
-press ContinueButton
-press ContinueButton
-until-shown GoButton 30
-press GoButton
-until-scene MainMenu 30
-until-shown AddSchoolPanel 30
-press ASBackButton
-until-shown LevelsButton 30
-press LevelsButton
-until-scene Levels 30
-until-shown OfficialLevelRow 30
-press OfficialLevelRow
-until-shown OfficialLevelModal 30
-press PlayButton
-until-scene Game 30
-until-shown IntroPanel 30
-press IntroPanel
-until-shown ProblemText 30
-solve
-print playing
-""" + "wait 1.5\nsolve\n" * 200
+# The splash waits for the bench's tap; then a new player and the first official level.
+LEVEL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "first-level.script")
+BRONTIX_SCRIPT = ("until-scene SplashScreen 60\nprint first screen\nuntil-scene ProfileSelect 600\n" +
+                  open(LEVEL).read() + "print playing\n" + "wait 1.5\nsolve\n" * 200)
 
 
 class Brontix:

@@ -6,6 +6,7 @@
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Layouts.h"
+#include "platform/TextInput.h"
 #include "tests/frontend/FrontFixture.h"
 
 namespace brontix {
@@ -185,6 +186,45 @@ TEST_F(FocusTest, EnterPressesTheOnlyControlAndTheToastComesLast) {
   std::vector<Object*> order = InputRouter::Focusable(items);
   ASSERT_GT(order.size(), 2u);
   EXPECT_EQ(order.back()->name, "Floating");
+}
+
+}  // namespace
+}  // namespace brontix
+
+namespace brontix {
+namespace {
+
+// The name page's job is typing: letters reach the name field without a tap, wherever the ring
+// is, and the ring goes with them; a space still presses the button in the ring.
+TEST_F(FocusTest, OnTheNamePageLettersAlwaysReachTheName) {
+  h.Load("CreateProfile");
+  h.Frames(2);
+  Render();
+  EXPECT_FALSE(presenter.WantsText());  // the dinosaur page has nothing to type in
+  ASSERT_TRUE(h.Press("ContinueButton"));
+  h.Frames(2);
+  Render();
+  EXPECT_TRUE(presenter.WantsText());
+  auto name = [&] { return h.Find("NameText")->Get<TextInput>()->text(); };
+  presenter.TypeText("m");
+  EXPECT_EQ(name(), "m");
+  ASSERT_NE(presenter.input().ring(), nullptr);
+  EXPECT_EQ(presenter.input().ring()->name, "NameText");
+  Render();
+  presenter.KeyDown(kTab);  // off the field, onto the first age
+  ASSERT_NE(presenter.input().ring(), nullptr);
+  ASSERT_EQ(presenter.input().ring()->name, "0");
+  EXPECT_TRUE(presenter.KeyDown(kSpace));
+  presenter.TypeText(" ");  // the same key's text: not typing
+  EXPECT_EQ(presenter.input().ring()->name, "0");
+  presenter.TypeText("ia");
+  EXPECT_EQ(name(), "mia");
+  EXPECT_EQ(presenter.input().ring()->name, "NameText");
+  for (int i = 0; i < 20 && presenter.input().ring()->name != "ContinueButton"; ++i) Render(), presenter.KeyDown(kTab);
+  Render();
+  EXPECT_TRUE(presenter.KeyDown(kEnter));
+  h.Frames(1);
+  EXPECT_EQ(h.Text("TitleText").rfind("Meet MIA", 0), 0u);
 }
 
 }  // namespace

@@ -176,13 +176,13 @@ TEST_F(InputTest, TypingGoesToTheTappedInput) {
   in->characterLimit = 6;
   std::vector<std::string> changes;
   in->onChanged.push_back([&](const std::string& t) { changes.push_back(t); });
-  input.TypeText("x");  // nothing focused yet
+  input.TypeText("x", items);  // nothing focused yet
   EXPECT_EQ(in->text(), "");
   TapAt({300, 200});
   EXPECT_TRUE(in->focused);
-  input.TypeText("D");
-  input.TypeText("\xC3\xA9");  // é, two bytes
-  input.TypeText("no");
+  input.TypeText("D", items);
+  input.TypeText("\xC3\xA9", items);  // é, two bytes
+  input.TypeText("no", items);
   // Backspace edits the input rather than the keypad while it has the focus, a whole
   // character at a time.
   EXPECT_TRUE(input.KeyDown({KeyName::Backspace}, items));
@@ -191,12 +191,12 @@ TEST_F(InputTest, TypingGoesToTheTappedInput) {
   EXPECT_EQ(in->text(), "D\xC3\xA9");
   EXPECT_TRUE(input.KeyDown({KeyName::Backspace}, items));
   EXPECT_EQ(in->text(), "D");
-  input.TypeText("\xC3\xA9" "1234567");
+  input.TypeText("\xC3\xA9" "1234567", items);
   EXPECT_EQ(in->text(), "D\xC3\xA9" "1234");  // six characters at most
   EXPECT_EQ(changes.back(), in->text());
   TapAt({2000, 1800});  // elsewhere
   EXPECT_FALSE(in->focused);
-  input.TypeText("z");
+  input.TypeText("z", items);
   EXPECT_EQ(in->text(), "D\xC3\xA9" "1234");
 }
 

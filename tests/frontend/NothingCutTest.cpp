@@ -1,35 +1,50 @@
-// At the smallest window a child plays in, every text the screens draw fits whole: the
+// At each window size a child plays in, every text the screens draw fits whole: the
 // fitting never has to end one with an ellipsis.
 #include <filesystem>
+#include <map>
 
+#include "core/StoredDevice.h"
 #include "play/TablesCheck.h"
 #include "tests/frontend/FrontFixture.h"
 #include "tests/harness/FakeHttp.h"
+#include "ui/Toast.h"
+#include "ui/ToastPanel.h"
 
 namespace brontix {
 namespace {
 
+// The four window sizes a child plays in, smallest first.
+constexpr int kSizes[][2] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}};
+
 class NothingCut : public FrontFixture {
  protected:
-  NothingCut() { canvas = std::make_unique<OffscreenCanvas>(800, 600, h.engine.assetRoot, &h.engine.log()); }
+  NothingCut() {
+    for (auto [w, ht] : kSizes)
+      canvases.push_back(std::make_unique<OffscreenCanvas>(w, ht, h.engine.assetRoot, &h.engine.log()));
+  }
 
-  // The texts drawn now that the fitting had to cut short.
+  // The texts drawn now that the fitting had to cut short, at each size ("text at WxH").
   std::vector<std::string> Cut() {
-    Render();
+    frame = presenter.Frame(canvases.front()->sizes(), h.engine.clock().realTime());
     std::vector<std::string> out;
-    TreeRenderer& r = canvas->renderer();
-    for (const DrawCommand& c : frame.commands) {
-      if (c.kind != DrawCommand::Kind::Text || c.text.empty() || c.caret) continue;
-      if (c.color.a * c.opacity <= 0) continue;
-      const PixelRect box = view().ToPixels(c.rect);
-      const float px = c.size * view().scale;
-      if (px < 2) continue;
-      const int wrapPx = c.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
-      const std::string& shown = r.FitText(c.text, c.name, c.bold, px, wrapPx, box, c.usualSize * view().scale).text;
-      if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\u2026") == 0) out.push_back(c.text);
+    for (auto& c : canvases) {
+      c->Draw(frame);
+      TreeRenderer& r = c->renderer();
+      for (const DrawCommand& d : frame.commands) {
+        if (d.kind != DrawCommand::Kind::Text || d.text.empty() || d.caret) continue;
+        if (d.color.a * d.opacity <= 0) continue;
+        const PixelRect box = r.view().ToPixels(d.rect);
+        const float px = d.size * r.view().scale;
+        if (px < 2) continue;
+        const int wrapPx = d.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+        const std::string& shown = r.FitText(d.text, d.name, d.bold, px, wrapPx, box, d.usualSize * r.view().scale).text;
+        if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "\u2026") == 0)
+          out.push_back(d.text + " at " + std::to_string(c->width()) + "x" + std::to_string(c->height()));
+      }
     }
     return out;
   }
+  std::vector<std::unique_ptr<OffscreenCanvas>> canvases;
 };
 
 std::string Stats() {
@@ -41,7 +56,7 @@ std::string Stats() {
   return "{\"corrects\":" + grid + ",\"incorrects\":" + grid + ",\"correcttimes\":" + grid + "}";
 }
 
-TEST_F(NothingCut, SettingsAndEveryViewOfTheHeatmapAt800x600) {
+TEST_F(NothingCut, SettingsAndEveryViewOfTheHeatmap) {
   FakeHttp& http = FakeHttp::Install(h.engine);
   h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
   h.gm.IsConnected = true;
@@ -66,7 +81,7 @@ TEST_F(NothingCut, SettingsAndEveryViewOfTheHeatmapAt800x600) {
 }
 
 // The check's results: every tile with its fact and what was typed, and the chart's labels.
-TEST_F(NothingCut, TheChecksResultsAt800x600) {
+TEST_F(NothingCut, TheChecksResults) {
   const std::string dir =
       (std::filesystem::temp_directory_path() / ("brontix-cut-" + std::to_string(::getpid()))).string();
   std::filesystem::create_directories(dir);
@@ -108,6 +123,103 @@ TEST_F(NothingCut, TheChecksResultsAt800x600) {
   EXPECT_LT(gap, 30.0f) << "bar " << bar.y << "+" << bar.h << ", figure " << score.y << "+" << score.h;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+
+// Every screen and each dialog over it, as a child sees it with its lists filled with the
+// longest names a child can have.
+TEST_F(NothingCut, EveryScreenAndDialog) {
+  FakeHttp& http = FakeHttp::Install(h.engine);
+  h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
+  h.gm.IsConnected = true;
+  h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
+  const std::string leader =
+      R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
+      R"("followers":999,"following":999})";
+  const std::map<std::string, std::string> replies{
+      {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
+      {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
+      {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
+                    R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"},
+      {"/stats", Stats()}};
+  // Answers what each screen asks for, then lets it settle.
+  auto settle = [&] {
+    for (int f = 0; f < 120; ++f) {
+      for (auto& r : http.requests)
+        if (!r.transfer->done)
+          for (auto& [path, body] : replies)
+            if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
+              FakeHttp::Reply(&r, body);
+      h.Frames(1);
+    }
+  };
+  struct Stack {
+    const char* scene;
+    const char* dialog;  // loaded on top, or null
+  };
+  const std::vector<Stack> stacks{
+      {"SplashScreen", nullptr},   {"Loading", nullptr},          {"ProfileSelect", nullptr},
+      {"ProfileSelect", "UsersOverlay"}, {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr},
+      {"MainMenu", nullptr},       {"MainMenu", "AddSchool"},     {"MainMenu", "ClassDialog"},
+      {"MainMenu", "BlockedDialog"}, {"Levels", nullptr},         {"Levels", "OfficialLevelModal"},
+      {"Levels", "LevelModal"},    {"CreateLevel", nullptr},      {"Friends", nullptr},
+      {"Friends", "FriendModal"},  {"Friends", "AddFriend"},      {"NewsFeed", nullptr},
+      {"NewsFeed", "ReportDialog"}, {"Game", nullptr},            {"Game", "PauseMenu"},
+      {"Game", "LevelUp"},         {"Offline", nullptr},          {"Practice", nullptr},
+      {"TablesCheck", nullptr}};
+  for (const Stack& s : stacks) {
+    const std::string name = std::string(s.scene) + (s.dialog ? std::string(" + ") + s.dialog : "");
+    h.Load(s.scene);
+    settle();
+    if (s.dialog) h.LoadOnTop(s.dialog), settle();
+    EXPECT_EQ(Cut(), std::vector<std::string>{}) << name;
+  }
+}
+
+// A toast on the main menu, short or far too long, lies inside the window once it has slid in,
+// and says all it has to say unless it is longer than any the game sends.
+TEST_F(NothingCut, AToastOnTheMainMenuLiesInsideTheWindowWhateverItsLength) {
+  FakeHttp::Install(h.engine);
+  h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
+  h.gm.IsConnected = true;
+  h.gm.Toast = BuildToastTemplate(h.engine);
+  Object* root = h.engine.Instantiate(*h.gm.Toast);
+  h.engine.KeepAcrossLoads(root);
+  h.gm.ActiveToast = root->ref();
+  Toast& toast = *root->Get<Toast>();
+  h.Load("MainMenu");
+  h.Frames(2);
+  const std::string longest = StoredDevice::kNotKeptToast;
+  const std::vector<std::string> texts{
+      "Welcome to Brontix, TYRANNOSAURUSREX!",
+      "This dinosaur came to this device less than a day ago. You can delete it tomorrow.", longest,
+      longest + " " + longest + " " + longest};
+  const Vec2 canvas = UiState::CanvasOf(h.engine);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    h.gm.toastQueue.clear();
+    toast.StartLoop();
+    h.gm.ShowToast(text, 3, 0);
+    Object* panel = root->FindDescendant("Panel");
+    ASSERT_TRUE(h.Until([&] { return toast.onShow && panel->rect.anchoredPosition == toast.shownPosition; }, 300));
+    const std::vector<std::string> cut = Cut();
+    if (text.size() <= longest.size()) EXPECT_EQ(cut, std::vector<std::string>{});
+    bool drawn = false;
+    for (const DrawCommand& d : frame.commands) {
+      if (d.kind != DrawCommand::Kind::Text || d.text != text) continue;
+      drawn = true;
+      EXPECT_GE(d.rect.y, 0);
+      EXPECT_LE(d.rect.y + d.rect.h, canvas.y);
+      EXPECT_GE(d.rect.x, 0);
+      EXPECT_LE(d.rect.x + d.rect.w, canvas.x);
+    }
+    EXPECT_TRUE(drawn);
+    for (const ShownItem& i : presenter.drawn())
+      if (i.object == panel) {
+        EXPECT_GE(i.rect.y, 0);
+        EXPECT_LE(i.rect.y + i.rect.h, canvas.y);
+      }
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(CreateProfile, MakesThePlayerAndTheListShowsItWithItsCode) {
   ASSERT_TRUE(g.h.Press("ContinueButton"));
   g.h.Frames(1);
   EXPECT_EQ(g.h.Text("TitleText"), "Choose Your Name & Age");
-  EXPECT_EQ(g.h.Find("Colors"), nullptr);
+  EXPECT_FALSE(g.h.Shown("Colors"));
   EXPECT_TRUE(g.h.Shown("DemoPanel"));
   g.h.Type("NameText", "sam");
   g.h.Press("2");
@@ -212,12 +212,59 @@ TEST(CreateProfile, UnreachableServerSaysTheDinosaurWasNotMade) {
   EXPECT_FALSE(g.Toasted("MAXRANNOSAURUS REX has been successfully created"));
 }
 
-TEST(CreateProfile, CancelReturnsToTheListFromAnyPage) {
+// BACK steps back one page at a time with nothing chosen lost; from the first page it leaves.
+TEST(CreateProfile, BackGoesBackOnePageAndKeepsWhatWasChosen) {
   ServerGame g;
   g.h.Load("CreateProfile");
-  g.h.Press("ContinueButton");
+  ASSERT_TRUE(g.h.Press("DinoRight"));
+  ASSERT_TRUE(g.h.Press("DinoRight"));
+  ASSERT_TRUE(g.h.Press("Red"));
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  const std::string colour = Chooser(g.h).SelectedDinoRGB;
   g.h.Frames(1);
-  g.h.Press("CancelButton");
+  g.h.Type("NameText", "sam");
+  ASSERT_TRUE(g.h.Press("3"));
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  const std::string meet = g.h.Text("TitleText");
+  ASSERT_EQ(meet.rfind("Meet SAM", 0), 0u);
+
+  ASSERT_TRUE(g.h.Press("CancelButton"));  // to the name page, as it was left
+  g.h.Frames(1);
+  EXPECT_EQ(g.h.Text("TitleText"), "Choose Your Name & Age");
+  EXPECT_EQ(g.h.Text("ContinueButtonText"), "NEXT");
+  EXPECT_EQ(g.h.Find("NameText")->Get<TextInput>()->text(), "sam");
+  EXPECT_EQ(Chooser(g.h).PlayerAge, 3);
+  EXPECT_FALSE(g.h.Shown("Colors"));
+
+  ASSERT_TRUE(g.h.Press("CancelButton"));  // to the dinosaur page, the same dinosaur and colour
+  g.h.Frames(1);
+  EXPECT_EQ(g.h.Text("TitleText"), "Choose Your Dinosaur & Colour");
+  EXPECT_FALSE(g.h.Shown("DemoPanel"));
+  EXPECT_TRUE(g.h.Shown("Red"));
+  EXPECT_TRUE(g.h.Find("Red")->FindChild(DinoChooser::kChosenMark)->activeSelf());
+  EXPECT_EQ(Chooser(g.h).CurrentDinoIndex, 2);
+
+  // On again to the end: the dinosaur made is the one chosen before going back.
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  g.h.Frames(1);
+  EXPECT_EQ(g.h.Text("TitleText"), meet);
+  ASSERT_TRUE(g.h.Press("ContinueButton"));
+  ASSERT_TRUE(g.Await([&] { return g.h.Scene() == "ProfileSelect" && !g.h.Tagged("UserRow").empty(); }));
+  auto players = g.DevicePlayers();
+  ASSERT_EQ(players.size(), 1u);
+  const std::string name = meet.substr(5);
+  ASSERT_EQ(players[0].rfind(name + " (", 0), 0u);
+  auto profile = ReadRecord<Profile>(g.ProfileJson(players[0].substr(name.size() + 2, 8)));
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->dinotype, 2);
+  EXPECT_EQ(profile->age, 3);
+  EXPECT_EQ(profile->dinocolor, colour);
+
+  g.h.Load("CreateProfile");
+  ASSERT_TRUE(g.h.Press("CancelButton"));
   g.h.Frames(1);
   EXPECT_EQ(g.h.Scene(), "ProfileSelect");
 }

@@ -25,6 +25,8 @@
 #include "interface/UiState.h"
 #include "platform/Image.h"
 #include "tests/harness/Harness.h"
+#include "profiles/DinoChooser.h"
+#include "tests/server/ServerProcess.h"
 #include "tests/window/XWindow.h"
 #include "ui/GameScenes.h"
 
@@ -98,9 +100,12 @@ class WindowTest : public ::testing::Test {
     std::ofstream(dir_ + "/run.script") << script;
     // BRONTIX_GAME: another copy of the game, such as one unpacked from its package.
     const char* game = std::getenv("BRONTIX_GAME");
-    std::vector<std::string> args = {game && *game ? game : BRONTIX_GAME_BIN, "--offline", "--device-id", "window-test", "--seed", "3",
+    std::vector<std::string> args = {game && *game ? game : BRONTIX_GAME_BIN, "--seed", "3",
                                      "--window", std::to_string(kW) + "x" + std::to_string(kH),
                                      "--script", dir_ + "/run.script"};
+    // Without a server of its own the game plays offline.
+    if (std::find(extra.begin(), extra.end(), "--server") == extra.end())
+      args.insert(args.end(), {"--offline", "--device-id", "window-test"});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir_, "XDG_CONFIG_HOME=" + dir_ + "/config",
                                     "SDL_AUDIODRIVER=dummy", "BRONTIX_LOG=1", std::string("DISPLAY=") + std::getenv("DISPLAY")};
@@ -244,6 +249,44 @@ TEST_F(WindowTest, AMissingAssetFolderIsSaidOnScreenAndInTheLog) {
   Click(PixelsOf(h_, "SplashScreen"));
   EXPECT_EQ(Finish(), 0) << Output();
   EXPECT_NE(Output().find("Asset folder not found: " + dir_ + "/nothing-here"), std::string::npos) << Output();
+}
+
+}  // namespace
+}  // namespace brontix
+
+namespace brontix {
+namespace {
+
+// Letters typed on the name page reach the name field without a tap first.
+TEST_F(WindowTest, LettersTypedOnTheNamePageReachTheName) {
+  test::ServerProcess server({dir_ + "/brontix.db", {}, {}});
+  ASSERT_TRUE(server.Started()) << server.FirstLine();
+  const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+  Start(
+      "until-scene SplashScreen 60\n"
+      "press SplashScreen\n"
+      "until-shown OverlayNewButton 60\n"  // the empty list's own way on
+      "press OverlayNewButton\n"
+      "until-scene CreateProfile 60\n"
+      "press ContinueButton\n"
+      "until-shown NameText 60\n"
+      "print name page\n"
+      "until-shown DinoChooser 60\n"  // the test types and presses NEXT
+      "expect TitleText Meet MIA" + DinoChooser::NameEnding(0) + "\n",
+      {"--server", "http://" + host, "--geo-host", host, "--device-id", "0000c31c-0000-4000-8000-000000000001"});
+  ASSERT_TRUE(Until([&](const XWindow::Pixels&) { return Output().find("name page") != std::string::npos; }))
+      << Output();
+  x_.Type(window_, "mia");
+  // The letters drawn in the field in its dark ink, where the grey placeholder was.
+  h_.Load("CreateProfile");
+  h_.Find("DemoPanel")->SetActive(true);
+  h_.Find("DinoChooser")->SetActive(false);
+  const Box field = PixelsOf(h_, "NameText");
+  ASSERT_TRUE(Until([&](const XWindow::Pixels& p) {
+    return Share(p, field, [](uint32_t c) { return Near(c, 0x1F2433, 40); }) > 0.002;
+  })) << Output();
+  Click(PixelsOf(h_, "ContinueButton"));
+  EXPECT_EQ(Finish(), 0) << Output();
 }
 
 }  // namespace

@@ -8,7 +8,13 @@
 
 namespace brontix::test {
 
-XWindow::XWindow() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+// A window that went between listing it and asking about it is no reason to end the test:
+// Xlib's own handler would exit the process, leaving what it started running.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+XWindow::XWindow() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXError); }
 
 XWindow::~XWindow() {
   if (display_) XCloseDisplay(display_);
@@ -81,6 +87,29 @@ void XWindow::Click(unsigned long window, int x, int y) const {
     ev.xbutton.time = CurrentTime;
     XSendEvent(display_, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
     XSync(display_, False);
+  }
+}
+
+void XWindow::Type(unsigned long window, const std::string& letters) const {
+  if (!display_ || !window) return;
+  // Keys go to the window with the keyboard's focus; without a window manager none has it.
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XSync(display_, False);
+  for (char c : letters) {
+    const char name[2] = {c, 0};
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
+    for (int type : {KeyPress, KeyRelease}) {
+      XEvent ev{};
+      ev.xkey.type = type;
+      ev.xkey.display = display_;
+      ev.xkey.window = window;
+      ev.xkey.root = DefaultRootWindow(display_);
+      ev.xkey.keycode = code;
+      ev.xkey.same_screen = True;
+      ev.xkey.time = CurrentTime;
+      XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+      XSync(display_, False);
+    }
   }
 }
 

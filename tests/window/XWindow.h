@@ -1,6 +1,6 @@
 #pragma once
 // A client of the X server in $DISPLAY that finds a program's top-level window by its title,
-// reads the window's own pixels and clicks in it, as a player's mouse would.
+// reads the window's own pixels, clicks and types in it, as a player's mouse and keys would.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +30,8 @@ class XWindow {
   std::optional<Pixels> Grab(unsigned long window) const;
   // Moves the pointer to (x, y) in the window and presses and lifts the left button there.
   void Click(unsigned long window, int x, int y) const;
+  // Presses and lifts the key of each letter in the window, as a keyboard would.
+  void Type(unsigned long window, const std::string& letters) const;
 
  private:
   Display* display_ = nullptr;

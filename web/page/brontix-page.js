@@ -6,7 +6,10 @@
 
 window.BrontixPage = (function () {
   const canvas = document.getElementById('game');
-  const ctx = canvas.getContext('2d');
+  const screen2d = canvas.getContext('2d');
+  let ctx = screen2d;  // the screen, or the kept base while it is composed
+  let base = null;     // the layers under what keeps changing, composed once: {canvas, ctx}
+  let wake = function () {};  // the page's frames start again (set by the frame loop)
   const files = window.BrontixFiles || {};  // asset name -> served file, from the build
   const fontFamily = { andika: 'Andika', opendyslexic: 'OpenDyslexic' };
 
@@ -23,12 +26,18 @@ window.BrontixPage = (function () {
       changed = true;
     }
   }
+  window.addEventListener('resize', function () { wake(); });
 
   // ---- Pictures ----
 
   const pictures = new Map();  // name -> {img, ready, failed}
-  const tinted = new Map();    // key -> {canvas, used}
-  let frameNo = 0;
+  // Rasters by name, size and tint: a canvas while it is made, then an ImageBitmap. Bounded:
+  // the least recently used go past the budget, and a screen painted afresh keeps only its own.
+  const tinted = new Map();    // key -> {src, used, px}
+  const kMostPixels = 6e6;
+  let held = 0;
+  let frameNo = 0;   // paints
+  let wholeNo = 0;   // paints of the whole canvas
   let changed = true;  // something came in that the frame on show does not have yet
 
   function picture(name) {
@@ -42,7 +51,7 @@ window.BrontixPage = (function () {
       console.warn('Picture not found: ' + name);
       return p;
     }
-    p.img.onload = () => { p.ready = true; changed = true; };
+    p.img.onload = () => { p.ready = true; changed = true; wake(); };
     p.img.onerror = () => { p.failed = true; console.warn('Picture does not read: ' + file); };
     p.img.src = file;
     return p;
@@ -75,11 +84,29 @@ window.BrontixPage = (function () {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(img, 0, 0, w, h);
       }
-      t = { canvas: c, used: frameNo };
+      t = { src: c, used: frameNo, px: w * h };
       tinted.set(key, t);
+      held += t.px;
+      // Kept decoded, as the browser draws bitmaps fastest; the canvas goes once it is made.
+      if (window.createImageBitmap) {
+        createImageBitmap(c).then((bitmap) => {
+          if (tinted.get(key) === t) {
+            t.src = bitmap;
+            c.width = c.height = 0;
+          } else {
+            bitmap.close();
+          }
+        }, () => {});
+      }
     }
     t.used = frameNo;
-    return t.canvas;
+    return t.src;
+  }
+
+  function forget(key, t) {
+    if (t.src.close) t.src.close();
+    tinted.delete(key);
+    held -= t.px;
   }
 
   // Raster sizes go in steps of an eighth, so an animated scale does not make one per frame.
@@ -88,9 +115,22 @@ window.BrontixPage = (function () {
     return Math.min(4096, Math.ceil(Math.pow(1.125, Math.ceil(Math.log(v) / Math.log(1.125))) - 1e-6));
   }
 
-  function drawPicture(name, x, y, w, h, sx, sy, sw, sh, r, g, b, a, flipX, flipY, angle) {
+  function drawPicture(name, x, y, w, h, sx, sy, sw, sh, r, g, b, a, flipX, flipY, angle, still) {
     const p = picture(name);
     if (!p.ready || a <= 0 || w <= 0 || h <= 0) return;
+    if (still) {
+      // At its size: rasterised for exactly its pixels, copied 1:1 at whole pixels.
+      const fw = Math.max(1, Math.round(w / Math.max(sw, 1e-3))), fh = Math.max(1, Math.round(h / Math.max(sh, 1e-3)));
+      const dw = Math.max(1, Math.round(fw * sw)), X = Math.round(x), Y = Math.round(y);
+      const src = raster(name, p.img, fw, fh, r, g, b);
+      ctx.save();
+      ctx.globalAlpha = Math.min(1, a);
+      ctx.translate(X + (flipX ? dw : 0), Y + (flipY ? fh : 0));
+      ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+      ctx.drawImage(src, 0, 0, dw, fh, 0, 0, dw, fh);
+      ctx.restore();
+      return;
+    }
     const fullW = bucket(w / Math.max(sw, 1e-3)), fullH = bucket(h / Math.max(sh, 1e-3));
     const src = raster(name, p.img, fullW, fullH, r, g, b);
     ctx.save();
@@ -194,12 +234,19 @@ window.BrontixPage = (function () {
   // A word is never broken: the text shrinks until its longest word and all its lines fit,
   // but not below a readable floor; past that it is cut short with an ellipsis (as the
   // desktop fits it). [text, size].
+  // Kept by everything the fitting reads (the font's family as drawn, so a change of font
+  // fits again), the least recently used going past a bound.
   const fitted = new Map();
   function fitText(text, font, bold, px, wrapPx, w, h, usualPx) {
-    const key = [text, font, bold, Math.round(px * 4), wrapPx, Math.floor(w), Math.floor(h), Math.round((usualPx || 0) * 4)].join('|');
+    const key = [text, fontFamily[font] || fontFamily.andika, bold, Math.round(px * 4), wrapPx, Math.floor(w),
+                 Math.floor(h), Math.round((usualPx || 0) * 4)].join('|');
     let f = fitted.get(key);
-    if (f) return f;
-    if (fitted.size > 4000) fitted.clear();
+    if (f) {
+      fitted.delete(key);
+      fitted.set(key, f);
+      return f;
+    }
+    if (fitted.size >= 2048) fitted.delete(fitted.keys().next().value);
     const usual = usualPx > 0 ? Math.min(px, usualPx) : px;
     const floor = Math.min(usual, Math.max(usual * 0.6, 14));
     const fits = (t, size) => {
@@ -275,20 +322,61 @@ window.BrontixPage = (function () {
     changed = false;
     return c;
   }
-  if (document.fonts) document.fonts.addEventListener('loadingdone', () => { changed = true; });
+  if (document.fonts) document.fonts.addEventListener('loadingdone', () => { changed = true; wake(); });
 
-  function beginFrame(r, g, b) {
+  function beginFrame() {
     frameNo++;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.fillStyle = rgb(r, g, b);
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
   }
 
-  function endFrame() {
-    // Tinted rasters not drawn for two seconds go.
-    if (frameNo % 60 === 0) {
-      for (const [k, t] of tinted) if (frameNo - t.used > 120) tinted.delete(k);
+  // A region of whole pixels painted again: it starts as the kept base's pixels or the
+  // clear colour, and nothing drawn in it reaches outside it.
+  function beginRegion(x, y, w, h, fromBase, r, g, b) {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+    if (fromBase && base) {
+      ctx.drawImage(base.canvas, x, y, w, h, x, y, w, h);
+    } else {
+      ctx.fillStyle = rgb(r, g, b);
+      ctx.fillRect(x, y, w, h);
+    }
+  }
+  function endRegion() { ctx.restore(); }
+
+  // Paints go to the kept base (1) while it is composed, else to the screen (0).
+  function target(toBase) {
+    if (!toBase) {
+      ctx = screen2d;
+      return;
+    }
+    if (!base) {
+      const c = document.createElement('canvas');
+      base = { canvas: c, ctx: c.getContext('2d') };
+    }
+    base.canvas.width = canvas.width;
+    base.canvas.height = canvas.height;
+    ctx = base.ctx;
+  }
+  function dropBase() {
+    if (base) base.canvas.width = base.canvas.height = 0;
+    base = null;
+  }
+
+  // fresh: the whole canvas painted from nothing, so what it did not use is off the screen.
+  function endFrame(fresh) {
+    if (fresh) {
+      wholeNo++;
+      for (const [k, t] of tinted) if (t.used !== frameNo) forget(k, t);
+    }
+    if (held > kMostPixels) {
+      const old = Array.from(tinted).filter(([k, t]) => t.used !== frameNo).sort((p, q) => p[1].used - q[1].used);
+      for (const [k, t] of old) {
+        if (held <= kMostPixels) break;
+        forget(k, t);
+      }
     }
     if (!window.brontixFirstFrame) window.brontixFirstFrame = performance.now();
   }
@@ -318,7 +406,7 @@ window.BrontixPage = (function () {
         t.retryAfter = retryAfterSeconds(res.headers.get('Retry-After'));
       }))
       .catch((e) => { t.status = 0; t.error = String(e && e.message || e); })
-      .finally(() => { clearTimeout(timer); t.done = true; });
+      .finally(() => { clearTimeout(timer); t.done = true; wake(); });
     return id;
   }
 
@@ -528,6 +616,10 @@ window.BrontixPage = (function () {
   return {
     fonts: fontFamily,
     resize, takeChanged, aspect, mosaic, drawPicture, fillRect, pushClip, popClip, drawText, beginFrame, endFrame,
+    beginRegion, endRegion, target, dropBase,
+    onWake: (f) => { wake = f; },
+    wholeFrames: () => wholeNo,
+    heldPixels: () => held,
     httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
     stopVoice, pauseAll, listen, wantText, screenshot,
     frames: () => frameNo,

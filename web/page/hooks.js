@@ -3,25 +3,65 @@
 // runs the program is suspended between its frames: nothing else may call into it then.
 Module.brontixReady = function () {
   let scripting = false;
-  const idle = function (f) { return function () { if (!scripting) return f.apply(null, arguments); return false; }; };
-  BrontixPage.listen({
-    down: idle(function (x, y) { Module._brontix_pointer_down(x, y); }),
-    up: idle(function (x, y) { return Module._brontix_pointer_up(x, y) !== 0; }),
-    wheel: idle(function (x, y, notches) { Module._brontix_wheel(x, y, notches); }),
-    touch: idle(function (id, x, y, phase, button) { Module._brontix_touch(id, x, y, phase, button); }),
-    key: idle(function (key, shift) { return Module.ccall('brontix_key', 'number', ['string', 'number'], [key, shift ? 1 : 0]) !== 0; }),
-    text: idle(function (t) { Module.ccall('brontix_text', null, ['string'], [t]); }),
-  });
-  window.brontixFrames = 0;  // animation frames the game has had, for the benchmark
+  // Frames are asked for while the game paints. After half a second of frames that painted
+  // nothing the page stops asking and steps the game ten times a second instead, so its
+  // timers and replies go on; a paint, a tap or key, a reply, a picture or font come in, a
+  // new window size or the tab shown again bring the frames back. A hidden tab asks for none.
+  const kQuietFrames = 30, kIdleMs = 100, kIdleSteps = 12;
+  let quiet = 0, asked = false, idleTimer = 0;
   const frame = function (now) {
+    asked = false;
+    if (document.hidden) return;
     window.brontixFrames++;
-    if (!scripting) Module._brontix_frame(now);
+    const painted = scripting || Module._brontix_frame(now, 4) !== 0;
+    quiet = painted ? 0 : quiet + 1;
+    if (quiet >= kQuietFrames) return idle();
+    ask();
+  };
+  const ask = function () {
+    if (asked || document.hidden) return;
+    clearTimeout(idleTimer);
+    idleTimer = 0;
+    asked = true;
     requestAnimationFrame(frame);
   };
-  requestAnimationFrame(frame);
+  const idle = function () {
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(function () {
+      idleTimer = 0;
+      if (document.hidden || asked) return;
+      if (!scripting && Module._brontix_frame(performance.now(), kIdleSteps) === 0) return idle();
+      wake();
+    }, kIdleMs);
+  };
+  const wake = function () {
+    quiet = 0;
+    ask();
+  };
+  BrontixPage.onWake(wake);
+  document.addEventListener('visibilitychange', function () { if (!document.hidden) wake(); });
+  const live = function (f) {
+    return function () {
+      wake();
+      if (!scripting) return f.apply(null, arguments);
+      return false;
+    };
+  };
+  BrontixPage.listen({
+    down: live(function (x, y) { Module._brontix_pointer_down(x, y); }),
+    up: live(function (x, y) { return Module._brontix_pointer_up(x, y) !== 0; }),
+    wheel: live(function (x, y, notches) { Module._brontix_wheel(x, y, notches); }),
+    touch: live(function (id, x, y, phase, button) { Module._brontix_touch(id, x, y, phase, button); }),
+    key: live(function (key, shift) { return Module.ccall('brontix_key', 'number', ['string', 'number'], [key, shift ? 1 : 0]) !== 0; }),
+    text: live(function (t) { Module.ccall('brontix_text', null, ['string'], [t]); }),
+  });
+  window.brontixFrames = 0;  // animation frames the game has had, for the benchmark
+  window.brontixAsking = function () { return asked; };  // whether frames are being asked for
+  ask();
   window.brontixScript = function (text) {
     if (scripting) return Promise.reject(new Error('a script is already running'));
     scripting = true;
+    wake();
     return Module.ccall('brontix_script', 'number', ['string'], [String(text)], { async: true }).then(function (code) {
       scripting = false;
       return { exitCode: code, output: UTF8ToString(Module._brontix_script_output()) };
