@@ -34,7 +34,7 @@ void Calculator::Start() {
     return;
   }
   if (GameManager* gm = GameManager::Instance(e))
-    if (gm->Access().keyboardOnly)
+    if (HiddenFor(gm->Access()))
       HideForKeyboard(Container->parent() ? *Container->parent() : *Container);
   if (!ProblemRef && !PracticeRef && !CheckRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {
@@ -51,6 +51,8 @@ void Calculator::Start() {
     Keys.push_back(key->ref());
   }
 }
+
+bool Calculator::HiddenFor(const AccessArrangements& a) { return a.keyboardOnly && !a.switchPlay; }
 
 void Calculator::HideForKeyboard(Object& pad) {
   auto* group = pad.Get<CanvasGroup>();
