@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Layouts.h"
@@ -45,9 +46,12 @@ void Calculator::Start() {
       ck->PracticeRef = PracticeRef;
       ck->CheckRef = CheckRef;
     }
-    // The cell keeps the grid's shape, but a faded key there read as a missing one.
-    if (i == kEmptyCell)
+    // The cell keeps the grid's shape, but a faded key there read as a missing one; nothing
+    // there to press, so no focus ring, scan or screen reader stops on it either.
+    if (i == kEmptyCell) {
       if (auto* img = key->Get<Image>()) img->color.a = 0;
+      if (auto* b = key->Get<Button>()) b->interactable = false;
+    }
     Keys.push_back(key->ref());
   }
 }
