@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The teacher and parent pages in every language there is a catalogue for, and in the
 pseudo-language made from the template (given to the server as its texts), in headless
-Chromium asking for that language first (its Accept-Language). Every text of each page (its
+Chromium: Accept-Language chooses the first, the header's chooser each other. Every text of each page (its
 words and the labels screen readers read) must come from the language's catalogue, none in the
 English the catalogue would replace; the header's chooser then switches the pages to English
 and they stay so, whatever the browser asks for.
@@ -24,7 +24,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "po"))
-from potools import catalogue, untranslated  # noqa: E402
+from potools import catalogue, header, untranslated  # noqa: E402
 
 SERVER, PSEUDO, PO = sys.argv[1:4]
 CONVERT = os.path.join(HERE, "..", "..", "scripts", "po-to-json")
@@ -98,18 +98,27 @@ def main():
             server, port = start_server(db, log, texts)
             base = f"http://127.0.0.1:{port}"
             try:
-                for n, (code, po) in enumerate(languages.items()):
-                    driver = browser(os.path.join(tmp, "chromium-" + code), code)
-                    wait = WebDriverWait(driver, 20)
-                    try:
+                # One browser asking for the first language: Accept-Language picks it, then the
+                # chooser's cookie each of the others.
+                first = next(iter(languages))
+                driver = browser(os.path.join(tmp, "chromium"), first)
+                wait = WebDriverWait(driver, 20)
+                names = {"English"} | {re.search(r"X-Native-Name: *([^\n]*)", header(p)).group(1)
+                                       for p in languages.values()}
+                try:
+                    for n, (code, po) in enumerate(languages.items()):
+                        if n:
+                            driver.add_cookie({"name": "brontix_lang", "value": code, "path": "/"})
                         seen = []
                         driver.get(base + "/parent/")
                         wait.until(ec.visibility_of_element_located((By.ID, "code-form")))
                         seen += page_texts(driver)
                         driver.get(base + "/teacher/")
-                        form = wait.until(ec.visibility_of_element_located((By.ID, "signin-form")))
+                        # Signed in after the first language: the classes, else the sign-in.
+                        form = wait.until(ec.visibility_of_element_located((By.ID, "new-class" if n else "signin-form")))
+                        if driver.execute_script("return document.documentElement.lang") != code:
+                            failed.append(f"{code}: the pages are not in it")
                         seen += page_texts(driver)
-                        assert driver.execute_script("return document.documentElement.lang") == code
                         if n == 0:
                             # Signed in once, for the pages behind the sign-in.
                             form.find_element(By.NAME, "email").send_keys("oak@school.org")
@@ -128,29 +137,33 @@ def main():
                             new = wait.until(ec.visibility_of_element_located((By.ID, "new-class")))
                             new.find_element(By.NAME, "name").send_keys("Year 4 Oak")
                             new.find_element(By.CSS_SELECTOR, "button").click()
-                            wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#class-list td.code"))
-                            seen += page_texts(driver)
-                            driver.find_element(By.LINK_TEXT, "Year 4 Oak").click()
-                            wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#heatmap td"))
-                            seen += page_texts(driver)
+                        else:
+                            wait.until(ec.visibility_of_element_located((By.ID, "new-class")))
+                        wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#class-list td.code"))
+                        seen += page_texts(driver)
+                        driver.find_element(By.LINK_TEXT, "Year 4 Oak").click()
+                        wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#heatmap td"))
+                        seen += page_texts(driver)
+                        # The chooser names each language in itself.
+                        seen = [t for t in seen if t not in names]
                         bad = untranslated(seen, english, catalogue(po))
                         if code == "qps":
                             # The pseudo-language marks all it has: an unmarked text never reached the template.
                             bad += [t for t in seen if "»" not in t and re.search(r"[A-Za-z]{3}", t)
-                                    and t not in ("Brontix", "English", "Pseudo", "Year 4 Oak", "Oak Primary")
+                                    and t not in ("Brontix", "Year 4 Oak", "Oak Primary")
                                     and not re.fullmatch(r"[A-Z]{8}|oak@school\.org, Oak Primary", t)]
                         if bad:
                             failed.append(f"{code}: in English on the pages: " + "; ".join(sorted(set(bad))[:20]))
-                        # The chooser wins over the browser, and is kept.
-                        driver.get(base + "/parent/")
-                        Select(wait.until(ec.visibility_of_element_located((By.ID, "language")))).select_by_value("en")
-                        wait.until(lambda d: d.execute_script("return document.documentElement.lang") == "en")
-                        driver.get(base + "/teacher/")
-                        wait.until(ec.presence_of_element_located((By.ID, "language")))
-                        if driver.execute_script("return document.documentElement.lang") != "en":
-                            failed.append(f"{code}: the chooser's English did not stay")
-                    finally:
-                        driver.quit()
+                    # The chooser's English wins over the browser's wish, and stays.
+                    driver.get(base + "/parent/")
+                    Select(wait.until(ec.visibility_of_element_located((By.ID, "language")))).select_by_value("en")
+                    wait.until(lambda d: d.execute_script("return document.documentElement.lang") == "en")
+                    driver.get(base + "/teacher/")
+                    wait.until(ec.presence_of_element_located((By.ID, "language")))
+                    if driver.execute_script("return document.documentElement.lang") != "en":
+                        failed.append("the chooser's English did not stay")
+                finally:
+                    driver.quit()
             finally:
                 server.terminate()
                 server.wait(10)
