@@ -66,7 +66,10 @@ TableLanguages::TableLanguages(const std::string& folder) {
     if (entry.path().extension() != ".json") continue;
     std::ifstream in(entry.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (auto t = TableCatalogue::Read(text)) tables_[t->language] = std::make_shared<TableCatalogue>(std::move(*t));
+    if (auto t = TableCatalogue::Read(text)) {
+      const std::string code = t->language;
+      tables_[code] = std::make_shared<TableCatalogue>(std::move(*t));
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 // The one text lookup: placeholders, the table catalogue's texts and plural forms, choosing the
 // language at start, and the game state's Tr/TrN through a catalogue.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "core/GameManager.h"
 #include "core/KeptStore.h"
@@ -59,6 +63,24 @@ TEST(TableCatalogue, TextsContextsAndPluralFormsComeFromTheTable) {
                {1022, "Zagrano: {n} razy"}, {1012, "Zagrano: {n} razy!"}, {100001, "Zagrano: {n} razy!"}};
   for (const auto& c : cases) EXPECT_EQ(t->Plural("Played: {n} time", "Played: {n} times", c.n), c.form) << c.n;
   EXPECT_EQ(t->Plural("Lost {n} life", "Lost {n} lives", 3), "Lost {n} lives");
+}
+
+TEST(TableCatalogue, AFolderOfTablesIsEveryLanguageInIt) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brontix-tables-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "pl.json") << kPolish;
+  std::ofstream(dir / "cy.json") << R"({"language": "cy", "name": "Cymraeg", "texts": {"Tap to play": "Tapia i chwarae"}})";
+  std::ofstream(dir / "notes.txt") << "not a table";
+  std::ofstream(dir / "bad.json") << "[]";
+  const TableLanguages langs(dir.string());
+  std::filesystem::remove_all(dir);
+  const auto all = langs.Available();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].code, "en");
+  EXPECT_EQ(all[1].code + " " + all[1].name, "cy Cymraeg");
+  EXPECT_EQ(all[2].code + " " + all[2].name, "pl Polski");
+  EXPECT_EQ(langs.Open("cy")->Text("Tap to play"), "Tapia i chwarae");
+  EXPECT_EQ(langs.Open("xx")->Text("Tap to play"), "Tap to play");
 }
 
 TEST(TableCatalogue, WhatIsNotATableDoesNotRead) {

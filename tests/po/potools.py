@@ -11,8 +11,9 @@ def entries(path):
     """Every entry of a po or pot file but the obsolete ones: dicts of msgctxt, msgid,
     msgid_plural, msgstr / msgstr[N], and "flags" (the "#," line)."""
     out, cur, key = [], {}, None
-    for line in open(path, encoding="utf-8"):
-        line = line.rstrip("\n")
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for line in lines:
         if line.startswith("#~"):
             continue
         if line.startswith("#,"):
