@@ -25,7 +25,7 @@ GettextCatalogue::GettextCatalogue(std::string language, const std::string& loca
 }
 
 std::string GettextCatalogue::Text(std::string_view msgid) const {
-  // gettext's translation of "" is the catalogue's header, never a text of the game.
+  // gettext's entry for "" is the catalogue's header, never a shown text.
   if (msgid.empty()) return "";
   const std::string id(msgid);
   const char* shown = dgettext(kDomain, id.c_str());

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "play/ReadAloud.h"
 
@@ -41,6 +43,34 @@ TEST(ReadAloudWords, EachFormReadsAsItIsShownAndEveryClipIsThere) {
       for (const auto& words : {ReadAloud::QuestionWords(F::Product, a, b), ReadAloud::QuestionWords(F::Missing, b, a * b),
                                 ReadAloud::QuestionWords(F::Division, a * b, b), ReadAloud::ResultWords(false, a * b)})
         for (const std::string& w : words) ASSERT_TRUE(std::filesystem::exists(voice + w + ".ogg")) << w;
+}
+
+// In every language with its own clips, a number is one word ("بیالیس" is forty-two in Urdu, not
+// "forty" "two"), and every clip a question or a result needs was made for that language.
+TEST(ReadAloudWords, OtherLanguagesSayEachNumberWholeFromTheirOwnClips) {
+  using F = ReadAloud::Form;
+  const std::filesystem::path voice = std::filesystem::path(BRONTIX_ASSET_DIR) / "voice";
+  int languages = 0;
+  for (const auto& dir : std::filesystem::directory_iterator(voice)) {
+    if (!dir.is_directory()) continue;
+    SCOPED_TRACE(dir.path().filename().string());
+    ++languages;
+    std::set<int> whole;
+    std::ifstream lengths(dir.path() / "words.txt");
+    std::string word;
+    for (double s = 0; lengths >> word >> s;)
+      if (word.rfind("number", 0) == 0) whole.insert(std::stoi(word.substr(6)));
+    EXPECT_EQ(ReadAloud::QuestionWords(F::Missing, 7, 42, &whole), (W{"number7", "times", "what", "is", "number42"}));
+    EXPECT_EQ(ReadAloud::ResultWords(false, 144, &whole), (W{"the_answer_is", "number144"}));
+    for (int a = 1; a <= 12; ++a)
+      for (int b = 1; b <= 12; ++b)
+        for (const auto& words : {ReadAloud::QuestionWords(F::Product, a, b, &whole),
+                                  ReadAloud::QuestionWords(F::Missing, b, a * b, &whole),
+                                  ReadAloud::QuestionWords(F::Division, a * b, b, &whole),
+                                  ReadAloud::ResultWords(false, a * b, &whole)})
+          for (const std::string& w : words) ASSERT_TRUE(std::filesystem::exists(dir.path() / (w + ".ogg"))) << w;
+  }
+  EXPECT_GT(languages, 0) << "no language has clips of its own";
 }
 
 }  // namespace
