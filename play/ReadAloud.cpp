@@ -142,10 +142,20 @@ void ReadAloud::SayQuestion(Form form, int a, int b) {
 }
 
 void ReadAloud::SayResult(bool right, int answer) {
-  UiState::Announce(engine(), ResultText(right, answer));
+  SayNow(ResultText(right, answer), ResultWords(right, answer, &whole_));
+}
+
+void ReadAloud::SayTimeUp(int answer) {
+  SayNow(FillText(GameManager::Shown(engine(), N_("Time is up. The answer is {answer}.")),
+                  {{"answer", std::to_string(answer)}}),
+         ResultWords(false, answer, &whole_));
+}
+
+void ReadAloud::SayNow(const std::string& text, const std::vector<std::string>& words) {
+  UiState::Announce(engine(), text);
   if (!on) return;
   Quiet();
-  Queue(ResultWords(right, answer, &whole_), false);
+  Queue(words, false);
 }
 
 void ReadAloud::Quiet() {

@@ -40,6 +40,8 @@ class ReadAloud : public Behaviour {
   void SayQuestion(Form form, int a, int b);
   // Says the result of an answer at once, cutting what was being said.
   void SayResult(bool right, int answer);
+  // The same when the time ran out: the answer.
+  void SayTimeUp(int answer);
   void Quiet();
   // What has been typed so far, for a screen reader.
   void Typed(const std::string& digits);
@@ -65,6 +67,8 @@ class ReadAloud : public Behaviour {
     bool question;
   };
   void Queue(const std::vector<std::string>& words, bool question);
+  // Tells a screen reader the text and says the words at once, cutting what was being said.
+  void SayNow(const std::string& text, const std::vector<std::string>& words);
   Routine Speak();
   double Seconds(const std::string& word);
 

@@ -1,11 +1,15 @@
 // The words a question and a result are read aloud with, and every clip they need on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "interface/UiState.h"
+#include "platform/Media.h"
 #include "play/ReadAloud.h"
+#include "tests/play/PlayFixture.h"
 
 namespace brontix {
 namespace {
@@ -71,6 +75,41 @@ TEST(ReadAloudWords, OtherLanguagesSayEachNumberWholeFromTheirOwnClips) {
           for (const std::string& w : words) ASSERT_TRUE(std::filesystem::exists(dir.path() / (w + ".ogg"))) << w;
   }
   EXPECT_GT(languages, 0) << "no language has clips of its own";
+}
+
+}  // namespace
+}  // namespace brontix
+
+namespace brontix {
+namespace {
+
+class ReadAloudPlay : public PlayFixture {};
+
+// Out of time counts as a miss: the answer is said, then the next question, for the ear and
+// for a screen reader alike.
+TEST_F(ReadAloudPlay, RunningOutOfTimeSaysTheAnswerBeforeTheNextQuestion) {
+  LoadLevel(MakeLevel(1, {6}));
+  auto* voice = h.engine.FindComponent<ReadAloud>();
+  ASSERT_NE(voice, nullptr);
+  voice->on = true;
+  StartPlay(7);
+  ASSERT_TRUE(h.Until([&] { return !voice->speaking(); }, 300)) << "7 times 6 is said first";
+  auto* sound = voice->owner().Get<SoundSource>();
+  std::vector<std::string> heard;
+  int plays = sound->plays;
+  NextProblem(4);
+  // The level's 10 s, then the answer and the next question (4 x 6) to the end.
+  for (int f = 0; f < 60 * 20; ++f) {
+    h.Frames(1);
+    if (sound->plays != plays) heard.push_back(sound->clip);
+    plays = sound->plays;
+  }
+  const std::vector<std::string> want = {"voice/the_answer_is", "voice/number40", "voice/number2",
+                                         "voice/number4", "voice/times", "voice/number6"};
+  ASSERT_GE(heard.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + static_cast<long>(want.size())), want);
+  const auto& said = UiState::Of(h.engine).announced;
+  EXPECT_NE(std::find(said.begin(), said.end(), "Time is up. The answer is 42."), said.end());
 }
 
 }  // namespace
