@@ -56,26 +56,10 @@ class NothingCut : public FrontFixture {
     h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
     h.gm.IsConnected = true;
     h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
-    const std::string leader =
-        R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
-        R"("followers":999,"following":999})";
-    const std::map<std::string, std::string> replies{
-        {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
-        {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
-        {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
-                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"},
-        {"/stats", Stats()}};
+    auto replies = LongNameReplies();
+    replies["/stats"] = Stats();
     // Answers what each screen asks for, then lets it settle.
-    auto settle = [&] {
-      for (int f = 0; f < 120; ++f) {
-        for (auto& r : http.requests)
-          if (!r.transfer->done)
-            for (auto& [path, body] : replies)
-              if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
-                FakeHttp::Reply(&r, body);
-        h.Frames(1);
-      }
-    };
+    auto settle = [&] { AnswerWhileStepping(http, replies, 120); };
     struct Stack {
       const char* scene;
       const char* dialog;  // loaded on top, or null
