@@ -38,24 +38,7 @@ class AccessLook : public FrontFixture {
   void Choose(const AccessArrangements& a) { ASSERT_TRUE(h.gm.SetAccess(a)); }
 
   // Answers what a screen asks for with long names, then lets it settle.
-  void Settle() {
-    const std::string leader =
-        R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
-        R"("followers":999,"following":999})";
-    const std::map<std::string, std::string> replies{
-        {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
-        {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
-        {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
-                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"}};
-    for (int f = 0; f < 90; ++f) {
-      for (auto& r : http.requests)
-        if (!r.transfer->done)
-          for (auto& [path, body] : replies)
-            if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
-              FakeHttp::Reply(&r, body);
-      h.Frames(1);
-    }
-  }
+  void Settle() { AnswerWhileStepping(http, LongNameReplies(), 90); }
 
   // Each screen and dialog a child meets, drawn and handed to check.
   void Tour(const std::function<void(const std::string&)>& check) {

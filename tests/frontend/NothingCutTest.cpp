@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/KeptStore.h"
 #include "core/StoredDevice.h"
 #include "frontend/GettextCatalogue.h"
 #include "frontend/ShapedText.h"
@@ -56,26 +57,10 @@ class NothingCut : public FrontFixture {
     h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
     h.gm.IsConnected = true;
     h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
-    const std::string leader =
-        R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
-        R"("followers":999,"following":999})";
-    const std::map<std::string, std::string> replies{
-        {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
-        {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
-        {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
-                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"},
-        {"/stats", Stats()}};
+    auto replies = LongNameReplies();
+    replies["/stats"] = Stats();
     // Answers what each screen asks for, then lets it settle.
-    auto settle = [&] {
-      for (int f = 0; f < 120; ++f) {
-        for (auto& r : http.requests)
-          if (!r.transfer->done)
-            for (auto& [path, body] : replies)
-              if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
-                FakeHttp::Reply(&r, body);
-        h.Frames(1);
-      }
-    };
+    auto settle = [&] { AnswerWhileStepping(http, replies, 120); };
     struct Stack {
       const char* scene;
       const char* dialog;  // loaded on top, or null
@@ -192,6 +177,18 @@ TEST_F(NothingCut, TheChecksResults) {
 // Every screen and each dialog over it, as a child sees it with its lists filled with the
 // longest names a child can have.
 TEST_F(NothingCut, EveryScreenAndDialog) { EveryScreenAndDialog(false); }
+
+// OpenDyslexic's wider letters and taller lines, with every text made larger.
+TEST_F(NothingCut, EveryScreenAndDialogInOpenDyslexicAndLargeText) {
+  h.gm.store = std::make_shared<MemoryStore>();
+  h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
+  AccessArrangements a;
+  a.font = AccessFont::OpenDyslexic;
+  a.largeText = true;
+  ASSERT_TRUE(h.gm.SetAccess(a));
+  EveryScreenAndDialog(false);
+  EXPECT_EQ(h.gm.Access(), a) << "the tour was drawn with them";
+}
 
 // Urdu's words run longer than English ones, in a font of its own, right to left.
 TEST_F(NothingCut, EveryScreenAndDialogInUrdu) {
