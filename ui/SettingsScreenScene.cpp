@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Layouts.h"
 #include "profiles/SceneKit.h"
 #include "ui/FluencySetting.h"
 #include "ui/DeletePlayerButton.h"
@@ -37,6 +38,7 @@ void BuildSettingsScreen(Engine& e) {
   root->Add<SettingsScreen>();
   Object* card = MakePanel(e, "SettingsCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1990);
+  card->Add<MirroredRightToLeft>();  // in Urdu the labels on the right, their switches on the left
   MakeText(e, "SettingsTitle", card, N_("Settings"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
