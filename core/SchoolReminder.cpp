@@ -4,19 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "core/KeptFile.h"
+#include "core/KeptStore.h"
 
 namespace brontix {
 
 namespace {
 
 // "<player> <unix seconds>" a line.
-std::vector<std::pair<std::string, int64_t>> Lines(const std::string& configDir) {
+std::vector<std::pair<std::string, int64_t>> Lines(const KeptStore& kept) {
   std::vector<std::pair<std::string, int64_t>> out;
-  if (configDir.empty()) return out;
-  auto text = KeptFile(configDir + "/" + SchoolReminder::kFile).Read();
-  if (!text) return out;
-  std::istringstream in(*text);
+  const KeptStore::Read text = kept.Get(SchoolReminder::kFile);
+  if (text.found != KeptStore::Found::Text) return out;
+  std::istringstream in(text.text);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -33,21 +32,21 @@ bool Usable(const std::string& player) {
 
 }  // namespace
 
-bool SchoolReminder::Due(const std::string& configDir, const std::string& player, int64_t now) {
+bool SchoolReminder::Due(const KeptStore& kept, const std::string& player, int64_t now) {
   if (!Usable(player)) return true;
-  for (const auto& [who, when] : Lines(configDir))
+  for (const auto& [who, when] : Lines(kept))
     // A date ahead of now (a clock put back) waits no longer than a month from now.
     if (who == player) return now - when >= kWaitSeconds || when - now > kWaitSeconds;
   return true;
 }
 
-bool SchoolReminder::PutOff(const std::string& configDir, const std::string& player, int64_t now) {
-  if (configDir.empty() || !Usable(player)) return false;
+bool SchoolReminder::PutOff(KeptStore& kept, const std::string& player, int64_t now) {
+  if (!Usable(player)) return false;
   std::string text;
-  for (const auto& [who, when] : Lines(configDir))
+  for (const auto& [who, when] : Lines(kept))
     if (who != player) text += who + " " + std::to_string(when) + "\n";
   text += player + " " + std::to_string(now) + "\n";
-  return KeptFile(configDir + "/" + kFile).Write(text);
+  return kept.Put(kFile, text);
 }
 
 }  // namespace brontix

@@ -16,7 +16,8 @@ class Engine;
 class Object;
 
 // A key as front ends report it; digits carry their number.
-enum class KeyName { Digit, Backspace, Delete, Escape, Enter, Space, Tab, Left, Right, Up, Down };
+// Status asks what the lives and the time left are (said for a screen reader).
+enum class KeyName { Digit, Backspace, Delete, Escape, Enter, Space, Tab, Left, Right, Up, Down, Status };
 
 struct KeyPress {
   KeyName key = KeyName::Enter;

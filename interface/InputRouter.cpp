@@ -320,6 +320,10 @@ bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items, 
 }
 
 bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
+  if (key.key == KeyName::Status) {
+    UiState::Of(engine_).statusAsked = true;
+    return true;
+  }
   if (key.key == KeyName::Space && Scan().on) {
     SwitchPress(items);
     return true;

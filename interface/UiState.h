@@ -1,6 +1,9 @@
 #pragma once
 // The interface's own state of one running game, kept beside its engine: the design canvas
 // the scenes are laid out on and the player's choice to silence all sound.
+#include <string>
+#include <vector>
+
 #include "platform/Vec.h"
 
 namespace brontix {
@@ -14,6 +17,13 @@ struct UiState {
   bool audioPaused = false;
   // Switch play: the scan's seconds a stop (1 to 3); 0 is off.
   double scanSeconds = 0;
+  // What the game says for a screen reader (a question, right or wrong), oldest first, until
+  // a front end that tells one takes it; a front end that does not may leave it.
+  std::vector<std::string> announced;
+  // The player asked what their lives and time are (a key); the game answers with Announce.
+  bool statusAsked = false;
+
+  static void Announce(Engine& e, std::string text);
 
   static UiState& Of(Engine& e);
   // The canvas of the engine, the design canvas when nothing set another.

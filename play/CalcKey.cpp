@@ -50,6 +50,7 @@ void CalcKey::SetDelete() {
 
 void CalcKey::SetGo() {
   KeyActive = true;
+  if (auto* b = owner().Get<Button>()) b->interactable = true;
   KeyValue = kGo;
   if (Label* l = KeyLabel(owner())) l->text = "GO";
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Layouts.h"
@@ -34,7 +35,7 @@ void Calculator::Start() {
     return;
   }
   if (GameManager* gm = GameManager::Instance(e))
-    if (gm->Access().keyboardOnly)
+    if (HiddenFor(gm->Access()))
       HideForKeyboard(Container->parent() ? *Container->parent() : *Container);
   if (!ProblemRef && !PracticeRef && !CheckRef) e.log().Write("Calculator: no problem wired, the keys type into nothing");
   for (int i = 0; i < nKeys; ++i) {
@@ -45,12 +46,17 @@ void Calculator::Start() {
       ck->PracticeRef = PracticeRef;
       ck->CheckRef = CheckRef;
     }
-    // The cell keeps the grid's shape, but a faded key there read as a missing one.
-    if (i == kEmptyCell)
+    // The cell keeps the grid's shape, but a faded key there read as a missing one; nothing
+    // there to press, so no focus ring, scan or screen reader stops on it either.
+    if (i == kEmptyCell) {
       if (auto* img = key->Get<Image>()) img->color.a = 0;
+      if (auto* b = key->Get<Button>()) b->interactable = false;
+    }
     Keys.push_back(key->ref());
   }
 }
+
+bool Calculator::HiddenFor(const AccessArrangements& a) { return a.keyboardOnly && !a.switchPlay; }
 
 void Calculator::HideForKeyboard(Object& pad) {
   auto* group = pad.Get<CanvasGroup>();

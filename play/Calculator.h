@@ -9,6 +9,8 @@
 
 namespace brontix {
 
+struct AccessArrangements;
+
 class PracticeProblem;
 
 class Problem;
@@ -40,6 +42,8 @@ class Calculator : public Behaviour {
   // For a child who plays with the keyboard only: the keypad is neither drawn, tapped nor in
   // the focus ring, but the keyboard's digits, Backspace and Enter still reach its keys.
   static void HideForKeyboard(Object& pad);
+  // Keyboard only hides the keypad, unless the child plays with a switch, whose scan needs it.
+  static bool HiddenFor(const AccessArrangements& a);
   // Lays out and reveals the keypad; only the first call counts.
   void Initialise();
   void FixGrid();

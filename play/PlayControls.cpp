@@ -44,7 +44,7 @@ bool PressKey(ScriptRunner& r, const std::string& text, std::string* why) {
       return false;
     }
     if (i == ScriptRunner::kCoverWait || r.host().QuitRequested()) {
-      *why = "could not be reached by a tap: " + cover;
+      *why = "is covered, a tap could not reach it: " + cover;
       return false;
     }
     r.host().StepFrame();

@@ -68,6 +68,7 @@ void PracticeProblem::AcceptKeyPress(int digit) {
   for (auto& d : D) {
     if (!d) {
       d = digit;
+      if (auto* voice = engine().FindComponent<ReadAloud>()) voice->Typed(D);
       Draw();
       Validate();
       return;

@@ -211,6 +211,7 @@ void Problem::AcceptKeyPress(int a) {
   auto slot = std::find(D.begin(), D.end(), std::nullopt);
   if (slot == D.end()) return;
   *slot = a;
+  if (auto* voice = engine().FindComponent<ReadAloud>()) voice->Typed(D);
   SetProblemText();
 }
 

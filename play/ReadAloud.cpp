@@ -1,10 +1,16 @@
 #include "play/ReadAloud.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/GameManager.h"
+#include "platform/Catalogue.h"
 #include "platform/Engine.h"
+#include "interface/UiState.h"
 #include "platform/Media.h"
+#include "play/LevelTimer.h"
+#include "play/Lives.h"
+#include "play/TablesCheck.h"
 
 namespace brontix {
 
@@ -65,7 +71,59 @@ std::vector<std::string> ReadAloud::ResultWords(bool right, int answer) {
   return out;
 }
 
+std::string ReadAloud::QuestionText(Form form, int a, int b) {
+  // TRANSLATORS: a question said to a screen reader; {a} and {b} are numbers.
+  const char* pattern = form == Form::Missing    ? N_("{a} times what is {b}")
+                        : form == Form::Division ? N_("{a} divided by {b}")
+                                                 : N_("{a} times {b}");
+  return FillText(GameManager::Shown(engine(), pattern), {{"a", std::to_string(a)}, {"b", std::to_string(b)}});
+}
+
+std::string ReadAloud::ResultText(bool right, int answer) {
+  if (right) return GameManager::Shown(engine(), N_("Right!"));
+  return FillText(GameManager::Shown(engine(), N_("Wrong. The answer is {answer}.")),
+                  {{"answer", std::to_string(answer)}});
+}
+
+std::string ReadAloud::StatusText() {
+  Engine& e = engine();
+  std::string out;
+  if (auto* lives = e.FindComponent<Lives>())
+    out += FillText(GameManager::Shown(e, N_("Lives: {lives}.")), {{"lives", std::to_string(lives->LifeArray.size())}}) +
+           " ";
+  int framesLeft = -1;
+  if (auto* timer = e.FindComponent<LevelTimer>()) framesLeft = std::max(0, timer->nTicks - timer->tick);
+  if (auto* check = e.FindComponent<TablesCheck>(); check && check->phase == TablesCheck::Phase::Asking)
+    framesLeft = std::max(0, TablesCheckForm::kAnswerFrames - check->frames);
+  if (framesLeft >= 0) {
+    const unsigned long seconds = static_cast<unsigned long>((framesLeft + 59) / 60);
+    out += GameManager::ShownN(e, "Time left: {n} second.", "Time left: {n} seconds.", seconds);
+  } else {
+    out += GameManager::Shown(e, N_("No time limit."));
+  }
+  return out;
+}
+
+void ReadAloud::Update() {
+  UiState& ui = UiState::Of(engine());
+  if (!ui.statusAsked) return;
+  ui.statusAsked = false;
+  UiState::Announce(engine(), StatusText());
+}
+
+void ReadAloud::Typed(const std::string& digits) {
+  if (!digits.empty()) UiState::Announce(engine(), digits);
+}
+
+void ReadAloud::Typed(const std::vector<std::optional<int>>& slots) {
+  std::string digits;
+  for (const auto& d : slots)
+    if (d) digits += std::to_string(*d);
+  Typed(digits);
+}
+
 void ReadAloud::SayQuestion(Form form, int a, int b) {
+  UiState::Announce(engine(), QuestionText(form, a, b));
   if (!on) return;
   std::erase_if(queue_, [](const Word& w) { return w.question; });
   if (sayingQuestion_) speaking_.Stop();
@@ -73,6 +131,7 @@ void ReadAloud::SayQuestion(Form form, int a, int b) {
 }
 
 void ReadAloud::SayResult(bool right, int answer) {
+  UiState::Announce(engine(), ResultText(right, answer));
   if (!on) return;
   Quiet();
   Queue(ResultWords(right, answer), false);

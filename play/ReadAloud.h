@@ -4,8 +4,12 @@
 // "right" or "the answer is forty-two". Each word is a clip under voice/ (made by espeak-ng
 // with the other voice-overs), said straight after the one before: voice/words.txt holds how
 // long each lasts. It speaks through the sound source on its own object.
+//
+// Whether or not it speaks, it tells a screen reader the same (UiState::Announce): the
+// question, what is typed, right or wrong, and the lives and time left when the player asks.
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +32,16 @@ class ReadAloud : public Behaviour {
   bool on = false;  // the player's choice; nothing is said while off
 
   void Start() override;
+  void Update() override;
 
   // Says the question, after a result still being said; a question not yet finished is cut.
   void SayQuestion(Form form, int a, int b);
   // Says the result of an answer at once, cutting what was being said.
   void SayResult(bool right, int answer);
   void Quiet();
+  // What has been typed so far, for a screen reader.
+  void Typed(const std::string& digits);
+  void Typed(const std::vector<std::optional<int>>& slots);
   // Something is being said or waits its turn.
   bool speaking() const;
 
@@ -42,6 +50,11 @@ class ReadAloud : public Behaviour {
   static std::vector<std::string> NumberWords(int n);
   static std::vector<std::string> QuestionWords(Form form, int a, int b);
   static std::vector<std::string> ResultWords(bool right, int answer);
+  // The same as text, in the player's language: "6 times 7", "Wrong. The answer is 42."
+  std::string QuestionText(Form form, int a, int b);
+  std::string ResultText(bool right, int answer);
+  // "Lives: 3. Time left: 4 seconds." from what the screen has (lives, a timer, the check).
+  std::string StatusText();
 
  private:
   struct Word {

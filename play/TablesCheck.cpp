@@ -78,7 +78,7 @@ void TablesCheck::Start() {
 
 void TablesCheck::ApplyLook() {
   Engine& e = engine();
-  if (access.keyboardOnly)
+  if (Calculator::HiddenFor(access))
     if (Object* pad = e.Find("CalculatorCavvas")) Calculator::HideForKeyboard(*pad);
   // The check's own arrangement is large text in high contrast: either setting gives both.
   if (!access.largeText && !access.highContrast) return;
@@ -185,6 +185,7 @@ void TablesCheck::AcceptKeyPress(int digit) {
   if (phase != Phase::Asking || digit < 0 || digit > 9 || typed.size() >= kMaxDigits) return;
   typed.push_back(static_cast<char>('0' + digit));
   SetText(engine(), "CheckAnswer", typed);
+  if (ReadAloud* voice = Voice()) voice->Typed(typed);
 }
 
 void TablesCheck::Clear() {

@@ -90,7 +90,7 @@ void AddSchool::Decline() {
 void AddSchool::Back() {
   Engine& e = engine();
   if (GameManager* gm = GameManager::Instance(e))
-    SchoolReminder::PutOff(gm->ConfigDir, gm->PublicID.value_or(""), e.wallClock().NowUnix());
+    SchoolReminder::PutOff(gm->Kept(), gm->PublicID.value_or(""), e.wallClock().NowUnix());
   e.UnloadScene("AddSchool");
 }
 

@@ -86,7 +86,7 @@ Routine BetterButton::LerpGradientUp() {
 
   Object* row = owner().parent();
   co_await WaitSeconds(0.01);
-  for (int height = 200;;) {
+  for (int height = row ? static_cast<int>(row->rect.sizeDelta.y) : 0;;) {
     if (row) row->rect.sizeDelta.y = static_cast<float>(height);
     height -= 5;
     if (height <= 0) break;

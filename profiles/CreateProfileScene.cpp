@@ -15,6 +15,7 @@
 #include "profiles/DinoChooser.h"
 #include "profiles/ProfileScenes.h"
 #include "profiles/SceneKit.h"
+#include "profiles/FingerSize.h"
 
 namespace brontix {
 
@@ -63,7 +64,7 @@ void BuildDemoPanel(Engine& e, Object* root) {
   for (size_t i = 0; i < kAgeCaptions.size(); ++i) {
     Object* b = MakeButton(e, std::to_string(i), ages, kAgeCaptions[i], palette::kWhite, 70);
     b->tag = "AgeButton";
-    b->rect.sizeDelta = {380, 220};
+    b->rect.sizeDelta = {380, FingerSize::kUnits};
     b->FindChild("Caption")->Get<Label>()->color = palette::kInk;
   }
 }
@@ -97,14 +98,15 @@ void BuildCreateProfile(Engine& e) {
   MakeIconButton(e, "DinoRight", right, "art/ui/icon_right", palette::kSky)->rect.Stretch();
 
   Object* colours = e.Create("Colors", root);
-  colours->rect.Place(0.5f, 0, 0, 330, 2000, 280);
+  // Nine eggs each a finger wide.
+  colours->rect.Place(0.5f, 0, 0, 330, 9 * FingerSize::kUnits + 8 * 12, 280);
   auto* row = colours->Add<ListLayout>();
   row->horizontal = true;
-  row->spacing = 20;
+  row->spacing = 12;
   row->fitContent = false;
   for (const Egg& egg : kEggs) {
     Object* b = e.Create(egg.name, colours);
-    b->rect.sizeDelta = {200, 260};
+    b->rect.sizeDelta = {FingerSize::kUnits, 280};
     b->Add<Image>("art/ui/egg", egg.color)->preserveAspect = true;
     b->Add<Button>();
     b->Add<ColoredEgg>(egg.color);

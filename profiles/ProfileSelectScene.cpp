@@ -7,6 +7,7 @@
 #include "platform/Layouts.h"
 #include "platform/ScrollList.h"
 #include "platform/Media.h"
+#include "profiles/FingerSize.h"
 #include "profiles/AddExistingDinosaurButton.h"
 #include "profiles/AddProfileButton.h"
 #include "profiles/BetterButton.h"
@@ -28,20 +29,20 @@ Gradient GreenToRed() {
 std::shared_ptr<Object> UserRowTemplate(Engine& e) {
   auto row = e.CreateTemplate("UserRow");
   row->tag = "UserRow";
-  row->rect.sizeDelta = {2200, 200};
+  row->rect.sizeDelta = {2200, FingerSize::kUnits + 20};  // its buttons a finger high
   auto* img = row->Add<Image>("", GreenToRed().Evaluate(0));
   img->cornerRadius = 60;
   row->Add<Animator>()->controller = "RowShake";
   row->Add<UserRow>();
 
   Object* text = MakeText(e, "UserText", row.get(), "", 80, palette::kWhite, true);
-  text->rect.Stretch(60, 10, 660, 10);
+  text->rect.Stretch(60, 10, 720, 10);
   text->Get<Label>()->align = TextAlign::Left;
 
-  MakeButton(e, "GoButton", row.get(), N_("PLAY"), palette::kSky, 90)->rect.Place(1, 0.5f, -250, 0, 360, 170);
+  MakeButton(e, "GoButton", row.get(), N_("PLAY"), palette::kSky, 90)->rect.Place(1, 0.5f, -300, 0, 360, FingerSize::kUnits);
 
   Object* del = e.Create("DeleteButton", row.get());
-  del->rect.Place(1, 0.5f, -30, 0, 190, 170);
+  del->rect.Place(1, 0.5f, -30, 0, FingerSize::kUnits, FingerSize::kUnits);
   del->Add<Image>("art/ui/button_round", Color{0.85f, 0.18f, 0.18f, 1})->preserveAspect = true;
   del->Add<PointerEvents>();
   auto* hold = del->Add<BetterButton>();

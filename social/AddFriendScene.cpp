@@ -35,7 +35,7 @@ void BuildAddFriendScene(Engine& e) {
 
   Object* wrapper = Page(e, "FriendAddWrapper", card);
   Message(e, "FriendAddText", wrapper, N_("Type in your friend's Friend Code to follow them!"))
-      ->rect.Place(0.5f, 1, 0, 0, 1600, 360);
+      ->rect.Place(0.5f, 1, 0, 0, 1540, 360);  // clear of the close button
   MakeInput(e, "FriendIDText", wrapper, N_("FRIEND CODE"), 16)->rect.Place(0.5f, 0.5f, 0, -40, 1200, 220);
   MakeButton(e, "TryButton", wrapper, N_("FOLLOW"), palette::kLeaf, 100)->rect.Place(0.5f, 0, 0, 0, 800, 240);
 

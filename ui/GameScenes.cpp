@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Media.h"
 #include "ui/ToastPanel.h"
+#include "profiles/FingerSize.h"
 #include "ui/KitPlacement.h"
 #include "ui/ToastSpots.h"
 #include "ui/UIButton.h"
@@ -43,6 +44,7 @@ void RegisterGameScenes(Engine& engine) {
     AddClickSounds(e, scene);
     AddToastSpot(e, scene);
     AddKitBehaviours(e, scene);
+    FingerSize::GrowScreen(e, scene);
     ApplySwitchPlay(e);
   };
 }

@@ -121,7 +121,7 @@ void MainMenu::CheckForSchool() {
   if (!gm || gm->School || gm->CountryCode != "GB") return;
   // Once per sign-in at most, and after "not now" not again for a month.
   if (gm->SchoolAsked) return;
-  if (!SchoolReminder::Due(gm->ConfigDir, gm->PublicID.value_or(""), e.wallClock().NowUnix())) return;
+  if (!SchoolReminder::Due(gm->Kept(), gm->PublicID.value_or(""), e.wallClock().NowUnix())) return;
   gm->SchoolAsked = true;
   if (!e.IsSceneLoaded("AddSchool")) Open("AddSchool", N_("The school list"), true);
 }

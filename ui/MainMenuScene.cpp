@@ -7,6 +7,7 @@
 #include "platform/Label.h"
 #include "platform/Media.h"
 #include "play/Roar.h"
+#include "profiles/FingerSize.h"
 #include "profiles/SceneKit.h"
 #include "ui/MainMenu.h"
 #include "ui/Rotator.h"
@@ -33,7 +34,7 @@ Object* CardButton(Engine& e, const char* name, const char* label, Object* paren
 
 void BuildCard(Engine& e, Object* root, GameManager* gm) {
   Object* card = MakePanel(e, "PlayerCard", root, Color{1, 1, 1, 0.92f}, "art/ui/panel");
-  card->rect.Place(0, 1, 60, -290, 1270, 980);
+  card->rect.Place(0, 1, 60, -290, 1270, 1120);  // tall enough for finger-sized strips
   Object* flag = e.Create("Flag", card);
   flag->rect.Place(0, 1, 70, -80, 160, 120);
   flag->Add<Image>(gm ? gm->GetFlag(gm->CountryCode) : "flags/gb")->preserveAspect = true;
@@ -46,11 +47,11 @@ void BuildCard(Engine& e, Object* root, GameManager* gm) {
   note->rect.sizeDelta.y = 80;  // the taller lines of OpenDyslexic
 
   Object* score = CardButton(e, "ScorePanel", "ScoreText", card, palette::kSun);
-  score->rect.Place(0.5f, 1, 0, -340, 1100, 170);
-  CardText(e, "RPGText", card, -540, 70, true);
-  CardText(e, "PlayTimeText", card, -650, 66);
-  CardButton(e, "FriendsPanel", "FriendsText", card, palette::kSky)->rect.Place(0, 0, 60, 50, 560, 170);
-  CardButton(e, "LevelsPanel", "LevelsText", card, palette::kGrape)->rect.Place(1, 0, -60, 50, 560, 170);
+  score->rect.Place(0.5f, 1, 0, -345, 1100, FingerSize::kUnits);
+  CardText(e, "RPGText", card, -600, 70, true);
+  CardText(e, "PlayTimeText", card, -705, 66);
+  CardButton(e, "FriendsPanel", "FriendsText", card, palette::kSky)->rect.Place(0, 0, 60, 40, 560, FingerSize::kUnits);
+  CardButton(e, "LevelsPanel", "LevelsText", card, palette::kGrape)->rect.Place(1, 0, -60, 40, 560, FingerSize::kUnits);
 }
 
 void BuildButtons(Engine& e, Object* root) {

@@ -182,7 +182,7 @@ Routine Toast::DisplayToast() {
     if (ActionButtonLike) ActionButtonLike->SetActive(shown.ToastMode == 1);
     if (ActionButtonReplay) ActionButtonReplay->SetActive(shown.ToastMode == 2);
     // Without a button at its end the words have the whole panel.
-    if (text_) text_->owner().rect.Stretch(70, 20, shown.ToastMode == 0 ? 70 : 250, 20);
+    if (text_) text_->owner().rect.Stretch(70, 20, shown.ToastMode == 0 ? 70 : 290, 20);
     if (shown.ToastMode == 1 && ActionButtonLike && ButtonSprites.size() > 1)
       if (auto* img = ActionButtonLike->Get<Image>()) img->picture = ButtonSprites[1];
     co_await WaitSeconds(shown.ToastDelay);

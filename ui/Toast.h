@@ -38,7 +38,7 @@ class Toast : public Copyable<Toast, Behaviour>, public ToastHost {
   Vec2 shownPosition{0, -60};    // the panel's anchored position when slid in
   Vec2 hiddenPosition{0, 400};   // above the top edge
   float slideSeconds = 0.5f;
-  Vec2 defaultSize{1700, 240};
+  Vec2 defaultSize{1700, 250};  // a finger high, its buttons too
   Vec2 defaultShown{0, -60};
   Vec2 defaultHidden{0, 400};
   static constexpr const char* kSpotName = "ToastSpot";

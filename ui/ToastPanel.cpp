@@ -7,6 +7,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Media.h"
+#include "profiles/FingerSize.h"
 #include "ui/Toast.h"
 
 namespace brontix {
@@ -24,18 +25,18 @@ std::shared_ptr<Object> BuildToastTemplate(Engine& e) {
   panel->Add<Animator>()->enabled = false;
 
   Object* text = e.Create("ToastText", panel);
-  text->rect.Stretch(70, 20, 250, 20);
+  text->rect.Stretch(70, 20, 290, 20);
   auto* label = text->Add<Label>("", 64, *ParseHtmlColor("#2B2D42"));
   label->bold = true;
 
   Object* like = e.Create("ActionLike", panel);
-  like->rect.Place(1, 0.5f, -50, 0, 170, 170);
+  like->rect.Place(1, 0.5f, -30, 0, FingerSize::kUnits, FingerSize::kUnits);
   like->Add<Image>(toast->ButtonSprites[1])->preserveAspect = true;
   like->Add<Button>();
   like->SetActive(false);
 
   Object* replay = e.Create("ActionReplay", panel);
-  replay->rect.Place(1, 0.5f, -50, 0, 170, 170);
+  replay->rect.Place(1, 0.5f, -30, 0, FingerSize::kUnits, FingerSize::kUnits);
   replay->Add<Image>("art/ui/icon_play", *ParseHtmlColor("#3A9D5D"))->preserveAspect = true;
   replay->Add<Button>();
   replay->SetActive(false);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/Engine.h"
+#include "profiles/FingerSize.h"
 #include "social/Heatmap.h"
 #include "ui/Toast.h"
 
@@ -15,15 +16,18 @@ struct Spot {
   float bottom = 0, w = 0, h = 0;  // centred across the canvas, from its lower edge
 };
 
+// A toast is tapped to go: a finger high (with its buttons) wherever it shows.
+constexpr float kTall = FingerSize::kUnits + 8;
+
 // Titles sit in the top band of every screen, so the toast goes low: into the empty foot of a
 // list panel, or between the bottom buttons.
 const std::map<std::string, Spot>& Spots() {
   static const std::map<std::string, Spot> spots{
-      {"ProfileSelect", {true, 530, 1500, 230}},
-      {"Levels", {true, 40, 1600, 240}},
-      {"CreateLevel", {true, 40, 1400, 230}},
-      {"Friends", {true, 190, 1500, 230}},
-      {"NewsFeed", {true, 60, 1500, 240}},
+      {"ProfileSelect", {true, 505, 1500, kTall}},
+      {"Levels", {true, 40, 1600, kTall}},
+      {"CreateLevel", {true, 40, 1400, kTall}},
+      {"Friends", {true, 190, 1500, kTall}},
+      {"NewsFeed", {true, 60, 1500, kTall}},
       {Heatmap::kScene, {false}},
       // The settings card fills the screen, and the check is a rehearsal: toasts wait.
       {"SettingsScreen", {false}},

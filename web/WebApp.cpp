@@ -7,6 +7,8 @@
 #include <ctime>
 #include <optional>
 
+#include "core/GameManager.h"
+#include "interface/AccessMirror.h"
 #include "interface/ScriptRunner.h"
 #include "interface/UiState.h"
 #include "platform/Random.h"
@@ -21,6 +23,8 @@ EM_JS(void, js_want_text, (int on), { BrontixPage.wantText(on); });
 EM_JS(int, js_reduced_motion, (), {
   return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
+EM_JS(void, js_mirror, (const char* json), { BrontixPage.mirror(UTF8ToString(json)); });
+EM_JS(void, js_announce, (const char* text), { BrontixPage.announce(UTF8ToString(text)); });
 EM_JS(char*, js_screenshot, (), {
   const s = BrontixPage.screenshot();
   const n = lengthBytesUTF8(s) + 1;
@@ -98,6 +102,7 @@ void WebApp::Step() {
 
 bool WebApp::Draw() {
   const bool painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
+  Mirror();
   // The on-screen keyboard only while a text input has the focus.
   bool want = wantsText();
   if (want != textWanted_) {
@@ -105,6 +110,32 @@ bool WebApp::Draw() {
     js_want_text(want);
   }
   return painted;
+}
+
+void WebApp::Mirror() {
+  // What the game said goes out at once; the screen's controls a few times a second, or at
+  // once after a key or a tap.
+  auto& said = UiState::Of(engine_).announced;
+  if (!said.empty()) {
+    std::string all;
+    for (const std::string& s : said) all += s + "\n";
+    said.clear();
+    js_announce(all.c_str());
+  }
+  if (++mirrorFrames_ < kMirrorFrames && !inputSinceMirror_) return;
+  mirrorFrames_ = 0;
+  inputSinceMirror_ = false;
+  const Vec2 canvas = UiState::CanvasOf(engine_);
+  const auto& items = presenter_.drawn();
+  std::vector<Object*> ringed = presenter_.input().ScanRing(items);
+  if (ringed.empty())
+    if (Object* o = presenter_.input().ring()) ringed = {o};
+  MirrorScreen screen = AccessMirror::Build(engine_, items, ringed, canvas);
+  // TRANSLATORS: what a screen reader calls the game's screen, and a dialog without a title.
+  if (screen.title.empty()) screen.title = GameManager::Shown(engine_, screen.dialog ? N_("Dialog") : N_("Screen"));
+  if (screen == mirrored_) return;
+  mirrored_ = screen;
+  js_mirror(screen.Json().c_str());
 }
 
 bool WebApp::AnimationFrame(double nowMs, int mostSteps) {
@@ -150,7 +181,10 @@ void WebApp::SetNetwork(bool on) {
 }
 
 void WebApp::PointerDown(float x, float y) { presenter_.PointerDown(canvas_.view().ToDesign(x, y)); }
-void WebApp::PointerUp(float x, float y) { presenter_.PointerUp(canvas_.view().ToDesign(x, y)); }
+void WebApp::PointerUp(float x, float y) {
+  presenter_.PointerUp(canvas_.view().ToDesign(x, y));
+  inputSinceMirror_ = true;
+}
 void WebApp::Wheel(float x, float y, int notches) { presenter_.Wheel(canvas_.view().ToDesign(x, y), notches); }
 void WebApp::Finger(long id, float x, float y, int phase, int button) {
   PointerState& p = engine_.pointer;
@@ -175,6 +209,7 @@ bool WebApp::wantsText() { return presenter_.input().focused() != nullptr; }
 bool WebApp::Key(const std::string& key, bool shift) {
   auto press = [&](KeyName name, int digit = 0) {
     presenter_.KeyDown({name, digit, shift});
+    inputSinceMirror_ = true;
     return true;
   };
   if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return press(KeyName::Digit, key[0] - '0');
@@ -188,6 +223,8 @@ bool WebApp::Key(const std::string& key, bool shift) {
   if (key == "ArrowRight") return press(KeyName::Right);
   if (key == "ArrowUp") return press(KeyName::Up);
   if (key == "ArrowDown") return press(KeyName::Down);
+  // Lives and time left, said for a screen reader.
+  if (key == "l" || key == "L") return press(KeyName::Status);
   return false;
 }
 

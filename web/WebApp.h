@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "interface/AccessMirror.h"
 #include "interface/Presenter.h"
 #include "interface/ScriptHost.h"
 #include "platform/Engine.h"
@@ -59,6 +60,9 @@ class WebApp : public ScriptHost {
  private:
   void Step();
   bool Draw();
+  // Hands the page's off-screen mirror what changed for a screen reader.
+  void Mirror();
+  static constexpr int kMirrorFrames = 10;
 
   Engine engine_;
   Presenter presenter_{engine_};
@@ -71,6 +75,9 @@ class WebApp : public ScriptHost {
   bool textWanted_ = false;
   bool scripting_ = false;
   bool holding_ = false;  // the page waits for its first script ("?hold")
+  MirrorScreen mirrored_;
+  int mirrorFrames_ = 0;
+  bool inputSinceMirror_ = true;
   std::ostringstream* scriptOut_ = nullptr;
   std::string scriptOutput_;
 };

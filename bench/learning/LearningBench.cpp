@@ -10,7 +10,7 @@
 // and by the learner's own memory (facts it would answer right within 3 s tomorrow with a
 // chance of 0.8 or more; only the built-in learner tells). A benchmark, not a test.
 //   bench_learning [--seeds N] [--max-sessions N] [--population blank|beginner|typical|nearly-fluent]
-//                  [--schedule daily|three-a-week|summer] [--learner-process CMD]
+//                  [--schedule daily|three-a-week|summer] [--learner-process CMD] [--trace N]
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -66,6 +66,23 @@ int FewestAllowed(Schedule schedule) {
   int s = 1;
   while (DayOf(schedule, s) - DayOf(schedule, 1) < facts::FactState::kFluentSpacingDays) ++s;
   return s;
+}
+
+// The fewest sessions in which all 144 can be fluent by the game's rule, kQuestions questions
+// a session: each fact needs a fast answer and another at least 3 days later. First answers
+// as early and second ones as late as the sessions allow is the best arrangement (swapping a
+// later first with an earlier second never breaks a pair), matched in order.
+int FewestAllowedForAll(Schedule schedule) {
+  const int answers = 2 * FactBook::kFacts;
+  for (int n = (answers + kQuestions - 1) / kQuestions;; ++n) {
+    bool fits = true;
+    for (int k = 0; k < FactBook::kFacts && fits; ++k) {
+      const int first = 1 + k / kQuestions;
+      const int second = n - (FactBook::kFacts - 1 - k) / kQuestions;
+      fits = DayOf(schedule, second) - DayOf(schedule, first) >= facts::FactState::kFluentSpacingDays;
+    }
+    if (fits) return n;
+  }
 }
 
 class Chooser {
@@ -165,7 +182,24 @@ int MemoryFluent(const Learner& learner, std::int64_t when) {
   return n;
 }
 
-Outcome Run(Chooser& chooser, Learner& learner, Schedule schedule, int maxSessions) {
+// One line a session, for seeing where the sessions go: questions, misses, fluent facts
+// that lost fluency, fluent by the game and by memory, facts in each box.
+struct SessionTrace {
+  int questions = 0, misses = 0, lapses = 0;
+  int early = 0, earlyFluent = 0;  // answers to facts met but not due, and the fluent among them
+};
+
+void Trace(int s, int day, const FactBook& book, const SessionTrace& t, int memory) {
+  std::array<int, facts::FactState::kMaxBox + 1> boxes{};
+  for (int f = 0; f < FactBook::kFacts; ++f) ++boxes[static_cast<size_t>(book.at(f).box)];
+  std::fprintf(stderr,
+               "session %3d day %3d asked %2d missed %2d lapses %2d early %2d (fluent %2d) fluent %3d memory %3d boxes",
+               s, day, t.questions, t.misses, t.lapses, t.early, t.earlyFluent, book.FluentCount(), memory);
+  for (int n : boxes) std::fprintf(stderr, " %3d", n);
+  std::fprintf(stderr, "\n");
+}
+
+Outcome Run(Chooser& chooser, Learner& learner, Schedule schedule, int maxSessions, bool trace = false) {
   FactBook book;
   Outcome out;
   const bool tells = learner.ChanceFast(1, 1, kFirstDay).has_value();
@@ -177,12 +211,20 @@ Outcome Run(Chooser& chooser, Learner& learner, Schedule schedule, int maxSessio
     std::int64_t now = kFirstDay + day * kDay;
     learner.Day(day, now);
     chooser.Begin(book, now);
+    SessionTrace t;
+    std::vector<bool> due(FactBook::kFacts);
+    for (int f = 0; f < FactBook::kFacts; ++f) due[static_cast<size_t>(f)] = book.at(f).dueAt(now) || !book.at(f).met();
     for (int q = 0; chooser.More(q) && q < facts::PracticeSession::kMaxQuestions; ++q) {
       const int fact = chooser.Next();
       const int a = FactBook::M(fact), b = FactBook::T(fact);
       const Learner::Reply reply = learner.Ask(a, b, now);
       const bool right = reply.value == a * b;
+      const bool wasFluent = book.at(fact).fluent();
+      if (!due[static_cast<size_t>(fact)]) ++t.early, t.earlyFluent += wasFluent ? 1 : 0;
       book.Record(fact, {now, reply.ms, right});
+      ++t.questions;
+      t.misses += right && book.InTime(reply.ms) ? 0 : 1;
+      t.lapses += wasFluent && !book.at(fact).fluent() ? 1 : 0;
       chooser.Answered(fact, right, book.InTime(reply.ms));
       if (!right) learner.Shown(a, b, now);
       if (!firstAsked[static_cast<size_t>(fact)]) firstAsked[static_cast<size_t>(fact)] = s;
@@ -199,6 +241,7 @@ Outcome Run(Chooser& chooser, Learner& learner, Schedule schedule, int maxSessio
       if (out.memoryAll < 0 && memory == FactBook::kFacts) out.memoryAll = s;
       if (out.toAll == s) out.memoryAtGameAll = static_cast<double>(memory) / FactBook::kFacts;
     }
+    if (trace) Trace(s, day, book, t, tells ? MemoryFluent(learner, kFirstDay + (day + 1) * kDay) : -1);
     if (out.toAll > 0 && (!tells || out.memoryAll > 0)) break;
   }
   learner.End();
@@ -240,7 +283,7 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "bench_learning: %s\nusage: bench_learning [--seeds N] [--max-sessions N] "
                "[--population blank|beginner|typical|nearly-fluent] [--schedule daily|three-a-week|summer] "
-               "[--learner-process CMD]\n",
+               "[--learner-process CMD] [--trace N]\n",
                why);
   return 2;
 }
@@ -251,6 +294,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);  // a learner that dies is reported, not fatal
   int seeds = 20, maxSessions = 300;
   std::string population = "blank", scheduleName = "daily", command;
+  int trace = 0;  // this learner's (from 1) sessions with the scheduler, on stderr
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -260,6 +304,7 @@ int main(int argc, char** argv) {
     else if (arg == "--population" && (v = value())) population = v;
     else if (arg == "--schedule" && (v = value())) scheduleName = v;
     else if (arg == "--learner-process" && (v = value())) command = v;
+    else if (arg == "--trace" && (v = value())) trace = std::atoi(v);
     else return Usage(("unknown or incomplete option " + arg).c_str());
   }
   SimulatedLearner::Population pop;
@@ -286,7 +331,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<Learner> learner;
         if (command.empty()) learner = std::make_unique<SimulatedLearner>(seed, pop, kFirstDay);
         else learner = std::make_unique<bench::LearnerProcess>(command, s);
-        rows[i].runs.push_back(Run(*choosers[i], *learner, schedule, maxSessions));
+        rows[i].runs.push_back(Run(*choosers[i], *learner, schedule, maxSessions, s + 1 == trace && i == 0));
       }
       std::fprintf(stderr, "\rlearner %d of %d", s + 1, seeds);
     }
@@ -298,7 +343,8 @@ int main(int argc, char** argv) {
   std::printf("%s learner, population %s, schedule %s, %d learners, at most %d sessions\n",
               command.empty() ? "built-in" : ("outside (" + command + ")").c_str(), population.c_str(),
               scheduleName.c_str(), seeds, maxSessions);
-  std::printf("fewest sessions the spacing rule allows: %d\n", FewestAllowed(schedule));
+  std::printf("fewest sessions the spacing rule allows: %d for all 144 at %d questions a session (%d for one fact)\n",
+              FewestAllowedForAll(schedule), kQuestions, FewestAllowed(schedule));
   std::printf("%-10s %9s  %-24s %-24s %-24s %-24s %-20s %s\n", "chooser", "questions", "90% by game",
               "144 by game", "90% by memory", "144 by memory", "unknown met", "memory at game 144");
   for (const Row& r : rows) {

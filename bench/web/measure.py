@@ -4,6 +4,7 @@ measure.py SERVER SITE [--reach]
   --reach: only as far as a little play, no figures.
 """
 import os
+import re
 import sys
 import time
 
@@ -21,9 +22,61 @@ TO_PLAY = ("until-scene SplashScreen 60\npress SplashScreen\n" +
            open(os.path.join(HERE, "..", "first-level.script")).read())
 
 
-def playing(seconds):
-    """An answer every 1.5 s for about `seconds`, still on the level at the end."""
+def scripted(seconds):
+    """An answer every 1.5 s for about `seconds` by the script runner, which then steps the
+    frames itself; still on the level at the end."""
     return "wait 1.5\nsolve\n" * max(1, int(seconds / 1.5)) + "expect-scene Game\n"
+
+
+def answer_for(problem):
+    """The digits that fill the slot of "6 × 7 = __", "6 × __ = 42", "__ × 7 = 42", "42 ÷ 6 = __"..."""
+    t = problem.split()
+    if len(t) != 5 or t[3] != "=" or t[1] not in ("×", "x", "÷"):
+        return None
+    slot = [i for i in (0, 2, 4) if "_" in t[i]]
+    if len(slot) != 1 or any(not t[i].isdigit() for i in (0, 2, 4) if i != slot[0]):
+        return None
+    a, b, c = (None if i == slot[0] else int(t[i]) for i in (0, 2, 4))
+    times = t[1] != "÷"
+    if slot[0] == 4:
+        v = a * b if times else a // b
+    elif slot[0] == 2:
+        v = c // a if times else a // c
+    else:
+        v = c // b if times else c * b
+    return str(v)
+
+
+def by_keys(d, seconds):
+    """Plays on the page's own frames for `seconds`: every 1.5 s the question is read (the
+    shown tree, as a screen reader would) and its answer typed as key presses."""
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    def score():
+        m = re.search(r'ScoreText "(\d+)"', bw.run_script(d, "dump")[1])
+        return int(m.group(1)) if m else None
+    end, answered = time.monotonic() + seconds, 0
+    tick, before = time.monotonic(), score()
+    while True:
+        tick += 1.5
+        if tick >= end:
+            break
+        time.sleep(max(0, tick - time.monotonic()))
+        code, out = bw.run_script(d, "dump")
+        m = re.search(r'ProblemText "([^"]*)"', out)
+        answer = answer_for(m.group(1)) if m else None
+        if answer:  # none while the last answer's feedback is on show
+            ActionChains(d).send_keys(answer).perform()
+            answered += 1
+    time.sleep(max(0, end - time.monotonic()))
+    code, out = bw.run_script(d, "expect-scene Game")
+    if code != 0:
+        raise NoPlay("the level ended while it was played:\n" + out)
+    if not answered:
+        raise NoPlay("no question to answer was on show")
+    if before is None or not score() > before:
+        raise NoPlay("%d answers typed, and the score did not grow" % answered)
+    return answered
 
 
 class NoPlay(Exception):
@@ -123,26 +176,28 @@ def main():
             raise NoPlay("the script never reached the level:\n" + out + "\nthe console:\n" + bw.console(d))
 
         seconds = 3 if reach else PLAY
-        f0, a = counters(d), chromium.sample()
-        code, out = bw.run_script(d, playing(seconds))
-        b, f1 = chromium.sample(), counters(d)
-        if code != 0:
-            raise NoPlay("the level did not go on:\n" + out)
+        f0, a, t0 = counters(d), chromium.sample(), time.monotonic()
+        answered = by_keys(d, seconds)
+        b, f1, wall = chromium.sample(), counters(d), time.monotonic() - t0
         play = Chromium.busy(a, b)
         print("Brontix in the browser reached play", flush=True)
         if reach:
             return 0
         rss = sum(status_mib(p, "VmRSS") for p in chromium.renderers())
         peak = sum(status_mib(p, "VmHWM") for p in chromium.renderers())
-        drawn = (f1[1] - f0[1]) / max(1, f1[0] - f0[0])
+        rates = ((f1[0] - f0[0]) / wall, (f1[1] - f0[1]) / wall)
+
+        a = chromium.sample()
+        code, out = bw.run_script(d, scripted(PLAY))
+        if code != 0:
+            raise NoPlay("the level did not go on under the script:\n" + out)
+        by_script = Chromium.busy(a, chromium.sample())
 
         # Apart, as reading the canvas back costs time of its own.
         d.execute_script(READ_BACK)
-        code, out = bw.run_script(d, playing(READBACK))
+        by_keys(d, READBACK)
         rb = d.execute_script("const r = window.brontixReadBack; r.on = false;"
                               "return [r.frames, r.changed, r.pixels, r.area];")
-        if code != 0:
-            raise NoPlay("the level did not go on while the canvas was read:\n" + out)
         size = d.execute_script(
             "return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
             ".reduce((s, e) => s + (e.transferSize || 0), 0)")
@@ -159,13 +214,16 @@ def main():
         ("renderer CPU at rest, first screen (% of a core)", "%.1f" % rest[0]),
         ("renderer CPU in play (% of a core)", "%.1f" % play[0]),
         ("all of Chromium at rest / in play (% of a core)", "%.1f / %.1f" % (rest[1], play[1])),
+        ("  answers typed in play", "%d" % answered),
+        ("renderer / all CPU, answers by the script runner (%)", "%.1f / %.1f" % by_script),
         ("renderer memory at rest / after play, RSS (MiB)", "%.0f / %.0f" % (rest_rss, rss)),
         ("renderer peak memory (MiB)", "%.0f" % peak),
-        ("frames the page drew, of animation frames (its counter)", "%.0f%%" % (100 * drawn)),
+        ("animation frames a second the game had / painted in", "%.1f / %.1f" % rates),
         ("frames whose canvas changed (read back)", "%.0f%% of %d" % (100 * rb[1] / max(1, rb[0]), rb[0])),
         ("canvas pixels changed in a changed frame", "%.1f%%" % (100 * rb[2] / max(1, rb[1] * rb[3]))),
     ]
-    print("The browser version in headless Chromium at 1280x720, playing the first official level (%g s)" % PLAY)
+    print("The browser version in headless Chromium at 1280x720, playing the first official level for %g s"
+          " on its own frames, answers typed as keys every 1.5 s" % PLAY)
     for name, value in rows:
         print("%-58s %14s" % (name, value))
     print("renderer: the processes with --type=renderer; CPU and memory from /proc")

@@ -113,7 +113,9 @@ FactBook::Outcome FactBook::Record(int index, const FactAnswer& a) {
     while (s.fastDays.size() > FactState::kKeptDays) s.fastDays.erase(s.fastDays.begin());
     if (missedToday) {
       s.box = std::max(s.box, 1);
-      s.due = a.at + kDay;
+      // A slip on a fact well known, put right the same day, is not relearning: it comes back
+      // on the day another fast answer can make it fluent again, not tomorrow as well.
+      s.due = a.at + (s.box >= kPlacedBox ? FactState::kFluentSpacingDays : 1) * kDay;
     } else if (!s.met() || s.dueAt(a.at)) {
       s.box = std::min(s.box + 1, FactState::kMaxBox);
       double days = IntervalDays(s.box);

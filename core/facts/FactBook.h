@@ -8,7 +8,8 @@
 // leaves it in box 0, a new fact for the normal introduction. After that a right answer in
 // time moves a due (or not yet learnt) fact up a box and pushes its due date out by 1, 2, 4, 8
 // or 16 days, from box 3 widened when the child plays less often than daily, shortened when its
-// answers are getting slower; after a miss the same day it keeps its box, due tomorrow; a
+// answers are getting slower; after a miss the same day it keeps its box, due tomorrow (a fact
+// still in box 3 or higher, in 3 days, when it can be fluent again); a
 // right answer to a fact not due yet leaves its box alone. A wrong or slow answer puts the
 // fact back in box 1, due now, or, if it was fluent, down one box and no longer fluent. A wrong
 // answer also forgets the fast days. A fact is fluent after right answers in time on two days

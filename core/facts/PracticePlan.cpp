@@ -121,7 +121,12 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   // the child does not know, it pauses once enough of them wait to be taught.
   const bool placing = met * 4 >= asked * 3;
   const bool sweeping = asked < FactBook::kFacts && (placing || asked - met < kMaxWaiting);
-  if (sweeping && placing) newCount = 0;
+  // The room such a sweep leaves goes to the facts it found unknown, rather than to known
+  // facts asked before they are due.
+  if (sweeping && placing) {
+    const int left = kQuestions - reviewSlots - static_cast<int>(ChooseSweep(book, kQuestions).size());
+    newCount = std::max(0, std::min(newCount, (left - kKnownBeforeNew) / perNew));
+  }
   // A child still struggling with many facts just met gets fewer new ones: the room goes to
   // the facts in hand instead.
   int struggling = 0;

@@ -23,7 +23,9 @@ void PracticeSession::Answer(bool right, bool inTime) {
                    queue_.end());
     return;
   }
-  if (right || static_cast<int>(queue_.size()) >= kMaxQuestions) return;
+  // A slow right answer is asked again too: it is not yet fluent, and a fast one later today
+  // counts this day.
+  if ((right && inTime) || static_cast<int>(queue_.size()) >= kMaxQuestions) return;
   PlannedQuestion again = q;
   again.isNew = false;
   const size_t at = std::min(queue_.size(), next_ + kRepeatAfter);

@@ -1,6 +1,6 @@
 #pragma once
-// One practice session as it is played: the planned questions in order, and a missed fact
-// asked again a few questions later (at most kMaxQuestions in all). A missed sweep question is
+// One practice session as it is played: the planned questions in order, and a fact missed or
+// answered slowly asked again a few questions later (at most kMaxQuestions in all). A missed sweep question is
 // not asked again (the fact is introduced properly later), and a sweep the child mostly
 // misses stops: it has found where the child's knowledge ends.
 #include <optional>

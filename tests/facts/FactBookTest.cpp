@@ -187,6 +187,49 @@ TEST(FactBook, AMissTodayHoldsTheFactAMissYesterdayDoesNot) {
   }
 }
 
+// A fluent fact slipped and put right the same day needs no answer tomorrow: it comes back on
+// the day a fast answer can make it fluent again. A fact still being learnt is relearnt.
+TEST(FactBook, AFluentFactPutRightTheSameDayComesBackWhenItCanBeFluentAgain) {
+  struct Case {
+    const char* name;
+    bool wasFluent;
+    int slipMs;
+    bool slipRight;
+    int box;  // after the slip and the fast answer
+    std::int64_t dueIn;
+  };
+  const std::int64_t now = kStart + 10 * kDay;
+  for (const Case& c : {Case{"fluent, missed", true, 1200, false, 4, 3 * kDay},
+                        Case{"fluent, slow", true, 3500, true, 4, 3 * kDay},
+                        Case{"learning, missed", false, 1200, false, 1, kDay}}) {
+    FactBook book;
+    PlayedDaily(book, now, 9);
+    const int f = Fact(7, 8);
+    book.at(f).box = c.wasFluent ? 5 : 2;
+    book.at(f).due = now;
+    book.at(f).recent.push_back({now - 2 * kDay, 1000, true});
+    book.at(f).fastDays = c.wasFluent ? std::vector<std::int64_t>{FactBook::DayOf(now) - 9, FactBook::DayOf(now) - 2}
+                                      : std::vector<std::int64_t>{FactBook::DayOf(now) - 2};
+    ASSERT_EQ(book.at(f).fluent(), c.wasFluent) << c.name;
+    book.Record(f, {now - 600, c.slipMs, c.slipRight});
+    book.Record(f, {now, 1500, true});
+    EXPECT_EQ(book.at(f).box, c.box) << c.name;
+    EXPECT_EQ(book.at(f).due, now + c.dueIn) << c.name;
+    EXPECT_FALSE(book.at(f).fluent()) << c.name;
+  }
+  // Fluent again on that day, and not before.
+  FactBook book;
+  const int f = Fact(7, 8);
+  book.at(f).box = 5;
+  book.at(f).due = now;
+  book.at(f).recent.push_back({now - 2 * kDay, 1000, true});
+  book.at(f).fastDays = {FactBook::DayOf(now) - 9, FactBook::DayOf(now) - 2};
+  book.Record(f, {now - 600, 1200, false});
+  book.Record(f, {now, 1500, true});
+  EXPECT_FALSE(book.Record(f, {now + 2 * kDay, 1500, true}).becameFluent);
+  EXPECT_TRUE(book.Record(f, {now + 3 * kDay, 1500, true}).becameFluent);
+}
+
 TEST(FactBook, AFluentFactUnansweredForThirtyDaysNeedsACheck) {
   FactBook book;
   const int f = Fact(6, 8);

@@ -256,6 +256,7 @@ TEST(PracticePlan, TheSweepAndNewFactsFollowHowTheChildIsDoing) {
   };
   for (const Case& c : {
            Case{"mostly placed: sweep on, nothing taught yet", 0, 100, 10, 0, true},
+           Case{"mostly placed, the sweep nearly done: new facts in the room it leaves", 0, 130, 6, 2, true},
            Case{"mostly unknown, few waiting: sweep on beside new facts", 4, 0, 6, 3, true},
            Case{"mostly unknown, enough waiting: no sweep", 4, 0, 8, 4, false},
            Case{"struggling with many just met: one new fact", 13, 0, 6, 1, true},
@@ -353,6 +354,24 @@ TEST(PracticeSession, AMissedFactComesBackThreeQuestionsLater) {
   // A child who misses everything still finishes: the session never grows past its limit.
   while (!session.finished()) session.Answer(false);
   EXPECT_EQ(session.asked(), PracticeSession::kMaxQuestions);
+}
+
+// A slow right answer is not yet fluent: asked again like a miss. A fast one is not.
+TEST(PracticeSession, ASlowRightAnswerComesBackThreeQuestionsLaterAFastOneDoesNot) {
+  struct Case {
+    bool right, inTime, again;
+  };
+  for (const Case& c : {Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
+    FactBook book;
+    for (int i = 0; i < 144; ++i) Place(book, i, 3, kStart);
+    PracticeSession session(PracticePlan::Build(book, kStart, Seeded(5)));
+    const size_t size = session.questions().size();
+    const int fact = session.Current()->fact;
+    session.Answer(c.right, c.inTime);
+    EXPECT_EQ(session.questions().size(), size + (c.again ? 1 : 0)) << c.right << c.inTime;
+    if (c.again)
+      EXPECT_EQ(session.questions()[static_cast<size_t>(session.asked() + PracticeSession::kRepeatAfter)].fact, fact);
+  }
 }
 
 // Four weeks of daily sessions by a learner who answers right and fast from the second time

@@ -94,7 +94,10 @@ TEST_P(KeyboardOnlyTest, WithoutItTheKeypadIsDrawnAndTapped) {
   Open(false);
   const std::string before = h.Text("ProblemText");
   bool keyInRing = false;
-  for (Object* o : InputRouter::Focusable(items)) keyInRing = keyInRing || o->name.rfind("Key", 0) == 0;
+  for (Object* o : InputRouter::Focusable(items)) {
+    keyInRing = keyInRing || o->name.rfind("Key", 0) == 0;
+    EXPECT_NE(o->name, "KeyBlank") << "the ring stops on the empty cell";
+  }
   EXPECT_TRUE(keyInRing);
   Tap("Key7");
   h.Frames(1);

@@ -188,7 +188,7 @@ TEST_F(ScriptTest, PressesDoNotReachKeysUnderThePauseMenu) {
   LoadGame();
   ASSERT_EQ(Run("press IntroPanel\nuntil-shown KeyC 5\nwait 1.5\npress PauseButton\n"), 0) << err.str();
   const std::string before = h.Text("ProblemText");
-  for (const char* script : {"press Key4", "press-label 4"}) {
+  for (const char* script : {"press Key4", "press-label 4", "solve"}) {
     err.str("");
     EXPECT_EQ(Run(script), 1) << script;
     EXPECT_NE(err.str().find("a tap could not reach"), std::string::npos) << script << ": " << err.str();

@@ -1,7 +1,7 @@
 // Play with one switch, as drawn: Space (or a tap anywhere) starts the focus ring moving on by
 // itself every second, and the next press chooses what it rings. The ring reaches every
 // control of the main menu; on the play screen it goes over the keypad's rows, then a row's
-// keys, and answers a question.
+// keys, and answers a question (keyboard only, chosen too, leaves the keypad to the switch).
 #include <filesystem>
 #include <set>
 
@@ -19,9 +19,10 @@ class SwitchPlayTest : public FrontFixture {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
-  void SignIn() {
+  void SignIn(bool keyboardOnly = false) {
     h.gm.ConfigDir = dir;
     AccessArrangements a;
+    a.keyboardOnly = keyboardOnly;
     a.switchPlay = true;
     a.scanSeconds = 1;
     a.timePercent = 200;
@@ -75,7 +76,8 @@ TEST_F(SwitchPlayTest, TheRingReachesEveryControlOfTheMainMenuOnItsOwn) {
 }
 
 TEST_F(SwitchPlayTest, RowsThenKeysAnswerAQuestionWithTheSwitchAlone) {
-  SignIn();
+  // Keyboard only as well: the keypad stays, for the switch needs it.
+  SignIn(true);
   LoadGame();
   h.Frames(1);
   h.Press("IntroPanel");

@@ -6,6 +6,7 @@
 #include "platform/Label.h"
 #include "platform/Media.h"
 #include "profiles/BetterButton.h"
+#include "profiles/FingerSize.h"
 #include "tests/profiles/ServerGame.h"
 #include "interface/Layout.h"
 
@@ -47,7 +48,7 @@ TEST(ProfileSelect, ListsTheDevicePlayersWithTheirCodesInServerOrder) {
   ASSERT_TRUE(AwaitRows(g, 2));
   auto expected = g.DevicePlayers();
   auto rows = g.h.Tagged("UserRow");
-  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Layout::RectOf(g.h.engine, *rows[i]).h, 200) << i;
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_GE(Layout::RectOf(g.h.engine, *rows[i]).h, FingerSize::kUnits) << i;  // a finger high
   EXPECT_EQ(rows[0]->FindChild("UserText")->Get<Label>()->text, expected[0]);
   EXPECT_EQ(rows[1]->FindChild("UserText")->Get<Label>()->text, expected[1]);
   EXPECT_TRUE(g.Toasted("Select or create a new Dinosaur, Palaeontologist!"));

@@ -124,7 +124,9 @@ TEST_F(RequestForms, UnlinkSendsTheCodeUpperCasedOnceAndTheRowShrinksAway) {
   EXPECT_EQ(remove->form.fields,
             (Fields{{"apikey", h.gm.apiKey}, {"uuid", "device-0123456789"}, {"id", "ABCDWXYZ"}}));
 
-  // Steps of 5 from a height of 200, one frame each; the row goes in the step that reaches 5.
+  // Steps of 5 from the row's own height, one frame each; the row goes in the step that
+  // reaches 5.
+  const float tall = row->rect.sizeDelta.y;
   std::vector<float> heights;
   const Ref<Object> kept = row->ref();
   while (kept.get() && heights.size() < 60) {
@@ -132,9 +134,9 @@ TEST_F(RequestForms, UnlinkSendsTheCodeUpperCasedOnceAndTheRowShrinksAway) {
     h.Frames(1);
   }
   EXPECT_FALSE(kept.get());
-  ASSERT_EQ(heights.size(), 40u);
-  EXPECT_EQ(heights.front(), 200);
-  EXPECT_EQ(heights.back(), 10);
+  ASSERT_NEAR(static_cast<float>(heights.size()), tall / 5, 1);
+  EXPECT_EQ(heights.front(), tall);
+  EXPECT_LE(heights.back(), 10);
   for (size_t i = 1; i < heights.size(); ++i) EXPECT_LE(heights[i - 1] - heights[i], 5) << i;
   EXPECT_EQ(http.To("/remove").size(), 1u);
 }

@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,16 @@ class TeacherTest : public ServerTest {
   std::unique_ptr<Browser> Teacher(const std::string& email, const std::string& school = "Oak Primary");
   nlohmann::json NewClass(Browser& b, const std::string& name) {
     return b.PostJson("/teacher/api/classes/new", {{"name", name}});
+  }
+  // A batch of practice answers ("6x7:1:1500:1;...") given at `at`, taken by the server.
+  void Answers(const std::string& player, const std::string& batch, std::int64_t at, const std::string& list) const {
+    ASSERT_EQ(Post("/answers", {{"id", player}, {"batch", batch}, {"timestamp", std::to_string(at)}, {"answers", list}})
+                  .status,
+              200);
+  }
+  static std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
   }
 };
 

@@ -321,15 +321,9 @@ TEST_F(TeacherTest, TheClassPageCountsTheChildrensPlays) {
 
 TEST_F(TeacherTest, TheChildPageShowsThePractisedFactStatesAndWhatIsDue) {
   const std::string sam = NewPlayer("SAM");
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  auto answers = [&](const std::string& batch, std::int64_t at, const std::string& list) {
-    ASSERT_EQ(Post("/answers", {{"id", sam}, {"batch", batch}, {"timestamp", std::to_string(at)}, {"answers", list}})
-                  .status,
-              200);
-  };
-  answers("before", now - 3 * 86400, "6x7:1:1500:1;8x7:1:1500:1");
-  answers("today", now, "6x7:3:1500:1;8x7:2:4000:0;3x4:1:5000:1");
+  const std::int64_t now = Now();
+  Answers(sam, "before", now - 3 * 86400, "6x7:1:1500:1;8x7:1:1500:1");
+  Answers(sam, "today", now, "6x7:3:1500:1;8x7:2:4000:0;3x4:1:5000:1");
   Browser parent(server_->Port());
   const json child = parent.PostJson("/parent/api/child", {{"code", sam}}, 200);
   ASSERT_TRUE(child["facts"].is_array()) << child.dump();
@@ -354,18 +348,12 @@ TEST_F(TeacherTest, AFluentFactUnansweredFor30DaysNeedsACheckOnThePages) {
   const std::string id = std::to_string(c["id"].get<int>());
   const std::string sam = NewPlayer("SAM");
   Post("/joinclass", {{"id", sam}, {"code", c["joincode"]}});
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  auto answers = [&](const std::string& batch, std::int64_t at, const std::string& list) {
-    ASSERT_EQ(Post("/answers", {{"id", sam}, {"batch", batch}, {"timestamp", std::to_string(at)}, {"answers", list}})
-                  .status,
-              200);
-  };
+  const std::int64_t now = Now();
   // 6 x 7 and 3 x 4 fluent today, 8 x 7 right but slow; 3 x 4 answered again 20 days on.
-  answers("before", now - 3 * 86400, "6x7:1:1500:1;3x4:1:1500:1;8x7:1:5000:1");
-  answers("today", now, "6x7:1:1500:1;3x4:1:1500:1;8x7:1:5000:1");
+  Answers(sam, "before", now - 3 * 86400, "6x7:1:1500:1;3x4:1:1500:1;8x7:1:5000:1");
+  Answers(sam, "today", now, "6x7:1:1500:1;3x4:1:1500:1;8x7:1:5000:1");
   MoveClock("+" + std::to_string(20 * 86400));
-  answers("later", now + 20 * 86400, "3x4:1:1500:1");
+  Answers(sam, "later", now + 20 * 86400, "3x4:1:1500:1");
   MoveClock("+" + std::to_string(31 * 86400));
 
   Browser parent(server_->Port());

@@ -1,8 +1,10 @@
 """The web version on a phone, in headless Chromium emulating one (375 x 667 CSS pixels, touch):
 held upright it shows a picture asking to be turned; turned, the game fills the screen's
 height, a tap on the name field brings up the page's own text input and the name typed there
-(as a phone's keyboard types it) reaches the game, and the keypad's keys are at least 44 CSS
-pixels each way.
+(as a phone's keyboard types it) reaches the game, and every control of each screen on the way
+(the empty list, the dinosaur and name pages, the list, the main menu, the school question,
+play) is at least 44 CSS pixels each way. NOT NOW to the school question is kept in the
+browser's storage: after a reload the question waits.
 
 usage: phone_test.py SERVER_BIN SITE_DIR"""
 import os
@@ -60,7 +62,8 @@ def controls(output):
 
 class Phone(unittest.TestCase):
     def setUp(self):
-        self.server = bw.Server(SERVER, SITE, ["--country-code", "NZ", "--country", "New Zealand"])
+        # In the UK, so the main menu asks for the school.
+        self.server = bw.Server(SERVER, SITE, ["--country-code", "GB", "--country", "United Kingdom"])
         self.addCleanup(self.server.close)
         self.driver = phone()
         self.addCleanup(lambda: (self.driver.quit(), shutil.rmtree(self.driver.brontix_profile, ignore_errors=True)))
@@ -78,6 +81,15 @@ class Phone(unittest.TestCase):
         left, top = (w - canvas[0] * scale) / 2, (h - canvas[1] * scale) / 2
         x, y, rw, rh = rect
         return left + x * scale, top + (canvas[1] - y - rh) * scale, rw * scale, rh * scale
+
+    def finger_sized(self, screen):
+        """Every control a finger can reach on the screen now is big enough for one."""
+        canvas, found = controls(self.script("controls\n"))
+        self.assertTrue(found, "no controls on " + screen)
+        small = sorted("%s %.0fx%.0f" % (n, *self.css(canvas, r)[2:]) for n, r in found.items()
+                       if min(self.css(canvas, r)[2:]) < FINGER)
+        self.assertEqual(small, [], "controls under %d CSS px on %s" % (FINGER, screen))
+        return canvas, found
 
     def tap(self, x, y):
         point = [{"x": x, "y": y}]
@@ -101,10 +113,12 @@ class Phone(unittest.TestCase):
             "const b = document.getElementById('game').getBoundingClientRect(); return [b.width, b.height];"),
             [667, 375])
 
-        self.script("until-scene SplashScreen 20\npress SplashScreen\nuntil-shown OverlayNewButton 20\n"
-                    "press OverlayNewButton\nuntil-scene CreateProfile 20\npress Blue\npress ContinueButton\n"
-                    "until-shown NameText 10\n")
-        canvas, found = controls(self.script("controls\n"))
+        self.script("until-scene SplashScreen 20\npress SplashScreen\nuntil-shown OverlayNewButton 20\n")
+        self.finger_sized("the empty list")
+        self.script("press OverlayNewButton\nuntil-scene CreateProfile 20\nuntil-shown Blue 10\n")
+        self.finger_sized("the dinosaur page")
+        self.script("press Blue\npress ContinueButton\nuntil-shown NameText 10\n")
+        canvas, found = self.finger_sized("the name page")
         self.assertIn("NameText", found)
         x, y, w, h = self.css(canvas, found["NameText"])
         # A finger on the name field: the page's text input takes the focus, so a phone shows
@@ -115,10 +129,18 @@ class Phone(unittest.TestCase):
         out = self.script("frames 2\ndump\n")
         self.assertRegex(out, r'NameText "[^"]*" input "Mia"', out[-2000:])
 
+        self.script("press 2\npress ContinueButton\npress ContinueButton\nuntil-shown GoButton 20\nwait 0.5\n")
+        self.finger_sized("the list")
+        self.script("press GoButton\nuntil-scene MainMenu 20\nuntil-shown AddSchoolPanel 20\nwait 0.5\n")
+        self.finger_sized("the school question")
+        self.script("press ASBackButton\nframes 2\nexpect-hidden AddSchoolPanel\n")
+        self.finger_sized("the main menu")
+        # Put off in the browser's own storage, for this player.
+        later = d.execute_script("return localStorage.getItem('brontix.school-later')") or ""
+        self.assertRegex(later, r"^\S+ \d+\n$")
+
         # On to play: every key of the keypad is big enough for a finger.
-        self.script("press 2\npress ContinueButton\npress ContinueButton\nuntil-shown GoButton 20\nwait 0.5\n"
-                    "press GoButton\nuntil-scene MainMenu 20\npress PlayButton\nuntil-scene Game 20\nwait 1\n"
-                    "press IntroPanel\nwait 3\n")
+        self.script("press PlayButton\nuntil-scene Game 20\nwait 1\npress IntroPanel\nwait 3\n")
         canvas, found = controls(self.script("controls\n"))
         keys = {n: r for n, r in found.items() if re.fullmatch(r"Key[0-9C]", n)}
         self.assertEqual(len(keys), 11, found)
@@ -129,6 +151,11 @@ class Phone(unittest.TestCase):
         small = sorted("%s %.0fx%.0f" % (n, *self.css(canvas, r)[2:]) for n, r in found.items()
                        if min(self.css(canvas, r)[2:]) < FINGER)
         self.assertEqual(small, [], "controls under %d CSS px on the play screen" % FINGER)
+
+        # The page again, as a child coming back tomorrow: signed in, the school question waits.
+        bw.open_game(d, self.server.url + "/?hold&seed=3")
+        self.script("until-scene SplashScreen 20\npress SplashScreen\nuntil-shown GoButton 20\nwait 0.5\n"
+                    "press GoButton\nuntil-scene MainMenu 20\nwait 3\nexpect-hidden AddSchoolPanel\n")
 
 
 if __name__ == "__main__":

@@ -565,6 +565,7 @@ window.BrontixPage = (function () {
       if (e.button !== 0) return;
       const [x, y] = toPixels(e);
       if (handlers.up(x, y)) wantText(true);
+      else focusMirror();
       e.preventDefault();
     });
     canvas.addEventListener('pointercancel', (e) => touch(e, 2));
@@ -608,7 +609,56 @@ window.BrontixPage = (function () {
   function wantText(on) {
     const typing = document.getElementById('typing');
     if (on && document.activeElement !== typing) typing.focus({ preventScroll: true });
-    if (!on && document.activeElement === typing) typing.blur();
+    if (!on && document.activeElement === typing) {
+      typing.blur();
+      focusMirror();
+    }
+  }
+
+  // ---- The screen reader's mirror ----
+  // The canvas says nothing to a screen reader, so an off-screen copy of what matters does:
+  // the controls one can reach (the one in the ring as the active descendant), a dialog as a
+  // dialog with its title, and a live region for what the game says. It holds the page's
+  // focus, so the keys still come to the game (they are listened for on the window).
+
+  let mirrored = '';
+  function mirror(json) {
+    if (json === mirrored) return;
+    mirrored = json;
+    const s = JSON.parse(json);
+    const root = document.getElementById('mirror');
+    const screenPart = document.getElementById('mirror-screen');
+    screenPart.setAttribute('role', s.dialog ? 'dialog' : 'group');
+    screenPart.setAttribute('aria-label', s.title);
+    if (s.dialog) screenPart.setAttribute('aria-modal', 'true');
+    else screenPart.removeAttribute('aria-modal');
+    screenPart.replaceChildren(...s.controls.map((c, i) => {
+      const d = document.createElement('div');
+      d.id = 'mirror-control-' + i;
+      d.setAttribute('role', c.role);
+      d.textContent = c.name;
+      return d;
+    }));
+    if (s.focused >= 0) root.setAttribute('aria-activedescendant', 'mirror-control-' + s.focused);
+    else root.removeAttribute('aria-activedescendant');
+  }
+
+  // Each thing said is a line of its own added to the live region (the same words twice are
+  // said twice); the last few stay.
+  function announce(text) {
+    const live = document.getElementById('mirror-live');
+    for (const line of text.split('\n')) {
+      if (!line) continue;
+      const p = document.createElement('p');
+      p.textContent = line;
+      live.appendChild(p);
+    }
+    while (live.childElementCount > 5) live.firstElementChild.remove();
+  }
+
+  function focusMirror() {
+    const root = document.getElementById('mirror');
+    if (root && document.activeElement !== document.getElementById('typing')) root.focus({ preventScroll: true });
   }
 
   function screenshot() { return canvas.toDataURL('image/png'); }
@@ -621,7 +671,7 @@ window.BrontixPage = (function () {
     wholeFrames: () => wholeNo,
     heldPixels: () => held,
     httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
-    stopVoice, pauseAll, listen, wantText, screenshot,
+    stopVoice, pauseAll, listen, wantText, screenshot, mirror, announce, focusMirror,
     frames: () => frameNo,
     width: () => canvas.width, height: () => canvas.height,
     online: () => navigator.onLine !== false,

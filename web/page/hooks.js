@@ -67,5 +67,7 @@ Module.brontixReady = function () {
       return { exitCode: code, output: UTF8ToString(Module._brontix_script_output()) };
     }, function (e) { scripting = false; throw e; });
   };
+  // The screen reader's mirror holds the focus from the start.
+  BrontixPage.focusMirror();
   window.brontixReady = true;
 };

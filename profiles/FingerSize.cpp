@@ -1,0 +1,33 @@
+#include "profiles/FingerSize.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Layouts.h"
+#include "platform/TextInput.h"
+
+namespace brontix {
+
+void FingerSize::Grow(Object& o) {
+  const Object* p = o.parent();
+  if (p && (p->Get<ListLayout>() || p->Get<GridLayout>())) return;
+  RectTransform& r = o.rect;
+  if (r.anchorMin.x != r.anchorMax.x || r.anchorMin.y != r.anchorMax.y) return;
+  const Vec2 was = r.sizeDelta;
+  const Vec2 now{std::max(was.x, kUnits), std::max(was.y, kUnits)};
+  // The centre stays where the screen's design put it.
+  r.anchoredPosition.x += (now.x - was.x) * (r.pivot.x - 0.5f);
+  r.anchoredPosition.y += (now.y - was.y) * (r.pivot.y - 0.5f);
+  r.sizeDelta = now;
+}
+
+void FingerSize::GrowScreen(Engine& engine, const std::string& scene) {
+  for (auto& root : engine.roots()) {
+    if (root->scene() != scene || root->destroyed()) continue;
+    for (Button* b : root->GetInChildren<Button>(true)) Grow(b->owner());
+    for (TextInput* t : root->GetInChildren<TextInput>(true)) Grow(t->owner());
+  }
+}
+
+}  // namespace brontix
