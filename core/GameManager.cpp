@@ -5,6 +5,7 @@
 #include "core/FolderStore.h"
 #include "core/LevelBounds.h"
 #include "core/RecordReader.h"
+#include "interface/UiState.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
 
@@ -97,6 +98,13 @@ bool GameManager::SetAccess(const AccessArrangements& a) {
   access_ = a;
   accessPlayer_ = player;
   return !player.empty() && AccessArrangements::Save(Kept(), player, a);
+}
+
+void GameManager::Update() {
+  if (translations) {
+    UiState& ui = UiState::Of(engine());
+    if (ui.language != translations->Language()) ui.language = translations->Language();
+  }
 }
 
 void GameManager::ReloadAccess() { accessPlayer_.reset(); }

@@ -99,6 +99,8 @@ class GameManager : public Behaviour {
 
   // ---- Start-up ----
   void Start() override;
+  // Keeps the interface's language the catalogue's, for the front ends' voices and direction.
+  void Update() override;
 
   // ---- Player ----
   void SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id);

@@ -10,6 +10,7 @@
 #include "platform/Media.h"
 #include "play/Lives.h"
 #include "play/Problem.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -110,6 +111,9 @@ void LevelTimer::DoTimeOut() {
   auto* problem = ProblemRef.get();
   // The answer being judged brings the next problem and restarts the countdown itself.
   if (problem && problem->isValidating) return;
+  // Out of time counts as a miss: the child hears the answer before the next question.
+  if (problem && !problem->D.empty())
+    if (auto* voice = engine().FindComponent<ReadAloud>()) voice->SayTimeUp(problem->C);
   if (problem) problem->InitialiseProblem();
   if (auto* lives = LivesRef.get()) lives->ReduceLives();
 }

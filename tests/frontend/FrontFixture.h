@@ -7,7 +7,10 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -37,6 +40,14 @@ class FrontFixture : public ::testing::Test {
   std::unique_ptr<OffscreenCanvas> canvas;
   std::vector<ShownItem> items;
   DrawFrame frame;  // the commands last drawn
+
+  // A config folder of the test's own (the player's kept settings), gone when it ends.
+  const std::string configDir =
+      (std::filesystem::temp_directory_path() / ("brontix-front-" + std::to_string(::getpid()))).string();
+  ~FrontFixture() override {
+    std::error_code ec;
+    std::filesystem::remove_all(configDir, ec);
+  }
 
   FrontFixture() {
     RegisterGameScenes(h.engine);
