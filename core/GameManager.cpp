@@ -114,6 +114,7 @@ void GameManager::SetUser(const std::optional<std::string>& name, const std::opt
   UserID = id;
   SchoolAsked = false;
   ClassArrangementsAsked = false;
+  AccessFromTeacher = false;
   ReloadAccess();
   PublicID.reset();  // until this player's profile comes
 }

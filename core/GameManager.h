@@ -171,6 +171,8 @@ class GameManager : public Behaviour {
   // The desktop or the browser asks for less motion: calm motion's default for a player who
   // has not chosen.
   bool ReducedMotionAsked = false;
+  // The child's teacher set some of them for this child (since this sign-in).
+  bool AccessFromTeacher = false;
 
   // ---- Kept texts ----
   // The store set, else the config folder, else memory for this run.

@@ -1,5 +1,6 @@
 #include "play/LevelTimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -34,6 +35,7 @@ void LevelTimer::Init() {
   const AccessArrangements& access = gm->Access();
   TimeAlert = access.timeAlert;
   TimeFactor = access.TimeFactor();
+  Stepped = access.calmMotion;
   BarContainer = &owner();
   Bar = owner().FindDescendant("ProgressBar");
   if (Bar) BarSize = Bar->rect.sizeDelta.x;
@@ -63,6 +65,7 @@ void LevelTimer::Reset(bool isCorrect) {
   // A level without time per problem (0, or a nonsense negative value) ends at once.
   if (nSeconds > 0) {
     if (Bar) Bar->rect.sizeDelta = {BarSize, 0};
+    barLeft = BarSize;
     Running = StartRoutine(ResetTimer());
   } else if (auto* lives = LivesRef.get()) {
     lives->GameOver();
@@ -88,7 +91,12 @@ Routine LevelTimer::ResetTimer() {
       continue;
     }
     if (Bar) {
-      float width = Bar->rect.sizeDelta.x - sizeAdj;
+      barLeft -= sizeAdj;
+      float width = barLeft;
+      // The steps of the whole seconds still left, so the bar jumps once a second.
+      if (Stepped && nTicks > 0)
+        width = std::min(BarSize, sizeAdj * kStepsPerSecond *
+                                      std::ceil(static_cast<float>(nTicks - tick - 1) / static_cast<float>(kStepsPerSecond)));
       Bar->rect.sizeDelta.x = width;
       int k = static_cast<int>(width / BarSize * 10);
       int index = 9 - k;

@@ -202,9 +202,17 @@ window.BrontixPage = (function () {
 
   // ---- Text ----
 
+  // A canvas does not fetch a face it is asked for: the page does, the first time, and draws
+  // again once it came (see 'loadingdone' below).
+  const fontsAsked = new Set();
   function fontOf(font, bold, px) {
-    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + (fontFamily[font] || fontFamily.andika) +
-        ", 'Noto Naskh Arabic', sans-serif";
+    const family = fontFamily[font] || fontFamily.andika;
+    const face = (bold ? 'bold ' : '') + '80px ' + family;
+    if (document.fonts && !fontsAsked.has(face)) {
+      fontsAsked.add(face);
+      document.fonts.load(face).catch(() => {});
+    }
+    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + family + ", 'Noto Naskh Arabic', sans-serif";
   }
 
   // A text that holds a right-to-left letter is laid out right to left (Urdu): the browser's
