@@ -5,6 +5,7 @@
 #include "core/FolderStore.h"
 #include "core/LevelBounds.h"
 #include "core/RecordReader.h"
+#include "interface/UiState.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
 
@@ -99,6 +100,13 @@ bool GameManager::SetAccess(const AccessArrangements& a) {
   return !player.empty() && AccessArrangements::Save(Kept(), player, a);
 }
 
+void GameManager::Update() {
+  if (translations) {
+    UiState& ui = UiState::Of(engine());
+    if (ui.language != translations->Language()) ui.language = translations->Language();
+  }
+}
+
 void GameManager::ReloadAccess() { accessPlayer_.reset(); }
 
 void GameManager::SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id) {
@@ -106,6 +114,7 @@ void GameManager::SetUser(const std::optional<std::string>& name, const std::opt
   UserID = id;
   SchoolAsked = false;
   ClassArrangementsAsked = false;
+  AccessFromTeacher = false;
   ReloadAccess();
   PublicID.reset();  // until this player's profile comes
 }

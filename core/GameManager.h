@@ -99,6 +99,8 @@ class GameManager : public Behaviour {
 
   // ---- Start-up ----
   void Start() override;
+  // Keeps the interface's language the catalogue's, for the front ends' voices and direction.
+  void Update() override;
 
   // ---- Player ----
   void SetUser(const std::optional<std::string>& name, const std::optional<std::string>& id);
@@ -169,6 +171,8 @@ class GameManager : public Behaviour {
   // The desktop or the browser asks for less motion: calm motion's default for a player who
   // has not chosen.
   bool ReducedMotionAsked = false;
+  // The child's teacher set some of them for this child (since this sign-in).
+  bool AccessFromTeacher = false;
 
   // ---- Kept texts ----
   // The store set, else the config folder, else memory for this run.

@@ -48,7 +48,8 @@ struct AudioPlayer::Voice {
   Ref<Object> owner;  // the source's object, to tell a new source at an old address
 };
 
-AudioPlayer::AudioPlayer(std::string assetRoot, Log* log) : assetRoot_(std::move(assetRoot)), log_(log) {
+AudioPlayer::AudioPlayer(std::string assetRoot, Log* log, std::vector<std::string> languageRoots)
+    : files_(std::move(assetRoot), std::move(languageRoots), log), log_(log) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (log_) log_->Write(std::string("No sound: ") + SDL_GetError());
     return;
@@ -66,6 +67,8 @@ AudioPlayer::AudioPlayer(std::string assetRoot, Log* log) : assetRoot_(std::move
   for (int c = kChannels - 1; c >= 0; --c) freeChannels_.push_back(c);
   open_ = true;
 }
+
+AudioPlayer::AudioPlayer() : files_("", {}, nullptr) {}
 
 std::unique_ptr<AudioPlayer> AudioPlayer::Silent(Log* log) {
   std::unique_ptr<AudioPlayer> p(new AudioPlayer());
@@ -107,21 +110,18 @@ std::vector<int16_t> AudioPlayer::Resample(const int16_t* in, size_t frames, int
 }
 
 AudioPlayer::Clip* AudioPlayer::ClipFor(const std::string& name) {
-  auto it = clips_.find(name);
+  // A voice clip is kept per language: a clip still playing is not freed when the language changes.
+  const std::string key = name.rfind("voice/", 0) == 0 ? files_.language() + ":" + name : name;
+  auto it = clips_.find(key);
   if (it != clips_.end()) return it->second.get();
   auto clip = std::make_unique<Clip>();
-  bool safe = !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
-  std::error_code ec;
-  for (const char* ext : {".wav", ".ogg"}) {
-    std::string file = assetRoot_ + "/" + name + ext;
-    if (safe && std::filesystem::exists(file, ec)) {
-      clip->base = Mix_LoadWAV(file.c_str());
-      if (!clip->base && log_) log_->Write("Sound does not read: " + file + ": " + Mix_GetError());
-      break;
-    }
+  const std::string file = files_.Find(name);
+  if (!file.empty()) {
+    clip->base = Mix_LoadWAV(file.c_str());
+    if (!clip->base && log_) log_->Write("Sound does not read: " + file + ": " + Mix_GetError());
   }
   if (!clip->base && log_) log_->Write("Sound not found: " + name);
-  return clips_.emplace(name, std::move(clip)).first->second.get();
+  return clips_.emplace(key, std::move(clip)).first->second.get();
 }
 
 Mix_Chunk* AudioPlayer::ChunkAt(Clip& clip, float pitch) {
@@ -184,6 +184,7 @@ void AudioPlayer::Release(Voice& v) {
 
 void AudioPlayer::Update(Engine& engine) {
   if (!open_ && !silent_) return;
+  files_.SetLanguage(UiState::LanguageOf(engine));
   if (UiState::Of(engine).audioPaused != paused_) {
     paused_ = UiState::Of(engine).audioPaused;
     if (open_ && paused_) Mix_Pause(-1);

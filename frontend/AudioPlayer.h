@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/VoiceFiles.h"
+
 struct Mix_Chunk;
 
 namespace brontix {
@@ -26,7 +28,8 @@ class SoundSource;
 
 class AudioPlayer {
  public:
-  AudioPlayer(std::string assetRoot, Log* log);
+  // languageRoots: more folders holding voice/<code>/ clips (a build's own).
+  AudioPlayer(std::string assetRoot, Log* log, std::vector<std::string> languageRoots = {});
   // Opens no device; every clip started is a log line and kept for heard().
   static std::unique_ptr<AudioPlayer> Silent(Log* log);
   ~AudioPlayer();
@@ -43,7 +46,7 @@ class AudioPlayer {
   static std::vector<int16_t> Resample(const int16_t* samples, size_t frames, int channels, float pitch);
 
  private:
-  AudioPlayer() = default;
+  AudioPlayer();
   struct Clip;
   struct Voice;
   Clip* ClipFor(const std::string& name);
@@ -52,7 +55,7 @@ class AudioPlayer {
   // Stops the voice and gives back its channel.
   void Release(Voice& v);
 
-  std::string assetRoot_;
+  VoiceFiles files_;
   Log* log_;
   bool open_ = false;
   int frequency_ = 44100;

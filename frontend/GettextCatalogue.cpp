@@ -25,6 +25,8 @@ GettextCatalogue::GettextCatalogue(std::string language, const std::string& loca
 }
 
 std::string GettextCatalogue::Text(std::string_view msgid) const {
+  // gettext's entry for "" is the catalogue's header, never a shown text.
+  if (msgid.empty()) return "";
   const std::string id(msgid);
   const char* shown = dgettext(kDomain, id.c_str());
   // Untranslated, gettext hands back the msgid itself, context and all.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frontend/ShapedText.h"
 #include "frontend/TintedCopy.h"
 #include "frontend/TrimToBudget.h"
 #include "platform/Log.h"
@@ -41,6 +42,20 @@ std::string TextCache::FontFile(const std::string& font, bool bold) {
                 : "/usr/share/fonts/opentype/opendyslexic/OpenDyslexic-Regular.otf";
   return bold ? "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
               : "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+}
+
+std::string TextCache::RightToLeftFontFile(bool bold) {
+  // Naskh rather than Nastaliq: its lines are no taller than the Latin fonts', so layouts hold.
+  return bold ? "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf"
+              : "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf";
+}
+
+std::function<TTF_Font*(bool)> TextCache::RunFonts(TTF_Font* main, bool bold, int px) {
+  return [this, main, bold, px](bool rightToLeft) {
+    if (!rightToLeft) return main;
+    TTF_Font* f = Font(rightToLeftFile(bold), px);
+    return f ? f : main;
+  };
 }
 
 std::string TextCache::FallbackFontFile(bool bold) {
@@ -106,6 +121,7 @@ SDL_Surface* TextCache::Render(const Key& key, bool bold) {
   TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                              : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                           : TTF_WRAPPED_ALIGN_CENTER);
+  if (ShapedText::RightToLeft(text)) return ShapedText::Render(text, RunFonts(f, bold, size), std::max(0, wrapPx), align);
   return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                         static_cast<Uint32>(std::max(0, wrapPx)));
 }
@@ -155,7 +171,8 @@ float TextCache::LineWidth(const std::string& text, const std::string& font, boo
   if (const float* w = widths_.Find(key)) return *w * px / static_cast<float>(size);
   TTF_Font* f = FontOrFallback(file, bold, size);
   int w = 0, h = 0;
-  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  if (f && ShapedText::RightToLeft(text)) w = ShapedText::LineWidth(text, RunFonts(f, bold, size));
+  else if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
   widths_.Put(key, static_cast<float>(w));
   return static_cast<float>(w) * px / static_cast<float>(size);
 }

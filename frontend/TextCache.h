@@ -4,6 +4,7 @@
 // boldness, pixel size and wrap width; unused ones are let go. Sizes come in steps of about 6%
 // (a text that grows and shrinks does not render every frame) unless asked for exactly.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -54,9 +55,12 @@ class TextCache {
   static std::string FontFile(const std::string& font, bool bold);
   // The file fontconfig offers for a rounded sans-serif of that weight; empty when none.
   static std::string FallbackFontFile(bool bold);
-  // Where the two come from (tests point them at missing files).
+  // The font for right-to-left runs (Urdu's letters, which the main fonts do not hold).
+  static std::string RightToLeftFontFile(bool bold);
+  // Where the three come from (tests point them at missing files).
   std::string (*fontFile)(const std::string&, bool) = &FontFile;
   std::string (*fallbackFile)(bool) = &FallbackFontFile;
+  std::string (*rightToLeftFile)(bool) = &RightToLeftFontFile;
   // Set once neither the font asked for nor the fallback opened: text cannot be drawn.
   bool noFont() const { return noFont_; }
   static int SizeStep(float px);
@@ -64,6 +68,8 @@ class TextCache {
  private:
   TTF_Font* Font(const std::string& file, int px);
   TTF_Font* FontOrFallback(const std::string& file, bool bold, int px);
+  // The font for runs of each direction, given the main font.
+  std::function<TTF_Font*(bool)> RunFonts(TTF_Font* main, bool bold, int px);
   bool noFont_ = false;
   std::map<std::string, std::string> fallbacks_;
   std::set<std::string> failedFiles_;

@@ -72,14 +72,20 @@ AnimPose Animations::Pose(const Animator& a, const Rect& rect, float canvasHeigh
     r.start = now;
   }
   r.seen = true;
-  return PoseAt(a.controller, now - r.start, rect, canvasHeight);
+  return Calmed(a.controller, now - r.start, rect, canvasHeight);
 }
 
 AnimPose Animations::PoseIfRunning(const Animator& a, const Rect& rect, float canvasHeight,
                                    double now) const {
   auto it = running_.find(&a);
   if (!a.enabled || it == running_.end() || it->second.controller != a.controller) return {};
-  return PoseAt(a.controller, now - it->second.start, rect, canvasHeight);
+  return Calmed(a.controller, now - it->second.start, rect, canvasHeight);
+}
+
+AnimPose Animations::Calmed(const std::string& c, double t, const Rect& rect, float canvasHeight) const {
+  if (!calm || c == "FadeIn" || c == "FadeOut") return PoseAt(c, t, rect, canvasHeight);
+  if (c == "Pulse" || c == "RowShake") return {};
+  return PoseAt(c, 1e3, rect, canvasHeight);
 }
 
 void Animations::Sweep() {

@@ -37,7 +37,12 @@ class Animations {
   // Forgets animators not asked about since the previous call (once per drawn frame).
   void Sweep();
 
+  // Calm motion: what slides or pops is at once where it ends, and nothing pulses or shakes;
+  // fades stay (they move nothing).
+  bool calm = false;
+
  private:
+  AnimPose Calmed(const std::string& controller, double t, const Rect& rect, float canvasHeight) const;
   struct Running {
     std::string controller;
     double start = 0;

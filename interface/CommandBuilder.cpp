@@ -9,7 +9,10 @@
 #include "platform/Media.h"
 #include "platform/Object.h"
 #include "platform/Surface.h"
+#include "platform/TextDirection.h"
 #include "platform/TextInput.h"
+#include "interface/Layout.h"
+#include "interface/UiState.h"
 
 namespace brontix {
 
@@ -31,6 +34,18 @@ struct Emitter {
   const DrawLook& look;
   const Rect* clip = nullptr;  // the clip in force, null for none
   float textScale = 1;         // the look's factor for the item being drawn
+  bool rightToLeft = false;    // the language shown reads right to left
+
+  // Arrows point the way their mirrored rows and screens now run: only where one of those
+  // holds them, so an arrow that stayed in its place still points onwards.
+  static bool Arrow(const std::string& name) {
+    return name == "art/ui/icon_left" || name == "art/ui/icon_right" || name == "art/ui/icon_back";
+  }
+  static bool Mirrored(const Object* o) {
+    for (const Object* p = o->parent(); p; p = p->parent())
+      if (Layout::Mirrors(p)) return true;
+    return false;
+  }
 
   bool CoversCanvas(const ShownItem& item, const Rect& r) const {
     const Vec2 c = frame.canvas;
@@ -85,7 +100,7 @@ struct Emitter {
                   .opacity = opacity};
     d.name = name;
     d.source = {0, 0, fill, 1};
-    d.flipX = item.flipX;
+    d.flipX = item.flipX != (rightToLeft && Arrow(name) && Mirrored(item.object));
     d.flipY = item.flipY;
     d.angle = item.angle;
     frame.commands.push_back(std::move(d));
@@ -105,6 +120,9 @@ struct Emitter {
     if (textScale != 1) d.usualSize = size;
     d.bold = bold;
     d.align = AlignOf(align);
+    // Words keep to the side a right-to-left reader starts from; sums and numbers stay put.
+    if (rightToLeft && d.align != DrawCommand::Align::Center && TextDirection::HasLetters(d.text))
+      d.align = d.align == DrawCommand::Align::Left ? DrawCommand::Align::Right : DrawCommand::Align::Left;
     d.wrap = wrap;
     d.caret = caret;
     frame.commands.push_back(std::move(d));
@@ -242,6 +260,7 @@ DrawFrame CommandBuilder::Build(const std::vector<ShownItem>& items, Vec2 canvas
   // The canvas itself, under everything, so that a scene without a background is not black.
   frame.commands.push_back({.kind = Kind::Rect, .rect = {0, 0, canvas.x, canvas.y}, .color = kBackdrop});
   Emitter out{frame, sizes, look};
+  out.rightToLeft = !items.empty() && UiState::RightToLeft(items.front().object->engine());
   out.Beyond(frame.commands.back());
   for (const ShownItem& item : items) {
     if (item.alpha <= 0.002f) continue;

@@ -17,6 +17,7 @@ struct DrawLook {
   float mainScale = 1;            // texts of the objects named in mainNames, and of their children
   std::vector<std::string> mainNames;
   bool highContrast = false;
+  bool calmMotion = false;  // see Animations::calm
 
   static constexpr Color kInk{0, 0, 0, 1};
   static constexpr Color kFaintInk{0.25f, 0.25f, 0.25f, 1};  // placeholders: still over 7:1 on the plate

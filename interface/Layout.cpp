@@ -25,7 +25,11 @@ Rect Layout::RectOf(const Object& o, Vec2 canvas) {
       }
     }
   }
-  return LayoutChild(o, p, pr, index, along);
+  return LayoutChild(o, p, pr, index, along, Mirrors(p));
+}
+
+bool Layout::Mirrors(const Object* p) {
+  return p && p->Get<MirroredRightToLeft>() && UiState::RightToLeft(p->engine());
 }
 
 std::vector<Rect> Layout::ChildRects(const Object& p, const Rect& pr) {
@@ -34,8 +38,9 @@ std::vector<Rect> Layout::ChildRects(const Object& p, const Rect& pr) {
   const ListLayout* l = p.Get<ListLayout>();
   int index = 0;
   float along = l ? l->padding : 0;
+  const bool mirror = Mirrors(&p);
   for (auto& c : p.children()) {
-    out.push_back(LayoutChild(*c, &p, pr, index, along));
+    out.push_back(LayoutChild(*c, &p, pr, index, along, mirror));
     if (c->activeSelf() && !c->destroyed()) {
       ++index;
       if (l) along += (l->horizontal ? c->rect.sizeDelta.x : c->rect.sizeDelta.y) + l->spacing;
@@ -44,7 +49,8 @@ std::vector<Rect> Layout::ChildRects(const Object& p, const Rect& pr) {
   return out;
 }
 
-Rect Layout::LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore) {
+Rect Layout::LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore,
+                         bool mirror) {
   Rect r;
   if (p && p->Get<GridLayout>()) {
     const GridLayout& g = *p->Get<GridLayout>();
@@ -91,6 +97,7 @@ Rect Layout::LayoutChild(const Object& o, const Object* p, const Rect& pr, int i
       r.y += hidden * (1 - std::clamp(p->Get<ScrollView>()->position, 0.0f, 1.0f));
     }
   }
+  if (mirror) r.x = 2 * pr.x + pr.w - r.x - r.w;
   return r;
 }
 

@@ -20,9 +20,12 @@ class Layout {
   // The rectangles of all of p's children, in order, given p's own: one pass over them, where
   // RectOf child by child costs a pass over the earlier siblings each.
   static std::vector<Rect> ChildRects(const Object& p, const Rect& pr);
+  // Whether p's children change sides (MirroredRightToLeft in a right-to-left language).
+  static bool Mirrors(const Object* p);
 
  private:
-  static Rect LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore);
+  static Rect LayoutChild(const Object& o, const Object* p, const Rect& pr, int index, float alongBefore,
+                          bool mirror);
 };
 
 }  // namespace brontix

@@ -11,13 +11,17 @@
 namespace brontix {
 
 DrawFrame Presenter::Frame(PictureSizes& sizes, double now) {
+  const DrawLook look = look_ ? look_() : DrawLook{};
+  animations_.calm = look.calmMotion;
   drawn_ = ShownTree::Build(engine_, animations_, now);
   framed_ = true;
-  return Commands(drawn_, sizes, now);
+  return Commands(drawn_, sizes, now, look);
 }
 
 DrawFrame Presenter::Snapshot(PictureSizes& sizes, double now) {
-  return Commands(ShownTree::Build(engine_, animations_, now), sizes, now);
+  const DrawLook look = look_ ? look_() : DrawLook{};
+  animations_.calm = look.calmMotion;
+  return Commands(ShownTree::Build(engine_, animations_, now), sizes, now, look);
 }
 
 const std::vector<ShownItem>& Presenter::Shown(double now) {
@@ -40,8 +44,9 @@ const std::vector<ShownItem>& Presenter::Seen() {
   return Shown(engine_.clock().realTime());
 }
 
-DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now) {
-  DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now, look_ ? look_() : DrawLook{});
+DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now,
+                              const DrawLook& look) {
+  DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now, look);
   // The switch's scan rings a control or a whole row of the keypad.
   std::vector<Object*> ringed = input_.ScanRing(items);
   if (ringed.empty())

@@ -58,7 +58,7 @@ class Presenter {
  private:
   const std::vector<ShownItem>& Seen();
   // Not const: the switch's scan works out its ring as it is drawn.
-  DrawFrame Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now);
+  DrawFrame Commands(const std::vector<ShownItem>& items, PictureSizes& sizes, double now, const DrawLook& look);
 
   Engine& engine_;
   Actions actions_;

@@ -1,6 +1,7 @@
 #include "interface/UiState.h"
 
 #include "platform/Engine.h"
+#include "platform/TextDirection.h"
 
 namespace brontix {
 
@@ -16,6 +17,16 @@ void UiState::Announce(Engine& e, std::string text) {
 Vec2 UiState::CanvasOf(const Engine& e) {
   const UiState* s = e.FindAttached<UiState>();
   return s ? s->canvasSize : kDesignCanvas;
+}
+
+std::string UiState::LanguageOf(const Engine& e) {
+  const UiState* s = e.FindAttached<UiState>();
+  return s ? s->language : "en";
+}
+
+bool UiState::RightToLeft(const Engine& e) {
+  const UiState* s = e.FindAttached<UiState>();
+  return s && TextDirection::RightToLeftLanguage(s->language);
 }
 
 }  // namespace brontix

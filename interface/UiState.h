@@ -15,6 +15,9 @@ struct UiState {
   Vec2 canvasSize = kDesignCanvas;
   // All sound paused (the mute button).
   bool audioPaused = false;
+  // The language shown ("en", "ur", ...), kept here by the game for the front ends: voices
+  // follow it, and one read right to left turns marked rows, text alignment and arrows.
+  std::string language = "en";
   // Switch play: the scan's seconds a stop (1 to 3); 0 is off.
   double scanSeconds = 0;
   // What the game says for a screen reader (a question, right or wrong), oldest first, until
@@ -28,6 +31,10 @@ struct UiState {
   static UiState& Of(Engine& e);
   // The canvas of the engine, the design canvas when nothing set another.
   static Vec2 CanvasOf(const Engine& e);
+  // The engine's language; English when nothing said otherwise.
+  static std::string LanguageOf(const Engine& e);
+  // Whether the engine's language reads right to left.
+  static bool RightToLeft(const Engine& e);
 };
 
 }  // namespace brontix

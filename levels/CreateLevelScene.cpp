@@ -145,6 +145,7 @@ void BuildCreateLevelScene(Engine& e) {
   GameManager* gm = GameManager::Instance(e);
   Object* root = e.Create("CreateLevel");
   root->rect.Stretch();
+  root->Add<MirroredRightToLeft>();
 
   Object* bg = e.Create("EditorBackground", root);
   bg->rect.Stretch();

@@ -19,6 +19,7 @@ constexpr float kRowHeight = 260;
 // A row: the theme picture at the left, then the name over the creator, then the likes.
 std::shared_ptr<Object> RowTemplate(Engine& e, bool official) {
   auto row = e.CreateTemplate(official ? "OfficialLevelRow" : "LevelRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = LevelRow::kTag;
   row->rect.sizeDelta = {kRowWidth, kRowHeight};
   Image* bg = row->Add<Image>("", official ? look::kCream : look::kWhite);
@@ -78,6 +79,7 @@ std::shared_ptr<Object> ShowMoreTemplate(Engine& e) {
 void BuildLevelsScene(Engine& e) {
   Object* root = e.Create("LevelBrowserContainer");
   root->rect.Stretch();
+  root->Add<MirroredRightToLeft>();
 
   Object* bg = e.Create("LevelsBackground", root);
   bg->rect.Stretch();
@@ -95,6 +97,7 @@ void BuildLevelsScene(Engine& e) {
   Object* tabs = e.Create("Tabs", root);
   tabs->rect.Place(0.5f, 1, 0, -300, 2400, 180);
   ListLayout* row = tabs->Add<ListLayout>();
+  tabs->Add<MirroredRightToLeft>();  // read from the right, the first tab is the rightmost
   row->horizontal = true;
   row->spacing = 40;
   const char* names[] = {"Official", "SortPlayCount", "SortLikes", "SortNewest"};

@@ -25,6 +25,11 @@ class ListLayout : public Copyable<ListLayout> {
   bool centerCross = true;  // centre children across the stacking direction
 };
 
+// Its children change sides when the language reads right to left: a list row whose name
+// goes to the right and score to the left, a screen whose back button goes to the top right.
+// Only its own children move; what lies inside each keeps its order (a sum stays as it is).
+class MirroredRightToLeft : public Copyable<MirroredRightToLeft> {};
+
 // A scrolling view: its child "content" moves; position 1 shows the top, 0 the bottom.
 class ScrollView : public Copyable<ScrollView> {
  public:

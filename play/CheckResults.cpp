@@ -68,10 +68,29 @@ std::string CheckResults::MarkText(const CheckItem& i, const GameManager* gm) {
   return TrOr(gm, "you wrote {answer}, {secs} s", {{"answer", i.answer}, {"secs", secs}});
 }
 
-void CheckResults::ShowResult(const CheckRecord& r) {
+std::string CheckResults::ArrangementsText(const AccessArrangements& a, const GameManager* gm) {
+  std::string list;
+  for (auto [on, name] : {std::pair{a.audio, N_("questions read aloud")},
+                          {a.timeAlert, N_("a time alert")},
+                          {a.nextButton, N_("a Next button")},
+                          {a.largeText || a.highContrast, N_("large text in high contrast")},
+                          {a.keyboardOnly, N_("the keyboard only")},
+                          {a.calmMotion, N_("no countdown")},
+                          {a.font == AccessFont::OpenDyslexic, N_("the OpenDyslexic font")}})
+    if (on)
+      list = list.empty() ? TrOr(gm, name)
+                          // TRANSLATORS: joins the arrangements named on the tables check's results page.
+                          : TrOr(gm, "{list}, {next}", {{"list", list}, {"next", TrOr(gm, name)}});
+  if (list.empty()) return TrOr(gm, "No arrangements used.");
+  // TRANSLATORS: {list} names the arrangements the tables check was taken with.
+  return TrOr(gm, "Arrangements used: {list}.", {{"list", list}});
+}
+
+void CheckResults::ShowResult(const CheckRecord& r, const AccessArrangements& used) {
   Engine& e = engine();
   const GameManager* gm = GameManager::Instance(e);
   result = r;
+  SetText(e, "ResultArrangements", ArrangementsText(used, gm));
   SetText(e, "ResultScore", TrOr(gm, "You scored {score} out of {questions}",
                                  {{"score", std::to_string(r.score)},
                                   {"questions", std::to_string(static_cast<int>(r.questions.size()))}}));

@@ -2,6 +2,7 @@
 // The results page of the tables check: the score out of 25 with a kind sentence, every
 // question with the answer, right or wrong and the time, the facts to practise next, and a bar
 // chart of the player's last 20 checks, which comes once the server has this one.
+#include "core/AccessArrangements.h"
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ class CheckResults : public Behaviour {
   CheckHistory history;
 
   void Start() override;
-  void ShowResult(const CheckRecord& r);
+  // The result, and the arrangements the check was taken with.
+  void ShowResult(const CheckRecord& r, const AccessArrangements& used = {});
   void TryAgain();
   void Back();
   // Fills the chart, oldest on the left.
@@ -38,6 +40,8 @@ class CheckResults : public Behaviour {
   static std::string RowText(const CheckItem& item);
   // "right, 3.2 s" or "wrong, 6.0 s".
   static std::string MarkText(const CheckItem& item, const GameManager* gm = nullptr);
+  // "Arrangements used: questions read aloud, a Next button.", or that none were.
+  static std::string ArrangementsText(const AccessArrangements& a, const GameManager* gm = nullptr);
 
  private:
   Routine FetchHistory(std::string checkid);

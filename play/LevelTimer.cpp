@@ -1,5 +1,6 @@
 #include "play/LevelTimer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "platform/Media.h"
 #include "play/Lives.h"
 #include "play/Problem.h"
+#include "play/ReadAloud.h"
 
 namespace brontix {
 
@@ -33,6 +35,7 @@ void LevelTimer::Init() {
   const AccessArrangements& access = gm->Access();
   TimeAlert = access.timeAlert;
   TimeFactor = access.TimeFactor();
+  Stepped = access.calmMotion;
   BarContainer = &owner();
   Bar = owner().FindDescendant("ProgressBar");
   if (Bar) BarSize = Bar->rect.sizeDelta.x;
@@ -62,6 +65,7 @@ void LevelTimer::Reset(bool isCorrect) {
   // A level without time per problem (0, or a nonsense negative value) ends at once.
   if (nSeconds > 0) {
     if (Bar) Bar->rect.sizeDelta = {BarSize, 0};
+    barLeft = BarSize;
     Running = StartRoutine(ResetTimer());
   } else if (auto* lives = LivesRef.get()) {
     lives->GameOver();
@@ -87,7 +91,12 @@ Routine LevelTimer::ResetTimer() {
       continue;
     }
     if (Bar) {
-      float width = Bar->rect.sizeDelta.x - sizeAdj;
+      barLeft -= sizeAdj;
+      float width = barLeft;
+      // The steps of the whole seconds still left, so the bar jumps once a second.
+      if (Stepped && nTicks > 0)
+        width = std::min(BarSize, sizeAdj * kStepsPerSecond *
+                                      std::ceil(static_cast<float>(nTicks - tick - 1) / static_cast<float>(kStepsPerSecond)));
       Bar->rect.sizeDelta.x = width;
       int k = static_cast<int>(width / BarSize * 10);
       int index = 9 - k;
@@ -110,6 +119,9 @@ void LevelTimer::DoTimeOut() {
   auto* problem = ProblemRef.get();
   // The answer being judged brings the next problem and restarts the countdown itself.
   if (problem && problem->isValidating) return;
+  // Out of time counts as a miss: the child hears the answer before the next question.
+  if (problem && !problem->D.empty())
+    if (auto* voice = engine().FindComponent<ReadAloud>()) voice->SayTimeUp(problem->C);
   if (problem) problem->InitialiseProblem();
   if (auto* lives = LivesRef.get()) lives->ReduceLives();
 }

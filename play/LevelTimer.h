@@ -44,6 +44,9 @@ class LevelTimer : public Behaviour {
   static constexpr int kAlertSteps = 2 * kStepsPerSecond;
   // The player's "more time": each question's steps multiplied by 1, 1.5 or 2.
   float TimeFactor = 1;
+  // Calm motion: the bar shortens once a second, not every step.
+  bool Stepped = false;
+  float barLeft = 0;  // the width the countdown has reached (the bar shows it, or its whole second)
 
   // Countdown state, readable by tests and diagnostics.
   int nTicks = 0;

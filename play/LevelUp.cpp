@@ -58,6 +58,11 @@ Routine LevelUp::AnimateDino() {
   }
   step = (startY - endHeight) / 100;
   height = startY;
+  // Calm motion: the dinosaur is at once where its rise ends.
+  if (gm->Access().calmMotion) {
+    height = endHeight;
+    if (Object* dino = Dinosaur) dino->transform.position = {startX, height, startZ};
+  }
   while (height < endHeight) {
     if (Object* dino = Dinosaur) dino->transform.position = {startX, height, startZ};
     co_await WaitSeconds(0.01);

@@ -1,6 +1,8 @@
 #include "play/ReadAloud.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "core/GameManager.h"
@@ -18,17 +20,26 @@ void ReadAloud::Start() {
   Engine& e = engine();
   if (GameManager* gm = GameManager::Instance(e)) on = gm->Access().audio;
   if (!owner().Get<SoundSource>()) owner().Add<SoundSource>();
-  if (auto text = e.ReadResource(LengthsFile)) {
+  // The language's own words where it has them; else English's, each clip falling back alike.
+  const std::string language = UiState::LanguageOf(e);
+  std::optional<std::string> text;
+  if (language != "en" && language.find_first_of("/.") == std::string::npos)
+    text = e.ReadResource(Folder + language + "/words.txt");
+  if (!text) text = e.ReadResource(LengthsFile);
+  if (text) {
     std::istringstream in(*text);
     std::string word;
     for (double s = 0; in >> word >> s;)
       if (s > 0 && s < 10) lengths_[word] = s;
   }
+  for (const auto& [word, s] : lengths_)
+    if (word.rfind("number", 0) == 0 && word.size() > 6) whole_.insert(std::atoi(word.c_str() + 6));
 }
 
-std::vector<std::string> ReadAloud::NumberWords(int n) {
+std::vector<std::string> ReadAloud::NumberWords(int n, const std::set<int>* whole) {
   auto word = [](int k) { return "number" + std::to_string(k); };
   if (n < 0 || n > 999) return {};
+  if (whole && whole->count(n)) return {word(n)};
   std::vector<std::string> out;
   if (n >= 100) {
     out = {word(n / 100), "hundred"};
@@ -45,8 +56,8 @@ std::vector<std::string> ReadAloud::NumberWords(int n) {
   return out;
 }
 
-std::vector<std::string> ReadAloud::QuestionWords(Form form, int a, int b) {
-  std::vector<std::string> out = NumberWords(a);
+std::vector<std::string> ReadAloud::QuestionWords(Form form, int a, int b, const std::set<int>* whole) {
+  std::vector<std::string> out = NumberWords(a, whole);
   auto add = [&out](const std::vector<std::string>& w) { out.insert(out.end(), w.begin(), w.end()); };
   switch (form) {
     case Form::Product:
@@ -60,14 +71,14 @@ std::vector<std::string> ReadAloud::QuestionWords(Form form, int a, int b) {
       out.push_back("divided_by");
       break;
   }
-  add(NumberWords(b));
+  add(NumberWords(b, whole));
   return out;
 }
 
-std::vector<std::string> ReadAloud::ResultWords(bool right, int answer) {
+std::vector<std::string> ReadAloud::ResultWords(bool right, int answer, const std::set<int>* whole) {
   if (right) return {"right"};
   std::vector<std::string> out{"the_answer_is"};
-  for (const std::string& w : NumberWords(answer)) out.push_back(w);
+  for (const std::string& w : NumberWords(answer, whole)) out.push_back(w);
   return out;
 }
 
@@ -127,14 +138,24 @@ void ReadAloud::SayQuestion(Form form, int a, int b) {
   if (!on) return;
   std::erase_if(queue_, [](const Word& w) { return w.question; });
   if (sayingQuestion_) speaking_.Stop();
-  Queue(QuestionWords(form, a, b), true);
+  Queue(QuestionWords(form, a, b, &whole_), true);
 }
 
 void ReadAloud::SayResult(bool right, int answer) {
-  UiState::Announce(engine(), ResultText(right, answer));
+  SayNow(ResultText(right, answer), ResultWords(right, answer, &whole_));
+}
+
+void ReadAloud::SayTimeUp(int answer) {
+  SayNow(FillText(GameManager::Shown(engine(), N_("Time is up. The answer is {answer}.")),
+                  {{"answer", std::to_string(answer)}}),
+         ResultWords(false, answer, &whole_));
+}
+
+void ReadAloud::SayNow(const std::string& text, const std::vector<std::string>& words) {
+  UiState::Announce(engine(), text);
   if (!on) return;
   Quiet();
-  Queue(ResultWords(right, answer), false);
+  Queue(words, false);
 }
 
 void ReadAloud::Quiet() {

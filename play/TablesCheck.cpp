@@ -278,7 +278,7 @@ void TablesCheck::Finish() {
     Show(e, hidden, false);
   Show(e, "CheckResults", true);
   if (Object* o = e.Find("CheckResults"))
-    if (auto* page = o->Get<CheckResults>()) page->ShowResult(result);
+    if (auto* page = o->Get<CheckResults>()) page->ShowResult(result, access);
 }
 
 }  // namespace brontix

@@ -143,7 +143,11 @@ void BuildResults(Engine& e) {
     Text(e, "HistoryDate" + n, chart, "", 24)->rect.Place(0, 0, x - 7, 30, 46, 90);
   }
   Object* next = Text(e, "PractiseNext", page, "", 62);
-  next->rect.Place(0, 0, 70, 320, 2590, 200);
+  next->rect.Place(0, 0, 70, 345, 2590, 160);
+  // Which of the check's arrangements this check was taken with, on one line.
+  Object* used = Text(e, "ResultArrangements", page, "", 50);
+  used->rect.Place(0, 0, 70, 283, 2590, 62);
+  used->Get<Label>()->wrap = false;
   TextButton(e, "TryAgainButton", page, N_("Try again"), kSky)->rect.Place(0.5f, 0, -360, 70, 620, 210);
   TextButton(e, "BackButton", page, N_("Back"), kBerry)->rect.Place(0.5f, 0, 360, 70, 620, 210);
 }

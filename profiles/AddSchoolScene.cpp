@@ -16,6 +16,7 @@ namespace brontix {
 namespace {
 std::shared_ptr<Object> SchoolRowTemplate(Engine& e) {
   auto row = e.CreateTemplate("SchoolRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = "SchoolRow";
   row->rect.sizeDelta = {2060, 130};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 40;

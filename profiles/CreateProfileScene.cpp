@@ -77,6 +77,7 @@ void BuildCreateProfile(Engine& e) {
                            gm && !gm->ThemeBackgrounds.empty() ? gm->GetTheme(0).Background : "");
   root->rect.Stretch();
   auto* chooser = root->Add<DinoChooser>();
+  root->Add<MirroredRightToLeft>();
   chooser->Voices = {"voice/dino0", "voice/dino1", "voice/dino2", "voice/dino3", "voice/dino4", "voice/profile_greeting"};
   chooser->ButtonTint = palette::kSun;
   Object* voice = e.Create("VoiceOver", root);

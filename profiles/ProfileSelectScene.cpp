@@ -28,6 +28,7 @@ Gradient GreenToRed() {
 
 std::shared_ptr<Object> UserRowTemplate(Engine& e) {
   auto row = e.CreateTemplate("UserRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = "UserRow";
   row->rect.sizeDelta = {2200, FingerSize::kUnits + 20};  // its buttons a finger high
   auto* img = row->Add<Image>("", GreenToRed().Evaluate(0));

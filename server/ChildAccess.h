@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Catalogue.h"
+
 namespace brontix::server {
 
 struct ChildAccess {
@@ -36,11 +38,11 @@ template <typename Field>
 std::optional<ChildAccess> ChildAccess::FromFields(const Field& field, std::string* error) {
   ChildAccess a;
   const std::string font = field("font");
-  if (font != "andika" && font != "opendyslexic") return *error = "The font is andika or opendyslexic", std::nullopt;
+  if (font != "andika" && font != "opendyslexic") return *error = N_("The font is Andika or OpenDyslexic"), std::nullopt;
   a.font = font;
   const std::string scan = field("scanseconds"), time = field("moretime");
-  if (scan != "1" && scan != "2" && scan != "3") return *error = "The scan time is 1, 2 or 3 seconds", std::nullopt;
-  if (time != "100" && time != "150" && time != "200") return *error = "More time is 100, 150 or 200", std::nullopt;
+  if (scan != "1" && scan != "2" && scan != "3") return *error = N_("The scan time is 1, 2 or 3 seconds"), std::nullopt;
+  if (time != "100" && time != "150" && time != "200") return *error = N_("More time is x1, x1.5 or x2"), std::nullopt;
   a.scanSeconds = std::stoi(scan);
   a.timePercent = std::stoi(time);
   auto on = [&](const char* name) { return field(name) == "1"; };

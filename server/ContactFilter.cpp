@@ -15,6 +15,11 @@ constexpr std::string_view kBuiltin =
 // A glued-on match of a short word would catch ordinary words ("insta" in "instant").
 constexpr size_t kGluedFrom = 6;
 
+// Letters, not bytes: an Urdu letter takes two.
+size_t Letters(const std::string& s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::vector<std::string> Words(const std::string& folded) {
   std::vector<std::string> out;
   std::string word;
@@ -55,7 +60,7 @@ bool ContactFilter::Holds(std::string_view text) const {
       for (size_t i = 0; i + entry.size() <= words.size(); ++i)
         if (std::equal(entry.begin(), entry.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
     const std::string e = Glued(entry);
-    if (e.size() >= kGluedFrom && glued.find(e) != std::string::npos) return true;
+    if (Letters(e) >= kGluedFrom && glued.find(e) != std::string::npos) return true;
   }
   return false;
 }

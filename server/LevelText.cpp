@@ -11,7 +11,9 @@ namespace brontix::server {
 namespace {
 
 bool Mark(UChar32 c) {
-  return c == ' ' || c == '.' || c == ',' || c == '!' || c == '?' || c == '\'' || c == '-' || c == 0x2019;
+  // Spanish opens questions and cries; Urdu has its own comma, question mark and full stop.
+  return c == ' ' || c == '.' || c == ',' || c == '!' || c == '?' || c == '\'' || c == '-' || c == 0x2019 ||
+         c == 0xA1 || c == 0xBF || c == 0x060C || c == 0x061F || c == 0x06D4;
 }
 
 bool OnlyWordsAndMarks(std::string_view s) {

@@ -341,7 +341,7 @@ PortalReply TeacherPortal::Api(const PortalRequest& r) {
     std::string why;
     const auto a = ChildAccess::FromFields([&r](const char* name) { return r.Field(name); }, &why);
     if (!a) return Error(400, why);
-    if (!classes_.SetChildAccess(c->id, *member, a->Text())) return Error(404, "That child is not in this class");
+    if (!classes_.SetChildAccess(c->id, *member, a->Text())) return Error(404, N_("That child is not in this class"));
     return Json(200, json{{"member", *member}, {"access", a->Json()}});
   }
   if (p == "/teacher/api/classes/remove") {

@@ -62,6 +62,17 @@ icu::UnicodeString Skeleton(UChar32 c) {
   return out;
 }
 
+// Arabic keyboards type yeh and kaf as their Arabic forms, Urdu ones as the Urdu forms: one
+// word either way.
+UChar32 UrduLetter(UChar32 c) {
+  switch (c) {
+    case 0x064A: case 0x0649: return 0x06CC;  // yeh, alef maksura -> Farsi yeh
+    case 0x0643: return 0x06A9;                // kaf -> keheh
+    case 0x0647: return 0x06C1;                // heh -> heh goal
+    default: return c;
+  }
+}
+
 bool Separator(char c) { return c == ' ' || c == '.' || c == '-' || c == '_'; }
 bool Alnum(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
@@ -102,7 +113,7 @@ std::string FoldWith(std::string_view utf8, bool digitsAsLetters) {
     const int8_t type = u_charType(c);
     if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK) continue;
     if (c < 0x80) plain.append(c);
-    else plain.append(Skeleton(c));
+    else plain.append(Skeleton(UrduLetter(c)));
   }
   std::string out;
   plain.toUTF8String(out);

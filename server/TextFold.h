@@ -11,7 +11,7 @@ class TextFold {
  public:
   // NFKC with case folding (which also drops invisible characters), combining marks removed,
   // every non-ASCII letter read as the ASCII letters it looks like (ICU's confusable
-  // skeleton), digits and symbols read as letters (0 o, 1 i, 3 e, 4 a, 5 s, 7 t, @ a, $ s, ...),
+  // skeleton, after Arabic yeh, kaf and heh are read as Urdu's), digits and symbols read as letters (0 o, 1 i, 3 e, 4 a, 5 s, 7 t, @ a, $ s, ...),
   // and single letters spaced or dotted apart joined ("f u c k", "s.n.a.p").
   static std::string Fold(std::string_view utf8);
   // The same without reading digits as letters, for rules about numbers.

@@ -25,6 +25,7 @@ Object* LeftText(Engine& e, const char* name, Object* parent, int size, float y,
 // The same parts as a row of the level browser, narrower.
 std::shared_ptr<Object> LevelRowTemplate(Engine& e) {
   auto row = e.CreateTemplate("FriendLevelRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = LevelRow::kTag;
   row->rect.sizeDelta = {kRowWidth, 220};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 40;

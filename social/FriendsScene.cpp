@@ -20,6 +20,7 @@ constexpr float kRowWidth = 2300;
 
 std::shared_ptr<Object> RowTemplate(Engine& e) {
   auto row = e.CreateTemplate("LeaderboardRow");
+  row->Add<MirroredRightToLeft>();
   row->tag = LeaderboardRow::kTag;
   row->rect.sizeDelta = {kRowWidth, 230};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 48;
@@ -56,6 +57,7 @@ void BuildFriendsScene(Engine& e) {
                            gm && !gm->ThemeBackgrounds.empty() ? gm->GetTheme(2).Background : "");
   root->rect.Stretch();
   root->Get<Image>()->cornerRadius = 0;
+  root->Add<MirroredRightToLeft>();
 
   MakeIconButton(e, "BackButton", root, "art/ui/icon_back", palette::kBerry)->rect.Place(0, 1, 60, -40, 220, 220);
   Object* banner = MakePanel(e, "LeaderBanner", root, palette::kSun);
@@ -66,6 +68,7 @@ void BuildFriendsScene(Engine& e) {
   Object* tabs = e.Create("Tabs", root);
   tabs->rect.Place(0.5f, 1, 0, -300, 2400, 190);
   ListLayout* strip = tabs->Add<ListLayout>();
+  tabs->Add<MirroredRightToLeft>();  // read from the right, the first tab is the rightmost
   strip->horizontal = true;
   strip->spacing = 40;
   strip->fitContent = false;

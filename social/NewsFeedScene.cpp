@@ -17,6 +17,7 @@ constexpr float kRowWidth = 2300;
 
 std::shared_ptr<Object> RowTemplate(Engine& e) {
   auto row = e.CreateTemplate("NewsItemRow");
+  row->Add<MirroredRightToLeft>();
   row->rect.sizeDelta = {kRowWidth, 300};
   row->Add<Image>("", palette::kWhite)->cornerRadius = 48;
   row->Add<NewsItemRow>()->EventImages = {"art/ui/event_newlevel", "art/ui/event_topscore"};
@@ -41,6 +42,7 @@ void BuildNewsFeedScene(Engine& e) {
                            gm && !gm->ThemeBackgrounds.empty() ? gm->GetTheme(5).Background : "");
   root->rect.Stretch();
   root->Get<Image>()->cornerRadius = 0;
+  root->Add<MirroredRightToLeft>();
 
   MakeIconButton(e, "CloseButton", root, "art/ui/icon_back", palette::kBerry)->rect.Place(0, 1, 60, -40, 220, 220);
   // Its height and place come from the screen's (HeaderScaler).

@@ -85,6 +85,17 @@ void AccessSettings::Start() {
   Refresh();
 }
 
+void AccessSettings::Update() {
+  GameManager* gm = GameManager::Instance(engine());
+  if (!gm) return;
+  if (gm->Access() != current) {
+    current = gm->Access();
+    Refresh();
+  }
+  if (Object* note = engine().Find("AccessTeacherNote"); note && note->activeSelf() != gm->AccessFromTeacher)
+    note->SetActive(gm->AccessFromTeacher);
+}
+
 void AccessSettings::Toggle(size_t which) {
   Rows()[which].next(current);
   GameManager* gm = GameManager::Instance(engine());

@@ -31,6 +31,8 @@ class AccessSettings : public Behaviour {
   AccessArrangements current;
 
   void Start() override;
+  // Follows settings that change while the page is open (the teacher's, arriving at sign-in).
+  void Update() override;
   void Toggle(size_t which);
   void Refresh();
   void Close();

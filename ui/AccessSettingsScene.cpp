@@ -30,6 +30,11 @@ void BuildAccessPage(Engine& e) {
     hint->rect.Place(0, 1, x + 20, y - 165, 1130, 95);
     hint->Get<Label>()->align = TextAlign::Left;
   }
+  // Where the rows end: why some settings changed by themselves.
+  Object* teacher = MakeText(e, "AccessTeacherNote", card, N_("Your teacher chose some of these for you."), 50,
+                             palette::kInk, true);
+  teacher->rect.Place(0, 1, 1320, -1665, 1130, 200);
+  teacher->SetActive(false);
   card->Add<AccessSettings>();
 }
 

@@ -76,6 +76,7 @@ DrawLook BrontixGame::Look(Engine& e) {
     look.mainNames = {"ProblemText", "CalculatorPanel", "CheckAnswer"};
   }
   look.highContrast = a.highContrast;
+  look.calmMotion = a.calmMotion;
   return look;
 }
 

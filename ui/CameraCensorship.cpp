@@ -1,5 +1,6 @@
 #include "ui/CameraCensorship.h"
 
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Surface.h"
 
@@ -71,8 +72,11 @@ Routine CameraCensorship::Veil(const char* material, float from, float to, bool 
   surface.material = engine().LoadMaterial(material);
   set(*surface.material, from);
   surface.enabled = true;
-  for (int i = 0; i < timeToFade; ++i) {
-    set(*surface.material, from + (to - from) * static_cast<float>(i) / static_cast<float>(timeToFade));
+  // Calm motion: the view is at once as the fade would leave it.
+  GameManager* gm = GameManager::Instance(engine());
+  const int frames = gm && gm->Access().calmMotion ? 0 : timeToFade;
+  for (int i = 0; i < frames; ++i) {
+    set(*surface.material, from + (to - from) * static_cast<float>(i) / static_cast<float>(frames));
     co_await NextFrame();
   }
   set(*surface.material, to);

@@ -1,5 +1,6 @@
 #include "ui/Circus.h"
 
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/SpriteShatter.h"
 
@@ -9,7 +10,9 @@ void Circus::Update() {
   auto* effect = owner().Get<SpriteShatter>();
   const PointerState& p = engine().pointer;
   if (!shattered && p.primaryPressed) {
-    if (effect) effect->Shatter();
+    // Calm motion: the logo stays whole.
+    GameManager* gm = GameManager::Instance(engine());
+    if (effect && !(gm && gm->Access().calmMotion)) effect->Shatter();
     shattered = true;
     return;
   }

@@ -71,7 +71,10 @@ Routine ClassArrangements::Ask() {
   a.largeText = a.largeText || flag("largetext");
   a.highContrast = a.highContrast || flag("largetext");
   a.keyboardOnly = a.keyboardOnly || flag("keyboardonly");
-  if (c.contains("access") && c["access"].is_object()) TakeChildAccess(c["access"], a);
+  if (c.contains("access") && c["access"].is_object()) {
+    TakeChildAccess(c["access"], a);
+    gm->AccessFromTeacher = true;
+  }
   gm->SetAccess(a);
   if (FactCache* facts = FactCache::Of(e)) {
     const int want = flag("calm") ? 0 : seconds;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 
 namespace brontix {
@@ -28,7 +29,8 @@ void Rotator::Update() {
 
 void Rotator::_Rotating(bool m_right) {
   Object* o = m_objecttorotate.get();
-  if (!o) return;
+  GameManager* gm = GameManager::Instance(engine());
+  if (!o || (gm && gm->Access().calmMotion)) return;  // calm motion: the dinosaur does not spin
   const float degrees = kDegreesPerSecond * static_cast<float>(engine().clock().deltaTime()) * (m_right ? 1 : -1);
   const float half = degrees * 3.14159265f / 360.0f;
   const Quat turn{0, std::sin(half), 0, std::cos(half)};

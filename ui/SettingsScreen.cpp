@@ -1,6 +1,7 @@
 #include "ui/SettingsScreen.h"
 
 #include <functional>
+#include <string>
 
 #include "core/GameManager.h"
 #include "platform/Button.h"
@@ -11,11 +12,14 @@
 namespace brontix {
 
 namespace {
-void Tint(Engine& e, const char* name, const Color& c, const Color& ink) {
+void Tint(Engine& e, const char* name, const Color& c, const Color& ink, const std::string& caption) {
   Object* o = e.Find(name);
   if (!o) return;
   if (auto* img = o->Get<Image>()) img->color = c;
-  for (Label* l : o->GetInChildren<Label>(true)) l->color = ink;
+  for (Label* l : o->GetInChildren<Label>(true)) {
+    l->color = ink;
+    l->text = caption;
+  }
 }
 }  // namespace
 
@@ -26,10 +30,14 @@ void SettingsScreen::Start() {
     if (auto* b = o ? o->Get<Button>() : nullptr) b->AddListener(std::move(fn));
   };
   bind("CloseSettingButton", [this] { Close(); });
-  bind("FocusOn", [this] { onFocus(); });
-  bind("FocusOff", [this] { offFocus(); });
-  bind("AdaptiveOn", [this] { onAdaptive(); });
-  bind("AdaptiveOff", [this] { offAdaptive(); });
+  bind("FocusSwitch", [this] {
+    GameManager* gm = GameManager::Instance(engine());
+    gm && gm->isFocus ? offFocus() : onFocus();
+  });
+  bind("AdaptiveSwitch", [this] {
+    GameManager* gm = GameManager::Instance(engine());
+    gm && gm->isAdaptive ? offAdaptive() : onAdaptive();
+  });
   bind("AccessButton", [&e] {
     if (!e.IsSceneLoaded("AccessPage")) e.LoadSceneOnTop("AccessPage");
   });
@@ -64,13 +72,12 @@ void SettingsScreen::RefreshButtons() {
   Engine& e = engine();
   GameManager* gm = GameManager::Instance(e);
   if (!gm) return;
-  auto side = [&](const char* name, bool active) {
-    Tint(e, name, active ? chosenColor : disabledColor, active ? chosenInk : idleInk);
+  auto show = [&](const char* name, bool on) {
+    Tint(e, name, on ? chosenColor : disabledColor, on ? chosenInk : idleInk,
+         GameManager::Shown(e, on ? NC_("switch", "ON") : NC_("switch", "OFF")));
   };
-  side("FocusOn", gm->isFocus);
-  side("FocusOff", !gm->isFocus);
-  side("AdaptiveOn", gm->isAdaptive);
-  side("AdaptiveOff", !gm->isAdaptive);
+  show("FocusSwitch", gm->isFocus);
+  show("AdaptiveSwitch", gm->isAdaptive);
 }
 
 void SettingsScreen::Close() { engine().UnloadScene("SettingsScreen"); }

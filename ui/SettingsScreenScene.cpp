@@ -1,4 +1,4 @@
-// The settings dialog: two switches with an on and an off side, the answer time, the sound
+// The settings dialog: two switches that say their state, the answer time, the sound
 // switch, and close.
 #include <string>
 #include <tuple>
@@ -17,19 +17,15 @@
 namespace brontix {
 
 namespace {
-void Switch(Engine& e, Object* card, const char* caption, const char* hint, const char* on, const char* off,
-            float top) {
-  Object* label = MakeText(e, (std::string(on) + "Label").c_str(), card, caption, 90, palette::kInk, true);
+// One button that says its state and is lit when on, as the access page's switches are.
+void Switch(Engine& e, Object* card, const char* caption, const char* hint, const char* name, float top) {
+  Object* label = MakeText(e, (std::string(name) + "Label").c_str(), card, caption, 90, palette::kInk, true);
   label->rect.Place(0, 1, 100, top, 1000, 130);
   label->Get<Label>()->align = TextAlign::Left;
-  Object* note = MakeText(e, (std::string(on) + "Hint").c_str(), card, hint, 54);
+  Object* note = MakeText(e, (std::string(name) + "Hint").c_str(), card, hint, 54);
   note->rect.Place(0, 1, 100, top - 130, 1000, 150);
   note->Get<Label>()->align = TextAlign::Left;
-  for (auto [name, text, x] : {std::tuple{on, NC_("switch", "ON"), -500.0f}, std::tuple{off, NC_("switch", "OFF"), -100.0f}}) {
-    Object* b = MakeButton(e, name, card, text, palette::kWhite, 90);
-    b->rect.Place(1, 1, x, top, 380, 220);
-    b->FindChild("Caption")->Get<Label>()->color = palette::kInk;
-  }
+  MakeButton(e, name, card, NC_("switch", "OFF"), palette::kWhite, 90)->rect.Place(1, 1, -100, top, 600, 242);
 }
 }  // namespace
 
@@ -44,8 +40,8 @@ void BuildSettingsScreen(Engine& e) {
   MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
 
-  Switch(e, card, N_("Focus mode"), N_("No music and no roars while you play"), "FocusOn", "FocusOff", -320);
-  Switch(e, card, N_("Tricky questions"), N_("Ask more of the sums you find hard"), "AdaptiveOn", "AdaptiveOff", -690);
+  Switch(e, card, N_("Focus mode"), N_("No music and no roars while you play"), "FocusSwitch", -320);
+  Switch(e, card, N_("Tricky questions"), N_("Ask more of the sums you find hard"), "AdaptiveSwitch", -690);
 
   BuildFluencySetting(e, card, -1010);
 

@@ -21,10 +21,16 @@ foreach(f OpenDyslexic-Regular.otf OpenDyslexic-Bold.otf)
     copy(/usr/share/fonts/opentype/opendyslexic/${f} ${SITE}/fonts/${f})
   endif()
 endforeach()
+foreach(f NotoNaskhArabic-Regular.ttf NotoNaskhArabic-Bold.ttf)
+  if(EXISTS /usr/share/fonts/truetype/noto/${f})
+    copy(/usr/share/fonts/truetype/noto/${f} ${SITE}/fonts/${f})
+  endif()
+endforeach()
 
 # The program, its packed files and the fonts go compressed to browsers that take gzip.
 foreach(f brontix.wasm brontix.data fonts/Andika-Regular.ttf fonts/Andika-Bold.ttf
-          fonts/OpenDyslexic-Regular.otf fonts/OpenDyslexic-Bold.otf)
+          fonts/OpenDyslexic-Regular.otf fonts/OpenDyslexic-Bold.otf fonts/NotoNaskhArabic-Regular.ttf
+          fonts/NotoNaskhArabic-Bold.ttf)
   if(NOT EXISTS ${SITE}/${f})
     continue()
   endif()

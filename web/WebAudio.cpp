@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "interface/UiState.h"
 #include "platform/Engine.h"
 #include "platform/Media.h"
 
@@ -14,9 +15,17 @@ EM_JS(void, js_play, (int id, const char* clip, float pitch, float volume, int l
 EM_JS(void, js_tune, (int id, float pitch, float volume), { BrontixPage.tune(id, pitch, volume); });
 EM_JS(void, js_stop, (int id), { BrontixPage.stopVoice(id); });
 EM_JS(void, js_pause_all, (int on), { BrontixPage.pauseAll(on); });
+EM_JS(void, js_voice_language, (const char* code), { BrontixPage.voiceLanguage(UTF8ToString(code)); });
 // clang-format on
 
+void WebAudio::SetLanguage(const std::string& code) {
+  if (code == language_) return;
+  language_ = code;
+  js_voice_language(code.c_str());
+}
+
 void WebAudio::Update(Engine& engine, bool paused) {
+  SetLanguage(UiState::LanguageOf(engine));
   if (paused != paused_) {
     paused_ = paused;
     js_pause_all(paused);

@@ -19,6 +19,9 @@ class WebAudio {
  public:
   // Once per frame; `paused` silences everything (the mute button).
   void Update(Engine& engine, bool paused);
+  // The language whose voice clips are played from now on (the page falls back to English,
+  // with a console line, for a clip the language lacks).
+  void SetLanguage(const std::string& code);
 
  private:
   struct Voice {
@@ -31,6 +34,7 @@ class WebAudio {
   std::map<const SoundSource*, Voice> voices_;
   int nextId_ = 1;
   bool paused_ = false;
+  std::string language_ = "en";
 };
 
 }  // namespace brontix

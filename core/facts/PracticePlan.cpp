@@ -125,7 +125,7 @@ std::vector<PlannedQuestion> PracticePlan::Build(const FactBook& book, std::int6
   // facts asked before they are due.
   if (sweeping && placing) {
     const int left = kQuestions - reviewSlots - static_cast<int>(ChooseSweep(book, kQuestions).size());
-    newCount = std::max(0, std::min(newCount, left / perNew));
+    newCount = std::max(0, std::min(newCount, (left - kKnownBeforeNew) / perNew));
   }
   // A child still struggling with many facts just met gets fewer new ones: the room goes to
   // the facts in hand instead.

@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art_calc import CALCS, KEYS  # noqa: E402
 from art_themes import THEMES  # noqa: E402
-from make_voices import LENGTHS_FILE, LINES, WORDS_SPOKEN  # noqa: E402
+from make_voices import LENGTHS_FILE, LINES, SPOKEN_FILE, WORDS_SPOKEN  # noqa: E402
 
 DINOS = ["tyrannosaurus (name ending RANNOSAURUS REX)", "triceratops (CERATOPS)", "raptor (RAPTOR)",
          "mosasaurus, a swimming sea reptile (MOSASAURUS)", "pterodactyl (DACTYL)"]
@@ -77,7 +77,7 @@ for i in range(9):
     VOICE_USE["editor%d" % i] = "level editor Voices %d: page %d" % (i, i + 1)
 
 
-def entries():
+def entries(root):
     e = {}
     for i, what in enumerate(DINOS):
         e["art/dinos/dino%d_body" % i] = "dinosaur %d, %s: body layer, white and light grey, tinted by the player's colour" % (i, what)
@@ -106,6 +106,25 @@ def entries():
     e["voice/" + os.path.splitext(LENGTHS_FILE)[0]] = "each read-aloud word's length in seconds, one \"name seconds\" a line"
     for name, text in LINES:
         e["voice/" + name] = "%s: \"%s\"" % (VOICE_USE[name], text)
+    e.update(language_entries(root))
+    return e
+
+
+def language_entries(root):
+    """The clips of each other language, described by what they say (from its spoken list)."""
+    e = {}
+    voice = os.path.join(root, "voice")
+    for code in sorted(os.listdir(voice)) if os.path.isdir(voice) else []:
+        spoken = os.path.join(voice, code, SPOKEN_FILE)
+        if not os.path.isfile(spoken):
+            continue
+        base = "voice/%s/" % code
+        e[base + os.path.splitext(LENGTHS_FILE)[0]] = "%s: each read-aloud word's length in seconds" % code
+        e[base + os.path.splitext(SPOKEN_FILE)[0]] = "%s: what each clip was spoken from, for the test that it is current" % code
+        for line in open(spoken, encoding="utf-8"):
+            name, _, text = line.rstrip("\n").partition("\t")
+            use = VOICE_USE.get(name, "read aloud: the number %s" % name[6:] if name.startswith("number") else name)
+            e[base + name] = "%s in %s: \"%s\"" % (use, code, text)
     return e
 
 
@@ -142,7 +161,7 @@ per calculator as given; dinosaur roar pitches come from the play screen's `Pitc
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "assets"
-    e = entries()
+    e = entries(root)
     files = {}
     for sub in ("art", "sounds", "voice"):
         for dirpath, _, names in os.walk(os.path.join(root, sub)):

@@ -1,21 +1,33 @@
 #!/usr/bin/env python3
-"""Voice-overs spoken by espeak-ng, stored as small mono Ogg files.
-Usage: make_voices.py ASSETS_DIR [NAME...]   (NAMEs: make only these again)"""
+"""Voice-overs spoken by espeak-ng, stored as small mono Ogg files: English under voice/, each
+other language of po/ under voice/<code>/, spoken from its catalogue's lines.
+Usage: make_voices.py ASSETS_DIR [NAME...]          (NAMEs: make only these English ones again)
+       make_voices.py ASSETS_DIR --language CODE    (one language, from po/CODE.po beside ASSETS_DIR)"""
 import os
 import subprocess
 import sys
 import tempfile
 
-VOICE = ["-v", "en-gb+f4", "-s", "145", "-p", "62"]
+SPEED = ["-s", "145", "-p", "62"]
+VOICE = ["-v", "en-gb+f4", *SPEED]
+# espeak-ng's voice of each language; a language not here is spoken by the voice of its code.
+VOICES = {"en": "en-gb+f4", "cy": "cy+f4", "es": "es+f4", "fr": "fr+f4", "pl": "pl+f4", "ur": "ur+f4"}
+
+
+class Line(str):
+    """A line to speak, with the context its translation is kept under."""
+    context = None
 
 
 def N_(text):
     """Marks a line for the translators' template (scripts/update-pot)."""
-    return text
+    return Line(text)
 
 
 def NC_(context, text):
-    return text
+    line = Line(text)
+    line.context = context
+    return line
 
 
 # The questions and results read aloud, put together from these single words:
@@ -76,10 +88,108 @@ LINES = [
 WORDS = {name for name, _ in WORDS_SPOKEN}
 # How long each word lasts, for the game to say the next one straight after it.
 LENGTHS_FILE = "words.txt"
+# What each clip of a language was spoken from, so a test sees a catalogue changed since.
+SPOKEN_FILE = "spoken.txt"
+# In the other languages a number is one clip, spoken from its digits by that language's voice
+# ("42" in Urdu is one word, in French "quarante-deux"): only the numbers the game says, the
+# factors and every product of the tables.
+WHOLE_NUMBERS = sorted(set(range(13)) | {a * b for a in range(1, 13) for b in range(1, 13)})
+
+
+def unquote(s):
+    """A PO string's text: the quotes off, its escapes read."""
+    out, i = [], 1
+    while i < len(s) - 1:
+        if s[i] == "\\" and i + 1 < len(s) - 1:
+            out.append({"n": "\n", "t": "\t"}.get(s[i + 1], s[i + 1]))
+            i += 2
+        else:
+            out.append(s[i])
+            i += 1
+    return "".join(out)
+
+
+def read_po(path):
+    """{(context, msgid): msgstr} of a catalogue's translated, not fuzzy, single texts."""
+    found, entry, key, fuzzy = {}, {}, None, False
+
+    def done():
+        if entry.get("msgid") and entry.get("msgstr") and not fuzzy:
+            found[(entry.get("msgctxt"), entry["msgid"])] = entry["msgstr"]
+
+    for line in list(open(path, encoding="utf-8")) + [""]:
+        line = line.strip()
+        if not line:
+            done()
+            entry, key, fuzzy = {}, None, False
+        elif line.startswith("#,"):
+            fuzzy = fuzzy or "fuzzy" in line
+        elif line.startswith("#"):
+            continue
+        elif line.startswith('"'):
+            if key:
+                entry[key] += unquote(line)
+        else:
+            word, _, rest = line.partition(" ")
+            key = word if word in ("msgctxt", "msgid", "msgstr") else None
+            if key:
+                entry[key] = unquote(rest)
+    return found
+
+
+def speak(voice, text, out, word, tmp):
+    raw = os.path.join(tmp, "line.wav")
+    subprocess.run(["espeak-ng", *voice, "-w", raw, text], check=True)
+    # single words are played one after another: no silence around them
+    trim = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"] if word else []
+    subprocess.run(["sox", "-q", "-R", raw, "-r", "22050", "-c", "1", "-C", "1", out, *trim, "norm", "-2", "pad", "0",
+                    "0.1"], check=True)
+
+
+def write_lengths(out_dir, names):
+    lengths = []
+    for name in names:
+        seconds = subprocess.run(["sox", "--i", "-D", os.path.join(out_dir, name + ".ogg")], check=True,
+                                 capture_output=True, text=True).stdout.strip()
+        lengths.append("%s %.3f\n" % (name, float(seconds)))
+    with open(os.path.join(out_dir, LENGTHS_FILE), "w") as f:
+        f.writelines(lengths)
+
+
+def language_lines(catalogue):
+    """The clips of a language: (name, text, is a word) for each line its catalogue translates."""
+    out = []
+    for name, text in LINES:
+        if name.startswith("number"):
+            continue
+        said = catalogue.get((getattr(text, "context", None), str(text)))
+        if said:
+            out.append((name, said, name in WORDS))
+    return out + [("number%d" % n, str(n), True) for n in WHOLE_NUMBERS]
+
+
+def make_language(root, code):
+    po = os.path.join(os.path.dirname(os.path.abspath(root)), "po", code + ".po")
+    out_dir = os.path.join(root, "voice", code)
+    if os.path.isdir(out_dir):
+        for old in os.listdir(out_dir):
+            os.remove(os.path.join(out_dir, old))
+    os.makedirs(out_dir, exist_ok=True)
+    voice = ["-v", VOICES.get(code, code), *SPEED]
+    made = language_lines(read_po(po))
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, text, word in made:
+            speak(voice, text, os.path.join(out_dir, name + ".ogg"), word, tmp)
+    write_lengths(out_dir, [name for name, _, word in made if word])
+    with open(os.path.join(out_dir, SPOKEN_FILE), "w", encoding="utf-8") as f:
+        f.writelines("%s\t%s\n" % (name, text.replace("\n", " ")) for name, text, _ in made)
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "assets"
+    if sys.argv[2:3] == ["--language"]:
+        make_language(root, sys.argv[3])
+        return
     only = set(sys.argv[2:])  # names to make again, when not all
     out_dir = os.path.join(root, "voice")
     os.makedirs(out_dir, exist_ok=True)
@@ -87,21 +197,8 @@ def main():
         for name, text in LINES:
             if only and name not in only:
                 continue
-            raw = os.path.join(tmp, name + ".wav")
-            subprocess.run(["espeak-ng", *VOICE, "-w", raw, text], check=True)
-            # single words are played one after another: no silence around them
-            trim = (["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse"]
-                    if name in WORDS else [])
-            subprocess.run(["sox", "-q", "-R", raw, "-r", "22050", "-c", "1", "-C", "1",
-                            os.path.join(out_dir, name + ".ogg"), *trim, "norm", "-2", "pad", "0", "0.1"],
-                           check=True)
-    lengths = []
-    for name, _ in WORDS_SPOKEN:
-        seconds = subprocess.run(["sox", "--i", "-D", os.path.join(out_dir, name + ".ogg")], check=True,
-                                 capture_output=True, text=True).stdout.strip()
-        lengths.append("%s %.3f\n" % (name, float(seconds)))
-    with open(os.path.join(out_dir, LENGTHS_FILE), "w") as f:
-        f.writelines(lengths)
+            speak(VOICE, text, os.path.join(out_dir, name + ".ogg"), name in WORDS, tmp)
+    write_lengths(out_dir, [name for name, _ in WORDS_SPOKEN])
 
 
 if __name__ == "__main__":

@@ -30,6 +30,23 @@ class CheckPagesTest : public CheckFixture {
   }
 };
 
+// The results say which arrangements the check was taken with.
+TEST_F(CheckPagesTest, TheResultsNameTheArrangementsUsed) {
+  AccessArrangements a;
+  a.keyboardOnly = a.calmMotion = true;
+  a.font = AccessFont::OpenDyslexic;
+  Open(a);
+  PassPractice();
+  AnswerAll({});
+  ASSERT_EQ(check().phase, Phase::Done);
+  EXPECT_EQ(h.Text("ResultArrangements"), "Arrangements used: the keyboard only, no countdown, the OpenDyslexic font.");
+  AccessArrangements b;
+  b.audio = b.timeAlert = b.nextButton = b.highContrast = true;
+  b.timePercent = 200;  // play's more time: not the check's
+  EXPECT_EQ(CheckResults::ArrangementsText(b),
+            "Arrangements used: questions read aloud, a time alert, a Next button, large text in high contrast.");
+}
+
 TEST_F(CheckPagesTest, LeavingAsksFirstAndKeepsNothing) {
   Open();
   PassPractice();
@@ -57,6 +74,7 @@ TEST_F(CheckPagesTest, TheResultsPageShowsEveryAnswerAndTheChartOnceTheServerHas
   EXPECT_FALSE(h.Shown("CalculatorCavvas"));
   EXPECT_EQ(h.Text("ResultScore"), "You scored 22 out of 25");
   EXPECT_EQ(h.Text("ResultSentence"), CheckResults::Sentence(22));
+  EXPECT_EQ(h.Text("ResultArrangements"), "No arrangements used.");
   const auto& a = check().answers;
   // A miss shows the right fact and what was typed, never the wrong sum as an equation.
   const std::string times = " \xC3\x97 ";

@@ -256,7 +256,7 @@ TEST(PracticePlan, TheSweepAndNewFactsFollowHowTheChildIsDoing) {
   };
   for (const Case& c : {
            Case{"mostly placed: sweep on, nothing taught yet", 0, 100, 10, 0, true},
-           Case{"mostly placed, the sweep nearly done: new facts in the room it leaves", 0, 130, 6, 3, true},
+           Case{"mostly placed, the sweep nearly done: new facts in the room it leaves", 0, 130, 6, 2, true},
            Case{"mostly unknown, few waiting: sweep on beside new facts", 4, 0, 6, 3, true},
            Case{"mostly unknown, enough waiting: no sweep", 4, 0, 8, 4, false},
            Case{"struggling with many just met: one new fact", 13, 0, 6, 1, true},

@@ -38,24 +38,7 @@ class AccessLook : public FrontFixture {
   void Choose(const AccessArrangements& a) { ASSERT_TRUE(h.gm.SetAccess(a)); }
 
   // Answers what a screen asks for with long names, then lets it settle.
-  void Settle() {
-    const std::string leader =
-        R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
-        R"("followers":999,"following":999})";
-    const std::map<std::string, std::string> replies{
-        {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
-        {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
-        {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
-                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"}};
-    for (int f = 0; f < 90; ++f) {
-      for (auto& r : http.requests)
-        if (!r.transfer->done)
-          for (auto& [path, body] : replies)
-            if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
-              FakeHttp::Reply(&r, body);
-      h.Frames(1);
-    }
-  }
+  void Settle() { AnswerWhileStepping(http, LongNameReplies(), 90); }
 
   // Each screen and dialog a child meets, drawn and handed to check.
   void Tour(const std::function<void(const std::string&)>& check) {
@@ -208,6 +191,91 @@ TEST_F(AccessLook, OpenDyslexicLargeTextAndHighContrastOnEveryScreen) {
       canvas->SavePng(std::string(getenv("BRONTIX_SHOTS")) + "/" + std::to_string(shot++) + ".png", &why);
     }
   });
+}
+
+// What moved between two drawn frames: pieces of a shattered picture, a camera's veil, and any
+// object whose place, size or turn changed (the countdown bar aside, checked on its own).
+std::vector<std::string> Moved(const std::vector<ShownItem>& before, const std::vector<ShownItem>& after) {
+  std::vector<std::string> out;
+  std::map<const Object*, const ShownItem*> was;
+  for (const ShownItem& i : before)
+    if (!i.piece && !i.veil) was[i.object] = &i;
+  for (const ShownItem& i : after) {
+    if (i.piece || i.veil) {
+      out.push_back(i.object->name + (i.piece ? " in pieces" : " veiled"));
+      continue;
+    }
+    auto it = was.find(i.object);
+    if (it == was.end() || i.object->name == "ProgressBar") continue;
+    const ShownItem& b = *it->second;
+    if (std::abs(b.rect.x - i.rect.x) > 0.5f || std::abs(b.rect.y - i.rect.y) > 0.5f ||
+        std::abs(b.rect.w - i.rect.w) > 0.5f || std::abs(b.angle - i.angle) > 0.1f)
+      out.push_back(i.object->name);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// Calm motion: the splash's logo stays whole under the tap, the held rows do not shake, the
+// level comes into view without its mosaic, the menu's dinosaur does not turn under a drag,
+// and the countdown bar shortens once a second. Without it, the same screens do move.
+TEST_F(AccessLook, CalmMotionMovesNothing) {
+  for (bool calm : {false, true}) {
+    SCOPED_TRACE(calm ? "calm" : "usual");
+    AccessArrangements a;
+    a.calmMotion = calm;
+    Choose(a);
+    std::vector<std::string> moved;
+    auto watch = [&](int frames, const std::function<void(int)>& each = {}) {
+      Render();
+      std::vector<ShownItem> before = items;
+      for (int f = 0; f < frames; ++f) {
+        if (each) each(f);
+        h.Frames(1);
+        Render();
+        for (auto& m : Moved(before, items)) moved.push_back(m);
+        before = items;
+      }
+    };
+    h.Load("SplashScreen");
+    h.Frames(5);
+    watch(10, [&](int f) {
+      if (f == 0) h.engine.pointer.primaryPressed = true;
+    });
+    h.Load("ProfileSelect");
+    Settle();
+    watch(20);
+    h.Load("MainMenu");
+    Settle();
+    // A finger dragged sideways over the dinosaur.
+    watch(30, [&](int f) { h.engine.pointer.touches = {Touch{1, {200.0f + 12.0f * static_cast<float>(f), 450}}}; });
+    h.engine.pointer.touches.clear();
+    h.Load("Game");
+    watch(10);
+    ASSERT_TRUE(h.Press("IntroPanel"));
+    ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
+    h.Seconds(1.5);
+    std::vector<float> widths;
+    for (int f = 0; f < 130; ++f) {
+      h.Frames(1);
+      Render();
+      for (const ShownItem& i : items)
+        if (i.object->name == "ProgressBar") widths.push_back(i.rect.w);
+    }
+    std::sort(widths.begin(), widths.end());
+    const auto distinct = std::unique(widths.begin(), widths.end()) - widths.begin();
+    if (calm) {
+      EXPECT_EQ(moved, std::vector<std::string>{});
+      EXPECT_LE(distinct, 3) << "the bar moves in whole seconds";
+    } else {
+      // The usual screens do move, so the check above can see it.
+      std::sort(moved.begin(), moved.end());
+      for (const char* mover : {"SplashLogo in pieces", "MainCamera veiled", "SlidePanel", "Dinosaur0"})
+        EXPECT_TRUE(std::binary_search(moved.begin(), moved.end(), std::string(mover))) << mover;
+      EXPECT_GT(distinct, 100) << "the usual bar shortens every step";
+    }
+  }
 }
 
 }  // namespace

@@ -13,18 +13,13 @@ namespace {
 
 class CheckKeysTest : public FrontFixture {
  protected:
-  std::string dir = (std::filesystem::temp_directory_path() / ("brontix-keys-" + std::to_string(::getpid()))).string();
-  ~CheckKeysTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   TablesCheck& check() { return *h.engine.FindComponent<TablesCheck>(); }
   void Open(bool keyboardOnly) {
     h.gm.UserID = "KEYS0001";
-    h.gm.ConfigDir = dir;
+    h.gm.ConfigDir = configDir;
     AccessArrangements a;
     a.keyboardOnly = keyboardOnly;
-    AccessArrangements::Save(dir, "KEYS0001", a);
+    AccessArrangements::Save(configDir, "KEYS0001", a);
     h.Load("TablesCheck");
     ASSERT_TRUE(h.Until([&] { return check().phase == TablesCheck::Phase::Asking; }, 200));
     Render();

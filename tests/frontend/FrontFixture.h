@@ -7,7 +7,11 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +19,7 @@
 #include "interface/InputRouter.h"
 #include "interface/Presenter.h"
 #include "frontend/TreeRenderer.h"
+#include "tests/harness/FakeHttp.h"
 #include "tests/harness/Harness.h"
 #include "ui/BrontixGame.h"
 #include "ui/GameScenes.h"
@@ -37,6 +42,14 @@ class FrontFixture : public ::testing::Test {
   std::unique_ptr<OffscreenCanvas> canvas;
   std::vector<ShownItem> items;
   DrawFrame frame;  // the commands last drawn
+
+  // A config folder of the test's own (the player's kept settings), gone when it ends.
+  const std::string configDir =
+      (std::filesystem::temp_directory_path() / ("brontix-front-" + std::to_string(::getpid()))).string();
+  ~FrontFixture() override {
+    std::error_code ec;
+    std::filesystem::remove_all(configDir, ec);
+  }
 
   FrontFixture() {
     RegisterGameScenes(h.engine);
@@ -94,6 +107,29 @@ class FrontFixture : public ::testing::Test {
     for (int y = 0; y < canvas->height(); ++y)
       for (int x = 0; x < canvas->width(); ++x) p.push_back(canvas->Pixel(x, y));
     return p;
+  }
+
+  // What the screens ask the server for, answered with the longest names a child can have.
+  static std::map<std::string, std::string> LongNameReplies() {
+    const std::string leader =
+        R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
+        R"("followers":999,"following":999})";
+    return {
+        {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
+        {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
+        {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
+                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"}};
+  }
+  // Steps frames, answering each request whose path ends with one of the replies' paths.
+  void AnswerWhileStepping(FakeHttp& http, const std::map<std::string, std::string>& replies, int frames) {
+    for (int f = 0; f < frames; ++f) {
+      for (auto& r : http.requests)
+        if (!r.transfer->done)
+          for (auto& [path, body] : replies)
+            if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
+              FakeHttp::Reply(&r, body);
+      h.Frames(1);
+    }
   }
 
   // Taps at the centre of an object as drawn, through the canvas's pixel mapping.

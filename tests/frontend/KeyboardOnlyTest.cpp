@@ -13,17 +13,12 @@ namespace {
 
 class KeyboardOnlyTest : public FrontFixture, public ::testing::WithParamInterface<std::string> {
  protected:
-  std::string dir = (std::filesystem::temp_directory_path() / ("brontix-kbd-" + std::to_string(::getpid()))).string();
-  ~KeyboardOnlyTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   void Open(bool keyboardOnly) {
     h.gm.SetUser("KEYS", std::string("KEYS0001"));
-    h.gm.ConfigDir = dir;
+    h.gm.ConfigDir = configDir;
     AccessArrangements a;
     a.keyboardOnly = keyboardOnly;
-    ASSERT_TRUE(AccessArrangements::Save(dir, "KEYS0001", a) || !keyboardOnly);
+    ASSERT_TRUE(AccessArrangements::Save(configDir, "KEYS0001", a));
     if (GetParam() == "Game") {
       LoadGame();
       h.Frames(1);

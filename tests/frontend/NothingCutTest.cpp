@@ -1,9 +1,11 @@
 // At each window size a child plays in, every text the screens draw fits whole: the
-// fitting never has to end one with an ellipsis.
+// fitting never has to end one with an ellipsis, in English and in Urdu.
 #include <filesystem>
 #include <map>
 
 #include "core/StoredDevice.h"
+#include "frontend/GettextCatalogue.h"
+#include "frontend/ShapedText.h"
 #include "play/TablesCheck.h"
 #include "tests/frontend/FrontFixture.h"
 #include "tests/harness/FakeHttp.h"
@@ -12,6 +14,9 @@
 
 namespace brontix {
 namespace {
+
+// Every fact answered, for the heatmap's replies.
+std::string Stats();
 
 // The four window sizes a child plays in, smallest first.
 constexpr int kSizes[][2] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}};
@@ -44,6 +49,48 @@ class NothingCut : public FrontFixture {
     }
     return out;
   }
+  // Every screen and dialog with what its server calls bring, each checked by Cut(); in a
+  // right-to-left language each also draws some of its words.
+  void EveryScreenAndDialog(bool rightToLeft) {
+    FakeHttp& http = FakeHttp::Install(h.engine);
+    h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
+    h.gm.IsConnected = true;
+    h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
+    auto replies = LongNameReplies();
+    replies["/stats"] = Stats();
+    // Answers what each screen asks for, then lets it settle.
+    auto settle = [&] { AnswerWhileStepping(http, replies, 120); };
+    struct Stack {
+      const char* scene;
+      const char* dialog;  // loaded on top, or null
+    };
+    const std::vector<Stack> stacks{
+        {"SplashScreen", nullptr},   {"Loading", nullptr},          {"ProfileSelect", nullptr},
+        {"ProfileSelect", "UsersOverlay"}, {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr},
+        {"MainMenu", nullptr},       {"MainMenu", "AddSchool"},     {"MainMenu", "ClassDialog"},
+        {"MainMenu", "BlockedDialog"}, {"Levels", nullptr},         {"Levels", "OfficialLevelModal"},
+        {"Levels", "LevelModal"},    {"CreateLevel", nullptr},      {"Friends", nullptr},
+        {"Friends", "FriendModal"},  {"Friends", "AddFriend"},      {"NewsFeed", nullptr},
+        {"NewsFeed", "ReportDialog"}, {"Game", nullptr},            {"Game", "PauseMenu"},
+        {"Game", "LevelUp"},         {"Offline", nullptr},          {"Practice", nullptr},
+        {"TablesCheck", nullptr}};
+    for (const Stack& s : stacks) {
+      const std::string name = std::string(s.scene) + (s.dialog ? std::string(" + ") + s.dialog : "");
+      h.Load(s.scene);
+      settle();
+      if (s.dialog) h.LoadOnTop(s.dialog), settle();
+      EXPECT_EQ(Cut(), std::vector<std::string>{}) << name;
+    if (rightToLeft) EXPECT_TRUE(DrewRightToLeft()) << name << ": no Urdu drawn";
+    }
+  }
+
+  // A text of the last frame holds a right-to-left letter.
+  bool DrewRightToLeft() const {
+    for (const DrawCommand& d : frame.commands)
+      if (d.kind == DrawCommand::Kind::Text && ShapedText::RightToLeft(d.text)) return true;
+    return false;
+  }
+
   std::vector<std::unique_ptr<OffscreenCanvas>> canvases;
 };
 
@@ -128,52 +175,13 @@ TEST_F(NothingCut, TheChecksResults) {
 
 // Every screen and each dialog over it, as a child sees it with its lists filled with the
 // longest names a child can have.
-TEST_F(NothingCut, EveryScreenAndDialog) {
-  FakeHttp& http = FakeHttp::Install(h.engine);
-  h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
-  h.gm.IsConnected = true;
-  h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
-  const std::string leader =
-      R"({"id":"WXYZ0001","name":"PACHYCEPHALOSAURUS","score":1234567,"countrycode":"GB","rpglevel":"143",)"
-      R"("followers":999,"following":999})";
-  const std::map<std::string, std::string> replies{
-      {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
-      {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
-      {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
-                    R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"},
-      {"/stats", Stats()}};
-  // Answers what each screen asks for, then lets it settle.
-  auto settle = [&] {
-    for (int f = 0; f < 120; ++f) {
-      for (auto& r : http.requests)
-        if (!r.transfer->done)
-          for (auto& [path, body] : replies)
-            if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
-              FakeHttp::Reply(&r, body);
-      h.Frames(1);
-    }
-  };
-  struct Stack {
-    const char* scene;
-    const char* dialog;  // loaded on top, or null
-  };
-  const std::vector<Stack> stacks{
-      {"SplashScreen", nullptr},   {"Loading", nullptr},          {"ProfileSelect", nullptr},
-      {"ProfileSelect", "UsersOverlay"}, {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr},
-      {"MainMenu", nullptr},       {"MainMenu", "AddSchool"},     {"MainMenu", "ClassDialog"},
-      {"MainMenu", "BlockedDialog"}, {"Levels", nullptr},         {"Levels", "OfficialLevelModal"},
-      {"Levels", "LevelModal"},    {"CreateLevel", nullptr},      {"Friends", nullptr},
-      {"Friends", "FriendModal"},  {"Friends", "AddFriend"},      {"NewsFeed", nullptr},
-      {"NewsFeed", "ReportDialog"}, {"Game", nullptr},            {"Game", "PauseMenu"},
-      {"Game", "LevelUp"},         {"Offline", nullptr},          {"Practice", nullptr},
-      {"TablesCheck", nullptr}};
-  for (const Stack& s : stacks) {
-    const std::string name = std::string(s.scene) + (s.dialog ? std::string(" + ") + s.dialog : "");
-    h.Load(s.scene);
-    settle();
-    if (s.dialog) h.LoadOnTop(s.dialog), settle();
-    EXPECT_EQ(Cut(), std::vector<std::string>{}) << name;
-  }
+TEST_F(NothingCut, EveryScreenAndDialog) { EveryScreenAndDialog(false); }
+
+// Urdu's words run longer than English ones, in a font of its own, right to left.
+TEST_F(NothingCut, EveryScreenAndDialogInUrdu) {
+  h.gm.translations = std::make_shared<GettextCatalogue>("ur", BRONTIX_LOCALE_DIR);
+  EveryScreenAndDialog(true);
+  h.gm.translations = std::make_shared<Catalogue>();
 }
 
 // A toast on the main menu, short or far too long, lies inside the window once it has slid in,

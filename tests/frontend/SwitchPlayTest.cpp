@@ -14,19 +14,14 @@ namespace {
 
 class SwitchPlayTest : public FrontFixture {
  protected:
-  std::string dir = (std::filesystem::temp_directory_path() / ("brontix-switch-" + std::to_string(::getpid()))).string();
-  ~SwitchPlayTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   void SignIn(bool keyboardOnly = false) {
-    h.gm.ConfigDir = dir;
+    h.gm.ConfigDir = configDir;
     AccessArrangements a;
     a.keyboardOnly = keyboardOnly;
     a.switchPlay = true;
     a.scanSeconds = 1;
     a.timePercent = 200;
-    ASSERT_TRUE(AccessArrangements::Save(dir, "SCAN0001", a));
+    ASSERT_TRUE(AccessArrangements::Save(configDir, "SCAN0001", a));
     h.gm.SetUser("SCAN", std::string("SCAN0001"));
   }
   std::vector<Object*> Ringed() { return presenter.input().ScanRing(items); }

@@ -256,38 +256,45 @@ TEST_F(MainMenuTest, LogoutClearsTheToastsAndShowsThePlayerList) {
   for (const std::string& t : Toasts()) EXPECT_EQ(t.find("Welcome"), std::string::npos) << t;
 }
 
-TEST_F(MainMenuTest, SettingsSwitchesLightTheActiveSideAndKeepTheirState) {
+// Each switch is one button saying its state, lit when on; a tap turns it the other way and the
+// choice stays when the dialog is opened again.
+TEST_F(MainMenuTest, SettingsSwitchesSayAndLightTheirStateAndKeepIt) {
   h.Load("MainMenu");
   ASSERT_TRUE(h.Press("SettingsButton"));
   h.Frames(1);
   ASSERT_TRUE(h.engine.IsSceneLoaded("SettingsScreen"));
-  auto tint = [&](const char* name) { return h.Find(name)->Get<Image>()->color; };
-  // The lit side is the chosen one: its own colour and white words; the other pale with dark words.
-  const Color lit = h.engine.Find<SettingsScreen>("SettingsScreen")->chosenColor;
-  auto ink = [&](const char* name) { return h.TextColor(name); };
-  EXPECT_EQ(ink("AdaptiveOn"), (Color{1, 1, 1, 1}));
-  EXPECT_NE(ink("AdaptiveOff"), (Color{1, 1, 1, 1}));
-  EXPECT_NE(tint("AdaptiveOff"), lit);
-  EXPECT_NE(tint("FocusOn"), lit);  // focus starts off
-  EXPECT_EQ(tint("FocusOff"), lit);
-  EXPECT_EQ(tint("AdaptiveOn"), lit);  // adaptive starts on
-  EXPECT_NE(tint("AdaptiveOff"), lit);
-  ASSERT_TRUE(h.Press("FocusOn"));
-  ASSERT_TRUE(h.Press("AdaptiveOff"));
+  const SettingsScreen screen;  // its design's colours
+  struct Look {
+    std::string caption;
+    Color tint, ink;
+  };
+  auto look = [&](const char* name) {
+    return Look{h.Text(name), h.Find(name)->Get<Image>()->color, h.TextColor(name)};
+  };
+  auto expect = [&](const char* name, bool on) {
+    const Look l = look(name);
+    EXPECT_EQ(l.caption, on ? "ON" : "OFF") << name;
+    EXPECT_EQ(l.tint, on ? screen.chosenColor : screen.disabledColor) << name;
+    EXPECT_EQ(l.ink, on ? screen.chosenInk : screen.idleInk) << name;
+  };
+  expect("FocusSwitch", false);    // focus starts off
+  expect("AdaptiveSwitch", true);  // adaptive starts on
+  ASSERT_TRUE(h.Press("FocusSwitch"));
+  ASSERT_TRUE(h.Press("AdaptiveSwitch"));
   EXPECT_TRUE(h.gm.isFocus);
   EXPECT_FALSE(h.gm.isAdaptive);
-  EXPECT_EQ(tint("FocusOn"), lit);
-  EXPECT_NE(tint("FocusOff"), lit);
+  expect("FocusSwitch", true);
+  expect("AdaptiveSwitch", false);
   ASSERT_TRUE(h.Press("CloseSettingButton"));
   h.Frames(1);
   EXPECT_FALSE(h.engine.IsSceneLoaded("SettingsScreen"));
   h.Press("SettingsButton");
   h.Frames(1);
-  EXPECT_EQ(ink("FocusOn"), (Color{1, 1, 1, 1}));
-  EXPECT_EQ(tint("FocusOn"), lit);
-  EXPECT_NE(tint("FocusOff"), lit);
-  EXPECT_NE(tint("AdaptiveOn"), lit);
-  EXPECT_EQ(tint("AdaptiveOff"), lit);
+  expect("FocusSwitch", true);
+  expect("AdaptiveSwitch", false);
+  ASSERT_TRUE(h.Press("FocusSwitch"));  // and back
+  EXPECT_FALSE(h.gm.isFocus);
+  expect("FocusSwitch", false);
 }
 
 TEST_F(MainMenuTest, TablesCheckHelpIsKeptForEachPlayerOnThisDevice) {
@@ -305,12 +312,13 @@ TEST_F(MainMenuTest, TablesCheckHelpIsKeptForEachPlayerOnThisDevice) {
   EXPECT_EQ(caption("AccessAudio"), "Read aloud: ON");
   EXPECT_EQ(caption("AccessKeyboardOnly"), "Keyboard only: ON");
   EXPECT_EQ(caption("AccessTimeAlert"), "Time alert: OFF");
-  // One toggle look across the settings: an access switch on or off looks as the focus
-  // switch's chosen or unchosen side does.
+  // One toggle look across the settings: an access switch on or off looks as the settings'
+  // own switches do on (tricky questions) or off (focus mode).
   auto tint = [&](const char* name) { return h.Find(name)->Get<Image>()->color; };
   auto ink = [&](const char* name) { return h.TextColor(name); };
   ASSERT_FALSE(h.gm.isFocus);
-  for (auto [access, focus] : {std::pair{"AccessAudio", "FocusOff"}, std::pair{"AccessTimeAlert", "FocusOn"}}) {
+  ASSERT_TRUE(h.gm.isAdaptive);
+  for (auto [access, focus] : {std::pair{"AccessAudio", "AdaptiveSwitch"}, std::pair{"AccessTimeAlert", "FocusSwitch"}}) {
     EXPECT_EQ(tint(access), tint(focus)) << access;
     EXPECT_EQ(ink(access), ink(focus)) << access;
   }

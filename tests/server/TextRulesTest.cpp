@@ -130,6 +130,8 @@ TEST_F(LevelTextTest, ContactDetailsAreRefused) {
       "\xEF\xBD\x93\xEF\xBD\x8E\xEF\xBD\x81\xEF\xBD\x90 me",                  // full-width "snap"
       "dis\xCC\x87" "cord",                                 // a combining dot in the word
       "Dino \xE2\x9C\x89 fun",                             // an envelope sign is no letter
+      "Ll\xC3\xA1mame",                                     // Spanish "call me"
+      "\xD9\x85\xDB\x8C\xD8\xB1\xD8\xA7 \xD9\x86\xD9\x85\xD8\xA8\xD8\xB1 \xD9\x84\xD9\x88",  // Urdu "take my number"
   };
   for (const auto& text : contacts) {
     for (const bool inName : {true, false}) {
@@ -186,6 +188,8 @@ TEST_F(LevelTextTest, InnocentTextsPass) {
       "\xC3\x89lodie's level", "Are you ready?", "Saltwater, sea",  "10 11 12 go",     "Twice as fast",
       "Cocktail of sums", "Penistone park",   "I am a dino",     "Sum it up",        "Happy Christmas",
       "Kicking facts",    "Mr. T's tables",   "Zoë's race",      "Level 2-3",       "Dog days",
+      "\xC2\xBFListo?",                                       // Spanish opens its questions
+      "\xD8\xB3\xD8\xA7\xD8\xAA \xDA\xA9\xD8\xA7 \xD9\xBE\xDB\x81\xD8\xA7\xDA\x91\xD8\xA7\xD8\x9F",  // Urdu, with its question mark
   };
   int made = 0;
   for (const auto& text : innocent) {

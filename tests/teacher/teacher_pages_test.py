@@ -11,6 +11,7 @@ every page, at a laptop's width and a phone's, and any violation fails the test.
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -25,7 +26,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support import expected_conditions as ec
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 SERVER, GAME, AXE = sys.argv[1], sys.argv[2], sys.argv[3]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -208,6 +209,25 @@ def run(driver, tmp, port, once):
     mine = json.loads(post(port, "/myclasses", {"id": secret}))["classes"][0]
     assert all(mine[f] for f in ("audio", "nextbutton", "timealert", "largetext", "keyboardonly")), mine
     axe_clean(driver, "class")
+
+    # The child's own access settings, chosen in their row and taken by their game at sign-in.
+    access = rows[0].find_element(By.CSS_SELECTOR, "details")
+    access.find_element(By.TAG_NAME, "summary").click()
+    Select(access.find_element(By.NAME, "font")).select_by_value("opendyslexic")
+    Select(access.find_element(By.NAME, "moretime")).select_by_value("200")
+    access.find_element(By.NAME, "calmmotion").click()
+    access.find_element(By.CSS_SELECTOR, "button[type=submit]").click()
+    wait.until(lambda d: "Saved" in access.find_element(By.CSS_SELECTOR, "[role=status]").text)
+    axe_clean(driver, "class with a child's access settings open")
+    mine = json.loads(post(port, "/myclasses", {"id": secret}))["classes"][0]["access"]
+    assert (mine["font"], mine["moretime"], mine["calmmotion"], mine["switchplay"]) == ("opendyslexic", 200, True, False), mine
+    script = os.path.join(tmp, "child-access.script")
+    shutil.copy(os.path.join(HERE, "child-access.script"), script)
+    game = subprocess.run([GAME, "--headless", "--server", base, "--geo-host", f"127.0.0.1:{port}",
+                           "--device-id", "c1a55000-0000-4000-8000-000000000001", "--script", script],
+                          capture_output=True, text=True, timeout=300,
+                          env=dict(os.environ, HOME=os.path.join(tmp, "home"), SDL_AUDIODRIVER="dummy"))
+    assert game.returncode == 0, game.stdout + game.stderr
 
     # The teacher's own name for the child, kept and seen only here.
     field = rows[0].find_element(By.NAME, "displayname")

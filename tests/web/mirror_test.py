@@ -81,6 +81,20 @@ class Mirror(unittest.TestCase):
             self.wait("the ring to move", lambda: self.screen()[3] is not None)
         self.fail("Tab never reached %s: %s" % (name, self.screen()))
 
+    def choose(self, name, what, done):
+        """The ring onto the control of that name, then Enter, until `done`. A screen built
+        again under the ring (the menu once the server's reply is in) takes it away, and the
+        child, hearing nothing happen, finds the control once more."""
+        for _ in range(3):
+            self.focus(name)
+            self.keys(Keys.ENTER)
+            try:
+                WebDriverWait(self.driver, 10, poll_frequency=0.05).until(lambda d: done())
+                return
+            except Exception:
+                pass
+        self.wait(what, done, timeout=1)
+
     def axe_clean(self, where):
         with open(AXE) as f:
             self.driver.execute_script(f.read())
@@ -131,9 +145,7 @@ class Mirror(unittest.TestCase):
         self.axe_clean("the main menu")
 
         # Keys alone from here: the ring onto PLAY NOW!, Enter; the level's intro is a dialog.
-        self.focus("PLAY NOW!")
-        self.keys(Keys.ENTER)
-        self.wait("the intro as a dialog", lambda: self.screen()[0] == "dialog")
+        self.choose("PLAY NOW!", "the intro as a dialog", lambda: self.screen()[0] == "dialog")
         intro = self.screen()
         self.assertTrue(intro[1] and intro[1] != "Dialog", "the dialog has its own title: %s" % (intro,))
         self.assertIn(("dialog", intro[1]), self.ax_tree())

@@ -118,6 +118,23 @@ class Input(unittest.TestCase):
         ActionChains(self.driver).move_to_element_with_offset(
             canvas, x - size["width"] / 2, y - size["height"] / 2).click().perform()
 
+    def test_a_browser_asking_for_less_motion_and_the_dyslexia_font(self):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        bw.open_game(self.driver, self.server.url + "/?hold&seed=11")
+        # The fonts each text is drawn in, as the game asks the page.
+        self.driver.execute_script("const f = BrontixPage.drawText; window.fontsDrawn = new Set();"
+                                   "BrontixPage.drawText = function (text, font) { window.fontsDrawn.add(font);"
+                                   " return f.apply(null, arguments); };")
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "calm-font.script")) as f:
+            code, out = bw.run_script(self.driver, f.read())
+        self.assertEqual(code, 0, "%s\nconsole:\n%s" % (out[-3000:], bw.console(self.driver)))
+        self.assertIn("opendyslexic", self.driver.execute_script("return Array.from(window.fontsDrawn)"))
+        loaded = self.driver.execute_script(
+            "return Array.from(document.fonts).filter((f) => f.family.indexOf('OpenDyslexic') >= 0)"
+            ".map((f) => f.status)")
+        self.assertIn("loaded", loaded, "the page fetched the font the player chose")
+
     def test_a_click_and_the_keyboard_reach_the_game(self):
         bw.open_game(self.driver, self.server.url + "/?hold&seed=5")
         code, out = bw.run_script(self.driver, "network off\nuntil-scene SplashScreen 20\nwait 0.5\n")

@@ -202,9 +202,23 @@ window.BrontixPage = (function () {
 
   // ---- Text ----
 
+  // A canvas does not fetch a face it is asked for: the page does, the first time, and draws
+  // again once it came (see 'loadingdone' below).
+  const fontsAsked = new Set();
   function fontOf(font, bold, px) {
-    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + (fontFamily[font] || fontFamily.andika) + ', sans-serif';
+    const family = fontFamily[font] || fontFamily.andika;
+    const face = (bold ? 'bold ' : '') + '80px ' + family;
+    if (document.fonts && !fontsAsked.has(face)) {
+      fontsAsked.add(face);
+      document.fonts.load(face).catch(() => {});
+    }
+    return (bold ? 'bold ' : '') + px.toFixed(2) + 'px ' + family + ", 'Noto Naskh Arabic', sans-serif";
   }
+
+  // A text that holds a right-to-left letter is laid out right to left (Urdu): the browser's
+  // bidi keeps its numbers and sums left to right inside it.
+  const rightToLeftLetter = /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/;
+  function directionOf(text) { return rightToLeftLetter.test(text) ? 'rtl' : 'ltr'; }
 
   // Lines as SDL_ttf wraps them: at new lines, and at spaces before the box's width.
   function lines(text, wrapPx) {
@@ -275,6 +289,8 @@ window.BrontixPage = (function () {
   function drawText(text, font, bold, px, align, wrap, x, y, w, h, r, g, b, a, caret, caretW, usualPx, plate) {
     let endX = align === 0 ? x : align === 2 ? x + w : x + w / 2;
     if (text && a > 0 && px >= 2) {
+      ctx.direction = directionOf(text);
+      ctx.textAlign = 'left';  // lines are placed by their measured widths, whichever way they read
       if (!caret) [text, px] = fitText(text, font, bold, px, wrap ? Math.max(1, Math.floor(w)) : 0, w, h, usualPx);
       ctx.font = fontOf(font, bold, px);
       const ls = lines(text, wrap ? Math.max(1, w) : 0);
@@ -306,6 +322,7 @@ window.BrontixPage = (function () {
         endX = lx + lw;
       });
       ctx.globalAlpha = 1;
+      ctx.direction = 'ltr';
     }
     if (caret) {
       const ch = px * 1.1;
@@ -512,7 +529,24 @@ window.BrontixPage = (function () {
     voices.delete(id);
   }
 
+  // Voice clips in the language shown: voice/<code>/<clip> where that language has it, else
+  // the English clip, said once a clip on the console.
+  let language = 'en';
+  const toldMissing = new Set();
+  function voiceLanguage(code) { language = code; }
+  function inLanguage(name) {
+    if (language === 'en' || !name.startsWith('voice/')) return name;
+    const own = 'voice/' + language + '/' + name.slice(6);
+    if (files[own]) return own;
+    if (!toldMissing.has(own)) {
+      toldMissing.add(own);
+      console.warn('Voice clip ' + name.slice(6) + ' is not made in ' + language + ': English is played instead');
+    }
+    return name;
+  }
+
   function play(id, name, pitch, volume, loop) {
+    name = inLanguage(name);
     stopVoice(id);
     const v = { clip: name, pitch: pitch, volume: volume, loop: !!loop, node: null, gain: null, ended: false };
     voices.set(id, v);
@@ -671,7 +705,7 @@ window.BrontixPage = (function () {
     wholeFrames: () => wholeNo,
     heldPixels: () => held,
     httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
-    stopVoice, pauseAll, listen, wantText, screenshot, mirror, announce, focusMirror,
+    voiceLanguage, stopVoice, pauseAll, listen, wantText, screenshot, mirror, announce, focusMirror,
     frames: () => frameNo,
     width: () => canvas.width, height: () => canvas.height,
     online: () => navigator.onLine !== false,
