@@ -10,28 +10,13 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from potools import catalogue, header, meaningful, untranslated  # noqa: E402
+from potools import catalogue, header, meaningful, start_server, untranslated  # noqa: E402
 
 SERVER, GAME, LOCALE, PSEUDO, PO = sys.argv[1:6]
 HERE = os.path.dirname(os.path.abspath(__file__))
 KEY = "BRONTIXDEV"
-
-
-def start_server(db, log):
-    proc = subprocess.Popen([SERVER, "--port", "0", "--db", db], stdout=log, stderr=subprocess.STDOUT)
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        with open(log.name) as f:
-            m = re.search(r"listening on [^ ]*:(\d+) ", f.read())
-        if m:
-            return proc, int(m.group(1))
-        if proc.poll() is not None:
-            break
-        time.sleep(0.05)
-    raise SystemExit("the server did not start: " + open(log.name).read())
 
 
 def road(code, port, tmp, locale):
@@ -66,7 +51,7 @@ def main():
                 if os.path.isdir(os.path.join(base, code, "LC_MESSAGES")):
                     os.symlink(os.path.join(base, code), os.path.join(locale, code))
         with open(os.path.join(tmp, "server.log"), "w") as log:
-            server, port = start_server(os.path.join(tmp, "brontix.db"), log)
+            server, port = start_server(SERVER, os.path.join(tmp, "brontix.db"), log)
             try:
                 table = catalogue(english)
                 for code, po in languages.items():

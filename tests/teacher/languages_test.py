@@ -7,14 +7,12 @@ English the catalogue would replace; the header's chooser then switches the page
 and they stay so, whatever the browser asks for.
 
 Usage: languages_test.py SERVER PSEUDO_PO PO_DIR"""
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -24,7 +22,7 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "po"))
-from potools import catalogue, header, untranslated  # noqa: E402
+from potools import catalogue, header, start_server, untranslated  # noqa: E402
 
 SERVER, PSEUDO, PO = sys.argv[1:4]
 CONVERT = os.path.join(HERE, "..", "..", "scripts", "po-to-json")
@@ -42,21 +40,6 @@ def browser(profile, lang):
         opts.add_argument("--no-sandbox")
     service = Service(executable_path=os.environ.get("BRONTIX_CHROMEDRIVER", "/usr/bin/chromedriver"))
     return webdriver.Chrome(options=opts, service=service)
-
-
-def start_server(db, log, texts):
-    env = dict(os.environ, BRONTIX_PAGE_TEXTS=texts)
-    proc = subprocess.Popen([SERVER, "--port", "0", "--db", db], stdout=log, stderr=subprocess.STDOUT, env=env)
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        with open(log.name) as f:
-            m = re.search(r"listening on [^ ]*:(\d+) ", f.read())
-        if m:
-            return proc, int(m.group(1))
-        if proc.poll() is not None:
-            break
-        time.sleep(0.05)
-    raise SystemExit("the server did not start: " + open(log.name).read())
 
 
 def page_texts(driver):
@@ -95,7 +78,7 @@ def main():
                              capture_output=True, text=True, check=True).stdout
         password = re.search(r"password: (\S+)", out).group(1)
         with open(os.path.join(tmp, "server.log"), "w") as log:
-            server, port = start_server(db, log, texts)
+            server, port = start_server(SERVER, db, log, BRONTIX_PAGE_TEXTS=texts)
             base = f"http://127.0.0.1:{port}"
             try:
                 # One browser asking for the first language: Accept-Language picks it, then the
