@@ -384,6 +384,7 @@ int GameApp::Run() {
     if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
     if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
     if (options_.settingsFile) args.insert(args.end(), {"--settings", *options_.settingsFile});
+    if (options_.language) args.insert(args.end(), {"--language", *options_.language});
     std::string why;
     if (!game_.Configure(args, &why)) {
       std::cerr << "brontix: " << why << "\n";

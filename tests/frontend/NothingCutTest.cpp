@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "core/KeptStore.h"
 #include "core/StoredDevice.h"
 #include "frontend/GettextCatalogue.h"
 #include "frontend/ShapedText.h"
@@ -176,6 +177,18 @@ TEST_F(NothingCut, TheChecksResults) {
 // Every screen and each dialog over it, as a child sees it with its lists filled with the
 // longest names a child can have.
 TEST_F(NothingCut, EveryScreenAndDialog) { EveryScreenAndDialog(false); }
+
+// OpenDyslexic's wider letters and taller lines, with every text made larger.
+TEST_F(NothingCut, EveryScreenAndDialogInOpenDyslexicAndLargeText) {
+  h.gm.store = std::make_shared<MemoryStore>();
+  h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
+  AccessArrangements a;
+  a.font = AccessFont::OpenDyslexic;
+  a.largeText = true;
+  ASSERT_TRUE(h.gm.SetAccess(a));
+  EveryScreenAndDialog(false);
+  EXPECT_EQ(h.gm.Access(), a) << "the tour was drawn with them";
+}
 
 // Urdu's words run longer than English ones, in a font of its own, right to left.
 TEST_F(NothingCut, EveryScreenAndDialogInUrdu) {
