@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/FolderStore.h"
+#include "core/LanguageChoice.h"
 #include "core/LevelBounds.h"
 #include "core/RecordReader.h"
 #include "interface/UiState.h"
@@ -20,6 +21,22 @@ GameManager::GameManager() {
   apiKey = "BRONTIXDEV";
   GeoHost = "127.0.0.1:1337";
   translations = std::make_shared<Catalogue>();
+  languages = std::make_shared<EnglishOnly>();
+}
+
+void GameManager::UseLanguage(const std::string& code, bool keep) {
+  translations = languages->Open(code);
+  if (keep) LanguageChoice::Keep(Kept(), translations->Language());
+}
+
+std::string GameManager::LevelName(const Level& a) const {
+  const std::string name = a.levelname.value_or("");
+  return a.userid == kOfficialCreator && !name.empty() ? Translate(name) : name;
+}
+
+std::string GameManager::LevelDescription(const Level& a) const {
+  const std::string text = a.leveldescription.value_or("");
+  return a.userid == kOfficialCreator && !text.empty() ? Translate(text) : text;
 }
 
 std::string GameManager::Translate(std::string_view a) const {

@@ -13,6 +13,7 @@
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Catalogue.h"
+#include "platform/Languages.h"
 #include "platform/Color.h"
 #include "platform/Http.h"
 #include "platform/Object.h"
@@ -42,6 +43,7 @@ class GameManager : public Behaviour {
   Ref<Object> ActiveToast;                           // the toast panel made at start-up
   bool HasSeenMainMenu = false;
   std::shared_ptr<const Catalogue> translations;    // the chosen language's texts; never null
+  std::shared_ptr<const Languages> languages;       // what the device has catalogues for; never null
   std::string ServerURL;                             // base of every server request
   std::string ServerURL1;                            // local development base (unused by requests)
   std::string ServerURL2;
@@ -181,6 +183,14 @@ class GameManager : public Behaviour {
   // ---- Shown texts (the catalogue of the chosen language) ----
   // The shown text of a msgid marked with N_ or NC_.
   std::string Translate(std::string_view a) const;
+  // Shows every text from now on in code's language (English when there is no catalogue for
+  // it); with keep, this device starts in it next time too.
+  void UseLanguage(const std::string& code, bool keep);
+  std::string Language() const { return translations ? translations->Language() : "en"; }
+  // A level's name and description as shown: the official levels' through the catalogue,
+  // the ones children made as they wrote them.
+  std::string LevelName(const Level& a) const;
+  std::string LevelDescription(const Level& a) const;
   // Translate through the engine's game state; the msgid (English) when there is none.
   static std::string Shown(Engine& engine, std::string_view msgid);
   // TrN through the engine's game state; English's forms when there is none.

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -70,6 +72,13 @@ bool Set(Settings& s, const std::string& name, std::string value, const std::str
     if (value.empty() || *end || !(seconds >= 1 && seconds <= 600))
       return *error = from + ": the request timeout must be a number of seconds from 1 to 600", false;
     s.requestTimeoutSeconds = seconds;
+  } else if (name == "language") {
+    // Whether a catalogue exists is the front end's to say; here only the shape of a code.
+    const bool code = value.size() >= 2 && value.size() <= 8 &&
+                      std::all_of(value.begin(), value.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }) &&
+                      value.front() != '_';
+    if (!code) return *error = from + ": '" + value + "' is not a language code (such as en, cy or fr)", false;
+    s.language = value;
   } else {
     return *error = from + ": unknown setting '" + name + "'", false;
   }
@@ -128,7 +137,7 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
       hasValue = true;
     }
     const bool ours = a == "--server" || a == "--api-key" || a == "--geo-host" || a == "--ca-file" ||
-                      a == "--request-timeout" || a == "--settings";
+                      a == "--request-timeout" || a == "--language" || a == "--settings";
     if (!ours) {
       if (!rest) return *error = "unexpected argument '" + args[i] + "'", std::nullopt;
       rest->push_back(args[i]);
@@ -149,7 +158,8 @@ std::optional<Settings> Settings::Load(const std::vector<std::string>& args, con
   if (!file.empty() && !ReadFile(s, file, namedFile, error)) return std::nullopt;
   const std::pair<const char*, const char*> env[] = {
       {"BRONTIX_SERVER_URL", "server"}, {"BRONTIX_API_KEY", "api-key"}, {"BRONTIX_GEO_HOST", "geo-host"},
-      {"BRONTIX_CA_FILE", "ca-file"}, {"BRONTIX_REQUEST_TIMEOUT", "request-timeout"}};
+      {"BRONTIX_CA_FILE", "ca-file"}, {"BRONTIX_REQUEST_TIMEOUT", "request-timeout"},
+      {"BRONTIX_LANGUAGE", "language"}};
   for (const auto& [var, name] : env)
     if (const char* v = Env(getEnv, var))
       if (!Set(s, name, v, var, error)) return std::nullopt;
@@ -180,6 +190,8 @@ std::string Settings::Usage() {
          "  --ca-file FILE      certificate authorities to trust for an https:// server (env BRONTIX_CA_FILE)\n"
          "  --request-timeout S the longest a request may take, in seconds (default 20;\n"
          "                      env BRONTIX_REQUEST_TIMEOUT)\n"
+         "  --language CODE     the language of the game's texts, such as cy or fr (env BRONTIX_LANGUAGE;\n"
+         "                      default: the one chosen in the settings, else the system's, else en)\n"
          "  --settings FILE     a settings file of 'name = value' lines (env BRONTIX_SETTINGS;\n"
          "                      default $XDG_CONFIG_HOME/brontix/settings.ini or ~/.config/brontix/settings.ini)\n";
 }

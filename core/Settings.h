@@ -4,11 +4,11 @@
 // the defaults (the local brontix-server).
 //
 //   flags:       --server URL  --api-key KEY  --geo-host HOST[:PORT]  --ca-file FILE
-//                --request-timeout SECONDS  --settings FILE (also written --server=URL)
+//                --request-timeout SECONDS  --language CODE  --settings FILE (also written --server=URL)
 //   environment: BRONTIX_SERVER_URL, BRONTIX_API_KEY, BRONTIX_GEO_HOST, BRONTIX_CA_FILE,
-//                BRONTIX_REQUEST_TIMEOUT, BRONTIX_SETTINGS
+//                BRONTIX_REQUEST_TIMEOUT, BRONTIX_LANGUAGE, BRONTIX_SETTINGS
 //   file:        "name = value" lines with the flag names (server, api-key, geo-host, ca-file,
-//                request-timeout), "#" comments; by default <config folder>/settings.ini, where
+//                request-timeout, language), "#" comments; by default <config folder>/settings.ini, where
 //                the config folder is $XDG_CONFIG_HOME/brontix or ~/.config/brontix. A bad line
 //                is reported in `warnings` and skipped; the rest of the file still applies.
 //
@@ -43,6 +43,7 @@ struct Settings {
   static constexpr double kDefaultRequestTimeout = 20;
   double requestTimeoutSeconds = kDefaultRequestTimeout;
   bool reducedMotion = false;              // the desktop or browser asks for less motion
+  std::string language;                    // the language asked for ("cy"); empty: the device's or system's
   std::vector<std::string> warnings;       // settings-file lines that were skipped, and why
 
   // Reads every source. Arguments that are not settings are passed back in *rest (in order)

@@ -5,8 +5,33 @@ include(GNUInstallDirs)
 
 set(deploy ${PROJECT_SOURCE_DIR}/deploy)
 set(gen ${PROJECT_BINARY_DIR}/deploy)
-file(MAKE_DIRECTORY ${gen})
-configure_file(${deploy}/io.brontix.Brontix.metainfo.xml ${gen}/io.brontix.Brontix.metainfo.xml @ONLY)
+file(MAKE_DIRECTORY ${gen} ${gen}/po ${gen}/in)
+configure_file(${deploy}/io.brontix.Brontix.metainfo.xml ${gen}/in/io.brontix.Brontix.metainfo.xml @ONLY)
+
+# The desktop entry and the AppStream metadata carry each language's name and summary, from the
+# same po files: msgfmt reads the languages a LINGUAS file lists, made here from po/*.po.
+find_program(MSGFMT msgfmt REQUIRED)
+file(GLOB po_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
+set(linguas)
+foreach(po ${po_files})
+  get_filename_component(code ${po} NAME_WE)
+  if(NOT code STREQUAL "en")
+    list(APPEND linguas ${code})
+  endif()
+endforeach()
+list(JOIN linguas "\n" linguas_text)
+file(WRITE ${gen}/po/LINGUAS.new "${linguas_text}\n")
+file(COPY_FILE ${gen}/po/LINGUAS.new ${gen}/po/LINGUAS ONLY_IF_DIFFERENT)
+foreach(code ${linguas})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/po/${code}.po ${gen}/po/${code}.po SYMBOLIC)
+endforeach()
+add_custom_command(OUTPUT ${gen}/brontix.desktop
+                   COMMAND ${MSGFMT} --desktop --template=${deploy}/brontix.desktop -d ${gen}/po -o ${gen}/brontix.desktop
+                   DEPENDS ${deploy}/brontix.desktop ${po_files} ${gen}/po/LINGUAS VERBATIM)
+add_custom_command(OUTPUT ${gen}/io.brontix.Brontix.metainfo.xml
+                   COMMAND ${MSGFMT} --xml --template=${gen}/in/io.brontix.Brontix.metainfo.xml -d ${gen}/po
+                           -o ${gen}/io.brontix.Brontix.metainfo.xml
+                   DEPENDS ${gen}/in/io.brontix.Brontix.metainfo.xml ${po_files} ${gen}/po/LINGUAS VERBATIM)
 
 # The manual pages are made from the programs' own --help, so they list what the programs take.
 find_program(HELP2MAN help2man)
@@ -46,14 +71,15 @@ if(RSVG_CONVERT AND TARGET brontix)
     install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
 endif()
-add_custom_target(brontix_deploy_files ALL DEPENDS ${gz_outputs} ${icon_outputs})
+add_custom_target(brontix_deploy_files ALL DEPENDS ${gz_outputs} ${icon_outputs} ${gen}/brontix.desktop
+                                                  ${gen}/io.brontix.Brontix.metainfo.xml)
 
 # --- the game ---
 if(TARGET brontix)
   install(TARGETS brontix RUNTIME DESTINATION games)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/brontix
           PATTERN "CATALOGUE.md" EXCLUDE)
-  install(FILES ${deploy}/brontix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${gen}/brontix.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${deploy}/brontix.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${gen}/io.brontix.Brontix.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()

@@ -184,10 +184,10 @@ bool GameApp::Screenshot(const std::string& file, std::string* error) {
   return offscreen_->SavePng(file, error);
 }
 
-void GameApp::Draw() {
-  if (!canvas_) return;
+bool GameApp::Draw() {
+  if (!canvas_) return false;
   // Built every frame, drawn only when it shows something new; taps hit what is on screen.
-  canvas_->Draw(presenter_.Frame(canvas_->sizes(), engine_.clock().realTime()));
+  const bool drew = canvas_->Draw(presenter_.Frame(canvas_->sizes(), engine_.clock().realTime()));
   if (canvas_->noFont() && !noFontSaid_) {
     // No text can be drawn, so the window's title carries the news.
     noFontSaid_ = true;
@@ -202,6 +202,7 @@ void GameApp::Draw() {
     if (want) SDL_StartTextInput();
     else SDL_StopTextInput();
   }
+  return drew;
 }
 
 void GameApp::HandleEvent(const SDL_Event& ev) {
@@ -339,15 +340,26 @@ void GameApp::StepFrame() {
 
 int GameApp::RunInteractive() {
   FramePacer pacer(kFrame, RealSeconds());
+  // Once half a second has passed without anything new drawn, the window is drawn (and the
+  // draw list built) every few steps only; the game still steps every 1/60 s of its time, and
+  // any input wakes it at once and brings back a drawing every step.
+  constexpr int kQuietSteps = 30, kQuietEvery = 3;
+  int quiet = 0;
   while (!quit_) {
+    if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) quiet = 0;
     PumpEvents();
-    int steps = pacer.Due(RealSeconds(), kMaxStepsPerDraw);
+    const int steps = pacer.Due(RealSeconds(), kMaxStepsPerDraw);
     for (int i = 0; i < steps; ++i) {
       engine_.Step();
       AfterStep();
     }
-    if (steps > 0 && window_) Draw();
-    pacer.SleepToNext(RealSeconds());
+    if (steps > 0 && window_) quiet = Draw() ? 0 : quiet + steps;
+    if (quiet >= kQuietSteps) {
+      const int ms = static_cast<int>((pacer.next() + (kQuietEvery - 1) * kFrame - RealSeconds()) * 1000);
+      if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+      pacer.SleepToNext(RealSeconds());
+    }
   }
   return 0;
 }
@@ -384,6 +396,7 @@ int GameApp::Run() {
     if (options_.caFile) args.insert(args.end(), {"--ca-file", *options_.caFile});
     if (options_.requestTimeout) args.insert(args.end(), {"--request-timeout", *options_.requestTimeout});
     if (options_.settingsFile) args.insert(args.end(), {"--settings", *options_.settingsFile});
+    if (options_.language) args.insert(args.end(), {"--language", *options_.language});
     std::string why;
     if (!game_.Configure(args, &why)) {
       std::cerr << "brontix: " << why << "\n";

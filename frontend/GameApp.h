@@ -49,7 +49,8 @@ class GameApp : public ScriptHost {
   bool OpenWindow();
   void Boot();
   void AfterStep();
-  void Draw();
+  // Draws what changed; false when the window already showed it.
+  bool Draw();
   void PumpEvents();
   void HandleEvent(const SDL_Event& ev);
   void ShowAssetsMissing();

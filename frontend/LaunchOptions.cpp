@@ -29,7 +29,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
                                                   std::string* error) {
   static const std::set<std::string> kWithValue = {
       "--server", "--api-key", "--geo-host", "--ca-file", "--request-timeout", "--settings", "--device-id",
-      "--seed", "--window", "--script", "--screenshot-dir", "--assets"};
+      "--seed", "--window", "--script", "--screenshot-dir", "--assets", "--language"};
   static const std::set<std::string> kSwitches = {"--offline", "--fullscreen", "--headless",
                                                   "--realtime", "--help", "-h"};
   LaunchOptions o;
@@ -66,6 +66,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
     else if (flag == "--ca-file") o.caFile = v;
     else if (flag == "--request-timeout") o.requestTimeout = v;
     else if (flag == "--settings") o.settingsFile = v;
+    else if (flag == "--language") o.language = v;
     else if (flag == "--device-id") o.deviceId = v;
     else if (flag == "--script") o.script = v;
     else if (flag == "--screenshot-dir") o.screenshotDir = v;

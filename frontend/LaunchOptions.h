@@ -15,6 +15,7 @@ struct LaunchOptions {
   std::optional<std::string> caFile;
   std::optional<std::string> requestTimeout;
   std::optional<std::string> settingsFile;
+  std::optional<std::string> language;
   std::optional<std::string> deviceId;
   std::optional<uint32_t> seed;
   bool offline = false;

@@ -1,11 +1,16 @@
 // brontix: the times-tables game. See `brontix --help` and the README for the flags and the
 // script commands.
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BrontixVersion.h"
+#include "core/LanguageChoice.h"
+#include "frontend/AssetLocator.h"
 #include "frontend/GameApp.h"
+#include "frontend/GettextLanguages.h"
 #include "frontend/LaunchOptions.h"
 #include "ui/BrontixGame.h"
 
@@ -22,6 +27,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   brontix::BrontixGame game;
+  const std::string locale =
+      brontix::GettextLanguages::Find(brontix::GettextLanguages::Candidates(brontix::AssetLocator::ProgramPath()));
+  std::shared_ptr<const brontix::Languages> languages = std::make_shared<brontix::EnglishOnly>();
+  if (!locale.empty()) languages = std::make_shared<brontix::GettextLanguages>(locale);
+  game.SetLanguages(languages, brontix::LanguageChoice::FromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                                                        std::getenv("LC_MESSAGES"), std::getenv("LANG")));
   brontix::GameApp app(std::move(*options), game);
   return app.Run();
 }

@@ -171,7 +171,6 @@ FrameChanges::Change FrameChanges::Since(const FrameChanges& before) const {
   Change c;
   size_t same = 0;
   while (same < entries_.size() && same < before.entries_.size() && entries_[same] == before.entries_[same]) ++same;
-  c.unchanged = FirstCommand(same);
   c.unchangedObjects = same;
   if (entries_ == before.entries_) return c;
   c.any = true;

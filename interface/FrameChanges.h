@@ -31,10 +31,9 @@ class FrameChanges {
     bool any = false;
     bool all = false;           // the whole window (order changed, or most of it moved)
     std::vector<Rect> regions;  // canvas units, when not all; at most a few, not overlapping
-    // How many of the frame's first commands draw exactly what they drew before: what they
+    // How many of the frame's first objects draw exactly what they drew before: what they
     // draw may be kept composed, and only what follows drawn again over it.
-    size_t unchanged = 0;
-    size_t unchangedObjects = 0;  // the same counted in entries
+    size_t unchangedObjects = 0;
   };
 
   static constexpr size_t kMostRegions = 4;

@@ -219,6 +219,20 @@ void InputRouter::TypeText(const std::string& utf8, const std::vector<ShownItem>
   if (TextInput* in = focused()) in->SetText(in->text() + utf8);
 }
 
+void InputRouter::Settle() {
+  if (!ringShown_) return;
+  if (Object* o = ring_.get(); o && Pressable(*o)) return;
+  // What opened a dialog gets the ring back when it closes.
+  while (!opened_.empty()) {
+    Object* o = opened_.back().get();
+    if (o && Pressable(*o)) {
+      ring_ = o->ref();
+      return;
+    }
+    opened_.pop_back();
+  }
+}
+
 Object* InputRouter::ring() const {
   Object* o = ring_.get();
   return ringShown_ && o && Pressable(*o) ? o : nullptr;
@@ -262,10 +276,7 @@ Object* InputRouter::Nearest(Object* from, KeyName key, const std::vector<Object
 
 void InputRouter::MoveRing(KeyPress key, const std::vector<ShownItem>& items) {
   std::vector<Object*> order = Focusable(items, UiState::CanvasOf(engine_));
-  if (order.empty()) {
-    ringShown_ = false;
-    return;
-  }
+  if (order.empty()) return;  // all covered: the ring waits for its control
   const bool back = key.key == KeyName::Tab && key.shift;
   auto at = std::find(order.begin(), order.end(), ring());
   int n = static_cast<int>(order.size());
@@ -296,7 +307,10 @@ bool InputRouter::PressRing(const std::vector<ShownItem>& items) {
     return true;
   }
   Button* b = o->Get<Button>();
-  return b && b->Press();
+  if (!b) return false;
+  opened_.push_back(o->ref());
+  if (opened_.size() > 8) opened_.erase(opened_.begin());
+  return b->Press();
 }
 
 bool InputRouter::RunActions(KeyPress key, const std::vector<ShownItem>& items, bool beforeRingOnly) {
@@ -330,8 +344,7 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
   }
   bool moves = key.key == KeyName::Tab || key.key == KeyName::Left || key.key == KeyName::Right ||
                key.key == KeyName::Up || key.key == KeyName::Down;
-  // A ring left on a control that a dialog now covers is gone.
-  if (ringShown_ && !Reachable(ring(), items)) ringShown_ = false;
+  Settle();
   if (TextInput* in = focused(); in && !(key.key == KeyName::Tab)) {
     // Typed characters arrive as text; here only editing keys matter.
     if (key.key == KeyName::Backspace) in->SetText(DropLastChar(in->text()));
@@ -347,7 +360,7 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
     if (PressRing(items)) return true;
     // A screen with one thing to press (the splash) takes Enter without a Tab first; a keypad
     // hidden for the keyboard is more to press (Enter after typing is no pause).
-    if (!ring()) {
+    if (!ring() || !Reachable(ring(), items)) {
       std::vector<Object*> order = Focusable(items, UiState::CanvasOf(engine_));
       const bool keysOnly = std::any_of(items.begin(), items.end(), [](const ShownItem& i) {
         return !i.takesTaps && Pressable(*i.object) && TakesKeys(*i.object);

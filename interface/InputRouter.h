@@ -48,8 +48,12 @@ class InputRouter {
   // The focused text input, or null.
   TextInput* focused() const;
   void Unfocus();
-  // The control in the focus ring while the ring is on show, or null.
+  // The control in the focus ring while the ring is on show, or null. A control covered by a
+  // toast or dialog keeps the ring (drawn again once uncovered); one gone (a dialog closed) hands
+  // it back to the control last pressed from the ring that is still there.
   Object* ring() const;
+  // Called each frame and before each key, so the ring follows what was covered or closed.
+  void Settle();
   // What the switch's scan has in its ring now (a control, or a row of the keypad), or none.
   std::vector<Object*> ScanRing(const std::vector<ShownItem>& items);
 
@@ -86,6 +90,7 @@ class InputRouter {
   Ref<Object> focus_;  // the focused text input's object
   Ref<Object> ring_;   // the control in the focus ring
   bool ringShown_ = false;
+  std::vector<Ref<Object>> opened_;  // controls pressed from the ring, latest last
   SwitchScan scan_;
 };
 

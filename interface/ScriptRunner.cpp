@@ -422,6 +422,21 @@ void ScriptRunner::AddOwnVerbs() {
     Dump(r.engine(), r.out());
     return true;
   });
+  // Every text on the screen as the player sees it, one "text: " line each (line breaks as
+  // "\n"): labels, and the placeholder of an empty input.
+  AddVerb("texts", Shape::None, [](ScriptRunner& r, const Command&) {
+    for (const ShownItem& item : r.host().presenter().Shown(r.engine().clock().realTime())) {
+      std::string text;
+      if (const TextInput* in = item.object->Get<TextInput>(); in && in->text().empty()) text = in->placeholder;
+      else if (const Label* l = item.object->Get<Label>(); l && item.alpha > 0) text = l->text;
+      if (text.empty()) continue;
+      std::string line;
+      for (char ch : text) line += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+      r.out() << "text: " << line << "\n";
+    }
+    r.out() << std::flush;
+    return true;
+  });
 }
 
 }  // namespace brontix

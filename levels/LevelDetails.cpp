@@ -29,8 +29,8 @@ void SetText(Object& root, const char* name, const std::string& text) {
 void FillLevelDetails(Object& root, const Level& a, const GameManager& gm) {
   if (Object* o = root.FindDescendant("ThemeImage"))
     if (Image* img = o->Get<Image>()) img->picture = gm.GetTheme(a.theme).Background;
-  SetText(root, "ModalLevelNameText", a.levelname.value_or(""));
-  SetText(root, "ModalDescriptionText", a.leveldescription.value_or(""));
+  SetText(root, "ModalLevelNameText", gm.LevelName(a));
+  SetText(root, "ModalDescriptionText", gm.LevelDescription(a));
   // TRANSLATORS: {name} is the player who made the level.
   SetText(root, "ModalCreatorText", gm.Tr("By: {name}", {{"name", a.playername.value_or("")}}));
   // TRANSLATORS: {tables} is a list of times tables, such as "2, 5, 10".

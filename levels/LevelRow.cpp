@@ -30,7 +30,10 @@ void LevelRow::PopulateRow(const Level& b, bool Official) {
     if (Label* l = PanelLabel(owner(), "LevelCreator")) l->text = b.playername.value_or("");
     if (Label* l = PanelLabel(owner(), "LikesCountText")) l->text = std::to_string(b.likescount);
   }
-  if (Label* l = PanelLabel(owner(), "LevelName")) l->text = b.levelname.value_or("");
+  if (Label* l = PanelLabel(owner(), "LevelName")) {
+    const GameManager* gm = GameManager::Instance(engine());
+    l->text = gm ? gm->LevelName(b) : b.levelname.value_or("");
+  }
   if (Object* pic = owner().FindChild("LevelImage"))
     if (Image* img = pic->Get<Image>())
       img->picture = GameManager::Instance(engine())->GetTheme(b.theme).Background;

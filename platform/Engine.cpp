@@ -49,6 +49,12 @@ std::shared_ptr<Object> Engine::CreateTemplate(std::string name) {
 }
 
 Object* Engine::Instantiate(const Object& original, Object* parent) {
+  Object* copy = CopyTree(original, parent);
+  if (instantiated) instantiated(*this, *copy);
+  return copy;
+}
+
+Object* Engine::CopyTree(const Object& original, Object* parent) {
   Object* copy = Create(original.name, parent);
   copy->tag = original.tag;
   copy->transform = original.transform;
@@ -62,7 +68,7 @@ Object* Engine::Instantiate(const Object& original, Object* parent) {
     }
   }
   for (auto& child : original.children_)
-    if (!child->destroyed_) Instantiate(*child, copy);
+    if (!child->destroyed_) CopyTree(*child, copy);
   return copy;
 }
 

@@ -59,6 +59,8 @@ class Engine {
   std::shared_ptr<Object> CreateTemplate(std::string name);
   // A deep copy of an object (its components cloned) under parent, or at top level.
   Object* Instantiate(const Object& original, Object* parent = nullptr);
+  // Told of each copy Instantiate makes (rows added to a built screen).
+  std::function<void(Engine&, Object&)> instantiated;
   // Destroys the object and everything under it at the end of the frame.
   void Destroy(Object* o);
   // The first object of that name, shown or not, in tree order.
@@ -165,6 +167,7 @@ class Engine {
   void ApplySceneOps();
   void Build(const std::string& scene);
   void EndObject(Object& o);
+  Object* CopyTree(const Object& original, Object* parent);
   void MarkDestroyed(Object& o);
   void RemoveRoot(Object* o);
   void EndScene(const std::string& name, int instance);

@@ -36,7 +36,7 @@ std::string SlideUI::RecordLine(const Level& level, const GameManager* gm) {
 }
 
 std::string SlideUI::NameLine(const Level& level, const GameManager* gm) {
-  const std::string name = level.levelname.value_or(""), by = level.playername.value_or("");
+  const std::string name = gm ? gm->LevelName(level) : level.levelname.value_or(""), by = level.playername.value_or("");
   if (name.empty()) return by.empty() ? "" : TrOr(gm, "A level by {player}", {{"player", by}});
   // TRANSLATORS: {level} is a level's name and {player} the player who made it.
   return by.empty() ? name : TrOr(gm, "{level} by {player}", {{"level", name}, {"player", by}});
@@ -47,7 +47,7 @@ void SlideUI::Start() {
   Level level = gm ? gm->CurrentLevel : Level{};
   Object* panel = owner().FindChild("SlidePanel");
   SetText(panel, "LevelNameText", NameLine(level, gm));
-  SetText(panel, "LevelDescriptionText", level.leveldescription.value_or(""));
+  SetText(panel, "LevelDescriptionText", gm ? gm->LevelDescription(level) : level.leveldescription.value_or(""));
   SetText(panel, "StatsText", RecordLine(level, gm));
   if (auto* anim = panel ? panel->Get<Animator>() : nullptr) anim->enabled = true;
   if (auto* button = owner().Get<Button>()) button->AddListener([this] { Dismiss(); });

@@ -1,6 +1,7 @@
 #include "profiles/FingerSize.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -20,6 +21,20 @@ void FingerSize::Grow(Object& o) {
   r.anchoredPosition.x += (now.x - was.x) * (r.pivot.x - 0.5f);
   r.anchoredPosition.y += (now.y - was.y) * (r.pivot.y - 0.5f);
   r.sizeDelta = now;
+}
+
+void FingerSize::GrowCopy(Engine&, Object& copy) {
+  std::vector<Object*> controls;
+  for (Button* b : copy.GetInChildren<Button>(true)) controls.push_back(&b->owner());
+  for (TextInput* t : copy.GetInChildren<TextInput>(true)) controls.push_back(&t->owner());
+  const Object* p = copy.parent();
+  if (controls.empty() || (p && p->Get<GridLayout>())) return;  // a grid sizes its own cells
+  for (Object* c : controls)
+    if (c != &copy) Grow(*c);
+  if (p && p->Get<ListLayout>())
+    copy.rect.sizeDelta.y = std::max(copy.rect.sizeDelta.y, kUnits + 20);
+  else if (std::find(controls.begin(), controls.end(), &copy) != controls.end())
+    Grow(copy);
 }
 
 namespace {

@@ -16,6 +16,9 @@ class FingerSize {
 
   static void GrowScreen(Engine& engine, const std::string& scene);
   static void Grow(Object& control);
+  // A row copied onto a built screen: its controls grow, and the row, if a list places it, grows
+  // tall enough to hold them.
+  static void GrowCopy(Engine& engine, Object& copy);
 };
 
 }  // namespace brontix

@@ -16,6 +16,7 @@ PortalRequest ToPortal(const HttpRequest& req) {
   p.secure = req.secure;
   p.origin = req.Header("origin");
   p.host = req.Header("host");
+  p.acceptLanguage = req.Header("accept-language");
   p.received = req.received;
   return p;
 }

@@ -13,6 +13,7 @@
 #include "platform/Trim.h"
 #include "server/BadInput.h"
 #include "server/StoreBusy.h"
+#include "server/PortalTexts.h"
 #include "server/TeacherAuth.h"
 #include "server/TextFold.h"
 
@@ -154,6 +155,7 @@ PortalReply TeacherPortal::Handle(const PortalRequest& r) {
       return Api(r);
     }
     if (r.method != "GET" && r.method != "HEAD") return Error(405, N_("Only GET reaches the pages"));
+    if (r.path == "/teacher/texts.js" || r.path == "/parent/texts.js") return Texts(r);
     return Page(r.path);
   } catch (const BadInput& e) {
     return Error(400, e.what());
@@ -164,6 +166,17 @@ PortalReply TeacherPortal::Handle(const PortalRequest& r) {
     reply.headers.emplace_back("Retry-After", std::to_string(e.retryAfter));
     return reply;
   }
+}
+
+PortalReply TeacherPortal::Texts(const PortalRequest& r) const {
+  const PortalTexts& texts = PortalTexts::Built();
+  PortalReply reply;
+  reply.contentType = "text/javascript; charset=utf-8";
+  reply.body = texts.Script(texts.Choose(r.cookie, r.acceptLanguage));
+  reply.headers.emplace_back("X-Content-Type-Options", "nosniff");
+  reply.headers.emplace_back("Cache-Control", "no-cache");
+  reply.headers.emplace_back("Vary", "Accept-Language, Cookie");
+  return reply;
 }
 
 PortalReply TeacherPortal::Page(const std::string& path) const {

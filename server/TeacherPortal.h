@@ -28,6 +28,7 @@ struct PortalRequest {
   bool secure = false;  // came over TLS (to this server, or to the trusted proxy in front)
   std::string origin;   // the Origin header, when the browser sent one
   std::string host;     // the Host header
+  std::string acceptLanguage;  // the Accept-Language header: the reader's languages
   std::chrono::steady_clock::time_point received = std::chrono::steady_clock::now();
 
   std::string Field(const std::string& name) const;
@@ -93,6 +94,8 @@ class TeacherPortal {
   };
 
   PortalReply Page(const std::string& path) const;
+  // texts.js: the pages' catalogue in the reader's language.
+  PortalReply Texts(const PortalRequest& r) const;
   PortalReply Api(const PortalRequest& r);
   PortalReply SignIn(const PortalRequest& r);
   PortalReply ClassPage(const Signed& s, const PortalRequest& r);

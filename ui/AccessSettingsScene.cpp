@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Layouts.h"
 #include "profiles/SceneKit.h"
 #include "ui/AccessSettings.h"
 #include "ui/UiScenes.h"
@@ -17,6 +18,7 @@ void BuildAccessPage(Engine& e) {
   root->Add<Button>();  // takes the taps meant for the settings beneath
   Object* card = MakePanel(e, "AccessCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2560, 1990);
+  card->Add<MirroredRightToLeft>();  // in Urdu the first column on the right
   MakeText(e, "AccessTitle", card, N_("Access"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseAccessButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);

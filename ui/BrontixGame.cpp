@@ -5,6 +5,7 @@
 
 #include "core/FirstScene.h"
 #include "core/GameManager.h"
+#include "core/LanguageChoice.h"
 #include "core/ReducedMotion.h"
 #include "core/StoredDevice.h"
 #include "interface/Actions.h"
@@ -17,6 +18,9 @@ namespace brontix {
 bool BrontixGame::Configure(const std::vector<std::string>& flags, std::string* error) {
   auto loaded = Settings::Load(flags, [](const char* name) { return std::getenv(name); }, error);
   if (!loaded) return false;
+  if (!loaded->language.empty())
+    if (std::string why = LanguageChoice::Check(loaded->language, *languages_); !why.empty())
+      return *error = why, false;
   settings_ = *loaded;
   settings_.reducedMotion = ReducedMotion::Asked([](const char* name) { return std::getenv(name); },
                                                  ReducedMotion::RunGsettings);
@@ -42,6 +46,10 @@ void BrontixGame::Start(Engine& e) {
     gm->store = store_;
     gm->DeviceListLost = deviceLost_;
     settings_.ApplyTo(*gm, e.log());
+    // Before the splash is built (on the next frame), so its texts are the chosen language's.
+    gm->languages = languages_;
+    gm->UseLanguage(LanguageChoice::Choose(settings_.language, &gm->Kept(), wishedLanguages_, *languages_), false);
+    e.log().Write("Language: " + gm->Language());
     if (!deviceKept_) gm->ShowToast(gm->Translate(StoredDevice::kNotKeptToast), 8, 0);
   }
 }

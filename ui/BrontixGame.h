@@ -6,6 +6,7 @@
 #include "core/KeptStore.h"
 #include "core/Settings.h"
 #include "interface/GameDefinition.h"
+#include "platform/Languages.h"
 
 namespace brontix {
 
@@ -37,6 +38,11 @@ class BrontixGame : public GameDefinition {
   const Settings& settings() const { return settings_; }
   // Where the game keeps its texts, when not in the configuration folder (a browser's storage).
   void SetStore(std::shared_ptr<KeptStore> store) { store_ = std::move(store); }
+  // The catalogues this device has, and the languages its system asks for, most wanted first.
+  void SetLanguages(std::shared_ptr<const Languages> languages, std::vector<std::string> wished) {
+    languages_ = std::move(languages);
+    wishedLanguages_ = std::move(wished);
+  }
   // The device id that was kept did not read (the browser's device says so itself).
   void SetDeviceLost(bool lost) { deviceLost_ = lost; }
   // The browser's prefers-reduced-motion.
@@ -47,6 +53,8 @@ class BrontixGame : public GameDefinition {
   bool deviceKept_ = true;  // the config folder keeps the device id
   bool deviceLost_ = false;
   std::shared_ptr<KeptStore> store_;
+  std::shared_ptr<const Languages> languages_ = std::make_shared<EnglishOnly>();
+  std::vector<std::string> wishedLanguages_;
 };
 
 }  // namespace brontix

@@ -47,6 +47,7 @@ void RegisterGameScenes(Engine& engine) {
     FingerSize::GrowScreen(e, scene);
     ApplySwitchPlay(e);
   };
+  engine.instantiated = FingerSize::GrowCopy;
 }
 
 void ApplySwitchPlay(Engine& engine) {

@@ -7,10 +7,12 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/Layouts.h"
 #include "profiles/SceneKit.h"
 #include "ui/FluencySetting.h"
 #include "ui/DeletePlayerButton.h"
 #include "ui/SettingsButton.h"
+#include "ui/LanguageSetting.h"
 #include "ui/SettingsScreen.h"
 #include "ui/UiScenes.h"
 
@@ -36,14 +38,15 @@ void BuildSettingsScreen(Engine& e) {
   root->Add<SettingsScreen>();
   Object* card = MakePanel(e, "SettingsCard", root, palette::kSand, "art/ui/panel", true);
   card->rect.Place(0.5f, 0.5f, 0, 0, 2000, 1990);
+  card->Add<MirroredRightToLeft>();  // in Urdu the labels on the right, their switches on the left
   MakeText(e, "SettingsTitle", card, N_("Settings"), 130, palette::kInk, true)->rect.Place(0.5f, 1, 0, -60, 1200, 180);
   MakeIconButton(e, "CloseSettingButton", card, "art/ui/icon_close", palette::kBerry)
       ->rect.Place(1, 1, -50, -50, 200, 200);
 
-  Switch(e, card, N_("Focus mode"), N_("No music and no roars while you play"), "FocusSwitch", -320);
-  Switch(e, card, N_("Tricky questions"), N_("Ask more of the sums you find hard"), "AdaptiveSwitch", -690);
+  Switch(e, card, N_("Focus mode"), N_("No music and no roars while you play"), "FocusSwitch", -300);
+  Switch(e, card, N_("Tricky questions"), N_("Ask more of the sums you find hard"), "AdaptiveSwitch", -610);
 
-  BuildFluencySetting(e, card, -1010);
+  BuildFluencySetting(e, card, -920);
 
   // Sound sits by the title, across from the close button, so the rows below have room.
   Object* mute = MakeIconButton(e, "MuteButton", card, "art/ui/icon_sound_on", palette::kSky);
@@ -69,12 +72,15 @@ void BuildSettingsScreen(Engine& e) {
 
   // Everything that helps a child play, on a page of its own.
   Object* access = MakeText(e, "AccessLabel", card, N_("Access"), 90, palette::kInk, true);
-  access->rect.Place(0, 1, 100, -1320, 1000, 130);
+  access->rect.Place(0, 1, 100, -1230, 1000, 130);
   access->Get<Label>()->align = TextAlign::Left;
   Object* note = MakeText(e, "AccessHint", card, N_("Font, text size, colours, reading aloud, keys and time"), 54);
-  note->rect.Place(0, 1, 100, -1450, 1300, 150);
+  note->rect.Place(0, 1, 100, -1360, 1300, 150);
   note->Get<Label>()->align = TextAlign::Left;
-  MakeButton(e, "AccessButton", card, N_("ACCESS"), palette::kSky, 80)->rect.Place(1, 1, -100, -1320, 480, 220);
+  MakeButton(e, "AccessButton", card, N_("ACCESS"), palette::kSky, 80)->rect.Place(1, 1, -100, -1230, 480, 220);
+
+  // Each language named in itself, so a child finds theirs whatever is showing now.
+  BuildLanguageSetting(e, card, -1530);
 }
 
 }  // namespace brontix

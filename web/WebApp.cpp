@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "core/GameManager.h"
+#include "core/LanguageChoice.h"
+#include "core/TableCatalogue.h"
 #include "interface/AccessMirror.h"
 #include "interface/ScriptRunner.h"
 #include "interface/UiState.h"
@@ -22,6 +26,14 @@ namespace brontix {
 EM_JS(void, js_want_text, (int on), { BrontixPage.wantText(on); });
 EM_JS(int, js_reduced_motion, (), {
   return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+// The browser's languages, most wanted first, as one "cy-GB:en" text.
+EM_JS(char*, js_languages, (), {
+  const s = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""]).join(":");
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
 });
 EM_JS(void, js_mirror, (const char* json), { BrontixPage.mirror(UTF8ToString(json)); });
 EM_JS(void, js_announce, (const char* text), { BrontixPage.announce(UTF8ToString(text)); });
@@ -78,6 +90,23 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   flags.insert(flags.end(), {"--server", server.empty() ? origin : server});
   flags.insert(flags.end(), {"--geo-host", geo.empty() ? host : geo});
   if (!key.empty()) flags.insert(flags.end(), {"--api-key", key});
+  // The catalogues packed with the program; "?lang=cy" asks for one as --language does.
+  auto languages = std::make_shared<TableLanguages>("/catalogues");
+  std::vector<std::string> wished;
+  char* browser = js_languages();
+  for (std::string_view rest = browser; !rest.empty();) {
+    const size_t cut = rest.find(':');
+    if (cut) wished.emplace_back(rest.substr(0, cut));
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  }
+  free(browser);
+  game_.SetLanguages(languages, wished);
+  if (auto lang = QueryValue(query, "lang")) {
+    if (std::string bad = LanguageChoice::Check(*lang, *languages); bad.empty())
+      flags.insert(flags.end(), {"--language", *lang});
+    else
+      engine_.log().Write("Language: " + bad);
+  }
   std::string why;
   if (!game_.Configure(flags, &why)) engine_.log().Write("Settings: " + why + "; the defaults hold");
 

@@ -48,33 +48,37 @@ def answer_for(problem):
 
 
 def by_keys(d, seconds):
-    """Plays on the page's own frames for `seconds`: every 1.5 s the question is read (the
-    shown tree, as a screen reader would) and its answer typed as key presses."""
+    """Plays on the page's own frames for `seconds` (longer if no answer could go in yet): 1.5 s
+    after each answer the question is read (the shown tree, as a screen reader would) and its
+    answer typed as key presses; while none is open (an answer's feedback) it looks again soon."""
     from selenium.webdriver.common.action_chains import ActionChains
 
     def score():
         m = re.search(r'ScoreText "(\d+)"', bw.run_script(d, "dump")[1])
         return int(m.group(1)) if m else None
-    end, answered = time.monotonic() + seconds, 0
-    tick, before = time.monotonic(), score()
-    while True:
-        tick += 1.5
-        if tick >= end:
-            break
+    start, answered = time.monotonic(), 0
+    end, tick, before = start + seconds, start + 1.5, score()
+    while time.monotonic() < end or not answered:
+        if time.monotonic() > end + 30:
+            raise NoPlay("no question to answer was on show for 30 s")
         time.sleep(max(0, tick - time.monotonic()))
-        code, out = bw.run_script(d, "dump")
-        m = re.search(r'ProblemText "([^"]*)"', out)
+        m = re.search(r'ProblemText "([^"]*)"', bw.run_script(d, "dump")[1])
         answer = answer_for(m.group(1)) if m else None
-        if answer:  # none while the last answer's feedback is on show
+        if answer:
             ActionChains(d).send_keys(answer).perform()
             answered += 1
-    time.sleep(max(0, end - time.monotonic()))
+            tick += 1.5
+        else:
+            tick = time.monotonic() + 0.25
+    # The last answer is checked on the game's next frames.
+    deadline = time.monotonic() + 10
+    grew = lambda: before is not None and (score() or -1) > before  # noqa: E731
+    while not grew() and time.monotonic() < deadline:
+        time.sleep(0.1)
     code, out = bw.run_script(d, "expect-scene Game")
     if code != 0:
         raise NoPlay("the level ended while it was played:\n" + out)
-    if not answered:
-        raise NoPlay("no question to answer was on show")
-    if before is None or not score() > before:
+    if not grew():
         raise NoPlay("%d answers typed, and the score did not grow" % answered)
     return answered
 

@@ -9,6 +9,8 @@
 //   window_probe until-colour X Y W H RRGGBB TOLERANCE SHARE SECONDS
 //                                           waits until at least SHARE of the box's pixels
 //                                           are within TOLERANCE (per channel) of the colour
+//   window_probe until-colour-gone X Y W H RRGGBB TOLERANCE SHARE SECONDS
+//                                           waits until less than SHARE of them are
 //   window_probe until-still SHARE SECONDS   waits until two grabs a tenth of a second apart
 //                                           differ in less than SHARE of the pixels
 // The waits print the monotonic clock when they hold, and fail (exit 1, a line on stderr)
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
       return Differ(p, *ref) >= share * p.rgb.size();
     }, std::string("a change from ") + argv[2]);
   }
-  if (verb == "until-colour" && argc == 10) {
+  if ((verb == "until-colour" || verb == "until-colour-gone") && argc == 10) {
+    const bool gone = verb == "until-colour-gone";
     const int bx = std::atoi(argv[2]), by = std::atoi(argv[3]), bw = std::atoi(argv[4]), bh = std::atoi(argv[5]);
     const uint32_t colour = std::strtoul(argv[6], nullptr, 16);
     const int tolerance = std::atoi(argv[7]);
@@ -141,8 +144,8 @@ int main(int argc, char** argv) {
       long hits = 0, all = 0;
       for (int y = std::max(0, by); y < std::min(p.h, by + bh); ++y)
         for (int xx = std::max(0, bx); xx < std::min(p.w, bx + bw); ++xx, ++all) hits += Near(p.At(xx, y), colour, tolerance);
-      return all > 0 && hits >= share * all;
-    }, std::string("colour ") + argv[6] + " in the box " + argv[2] + "," + argv[3] + " " + argv[4] + "x" + argv[5]);
+      return all > 0 && (gone ? hits < share * all : hits >= share * all);
+    }, std::string(gone ? "no more " : "") + "colour " + argv[6] + " in the box " + argv[2] + "," + argv[3] + " " + argv[4] + "x" + argv[5]);
   }
   if (verb == "first-frame" && argc == 3) {
     return Until(x, std::atof(argv[2]), Drawn, "a drawn frame");
@@ -160,6 +163,6 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: window_probe first-frame SECONDS | until-still SHARE SECONDS | shot FILE | until-differs FILE SHARE SECONDS |\n"
-               "       until-colour X Y W H RRGGBB TOLERANCE SHARE SECONDS\n");
+               "       until-colour[-gone] X Y W H RRGGBB TOLERANCE SHARE SECONDS\n");
   return 2;
 }

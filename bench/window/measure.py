@@ -122,6 +122,10 @@ class Run:
             raise NoPlay("%s ended (status %s)%s" % (self.name, self.game.returncode, self.said()))
         return r.stdout.strip()
 
+    def holds(self, *args):
+        """Whether the probe sees it, without ending the run when it does not."""
+        return subprocess.run([self.probe] + list(args), env=self.env, capture_output=True).returncode == 0
+
     def shot(self, name):
         path = os.path.join(self.home, name)
         subprocess.run([self.probe, "shot", path], env=self.env)
@@ -232,6 +236,18 @@ class Brontix:
 
 class TuxMath:
     name = "TuxMath"
+    # Its menus' words, five rows 87 px apart from y = 200; the chosen row's turn yellow.
+    ITEMS = ("590", "190", "600", "420")
+    CHOSEN = ("ffff00", "40")
+
+    def choose(self, run, row):
+        """Presses Down until the menu's row `row` is the chosen one."""
+        box = ("590", str(200 + 87 * row), "500", "35")
+        for _ in range(6):
+            if run.holds("until-colour", *box, *self.CHOSEN, "0.02", "0.5"):
+                return
+            run.key_until_changed("Down")
+        raise NoPlay("TuxMath: its menu's row %d never became the chosen one" % (row + 1))
 
     def play(self, run, measure):
         first = run.launch([TUXMATH, "--fullscreen", "--nosound"])
@@ -239,12 +255,17 @@ class TuxMath:
         splash = run.shot("splash.ppm")
         run.look("until-differs", splash, "0.5", "60")
         run.look("until-still", "0.002", "30")
-        run.xdotool("mousemove", "0", str(H - 1))  # off the menu, so no item is hovered
+        # The pointer off the menu (it starts in the middle, on an item): the keys then start
+        # from the top rather than from the item under it.
+        run.xdotool("mousemove", "0", str(H - 1))
+        run.look("until-colour-gone", *self.ITEMS, *self.CHOSEN, "0.002", "20")
         rest = measure.rest(run)
         run.focus("Tux")
         # Play Alone, Play Arcade Game, Space Cadet: the arcade's first mission.
-        for key in ("Down", "Return", "Down", "Down", "Return"):
-            run.key_until_changed(key)
+        for row in (0, 2):
+            self.choose(run, row)
+            run.key_until_changed("Return")
+        self.choose(run, 0)
         run.xdotool("key", "Return")
         # In play the igloos stand along the bottom.
         run.look("until-colour", "0", "630", "110", "70", "00f0f0", "40", "0.08", "30")

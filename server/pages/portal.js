@@ -4,7 +4,7 @@
 // The pages' texts in the reader's language: the table of the catalogue chosen for this page
 // (brontixTexts, set before this script), else the English of the page itself. "{name}"
 // placeholders are filled from args, so a translation may put them where its sentence needs.
-const brontixTexts = window.brontixTexts || { texts: {}, plural: (n) => (n === 1 ? 0 : 1) };
+const brontixTexts = window.brontixTexts || { language: "en", languages: [], texts: {} };
 function fillText(pattern, args) {
   return pattern.replace(/\{([A-Za-z_]+)\}/g, (hole, name) => (args && name in args ? String(args[name]) : hole));
 }
@@ -18,10 +18,51 @@ function _c(context, msgid, args) {
 }
 function _n(one, many, n, args) {
   const forms = brontixTexts.texts[one];
-  const i = brontixTexts.plural(n);
+  // The form of each count to 199, as scripts/po-to-json works it out; past that the last two digits decide.
+  const table = brontixTexts.plurals || [];
+  const i = table.length ? table[n < table.length ? n : 100 + (n % 100)] : (n === 1 ? 0 : 1);
   const shown = Array.isArray(forms) && forms[i] ? forms[i] : (n === 1 ? one : many);
   return fillText(shown, { n, ...args });
 }
+
+// The page's own words (its HTML), looked up as the template has them: spaces folded.
+(function translatePage() {
+  document.documentElement.lang = brontixTexts.language;
+  const fold = (t) => t.replace(/\s+/g, " ").trim();
+  const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+    const text = fold(node.nodeValue);
+    if (!text || node.parentElement.closest("script, style")) continue;
+    const shown = _(text);
+    if (shown !== text) node.nodeValue = node.nodeValue.replace(/^(\s*)[\s\S]*?(\s*)$/, (all, a, b) => a + shown + b);
+  }
+  for (const el of document.querySelectorAll("[title], [placeholder], [aria-label], [alt]"))
+    for (const name of ["title", "placeholder", "aria-label", "alt"])
+      if (el.hasAttribute(name)) el.setAttribute(name, _(fold(el.getAttribute(name))));
+  document.title = _(fold(document.title));
+  // The chooser in the header: each language named in itself; the choice is kept for this browser.
+  const header = document.querySelector("header");
+  if (header && brontixTexts.languages.length > 1) {
+    const select = document.createElement("select");
+    select.id = "language";
+    for (const l of brontixTexts.languages) {
+      const o = document.createElement("option");
+      o.value = l.code;
+      o.lang = l.code.replace("_", "-");
+      o.textContent = l.name;
+      o.selected = l.code === brontixTexts.language;
+      select.append(o);
+    }
+    select.addEventListener("change", () => {
+      document.cookie = `brontix_lang=${encodeURIComponent(select.value)}; path=/; max-age=31536000; SameSite=Lax`;
+      location.reload();
+    });
+    const label = document.createElement("label");
+    label.className = "language";
+    label.append(_("Language") + " ", select);
+    header.append(label);
+  }
+})();
 
 const brontix = (() => {
   let csrf = "";

@@ -81,6 +81,48 @@ TEST_F(FocusTest, ADialogKeepsTheRingAndEscapeClosesIt) {
   (void)ok;
 }
 
+// A toast sliding over the ringed control hides the ring only while it covers it; a dialog
+// closing gives the ring back to the control that opened it.
+TEST_F(FocusTest, TheRingComesBackWhenItsControlIsUncovered) {
+  Box("Play", {200, 200, 400, 300});
+  Box("Share", {1500, 200, 400, 300});
+  Box("Help", {900, 20, 300, 150});
+  Object* toast = h.engine.Create("Toast");
+  h.engine.KeepAcrossLoads(toast);
+  toast->rect.Place(0, 0, 100, 100, 700, 500);
+  toast->Add<Image>("", Color{1, 1, 1, 1});
+  toast->SetActive(false);
+  EXPECT_EQ(Visit({kTab}), (std::vector<std::string>{"Play"}));
+  toast->SetActive(true);
+  Render();
+  presenter.KeyDown(kEnter);  // nothing under the toast is pressed
+  EXPECT_EQ(presses["Play"] + presses["Share"] + presses["Help"], 0);
+  toast->SetActive(false);
+  Render();
+  ASSERT_NE(presenter.input().ring(), nullptr);
+  EXPECT_EQ(presenter.input().ring()->name, "Play");
+  EXPECT_TRUE(presenter.KeyDown(kEnter));
+  EXPECT_EQ(presses["Play"], 1);
+
+  Object* dialog = h.engine.Create("Dialog");
+  dialog->rect.Stretch();
+  dialog->Add<Image>("", Color{0, 0, 0, 0.5f});
+  dialog->SetActive(false);
+  Object* close = Box("CloseButton", {1000, 1000, 200, 200}, dialog);
+  close->Get<Button>()->AddListener([dialog] { dialog->SetActive(false); });
+  h.Find("Share")->Get<Button>()->AddListener([dialog] { dialog->SetActive(true); });
+  EXPECT_EQ(Visit({kRight}), (std::vector<std::string>{"Share"}));
+  Render();
+  EXPECT_TRUE(presenter.KeyDown(kEnter));
+  EXPECT_EQ(Visit({kTab}), (std::vector<std::string>{"CloseButton"}));
+  Render();
+  EXPECT_TRUE(presenter.KeyDown(kEnter));
+  EXPECT_FALSE(dialog->activeSelf());
+  Render();
+  ASSERT_NE(presenter.input().ring(), nullptr);
+  EXPECT_EQ(presenter.input().ring()->name, "Share");
+}
+
 TEST_F(FocusTest, TheRingIsDrawnAroundTheControlUntilATap) {
   Box("Go", {1000, 800, 600, 400});
   Render();

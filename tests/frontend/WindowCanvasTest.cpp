@@ -209,6 +209,49 @@ TEST(FrameChangesTest, TheCaretsBlinkIsAChangeAndAFullyFadedItemIsNot) {
   EXPECT_FALSE(again.Since(at1).any);
 }
 
+TEST(FrameChangesTest, AFillOnThePixelGridRedrawsOnlyThePixelsItGainedOrLost) {
+  // A rounded bar 2000 x 80 canvas units at 1280x720 (0.35 px a unit): 703 x 28 px, 14 px corners.
+  const CanvasView grid = CanvasView::Fit(1280, 720, {2732, 2048});
+  auto frame = [](Rect r, Color c) {
+    DrawFrame f;
+    DrawCommand d{.kind = DrawCommand::Kind::RoundedRect, .rect = r, .color = c};
+    d.radius = 40;
+    d.owner = 7;
+    f.commands.push_back(d);
+    return f;
+  };
+  const Rect bar{300, 1000, 2000, 80};
+  const Color green{0.3f, 0.8f, 0.35f, 1};
+  struct Case {
+    const char* what;
+    Rect to;
+    Color colour;
+    bool any;
+    float widest;  // px: the widest region drawn again, at most
+  };
+  const std::vector<Case> cases = {
+      {"shorter by a tenth of a pixel", {300, 1000, 1999.7f, 80}, green, false, 0},
+      {"shorter by three pixels at its right end", {300, 1000, 1991.5f, 80}, green, true, 14 + 3 + 1},
+      {"longer at its left end", {290, 1000, 2010, 80}, green, true, 14 + 4 + 1},
+      {"another colour", bar, {0.9f, 0.2f, 0.15f, 1}, true, 704},
+      {"moved right by 7 px: each end, not the middle", {320, 1000, 2000, 80}, green, true, 14 + 7 + 1},
+  };
+  FrameChanges before(frame(bar, green), &grid);
+  for (const Case& c : cases) {
+    FrameChanges::Change change = FrameChanges(frame(c.to, c.colour), &grid).Since(before);
+    EXPECT_EQ(change.any, c.any) << c.what;
+    EXPECT_FALSE(change.all) << c.what;
+    float widest = 0;
+    for (const Rect& r : change.regions) widest = std::max(widest, grid.ToPixels(r).w);
+    EXPECT_LE(widest, c.widest + 0.01f) << c.what;
+    if (c.any) EXPECT_GT(widest, 0) << c.what;
+  }
+  // Without the grid any change of its box redraws the whole bar and more.
+  FrameChanges::Change off = FrameChanges(frame(cases[1].to, green)).Since(FrameChanges(frame(bar, green)));
+  ASSERT_EQ(off.regions.size(), 1u);
+  EXPECT_GT(grid.ToPixels(off.regions[0]).w, 704);
+}
+
 TEST(FrameChangesTest, FlyingPiecesOfAShatteredSpriteRedrawTheWholeWindow) {
   Engine e;
   Object* logo = e.Create("Logo");

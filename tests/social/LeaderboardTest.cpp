@@ -4,6 +4,9 @@
 #include "platform/Image.h"
 #include "platform/Media.h"
 #include "platform/Button.h"
+#include "interface/Layout.h"
+#include "profiles/FingerSize.h"
+#include "ui/GameScenes.h"
 #include "platform/Label.h"
 #include "social/LeaderboardRow.h"
 #include "social/Social.h"
@@ -40,6 +43,17 @@ TEST_F(Leaderboard, OpensOnTheGlobalListSortedByScoreWithTheOwnRowMarked) {
   EXPECT_EQ(RowOf(h, "TRIKE")->FindDescendant("FlagImage")->Get<Image>()->picture, "flags/fr");
   EXPECT_EQ(me->FindDescendant("FlagImage")->Get<Image>()->picture, "flags/gb");  // no flag for ZZ
   EXPECT_FALSE(Loaded("Loading"));
+}
+
+// Rows come after the screen is built; their buttons are a finger's size all the same.
+TEST_F(Leaderboard, RowsAndTheirButtonsAreAFingerHigh) {
+  RegisterGameScenes(h.engine);  // the whole game's screens, as the game builds them
+  OpenFriends(Board({Player("A1", "ANKY", 300), Player("T1", "TRIKE", 1200, "FR")}));
+  const std::vector<Object*> rows = h.Tagged("UserRow");
+  ASSERT_EQ(rows.size(), 2u);
+  for (Object* row : rows)
+    for (Button* b : row->GetInChildren<Button>(true))
+      EXPECT_GE(Layout::RectOf(h.engine, b->owner()).h, FingerSize::kUnits) << b->owner().name;
 }
 
 TEST_F(Leaderboard, EachTabAsksForItsOwnListAndShowsItsHeader) {

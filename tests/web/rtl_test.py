@@ -15,7 +15,11 @@ SERVER, SITE = sys.argv[1:3]
 # the highest one.
 INK = """
 const [texts, done] = [arguments[0], arguments[arguments.length - 1]];
-document.fonts.load('120px "Noto Naskh Arabic"', texts.join(' ')).then(() => {
+// Every face these texts may be drawn in, loaded before any is drawn: one still on its way draws
+// its letters in a stand-in face.
+Promise.all([document.fonts.load('120px "Noto Naskh Arabic"', texts.join(' ')),
+             document.fonts.load('120px Andika', texts.join(' '))]).then(() => document.fonts.ready)
+    .then(() => new Promise((next) => requestAnimationFrame(next))).then(() => {
   const g = document.querySelector('canvas').getContext('2d');
   const W = 600, H = 200, out = [];
   for (const t of texts) {

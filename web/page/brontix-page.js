@@ -6,7 +6,7 @@
 
 window.BrontixPage = (function () {
   const canvas = document.getElementById('game');
-  const screen2d = canvas.getContext('2d');
+  const screen2d = canvas.getContext('2d', { alpha: false });
   let ctx = screen2d;  // the screen, or the kept base while it is composed
   let base = null;     // the layers under what keeps changing, composed once: {canvas, ctx}
   let wake = function () {};  // the page's frames start again (set by the frame loop)

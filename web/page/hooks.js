@@ -3,11 +3,11 @@
 // runs the program is suspended between its frames: nothing else may call into it then.
 Module.brontixReady = function () {
   let scripting = false;
-  // Frames are asked for while the game paints. After half a second of frames that painted
+  // Frames are asked for while the game paints. After a third of a second of frames that painted
   // nothing the page stops asking and steps the game ten times a second instead, so its
   // timers and replies go on; a paint, a tap or key, a reply, a picture or font come in, a
   // new window size or the tab shown again bring the frames back. A hidden tab asks for none.
-  const kQuietFrames = 30, kIdleMs = 100, kIdleSteps = 12;
+  const kQuietFrames = 20, kIdleMs = 100, kIdleSteps = 12;
   let quiet = 0, asked = false, idleTimer = 0;
   const frame = function (now) {
     asked = false;
