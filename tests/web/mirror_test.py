@@ -75,10 +75,13 @@ class Mirror(unittest.TestCase):
     def focus(self, name):
         """Tabs until the control of that name is in the ring."""
         for _ in range(30):
-            if self.screen()[3] == name:
+            was = self.screen()[3]
+            if was == name:
                 return
             self.keys(Keys.TAB)
-            self.wait("the ring to move", lambda: self.screen()[3] is not None)
+            # Each Tab seen to land before the next is sent: one sent on a stale look would
+            # carry the ring past the control it was meant to stop on.
+            self.wait("the ring to move", lambda: self.screen()[3] not in (None, was))
         self.fail("Tab never reached %s: %s" % (name, self.screen()))
 
     def choose(self, name, what, done):
