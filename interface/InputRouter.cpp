@@ -191,6 +191,13 @@ TextInput* InputRouter::focused() const {
 }
 
 Object* InputRouter::LoneTextInput(const std::vector<ShownItem>& items, Vec2 canvas) {
+  // Asked every frame: most screens hold no such input, and finding what is focusable
+  // hit-tests every control.
+  if (std::none_of(items.begin(), items.end(), [](const ShownItem& item) {
+        const TextInput* in = item.object->Get<TextInput>();
+        return in && in->takesAllTyping;
+      }))
+    return nullptr;
   Object* lone = nullptr;
   for (Object* o : Focusable(items, canvas)) {
     if (!o->Get<TextInput>() || !o->Get<TextInput>()->takesAllTyping) continue;
