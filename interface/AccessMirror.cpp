@@ -86,7 +86,8 @@ MirrorScreen AccessMirror::Build(const Engine& e, const std::vector<ShownItem>& 
       c.name = in->placeholder.empty() ? Humanise(o->name) : in->placeholder;
     } else {
       c.role = "button";
-      c.name = LabelTextOf(*o);
+      if (const Button* b = o->Get<Button>()) c.name = b->accessName;
+      if (c.name.empty()) c.name = LabelTextOf(*o);
       if (c.name.empty()) c.name = TitleUnder(*o, {});
       if (c.name.empty()) c.name = Humanise(o->name);
     }
