@@ -134,10 +134,8 @@ bool AnswerCheck(ScriptRunner& r, const Command& c, bool wrong) {
 Object* PlayControls::KeypadKey(Engine& engine, const std::string& text) {
   Object* panel = engine.Find("CalculatorPanel");
   if (!panel || !panel->activeInHierarchy()) return nullptr;
-  const int value = text == "C"                                ? CalcKey::kDelete
-                    : text == "GO"                             ? CalcKey::kGo
-                    : text.size() == 1 && std::isdigit(static_cast<unsigned char>(text[0])) ? text[0] - '0'
-                                                               : -2;
+  const bool digit = text.size() == 1 && std::isdigit(static_cast<unsigned char>(text[0]));
+  const int value = text == "C" ? CalcKey::kDelete : text == "GO" ? CalcKey::kGo : digit ? text[0] - '0' : -2;
   for (auto& key : panel->children()) {
     const CalcKey* k = key->Get<CalcKey>();
     if (key->Get<Button>() && !key->destroyed() && k && k->KeyActive && k->KeyValue == value) return key.get();
@@ -162,7 +160,9 @@ void PlayControls::AddActions(Actions& actions) {
   });
   actions.Bind({KeyName::Enter}, "go");
   actions.PutBeforeRing("go");
-  actions.Register("next", [](Engine& e) { return e.FindComponent<TablesCheck>() ? One(e.Find("NextButton")) : One(nullptr); });
+  actions.Register("next", [](Engine& e) {
+    return e.FindComponent<TablesCheck>() ? One(e.Find("NextButton")) : std::vector<Object*>{};
+  });
   actions.Bind({KeyName::Enter}, "next");
   actions.PutBeforeRing("next");
   actions.Register("pause", [](Engine& e) { return One(e.Find("PauseButton")); });
