@@ -122,6 +122,14 @@ class FrontFixture : public ::testing::Test {
         {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
                       R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"}};
   }
+  // A "/stats" reply with every fact answered, so each heatmap cell has both its lines.
+  static std::string EveryFactAnswered() {
+    std::string grid = "{";
+    for (int n = 1; n <= 12; ++n)
+      grid += std::string(n > 1 ? "," : "") + "\"row" + std::to_string(n) + "\":[3,3,3,3,3,3,3,3,3,3,3,3]";
+    grid += "}";
+    return "{\"corrects\":" + grid + ",\"incorrects\":" + grid + ",\"correcttimes\":" + grid + "}";
+  }
   // Steps frames, answering each request whose path ends with one of the replies' paths.
   void AnswerWhileStepping(FakeHttp& http, const std::map<std::string, std::string>& replies, int frames) {
     for (int f = 0; f < frames; ++f) {
@@ -132,15 +140,6 @@ class FrontFixture : public ::testing::Test {
               FakeHttp::Reply(&r, body);
       h.Frames(1);
     }
-  }
-
-  // The heatmap's reply with every fact answered, so every cell has both lines.
-  static std::string Stats() {
-    std::string grid = "{";
-    for (int n = 1; n <= 12; ++n)
-      grid += std::string(n > 1 ? "," : "") + "\"row" + std::to_string(n) + "\":[3,3,3,3,3,3,3,3,3,3,3,3]";
-    grid += "}";
-    return "{\"corrects\":" + grid + ",\"incorrects\":" + grid + ",\"correcttimes\":" + grid + "}";
   }
 
   // A screen, and a dialog loaded over it (or null).
@@ -157,7 +156,7 @@ class FrontFixture : public ::testing::Test {
     h.gm.IsConnected = true;
     h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
     auto replies = LongNameReplies();
-    replies["/stats"] = Stats();
+    replies["/stats"] = EveryFactAnswered();
     std::vector<Stack> stacks{
         {"SplashScreen", nullptr},   {"Loading", nullptr},          {"ProfileSelect", nullptr},
         {"ProfileSelect", "UsersOverlay"}, {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr},

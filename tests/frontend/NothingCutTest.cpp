@@ -80,7 +80,7 @@ TEST_F(NothingCut, SettingsAndEveryViewOfTheHeatmap) {
   h.Frames(1);
   auto sent = http.To("/stats");
   ASSERT_FALSE(sent.empty());
-  FakeHttp::Reply(sent.back(), Stats());
+  FakeHttp::Reply(sent.back(), EveryFactAnswered());
   h.Frames(2);
   for (const char* view : {"Fluency", "Accuracy", "Average Speed", "Answers"}) {
     ASSERT_EQ(h.Text("HMHeaderText"), view);
