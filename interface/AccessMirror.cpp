@@ -127,6 +127,13 @@ MirrorScreen AccessMirror::Build(const Engine& e, const std::vector<ShownItem>& 
     s.dialog = true;
     const Object* holder = own.size() > 1 ? CommonAncestor(own) : nullptr;
     s.title = TitleUnder(holder ? *holder : *own.front(), holder ? own : std::vector<Object*>{});
+    // A lone button's dialog is named by the words around it ("Well done!" over DONE), not its own.
+    if (!holder)
+      for (const Object* up = own.front()->parent(); up; up = up->parent())
+        if (std::string words = TitleUnder(*up, own); !words.empty() && words != s.title) {
+          s.title = words;
+          break;
+        }
   }
   return s;
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <random>
 
 #include "core/CheckOutbox.h"
@@ -30,16 +29,6 @@ void Show(Engine& e, const char* name, bool on) {
 void SetText(Engine& e, const char* name, const std::string& text) {
   if (Object* o = e.Find(name))
     if (auto* l = o->Get<Label>()) l->text = text;
-}
-
-// Tells a screen reader what the named labels show now, a line each: a child who cannot see
-// the page that came hears it.
-void SayShown(Engine& e, std::initializer_list<const char*> names) {
-  std::string said;
-  for (const char* name : names)
-    if (Object* o = e.Find(name))
-      if (auto* l = o->Get<Label>(); l && !l->text.empty()) said += (said.empty() ? "" : "\n") + l->text;
-  if (!said.empty()) UiState::Announce(e, said);
 }
 
 void Bind(Engine& e, const char* name, std::function<void()> fn) {
@@ -141,7 +130,7 @@ Routine TablesCheck::RevealGoKey() {
   ApplyKeyLook();
   practising = true;
   index = 0;
-  SayShown(e, {"PracticeBadge"});
+  UiState::AnnounceShown(e, {"PracticeBadge"});
   Ask();
 }
 
@@ -224,7 +213,7 @@ void TablesCheck::Submit() {
     // The card says what comes next; keys left peeping out beside it would only distract.
     Show(e, "CalculatorCavvas", false);
     Show(e, "ReadyPanel", true);
-    SayShown(e, {"ReadyTitle", "ReadyText"});
+    UiState::AnnounceShown(e, {"ReadyTitle", "ReadyText"});
     return;
   }
   if (!practising && index >= TablesCheckForm::kQuestions) {
@@ -246,7 +235,7 @@ void TablesCheck::ShowPause() {
   const std::string n = std::to_string(index + 1), all = std::to_string(total);
   SetText(e, "PauseText", practising ? TrOr(gm, "Practice question {n} of {all}", {{"n", n}, {"all", all}})
                                      : TrOr(gm, "Question {n} of {all}", {{"n", n}, {"all", all}}));
-  SayShown(e, {"PauseText"});
+  UiState::AnnounceShown(e, {"PauseText"});
 }
 
 void TablesCheck::StartCheck() {
@@ -295,7 +284,7 @@ void TablesCheck::Finish() {
   Show(e, "CheckResults", true);
   if (Object* o = e.Find("CheckResults"))
     if (auto* page = o->Get<CheckResults>()) page->ShowResult(result);
-  SayShown(e, {"ResultScore", "ResultSentence", "PractiseNext"});
+  UiState::AnnounceShown(e, {"ResultScore", "ResultSentence", "PractiseNext"});
 }
 
 }  // namespace brontix

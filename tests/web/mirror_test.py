@@ -4,8 +4,9 @@ Chromium's accessibility tree (the DevTools protocol) and checked with axe-core.
 the player; from the main menu on, the keyboard alone plays a level (the focused control found
 by its name, each answer typed from the question the live region said, lives and time asked
 for with L, the pause menu a dialog), turns on the check's Next button on the Access page,
-takes the tables check and hears its results, asks for the time in practice, and changes the
-language in the settings, where the icon buttons are named in Spanish and in Urdu.
+takes the tables check and hears its results, asks for the time in practice and leaves it
+with Escape, and changes the language in the settings, where the icon buttons are named in
+Spanish and in Urdu.
 
 usage: mirror_test.py SERVER_BIN SITE_DIR SCRIPT AXE_JS PO_DIR  (SCRIPT makes the player)"""
 import os
@@ -284,13 +285,17 @@ class Mirror(unittest.TestCase):
         self.choose("Back", "the main menu", lambda: ["button", "PRACTISE"] in self.screen()[2])
 
     def practice_time(self):
-        """Practice: a question said, and L says there is no time limit."""
+        """Practice: a question said, L says there is no time limit; Escape stops, the summary
+        is a dialog and is said, Escape again goes back to the menu."""
         start = len(self.said())
         self.choose("PRACTISE", "a practice question", lambda: any(QUESTION.match(t) for t in self.said()[start:]))
         self.keys("l")
-        self.heard("no time limit", start, lambda t: t.endswith("No time limit."))
-        self.choose("STOP", "the practice's end", lambda: ["button", "DONE"] in self.screen()[2])
-        self.choose("DONE", "the main menu", lambda: ["button", "PRACTISE"] in self.screen()[2])
+        _, at = self.heard("no time limit", start, lambda t: t.endswith("No time limit."))
+        self.keys(Keys.ESCAPE)
+        self.heard("the summary", at, lambda t: t == "Well done!")
+        self.wait("the summary as a dialog", lambda: self.screen()[:2] == ["dialog", "Well done!"])
+        self.keys(Keys.ESCAPE)
+        self.wait("the main menu", lambda: ["button", "PRACTISE"] in self.screen()[2])
 
     LANGUAGES = ["en", "cy", "es", "fr", "pl", "ur"]  # the order of the settings' Language row
 
