@@ -12,11 +12,11 @@ import re
 import subprocess
 import sys
 import tempfile
-import urllib.parse
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from potools import catalogue, entries, header, meaningful, start_server, untranslated  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+from brontix_web import post, start_server  # noqa: E402
+from potools import catalogue, entries, header, meaningful, untranslated  # noqa: E402
 
 SERVER, GAME, LOCALE, PSEUDO, PO = sys.argv[1:6]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,21 +29,15 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July", "Augus
           "November", "December"]
 
 
-def post(port, path, fields):
-    body = urllib.parse.urlencode([("apikey", KEY)] + list(fields.items())).encode()
-    with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", body, timeout=10) as r:
-        return r.read().decode()
-
-
 def friend_with_news(port):
     """A player who made a level, so whoever follows them has a line of news; their friend code."""
-    secret = post(port, "/new", {"uuid": "5a5a5a5a-0000-4000-8000-000000000009", "name": FRIEND, "age": "9",
-                                 "dinotype": "2", "dinocolor": "AA5500", "countrycode": "GB", "country": "UK",
-                                 "test": "ZARA"})
-    post(port, "/addlevel", {"id": secret, "timestables": "3", "problemtime": "10", "problemtypes": "1", "lives": "3",
-                             "levelname": FRIENDS_LEVEL, "leveldescription": "Quick threes", "theme": "0", "calc": "0",
-                             "keys": "0", "playername": FRIEND, "timestamp": "1700000000"})
-    return json.loads(post(port, "/user", {"id": secret}))["publicid"]
+    url = f"http://127.0.0.1:{port}"
+    secret = post(url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name=FRIEND, age="9", dinotype="2",
+                  dinocolor="AA5500", countrycode="GB", country="UK", test="ZARA")
+    post(url, "/addlevel", id=secret, timestables="3", problemtime="10", problemtypes="1", lives="3",
+         levelname=FRIENDS_LEVEL, leveldescription="Quick threes", theme="0", calc="0", keys="0", playername=FRIEND,
+         timestamp="1700000000")
+    return json.loads(post(url, "/user", id=secret))["publicid"]
 
 
 def month_names(po):

@@ -22,7 +22,9 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "po"))
-from potools import catalogue, entries, forms, header, pattern, start_server, untranslated  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+from brontix_web import start_server  # noqa: E402
+from potools import catalogue, entries, forms, header, pattern, untranslated  # noqa: E402
 
 SERVER, PSEUDO, PO = sys.argv[1:4]
 CONVERT = os.path.join(HERE, "..", "..", "scripts", "po-to-json")
@@ -98,11 +100,9 @@ def main():
         out = subprocess.run([SERVER, "--db", db, "--add-teacher", "oak@school.org", "--school", "Oak Primary"],
                              capture_output=True, text=True, check=True).stdout
         password = re.search(r"password: (\S+)", out).group(1)
-        settings = os.path.join(tmp, "server.conf")
-        with open(settings, "w") as f:
-            f.write("guess-limit = 1\n")
         with open(os.path.join(tmp, "server.log"), "w") as log:
-            server, port = start_server(SERVER, db, log, BRONTIX_PAGE_TEXTS=texts, BRONTIX_SERVER_SETTINGS=settings)
+            # One wrong code a minute, so the parent page is soon refused for too many tries.
+            server, port = start_server(SERVER, db, log, ["--guess-limit", "1"], BRONTIX_PAGE_TEXTS=texts)
             base = f"http://127.0.0.1:{port}"
             try:
                 # One browser asking for the first language: Accept-Language picks it, then the
