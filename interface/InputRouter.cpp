@@ -192,6 +192,12 @@ TextInput* InputRouter::focused() const {
 }
 
 Object* InputRouter::LoneTextInput(const std::vector<ShownItem>& items, Vec2 canvas) {
+  // Asked every frame: most screens have no such input, found without ordering their controls.
+  if (std::none_of(items.begin(), items.end(), [](const ShownItem& i) {
+        const TextInput* t = i.object->Get<TextInput>();
+        return t && t->takesAllTyping;
+      }))
+    return nullptr;
   Object* lone = nullptr;
   for (Object* o : Focusable(items, canvas)) {
     if (!o->Get<TextInput>() || !o->Get<TextInput>()->takesAllTyping) continue;
