@@ -144,6 +144,7 @@ template <class F> void Fields(CheckItem& r, F&& f) {
 }
 template <class F> void Fields(CheckRecord& r, F&& f) {
   f("checkid", r.checkid); f("timestamp", r.timestamp); f("score", r.score); f("questions", r.questions);
+  f("arrangements", r.arrangements);
 }
 template <class F> void Fields(CheckHistory& r, F&& f) { f("checks", r.checks); }
 template <class F> void Fields(StatsObj& r, F&& f) {

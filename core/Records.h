@@ -168,6 +168,8 @@ struct CheckRecord {
   int64_t timestamp = 0;
   int score = 0;
   std::vector<CheckItem> questions;
+  // The arrangements it was taken with (AccessArrangements::CheckNames); none for older checks.
+  std::vector<std::string> arrangements;
   friend bool operator==(const CheckRecord&, const CheckRecord&) = default;
 };
 

@@ -168,7 +168,7 @@ json ChecksJson(const std::vector<CheckRecord>& checks) {
     for (const CheckAnswer& a : c.answers)
       questions.push_back(json{{"n1", a.n1}, {"n2", a.n2}, {"answer", a.answer}, {"ms", a.ms}, {"right", a.Right()}});
     list.push_back(json{{"checkid", c.checkId}, {"timestamp", c.timestamp}, {"score", c.score},
-                        {"questions", questions}});
+                        {"questions", questions}, {"arrangements", c.arrangements}});
   }
   return list;
 }

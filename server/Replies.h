@@ -25,7 +25,8 @@ class Replies {
   static std::string Stats(const PlayStats& stats);
   // An unknown or official level gives an empty updatedlevel object.
   static std::string SaveData(const SaveResult& result);
-  // {"checks": [...]}, oldest first; each with its questions, answers and times.
+  // {"checks": [...]}, oldest first; each with its questions, answers and times, and the
+  // arrangements it was taken with.
   static std::string CheckHistory(const std::vector<CheckRecord>& checks);
   // Everything held about a player, for a parent's access request.
   static std::string Export(const PlayerRecord& record);

@@ -537,7 +537,7 @@ std::string TeacherPortal::ChildJson(const std::string& playerId, int checkLimit
     for (const auto& q : c.questions)
       qs.push_back(json{{"a", q.a}, {"b", q.b}, {"answer", q.answer ? json(*q.answer) : json(nullptr)},
                         {"millis", q.millis}, {"right", q.right}});
-    checks.push_back(json{{"at", c.at}, {"score", c.score}, {"questions", qs}});
+    checks.push_back(json{{"at", c.at}, {"score", c.score}, {"questions", qs}, {"arrangements", c.arrangements}});
   }
   out["checks"] = checks;
   json due = json::array();

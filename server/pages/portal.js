@@ -232,6 +232,19 @@ const brontix = (() => {
   }
 
   // The child page, shared by the teacher's and the parent's views.
+  // The arrangements a check was taken with, in the words the game's own results page uses.
+  const ARRANGEMENTS = {
+    audio: () => _("questions read aloud"), timealert: () => _("a time alert"), nextbutton: () => _("a Next button"),
+    largetext: () => _("large text in high contrast"), keyboardonly: () => _("the keyboard only"),
+    calmmotion: () => _("no countdown"), opendyslexic: () => _("the OpenDyslexic font"),
+  };
+  function arrangementsText(names) {
+    const shown = names.filter((n) => ARRANGEMENTS[n]).map((n) => ARRANGEMENTS[n]());
+    if (!shown.length) return _("No arrangements used.");
+    const list = shown.reduce((list, next) => _("{list}, {next}", { list, next }));
+    return _("Arrangements used: {list}.", { list });
+  }
+
   function childView(data, into) {
     into.replaceChildren();
     into.append(el("section", {}, el("h2", {}, data.name || _("This dinosaur")),
@@ -268,6 +281,7 @@ const brontix = (() => {
           el("td", { class: q.right ? "right" : "wrong" }, q.right ? _("right") : _("not right")),
           el("td", {}, _("{seconds} s", { seconds: (q.millis / 1000).toFixed(1) }))));
         checks.append(el("details", {}, el("summary", {}, _("{when}: {score} of 25", { when: when(c.at), score: c.score })),
+          el("p", { class: "arrangements" }, arrangementsText(c.arrangements || [])),
           el("div", { class: "table-wrap" }, el("table", {}, el("tr", {}, el("th", {}, _("Question")),
             el("th", {}, _("Answer")), el("th", {}, ""), el("th", {}, _("Time"))), ...rows))));
       }

@@ -12,7 +12,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from potools import catalogue, header, meaningful, start_server, untranslated  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+from brontix_web import start_server  # noqa: E402
+from potools import catalogue, header, meaningful, untranslated  # noqa: E402
 
 SERVER, GAME, LOCALE, PSEUDO, PO = sys.argv[1:6]
 HERE = os.path.dirname(os.path.abspath(__file__))

@@ -22,7 +22,9 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "po"))
-from potools import catalogue, header, start_server, untranslated  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+from brontix_web import start_server  # noqa: E402
+from potools import catalogue, header, untranslated  # noqa: E402
 
 SERVER, PSEUDO, PO = sys.argv[1:4]
 CONVERT = os.path.join(HERE, "..", "..", "scripts", "po-to-json")
