@@ -16,8 +16,6 @@ import shutil
 import sys
 import tempfile
 import unittest
-import urllib.parse
-import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -65,20 +63,14 @@ def controls(output):
     return canvas, found
 
 
-def post(server, path, **fields):
-    body = urllib.parse.urlencode([("apikey", "BRONTIXDEV")] + list(fields.items())).encode()
-    with urllib.request.urlopen(server.url + path, body, timeout=30) as r:
-        return r.read().decode()
-
-
 def another_player(server):
     """ZEDRAPTOR, who made a level: someone to follow, whose news and dialog a child sees. Their friend code."""
-    secret = post(server, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name="ZEDRAPTOR", age="1",
-                  dinotype="2", dinocolor="AA5500", countrycode="GB", country="UK", test="ZED")
-    post(server, "/addlevel", id=secret, timestables="3", problemtime="10", problemtypes="1", lives="3",
-         levelname="Zed's race", leveldescription="Quick threes", theme="0", calc="0", keys="0",
-         playername="ZEDRAPTOR", timestamp="1700000000")
-    return json.loads(post(server, "/user", id=secret))["publicid"]
+    secret = bw.post(server.url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name="ZEDRAPTOR", age="1",
+                     dinotype="2", dinocolor="AA5500", countrycode="GB", country="UK", test="ZED")
+    bw.post(server.url, "/addlevel", id=secret, timestables="3", problemtime="10", problemtypes="1", lives="3",
+            levelname="Zed's race", leveldescription="Quick threes", theme="0", calc="0", keys="0",
+            playername="ZEDRAPTOR", timestamp="1700000000")
+    return json.loads(bw.post(server.url, "/user", id=secret))["publicid"]
 
 
 class Phone(unittest.TestCase):
