@@ -32,12 +32,8 @@ run() {
   local log=$1; shift
   (cd "$clone" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" bash -c "$1") >"$work/$log" 2>&1
 }
-# Starts a README command that runs until stopped, in the clone; its pid is left in bg_pid.
-start() {
-  (cd "$clone" && HOME="$work/home" exec bash -c "exec $1") >"$work/$2" 2>&1 &
-  bg_pid=$!
-  pids+=("$bg_pid")
-}
+# As run, and a failure shows its log and ends the test.
+must_run() { run "$1" "$2" || { cat "$work/$1"; fail "'$2' failed"; }; }
 # Waits until a file holds a line matching the pattern while the process lives; prints the line.
 wait_for() {
   local file=$1 pattern=$2 pid=$3 line=
@@ -47,6 +43,14 @@ wait_for() {
     kill -0 "$pid" 2>/dev/null || { cat "$file" >&2; return 1; }
     sleep 0.1
   done
+}
+# Starts a README command that runs until stopped, in the clone, and waits until its log has a
+# line matching the pattern (left in said); its pid is left in bg_pid.
+start() {
+  (cd "$clone" && HOME="$work/home" exec bash -c "exec $1") >"$work/$2" 2>&1 &
+  bg_pid=$!
+  pids+=("$bg_pid")
+  said=$(wait_for "$work/$2" "$3" "$bg_pid")
 }
 # A free port below the kernel's ephemeral range, so the servers that serve-cluster starts on
 # port 0 cannot be handed it before nginx binds it.
@@ -75,7 +79,7 @@ mkdir -p "$clone" "$work/home"
 
 step "the demonstration (no display), on a server found on its first free port"
 cmd=$(readme_line "scripts/play --demo")
-run demo.log "$cmd" || { cat "$work/demo.log"; fail "'$cmd' failed"; }
+must_run demo.log "$cmd"
 done_line=$(grep -E '^play: the demonstration finished; [0-9]+ screenshots are in ' "$work/demo.log") ||
   { cat "$work/demo.log"; fail "'$cmd' did not say where its screenshots are"; }
 shots=${done_line##* are in }
@@ -87,18 +91,17 @@ grep -q "^brontix-server listening on" "$clone/data/server.log" || fail "data/se
 
 step "the web version on loopback, a player made in it and a backup taken while it runs"
 cmd=$(readme_line "scripts/play --web")
-start "$cmd" web.log
-web_pid=$bg_pid
-line=$(wait_for "$work/web.log" '^play: open http://127\.0\.0\.1:[0-9]+/ in a browser' "$web_pid") ||
+start "$cmd" web.log '^play: open http://127\.0\.0\.1:[0-9]+/ in a browser' ||
   fail "'$cmd' never said where to open the game"
-url=$(grep -oE 'http://127\.0\.0\.1:[0-9]+' <<<"$line")
+web_pid=$bg_pid
+url=$(grep -oE 'http://127\.0\.0\.1:[0-9]+' <<<"$said")
 page=$(curl -s --max-time 10 "$url/")
 [[ $page == *brontix.js* ]] || fail "GET / on '$cmd' is not the game's page: ${page:0:200}"
 code=$(curl -s --max-time 10 -d apikey=BRONTIXDEV -d uuid="$(cat /proc/sys/kernel/random/uuid)" -d name=READRAPTOR -d age=1 -d dinotype=0 \
   -d dinocolor=AA5500 -d countrycode=GB -d country=UK -d test=READ "$url/new")
 [[ $code =~ ^[A-Z0-9]+$ ]] || fail "the server made no player: '$code'"
 cmd=$(readme_line "build-play/bin/brontix-server --db data/brontix.db --backup brontix-backup.db")
-run backup.log "$cmd" || { cat "$work/backup.log"; fail "'$cmd' failed"; }
+must_run backup.log "$cmd"
 [ "$(curl -s -o /dev/null -w '%{http_code}' --max-time 10 "$url/teacher/")" = 200 ] || fail "no /teacher/ page"
 stop "$web_pid"
 (exec 3<>"/dev/tcp/127.0.0.1/${url##*:}") 2>/dev/null && fail "the server still answers after scripts/play stopped"
@@ -119,16 +122,15 @@ grep -q "^brontix-server: --export-player needs a player's secret code" "$work/e
 
 step "a teacher account"
 cmd=$(readme_line 'build-play/bin/brontix-server --db data/brontix.db --add-teacher you@school.org --school "Oak Primary"')
-run teacher.log "$cmd" || { cat "$work/teacher.log"; fail "'$cmd' failed"; }
+must_run teacher.log "$cmd"
 grep -qE 'One-time password: [^ ]+' "$work/teacher.log" || fail "'$cmd' printed no password: $(cat "$work/teacher.log")"
 
 step "the web version for the class"
 cmd=$(readme_line "scripts/play --web --lan")
-start "$cmd" lan.log
-lan_pid=$bg_pid
-line=$(wait_for "$work/lan.log" '^play: (the class opens one of these|this machine has no LAN address)' "$lan_pid") ||
+start "$cmd" lan.log '^play: (the class opens one of these|this machine has no LAN address)' ||
   fail "'$cmd' printed no address"
-if [[ $line == *"the class opens"* ]]; then
+lan_pid=$bg_pid
+if [[ $said == *"the class opens"* ]]; then
   wait_for "$work/lan.log" '^play: press Ctrl\+C' "$lan_pid" >/dev/null || fail "'$cmd' stopped"
   grep -q '█' "$work/lan.log" || { cat "$work/lan.log"; fail "'$cmd' printed no QR code"; }
 fi
@@ -156,9 +158,8 @@ if ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1 && command -v nginx >/dev/nul
   printed='scripts/serve-cluster 2 --web-root build-web/site --port 8081 --server build-play/bin/brontix-server'
   readme_line "$printed" >/dev/null
   port=$(free_port)
-  start "${printed/--port 8081/--port $port}" cluster.log
+  start "${printed/--port 8081/--port $port}" cluster.log '^serve-cluster: ready on' || fail "serve-cluster did not start"
   cluster_pid=$bg_pid
-  wait_for "$work/cluster.log" '^serve-cluster: ready on' "$cluster_pid" >/dev/null || fail "serve-cluster did not start"
   for scheme_path in / /index.html; do
     page=$(curl -s --max-time 10 "http://127.0.0.1:$port$scheme_path")
     [[ $page == *brontix.js* ]] || fail "GET $scheme_path through nginx is not the game's page: ${page:0:200}"

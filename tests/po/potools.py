@@ -1,9 +1,6 @@
 """Reading gettext catalogues for the tests: entries with their context, English and translations,
 and telling a text shown in English from one shown in a catalogue's language."""
-import os
 import re
-import subprocess
-import time
 
 
 def _unquote(s):
@@ -81,20 +78,3 @@ def untranslated(texts, english, own):
     return [t for t in texts
             if any(p.match(t) for forms_, _ in english for p in forms_) and not any(p.match(t) for p in theirs)]
 
-
-def start_server(binary, db, log, **env):
-    """brontix-server on a free port with its own database (and these environment values);
-    (process, port) once it says where it listens."""
-    proc = subprocess.Popen([binary, "--port", "0", "--db", db], stdout=log, stderr=subprocess.STDOUT,
-                            env=dict(os.environ, **env))
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        with open(log.name) as f:
-            m = re.search(r"listening on [^ ]*:(\d+) ", f.read())
-        if m:
-            return proc, int(m.group(1))
-        if proc.poll() is not None:
-            break
-        time.sleep(0.05)
-    with open(log.name) as f:
-        raise SystemExit("the server did not start: " + f.read())

@@ -66,11 +66,10 @@ class Cluster {
   std::vector<int> servers_;
 };
 
-// Runs only with the PostgreSQL suite: the cluster makes a database of its own.
+// The cluster makes a PostgreSQL database of its own, whichever store the suite runs on.
 class ClusterTest : public ServerTest {
  protected:
   void SetUp() override {
-    if (!OnPostgres()) GTEST_SKIP() << "runs with the PostgreSQL suite";
     // nginx's port is picked before the cluster is made; when some other socket has taken
     // it meanwhile, the cluster is made again on another, each in a folder of its own that
     // PostgreSQL's user can reach.

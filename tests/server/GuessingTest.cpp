@@ -42,7 +42,6 @@ TEST_F(GuessingTest, BehindTheProxyEachAddressHasItsOwnBudgetAndIPv6CountsBySlas
 // One miss each from more addresses than the table holds used to push a blocked address out,
 // with a fresh budget, inside its minute.
 TEST_F(GuessingTest, AFloodOfOtherAddressesDoesNotFreeABlockedOne) {
-  if (OnPostgres()) GTEST_SKIP() << "the limits live in the server, not the database: once is enough";
   const std::string anna = NewPlayer("ANNA");
   Stop(SIGTERM);
   StartWith({"--trusted-proxy", "127.0.0.1", "--guess-limit", "3", "--guess-limit-total", "0"});

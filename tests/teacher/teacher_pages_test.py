@@ -17,8 +17,6 @@ import sys
 import tempfile
 import time
 import urllib.error
-import urllib.parse
-import urllib.request
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
@@ -30,7 +28,8 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 SERVER, GAME, AXE = sys.argv[1], sys.argv[2], sys.argv[3]
 HERE = os.path.dirname(os.path.abspath(__file__))
-KEY = "BRONTIXDEV"
+sys.path.insert(0, os.path.join(HERE, "..", "web"))
+import brontix_web as bw  # noqa: E402
 
 
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
@@ -39,19 +38,8 @@ FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 def start_server(db, log, clock):
     """The server on a clock the test moves by writing an offset to the file `clock`."""
     move_clock(clock, 0)
-    env = dict(os.environ, LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=clock, FAKETIME_NO_CACHE="1",
-               FAKETIME_DONT_FAKE_MONOTONIC="1")
-    proc = subprocess.Popen([SERVER, "--port", "0", "--db", db], stdout=log, stderr=subprocess.STDOUT, env=env)
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        with open(log.name) as f:
-            m = re.search(r"listening on [^ ]*:(\d+) ", f.read())
-        if m:
-            return proc, int(m.group(1))
-        if proc.poll() is not None:
-            break
-        time.sleep(0.05)
-    raise SystemExit("the server did not start: " + open(log.name).read())
+    return bw.start_server(SERVER, db, log, LD_PRELOAD=FAKETIME, FAKETIME_TIMESTAMP_FILE=clock,
+                           FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
 
 
 def move_clock(clock, days):
@@ -60,9 +48,7 @@ def move_clock(clock, days):
 
 
 def post(port, path, fields):
-    body = urllib.parse.urlencode([("apikey", KEY)] + list(fields.items())).encode()
-    with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", body, timeout=10) as r:
-        return r.read().decode()
+    return bw.post(f"http://127.0.0.1:{port}", path, **fields)
 
 
 def browser(profile):
@@ -296,8 +282,8 @@ def run(driver, tmp, port, once):
     reports = wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#reports tbody tr")) == 2 and
                          d.find_elements(By.CSS_SELECTOR, "#reports tbody tr"))
     texts = [[td.text for td in tr.find_elements(By.TAG_NAME, "td")] for tr in reports]
-    assert sorted(t[:4] for t in texts) == sorted([[name, "a level", "Sam's race: Quick threes", "contact"],
-                                                   [name, "the name", name, "rude"]]), texts
+    assert sorted(t[:4] for t in texts) == sorted([[name, "a level", "Sam's race: Quick threes", "asks to chat or meet"],
+                                                   [name, "the name", name, "rude words"]]), texts
     assert "EVILRAPTOR" not in driver.page_source and stranger not in driver.page_source, "a report names no reporter"
     # A change without the page's CSRF token is refused and changes nothing.
     refused = driver.execute_async_script(
@@ -349,6 +335,9 @@ def run(driver, tmp, port, once):
     assert len(driver.find_elements(By.CSS_SELECTOR, "#child .heatmap td")) == 144
     summaries = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details summary")]
     assert len(summaries) == 1 and summaries[0].endswith(": 20 of 25"), summaries
+    # What the check was taken with, as the child's game said.
+    taken = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details p.arrangements")]
+    assert taken == ["Arrangements used: questions read aloud, a time alert."], taken
     assert secret not in driver.page_source, "the code is not shown back on the page"
     assert "Sam Jones" not in driver.page_source, "the teacher's name for the child is the teacher's"
     axe_clean(driver, "parent's child")

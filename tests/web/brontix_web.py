@@ -1,6 +1,7 @@
 """The web version under test: the real brontix-server on a free loopback port with a
 temporary database and --web-root, and headless Chromium driven through chromedriver.
-Scripts run in the page through window.brontixScript, the game's own script runner."""
+Scripts run in the page through window.brontixScript, the game's own script runner. The
+server's start and the game's form posts serve the teacher pages' and languages' tests too."""
 import base64
 import os
 import re
@@ -8,9 +9,38 @@ import shutil
 import subprocess
 import tempfile
 import time
+import urllib.parse
+import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+
+def start_server(binary, db, log, args=(), environ=None, **env):
+    """brontix-server on a port it picks with the database `db`, these arguments and environment
+    (`environ`, else this process's, with `env` over it), its output in the open file `log`;
+    (process, port) once it says where it listens. One that ends or stays silent is stopped and
+    raises, with what it said."""
+    proc = subprocess.Popen([binary, "--port", "0", "--db", db] + list(args), stdout=log,
+                            stderr=subprocess.STDOUT, env=dict(os.environ if environ is None else environ, **env))
+    # The server says where it listens on its first line; it is up once that is there.
+    deadline = time.monotonic() + 30
+    while True:
+        with open(log.name) as f:
+            said = f.read()
+        m = re.search(r"listening on [^ ]*:(\d+) ", said)
+        if m:
+            return proc, int(m.group(1))
+        if proc.poll() is not None or time.monotonic() > deadline:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            raise RuntimeError("the server did not start:\n" + said)
+        time.sleep(0.02)
+
+
+def post(url, path, **fields):
+    """The server's answer to a form posted as the game posts it, as text."""
+    body = urllib.parse.urlencode([("apikey", "BRONTIXDEV")] + list(fields.items())).encode()
+    with urllib.request.urlopen(url + path, body, timeout=30) as r:
+        return r.read().decode()
 
 
 class Server:
@@ -20,26 +50,14 @@ class Server:
         self.dir = tempfile.mkdtemp(prefix="brontix-web-test-")
         self.log_path = os.path.join(self.dir, "server.log")
         self.log = open(self.log_path, "w+")
-        args = [binary, "--bind", "127.0.0.1", "--port", "0", "--db", os.path.join(self.dir, "brontix.db")]
-        if site:
-            args += ["--web-root", site]
-        self.proc = subprocess.Popen(args + list(extra), stdout=self.log, stderr=subprocess.STDOUT,
-                                     env={"PATH": os.environ.get("PATH", "/usr/bin")})
-        self.port = None
-        # The server says where it listens on its first line; it is up once that is there.
-        deadline = time.monotonic() + 30
-        while self.port is None:
-            if self.proc.poll() is not None or time.monotonic() > deadline:
-                with open(self.log_path) as f:
-                    said = f.read()
-                self.close()
-                raise RuntimeError("the server did not start:\n" + said)
-            with open(self.log_path) as f:
-                m = re.search(r"listening on [^ ]*:(\d+) ", f.read())
-            if m:
-                self.port = int(m.group(1))
-            else:
-                time.sleep(0.02)
+        args = ["--bind", "127.0.0.1"] + (["--web-root", site] if site else []) + list(extra)
+        try:
+            self.proc, self.port = start_server(binary, os.path.join(self.dir, "brontix.db"), self.log, args,
+                                                {"PATH": os.environ.get("PATH", "/usr/bin")})
+        except Exception:
+            self.log.close()
+            shutil.rmtree(self.dir, ignore_errors=True)
+            raise
         self.url = "http://127.0.0.1:%d" % self.port
 
     def close(self):
@@ -55,6 +73,10 @@ class Server:
 
 def browser(width=1280, height=720):
     """Headless Chromium with a window of exactly width x height CSS pixels at density 1."""
+    # Here, not at the top: the tests that only start a server run where selenium is not.
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+
     o = webdriver.ChromeOptions()
     o.binary_location = "/usr/bin/chromium"
     o.add_argument("--headless=new")
@@ -98,6 +120,16 @@ def open_game(driver, url, timeout=60):
         if time.monotonic() > deadline:
             raise RuntimeError("the game did not start in the browser; its console:\n" + console(driver))
         time.sleep(0.05)
+
+
+def share_game(cls, binary, site, width, height, page="/"):
+    """From a test class's setUpClass: one server and one browser with the game open for all its
+    cases, both closed after the last (or when the game does not start)."""
+    cls.server = Server(binary, site)
+    cls.addClassCleanup(cls.server.close)
+    cls.driver = browser(width, height)
+    cls.addClassCleanup(close_browser, cls.driver)
+    open_game(cls.driver, cls.server.url + page)
 
 
 def run_script(driver, text):

@@ -10,7 +10,6 @@ import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.keys import Keys
 
 import brontix_web as bw
 
@@ -27,14 +26,7 @@ document.dispatchEvent(new Event('visibilitychange'));"""
 class Frames(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = bw.Server(SERVER, SITE)
-        cls.driver = bw.browser(1280, 720)
-        bw.open_game(cls.driver, cls.server.url + "/?seed=5")
-
-    @classmethod
-    def tearDownClass(cls):
-        bw.close_browser(cls.driver)
-        cls.server.close()
+        bw.share_game(cls, SERVER, SITE, 1280, 720, "/?seed=5")
 
     def until(self, asking, seconds, what):
         deadline = time.monotonic() + seconds

@@ -8,19 +8,11 @@ import re
 import sys
 import time
 import unittest
-import urllib.parse
-import urllib.request
 
 import brontix_web as bw
 
 SERVER, SITE, SCRIPT = sys.argv[1:4]
 RIGHT_IN_LEVEL, CHECK_QUESTIONS = 2, 25
-
-
-def post(server, path, **fields):
-    body = urllib.parse.urlencode([("apikey", "BRONTIXDEV")] + list(fields.items())).encode()
-    with urllib.request.urlopen(server.url + path, body, timeout=30) as r:
-        return r.read().decode()
 
 
 def total(grid):
@@ -41,9 +33,9 @@ class KeptOffline(unittest.TestCase):
         return [e["route"] for e in json.loads(text)["entries"]] if text else []
 
     def arrived(self, player):
-        stats = post(self.server, "/stats", id=player)
-        checks = json.loads(post(self.server, "/checkhistory", id=player))["checks"]
-        facts = json.loads(post(self.server, "/facts", id=player))["facts"]
+        stats = bw.post(self.server.url, "/stats", id=player)
+        checks = json.loads(bw.post(self.server.url, "/checkhistory", id=player))["checks"]
+        facts = json.loads(bw.post(self.server.url, "/facts", id=player))["facts"]
         return stats, checks, [f for f in facts if f["recent"]]
 
     def test_practice_a_check_and_a_level_played_offline_arrive_once_after_a_reload(self):
@@ -54,7 +46,7 @@ class KeptOffline(unittest.TestCase):
                          % (out[-4000:], bw.console(self.driver)))
         wrong = int(re.search(r"(\d+) wrong answers until TapText", out).group(1))
         device = self.driver.execute_script("return localStorage.getItem('brontix.device-id')")
-        player = json.loads(post(self.server, "/users", uuid=device))["users"][0]["id"]
+        player = json.loads(bw.post(self.server.url, "/users", uuid=device))["users"][0]["id"]
 
         self.assertEqual(sorted(self.waiting()), ["/answers", "/checkresult", "/save"])
         stats, checks, facts = self.arrived(player)

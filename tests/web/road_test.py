@@ -11,8 +11,6 @@ import os
 import re
 import sys
 import unittest
-import urllib.parse
-import urllib.request
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -23,9 +21,7 @@ SERVER, SITE, SCRIPT = sys.argv[1:4]
 
 
 def post(server, path, **fields):
-    body = urllib.parse.urlencode([("apikey", "BRONTIXDEV")] + list(fields.items())).encode()
-    with urllib.request.urlopen(server.url + path, body, timeout=30) as r:
-        return json.loads(r.read().decode())
+    return json.loads(bw.post(server.url, path, **fields))
 
 
 def total(grid):

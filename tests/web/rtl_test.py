@@ -56,14 +56,7 @@ def unlike(line, word):
 class UrduInTheBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = bw.Server(SERVER, SITE)
-        cls.driver = bw.browser(800, 600)
-        bw.open_game(cls.driver, cls.server.url + "/")
-
-    @classmethod
-    def tearDownClass(cls):
-        bw.close_browser(cls.driver)
-        cls.server.close()
+        bw.share_game(cls, SERVER, SITE, 800, 600)
 
     def test_urdu_reads_from_the_right_and_numbers_from_the_left(self):
         word, line, digits, swapped, total = self.driver.execute_async_script(

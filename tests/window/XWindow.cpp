@@ -68,6 +68,27 @@ std::optional<XWindow::Pixels> XWindow::Grab(unsigned long window) const {
   return p;
 }
 
+namespace {
+// A press or release in the window, as a device there makes it.
+template <typename E>
+E Event(Display* d, unsigned long window, int type) {
+  E e{};
+  e.type = type;
+  e.display = d;
+  e.window = window;
+  e.root = DefaultRootWindow(d);
+  e.same_screen = True;
+  e.time = CurrentTime;
+  return e;
+}
+
+// Flushed at once, so that each event arrives before the next is made.
+void Send(Display* d, unsigned long window, long mask, XEvent ev) {
+  XSendEvent(d, window, True, mask, &ev);
+  XSync(d, False);
+}
+}  // namespace
+
 void XWindow::Click(unsigned long window, int x, int y) const {
   if (!display_ || !window) return;
   // A real pointer move, so the program sees the pointer arrive where the press will be.
@@ -75,18 +96,12 @@ void XWindow::Click(unsigned long window, int x, int y) const {
   XSync(display_, False);
   for (int type : {ButtonPress, ButtonRelease}) {
     XEvent ev{};
-    ev.xbutton.type = type;
-    ev.xbutton.display = display_;
-    ev.xbutton.window = window;
-    ev.xbutton.root = DefaultRootWindow(display_);
+    ev.xbutton = Event<XButtonEvent>(display_, window, type);
     ev.xbutton.x = x;
     ev.xbutton.y = y;
-    ev.xbutton.same_screen = True;
     ev.xbutton.button = Button1;
     ev.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    ev.xbutton.time = CurrentTime;
-    XSendEvent(display_, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &ev);
-    XSync(display_, False);
+    Send(display_, window, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, ev);
   }
 }
 
@@ -100,15 +115,9 @@ void XWindow::Type(unsigned long window, const std::string& letters) const {
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
     for (int type : {KeyPress, KeyRelease}) {
       XEvent ev{};
-      ev.xkey.type = type;
-      ev.xkey.display = display_;
-      ev.xkey.window = window;
-      ev.xkey.root = DefaultRootWindow(display_);
+      ev.xkey = Event<XKeyEvent>(display_, window, type);
       ev.xkey.keycode = code;
-      ev.xkey.same_screen = True;
-      ev.xkey.time = CurrentTime;
-      XSendEvent(display_, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
-      XSync(display_, False);
+      Send(display_, window, type == KeyPress ? KeyPressMask : KeyReleaseMask, ev);
     }
   }
 }
