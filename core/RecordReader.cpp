@@ -136,7 +136,7 @@ template <class F> void Fields(BlockedPlayers& r, F&& f) { f("blocked", r.blocke
 template <class F> void Fields(Leaderboard& r, F&& f) { f("leaderboard", r.leaderboard); f("note", r.note); }
 template <class F> void Fields(NewsItem& r, F&& f) {
   f("id", r.id); f("text", r.text); f("timestamp", r.timestamp); f("type", r.type);
-  f("name", r.name);
+  f("name", r.name); f("levelname", r.levelname); f("score", r.score);
 }
 template <class F> void Fields(Feed& r, F&& f) { f("news", r.news); }
 template <class F> void Fields(CheckItem& r, F&& f) {

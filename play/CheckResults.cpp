@@ -6,8 +6,8 @@
 #include "core/CheckOutbox.h"
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
+#include "core/ShownDate.h"
 #include "platform/Button.h"
-#include "platform/Dates.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -154,7 +154,7 @@ void CheckResults::DrawChart(const std::vector<CheckRecord>& checks) {
     // The figure sits on its own bar, not at the top of the chart far above a low one.
     if (Object* score = e.Find("HistoryScore" + n))
       score->rect.anchoredPosition.y = kBarBottom + height + 4;
-    SetText(e, "HistoryDate" + n, LocalDateText(c.timestamp, "dd MMM"));
+    SetText(e, "HistoryDate" + n, ShownDate::Short(GameManager::Instance(e), c.timestamp));
     SetText(e, "HistoryScore" + n, std::to_string(c.score));
   }
 }

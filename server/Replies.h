@@ -32,7 +32,8 @@ class Replies {
   static std::string Export(const PlayerRecord& record);
   static std::string Geo(const std::string& countryCode, const std::string& country);
 
-  // The sentence of a news row; the game adds " on " and the date after it.
+  // The sentence of a news row, in English for games older than the parts beside it; the
+  // game adds " on " and the date after it.
   static std::string NewsText(const NewsEvent& e);
 };
 

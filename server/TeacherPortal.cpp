@@ -51,7 +51,8 @@ PortalReply TooMany(std::int64_t wait) {
   const std::string when = wait > 90  ? std::to_string((wait + 59) / 60) + " minutes"
                            : wait > 1 ? std::to_string(wait) + " seconds"
                                       : "a second";
-  PortalReply reply = Error(429, "Too many tries. Try again in " + when + ".");
+  // The pages write the message from the wait, in the reader's language; the English is for older pages.
+  PortalReply reply = Json(429, json{{"error", "Too many tries. Try again in " + when + "."}, {"waitSeconds", wait}});
   reply.headers.emplace_back("Retry-After", std::to_string(wait));
   return reply;
 }
