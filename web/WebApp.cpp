@@ -129,8 +129,8 @@ void WebApp::Step() {
   audio_.Update(engine_, UiState::Of(engine_).audioPaused);
 }
 
-bool WebApp::Draw() {
-  const bool painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
+long WebApp::Draw() {
+  const long painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
   Mirror();
   // The on-screen keyboard only while a text input has the focus.
   bool want = wantsText();
@@ -167,11 +167,11 @@ void WebApp::Mirror() {
   js_mirror(screen.Json().c_str());
 }
 
-bool WebApp::AnimationFrame(double nowMs, int mostSteps) {
+long WebApp::AnimationFrame(double nowMs, int mostSteps) {
   double elapsed = (nowMs - lastMs_) / 1000.0;
   lastMs_ = nowMs;
   // A script steps the game itself, frame by frame.
-  if (scripting_ || holding_) return false;
+  if (scripting_ || holding_) return 0;
   owedSeconds_ += elapsed > 0 ? elapsed : 0;
   mostSteps = std::max(1, mostSteps);
   int steps = 0;
@@ -181,7 +181,7 @@ bool WebApp::AnimationFrame(double nowMs, int mostSteps) {
     ++steps;
   }
   if (steps == mostSteps) owedSeconds_ = 0;
-  return steps > 0 && Draw();
+  return steps > 0 ? Draw() : 0;
 }
 
 void WebApp::StepFrame() {

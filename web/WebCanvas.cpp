@@ -43,7 +43,7 @@ float WebCanvas::Aspect(const std::string& name) {
   return a > 0 ? static_cast<float>(a) : 1.0f;
 }
 
-bool WebCanvas::Paint(const DrawFrame& frame, bool always) {
+long WebCanvas::Paint(const DrawFrame& frame, bool always) {
   // Most frames of a quiet screen are the same as the last: the page keeps what it shows, and
   // of a busy one most is: only the regions that changed are painted again.
   const bool changed = js_changed() != 0;
@@ -54,7 +54,7 @@ bool WebCanvas::Paint(const DrawFrame& frame, bool always) {
   RedrawPlan::Step step = plan_.Next(now.Since(shown_), view_, always || changed || resized || !painted_, false, true);
   if (!step.draw) {
     shown_ = std::move(now);
-    return false;
+    return 0;
   }
   if (step.dropBase) js_drop_base();
   js_begin();
@@ -74,7 +74,8 @@ bool WebCanvas::Paint(const DrawFrame& frame, bool always) {
   ++painted_;
   if (step.whole) ++paintedWhole_;
   shown_ = std::move(now);
-  return true;
+  // Composing the base paints the whole window once more.
+  return step.composeBase ? static_cast<long>(view_.windowW) * view_.windowH + step.area : step.area;
 }
 
 void WebCanvas::PaintRegion(const DrawFrame& frame, const PixelRect& area, size_t from, size_t to, bool base) {

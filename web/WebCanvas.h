@@ -19,8 +19,8 @@ class WebCanvas : public PictureSizes {
   float Aspect(const std::string& name) override;
 
   // Paints what changed since the frame on show (all of it when a picture, a font or a new
-  // window size came in, or `always`: screenshots); false when nothing was painted.
-  bool Paint(const DrawFrame& frame, bool always = false);
+  // window size came in, or `always`: screenshots); the window pixels painted, 0 for none.
+  long Paint(const DrawFrame& frame, bool always = false);
   // Paints so far, and how many were whole.
   long painted() const { return painted_; }
   long paintedWhole() const { return paintedWhole_; }
