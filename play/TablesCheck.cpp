@@ -265,6 +265,7 @@ CheckRecord TablesCheck::Result() const {
   r.timestamp = engine().wallClock().NowUnix();
   r.questions = answers;
   for (const CheckItem& i : answers) r.score += i.Right() ? 1 : 0;
+  r.arrangements = access.CheckNames();
   return r;
 }
 
@@ -278,7 +279,7 @@ void TablesCheck::Finish() {
     Show(e, hidden, false);
   Show(e, "CheckResults", true);
   if (Object* o = e.Find("CheckResults"))
-    if (auto* page = o->Get<CheckResults>()) page->ShowResult(result, access);
+    if (auto* page = o->Get<CheckResults>()) page->ShowResult(result);
 }
 
 }  // namespace brontix

@@ -51,7 +51,8 @@ PortalReply TooMany(std::int64_t wait) {
   const std::string when = wait > 90  ? std::to_string((wait + 59) / 60) + " minutes"
                            : wait > 1 ? std::to_string(wait) + " seconds"
                                       : "a second";
-  PortalReply reply = Error(429, "Too many tries. Try again in " + when + ".");
+  // The pages write the message from the wait, in the reader's language; the English is for older pages.
+  PortalReply reply = Json(429, json{{"error", "Too many tries. Try again in " + when + "."}, {"waitSeconds", wait}});
   reply.headers.emplace_back("Retry-After", std::to_string(wait));
   return reply;
 }
@@ -537,7 +538,7 @@ std::string TeacherPortal::ChildJson(const std::string& playerId, int checkLimit
     for (const auto& q : c.questions)
       qs.push_back(json{{"a", q.a}, {"b", q.b}, {"answer", q.answer ? json(*q.answer) : json(nullptr)},
                         {"millis", q.millis}, {"right", q.right}});
-    checks.push_back(json{{"at", c.at}, {"score", c.score}, {"questions", qs}});
+    checks.push_back(json{{"at", c.at}, {"score", c.score}, {"questions", qs}, {"arrangements", c.arrangements}});
   }
   out["checks"] = checks;
   json due = json::array();

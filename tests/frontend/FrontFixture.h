@@ -120,6 +120,14 @@ class FrontFixture : public ::testing::Test {
         {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
                       R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"}};
   }
+  // A "/stats" reply with every fact answered, so each heatmap cell has both its lines.
+  static std::string EveryFactAnswered() {
+    std::string grid = "{";
+    for (int n = 1; n <= 12; ++n)
+      grid += std::string(n > 1 ? "," : "") + "\"row" + std::to_string(n) + "\":[3,3,3,3,3,3,3,3,3,3,3,3]";
+    grid += "}";
+    return "{\"corrects\":" + grid + ",\"incorrects\":" + grid + ",\"correcttimes\":" + grid + "}";
+  }
   // Steps frames, answering each request whose path ends with one of the replies' paths.
   void AnswerWhileStepping(FakeHttp& http, const std::map<std::string, std::string>& replies, int frames) {
     for (int f = 0; f < frames; ++f) {

@@ -16,9 +16,6 @@
 namespace brontix {
 namespace {
 
-// Every fact answered, for the heatmap's replies.
-std::string Stats();
-
 // The four window sizes a child plays in, smallest first.
 constexpr int kSizes[][2] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}};
 
@@ -58,7 +55,7 @@ class NothingCut : public FrontFixture {
     h.gm.IsConnected = true;
     h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
     auto replies = LongNameReplies();
-    replies["/stats"] = Stats();
+    replies["/stats"] = EveryFactAnswered();
     // Answers what each screen asks for, then lets it settle.
     auto settle = [&] { AnswerWhileStepping(http, replies, 120); };
     struct Stack {
@@ -95,15 +92,6 @@ class NothingCut : public FrontFixture {
   std::vector<std::unique_ptr<OffscreenCanvas>> canvases;
 };
 
-std::string Stats() {
-  // Every fact answered, so every cell has both lines.
-  std::string grid = "{";
-  for (int n = 1; n <= 12; ++n)
-    grid += std::string(n > 1 ? "," : "") + "\"row" + std::to_string(n) + "\":[3,3,3,3,3,3,3,3,3,3,3,3]";
-  grid += "}";
-  return "{\"corrects\":" + grid + ",\"incorrects\":" + grid + ",\"correcttimes\":" + grid + "}";
-}
-
 TEST_F(NothingCut, SettingsAndEveryViewOfTheHeatmap) {
   FakeHttp& http = FakeHttp::Install(h.engine);
   h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
@@ -118,7 +106,7 @@ TEST_F(NothingCut, SettingsAndEveryViewOfTheHeatmap) {
   h.Frames(1);
   auto sent = http.To("/stats");
   ASSERT_FALSE(sent.empty());
-  FakeHttp::Reply(sent.back(), Stats());
+  FakeHttp::Reply(sent.back(), EveryFactAnswered());
   h.Frames(2);
   for (const char* view : {"Fluency", "Accuracy", "Average Speed", "Answers"}) {
     ASSERT_EQ(h.Text("HMHeaderText"), view);

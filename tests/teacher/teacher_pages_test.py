@@ -335,6 +335,9 @@ def run(driver, tmp, port, once):
     assert len(driver.find_elements(By.CSS_SELECTOR, "#child .heatmap td")) == 144
     summaries = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details summary")]
     assert len(summaries) == 1 and summaries[0].endswith(": 20 of 25"), summaries
+    # What the check was taken with, as the child's game said.
+    taken = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details p.arrangements")]
+    assert taken == ["Arrangements used: questions read aloud, a time alert."], taken
     assert secret not in driver.page_source, "the code is not shown back on the page"
     assert "Sam Jones" not in driver.page_source, "the teacher's name for the child is the teacher's"
     axe_clean(driver, "parent's child")
