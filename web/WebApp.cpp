@@ -120,14 +120,11 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   game_.AddActions(presenter_.actions());
   presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
-  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
+  Sound();
   lastMs_ = emscripten_get_now();
 }
 
-void WebApp::Step() {
-  engine_.Step();
-  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
-}
+void WebApp::Sound() { audio_.Update(engine_, UiState::Of(engine_).audioPaused); }
 
 long WebApp::Draw() {
   const long painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
@@ -176,17 +173,20 @@ long WebApp::AnimationFrame(double nowMs, int mostSteps) {
   mostSteps = std::max(1, mostSteps);
   int steps = 0;
   while (owedSeconds_ >= kFrame - 1e-4 && steps < mostSteps) {
-    Step();
+    engine_.Step();
     owedSeconds_ -= kFrame;
     ++steps;
   }
   if (steps == mostSteps) owedSeconds_ = 0;
-  return steps > 0 ? Draw() : 0;
+  if (!steps) return 0;
+  Sound();
+  return Draw();
 }
 
 void WebApp::StepFrame() {
   double start = RealSeconds();
-  Step();
+  engine_.Step();
+  Sound();
   Draw();
   // Back to the browser until the next frame is due: replies arrive, the page paints.
   double left = start + kFrame - RealSeconds();

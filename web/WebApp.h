@@ -58,7 +58,8 @@ class WebApp : public ScriptHost {
   double RealSeconds() override;
 
  private:
-  void Step();
+  // The sound sources as the last step left them, once a frame: each look walks every object.
+  void Sound();
   long Draw();
   // Hands the page's off-screen mirror what changed for a screen reader.
   void Mirror();

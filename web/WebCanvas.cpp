@@ -39,8 +39,10 @@ EM_JS(void, js_text, (const char* text, const char* font, int bold, float px, in
 // clang-format on
 
 float WebCanvas::Aspect(const std::string& name) {
+  if (auto it = aspects_.find(name); it != aspects_.end()) return it->second;
   double a = js_aspect(name.c_str());
-  return a > 0 ? static_cast<float>(a) : 1.0f;
+  if (a <= 0) return 1.0f;  // not decoded yet
+  return aspects_[name] = static_cast<float>(a);
 }
 
 long WebCanvas::Paint(const DrawFrame& frame, bool always) {

@@ -5,6 +5,7 @@
 // wider or taller than the canvas the scene's backdrop reaches into the margins, so a
 // portrait phone or a wide monitor shows the scene, not bars.
 #include <string>
+#include <unordered_map>
 
 #include "interface/CanvasView.h"
 #include "interface/DrawCommand.h"
@@ -33,6 +34,8 @@ class WebCanvas : public PictureSizes {
   void PaintRegion(const DrawFrame& frame, const PixelRect& area, size_t from, size_t to, bool base);
   void FillMargins(const DrawCommand& c);
   void PaintCommand(const DrawCommand& c);
+  // A picture's aspect once it is known: it is asked for on every frame.
+  std::unordered_map<std::string, float> aspects_;
   CanvasView view_;
   FrameChanges shown_;
   RedrawPlan plan_;

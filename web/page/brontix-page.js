@@ -26,7 +26,15 @@ window.BrontixPage = (function () {
       changed = true;
     }
   }
-  window.addEventListener('resize', function () { wake(); });
+  // The canvas's size is read again only once it may have changed: reading it every frame
+  // costs a layout check each time.
+  let sized = false;
+  function resized() {
+    sized = false;
+    wake();
+  }
+  window.addEventListener('resize', resized);
+  if (window.ResizeObserver) new ResizeObserver(resized).observe(canvas);
 
   // ---- Pictures ----
 
@@ -336,7 +344,10 @@ window.BrontixPage = (function () {
 
   // True once after a picture or font arrived or the window changed size.
   function takeChanged() {
-    resize();
+    if (!sized || !window.ResizeObserver) {
+      resize();
+      sized = true;
+    }
     const c = changed;
     changed = false;
     return c;
