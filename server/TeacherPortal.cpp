@@ -488,9 +488,17 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
   PortalReply page = ClassPage(s, r);
   if (page.status != 200) return page;
   const json data = json::parse(page.body);
-  std::string csv =
-      "Name,Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC),"
-      "Fluent facts needing a check\r\n";
+  // The columns in the teacher's language, as the pages are; the figures stay plain numbers.
+  static constexpr const char* kColumns[] = {
+      NC_("spreadsheet column", "Name"), NC_("spreadsheet column", "Dinosaur"), NC_("spreadsheet column", "Level"),
+      NC_("spreadsheet column", "Play time this week (minutes)"), NC_("spreadsheet column", "Facts fluent of 144"),
+      NC_("spreadsheet column", "Last check score"), NC_("spreadsheet column", "Last seen (UTC)"),
+      NC_("spreadsheet column", "Fluent facts needing a check")};
+  const PortalTexts& texts = PortalTexts::Built();
+  const std::string language = texts.Choose(r.cookie, r.acceptLanguage);
+  std::string csv;
+  for (const char* column : kColumns) csv += (csv.empty() ? "" : ",") + CsvCell(texts.Text(language, column));
+  csv += "\r\n";
   for (const auto& row : data["children"]) {
     const auto lastSeen = row["lastSeen"].get<std::int64_t>();
     std::string seen;

@@ -118,7 +118,8 @@ class FrontFixture : public ::testing::Test {
         {"/users", R"({"users":[{"name":"TYRANNOSAURUSREX","id":"ABCDWXYZ"},{"name":"AMYRAPTOR","id":"ABCDWXYY"}]})"},
         {"/globalleaderboard", R"({"leaderboard":[)" + leader + "," + leader + "]}"},
         {"/newsfeed", R"({"news":[{"id":"L1","text":"PACHYCEPHALOSAURUS got the top score on Multiplication Madness!",)"
-                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS"}]})"}};
+                      R"("timestamp":1766534400,"type":"TOPSCORE","name":"PACHYCEPHALOSAURUS",)"
+                      R"("levelname":"Multiplication Madness Megamix","score":1234567}]})"}};
   }
   // A "/stats" reply with every fact answered, so each heatmap cell has both its lines.
   static std::string EveryFactAnswered() {

@@ -2,11 +2,14 @@
 """The teacher and parent pages in every language there is a catalogue for, and in the
 pseudo-language made from the template (given to the server as its texts), in headless
 Chromium: Accept-Language chooses the first, the header's chooser each other. Every text of each
-page (its words, the labels screen readers read, the server's refusal of too many tries) must come
+page (its words, the labels screen readers read, the server's refusal of too many tries, the
+class spreadsheet's columns) must come
 from the language's catalogue, none in the English the catalogue would replace; the header's
 chooser then switches the pages to English and they stay so, whatever the browser asks for.
 
 Usage: languages_test.py SERVER PSEUDO_PO PO_DIR"""
+import csv
+import io
 import os
 import re
 import shutil
@@ -157,6 +160,15 @@ def main():
                         driver.find_element(By.LINK_TEXT, "Year 4 Oak").click()
                         wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#heatmap td"))
                         seen += page_texts(driver)
+                        # The class's spreadsheet, whose columns the server writes in the same language.
+                        sheet = driver.execute_async_script(
+                            "const done = arguments[arguments.length - 1];"
+                            "fetch(document.getElementById('csv').href).then(r => r.text()).then(done);")
+                        columns = next(csv.reader(io.StringIO(sheet)))
+                        own = {forms(e)[0] or e["msgid"] for e in entries(po) if e.get("msgctxt") == "spreadsheet column"}
+                        if set(columns) != own:
+                            failed.append(f"{code}: the spreadsheet's columns are not in it: {columns}")
+                        seen += columns
                         # The chooser names each language in itself.
                         seen = [t for t in seen if t not in names]
                         bad = untranslated(seen, english, catalogue(po))

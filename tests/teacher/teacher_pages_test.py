@@ -282,8 +282,8 @@ def run(driver, tmp, port, once):
     reports = wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#reports tbody tr")) == 2 and
                          d.find_elements(By.CSS_SELECTOR, "#reports tbody tr"))
     texts = [[td.text for td in tr.find_elements(By.TAG_NAME, "td")] for tr in reports]
-    assert sorted(t[:4] for t in texts) == sorted([[name, "a level", "Sam's race: Quick threes", "contact"],
-                                                   [name, "the name", name, "rude"]]), texts
+    assert sorted(t[:4] for t in texts) == sorted([[name, "a level", "Sam's race: Quick threes", "asks to chat or meet"],
+                                                   [name, "the name", name, "rude words"]]), texts
     assert "EVILRAPTOR" not in driver.page_source and stranger not in driver.page_source, "a report names no reporter"
     # A change without the page's CSRF token is refused and changes nothing.
     refused = driver.execute_async_script(

@@ -1,7 +1,8 @@
 """A child with a screen reader in the browser: headless Chromium on the page the real server
 serves (its own temporary database, a free port). The page's off-screen mirror is read through
 Chromium's accessibility tree (the DevTools protocol) and checked with axe-core. A script makes
-the player; from the main menu on, the keyboard alone plays a level: the focused control found
+the player, its name typed on real keys with nothing tapped; from the main menu on, the
+keyboard alone plays a level: the focused control found
 by its name, each answer typed from the question the live region said, lives and time asked
 for with L, the pause menu a dialog.
 
@@ -133,7 +134,16 @@ class Mirror(unittest.TestCase):
         d = self.driver
         bw.open_game(d, self.server.url + "/?hold&seed=5")
         with open(SCRIPT) as f:
-            code, out = bw.run_script(d, f.read())
+            to_name, after_name = f.read().split("# (the test types the name here with the keyboard, nothing tapped)\n")
+        code, out = bw.run_script(d, to_name)
+        self.assertEqual(code, 0, "the script did not reach the name page:\n%s\nconsole:\n%s" % (out[-3000:], bw.console(d)))
+        # A child with a real keyboard types the name at once: no tap, and no field the page
+        # focused unasked (that would bring up a phone's keyboard).
+        self.assertNotEqual(d.execute_script("return document.activeElement.id"), "typing")
+        self.keys("Sam")
+        code, out = bw.run_script(d, "frames 2\ndump\n")
+        self.assertRegex(out, r'NameText "[^"]*" input "Sam"', out[-2000:])
+        code, out = bw.run_script(d, after_name)
         self.assertEqual(code, 0, "the script did not make the player:\n%s\nconsole:\n%s" % (out[-3000:], bw.console(d)))
         d.execute_script(LISTEN)
         self.assertEqual(d.execute_script("return document.activeElement.id"), "mirror", "the mirror holds the focus")
