@@ -51,6 +51,19 @@ std::string Whole(AccessArrangements a) {
 
 }  // namespace
 
+std::vector<std::string> AccessArrangements::CheckNames() const {
+  std::vector<std::string> out;
+  for (auto [on, name] : {std::pair{audio, "audio"},
+                          {timeAlert, "timealert"},
+                          {nextButton, "nextbutton"},
+                          {largeText || highContrast, "largetext"},
+                          {keyboardOnly, "keyboardonly"},
+                          {calmMotion, "calmmotion"},
+                          {font == AccessFont::OpenDyslexic, "opendyslexic"}})
+    if (on) out.push_back(name);
+  return out;
+}
+
 std::string AccessArrangements::Encode() const {
   const std::string s = Whole(*this), defaults = Whole({});
   size_t keep = s.size();

@@ -4,6 +4,7 @@
 // each player in the kept text "access-arrangements".
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brontix {
 
@@ -28,6 +29,11 @@ struct AccessArrangements {
   static constexpr const char* kFile = "access-arrangements";
   static constexpr int kScanChoices[] = {1, 2, 3};
   static constexpr int kTimeChoices[] = {100, 150, 200};
+
+  // The arrangements a tables check is taken with, by the names the server keeps them under, in
+  // its order: audio, timealert, nextbutton, largetext (large text in high contrast),
+  // keyboardonly, calmmotion (no countdown), opendyslexic.
+  std::vector<std::string> CheckNames() const;
 
   float TimeFactor() const { return static_cast<float>(timePercent) / 100.0f; }
   const char* FontName() const { return font == AccessFont::OpenDyslexic ? "OpenDyslexic" : "Andika"; }

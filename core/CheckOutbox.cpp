@@ -9,7 +9,8 @@ namespace brontix {
 
 namespace {
 
-std::string Join(const std::vector<CheckItem>& items, std::string (*part)(const CheckItem&)) {
+template <class T, class Part>
+std::string Join(const std::vector<T>& items, Part part) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + part(items[i]);
   return out;
@@ -40,6 +41,8 @@ Form CheckOutbox::BuildForm(const std::string& player, const CheckRecord& r) {
   f.Add("times", Join(r.questions, [](const CheckItem& i) {
           return std::to_string(std::max(i.ms, protocol::kFastestAnswerMs));
         }));
+  // Left out when none, as games before sent it.
+  if (!r.arrangements.empty()) f.Add("arrangements", Join(r.arrangements, [](const std::string& s) { return s; }));
   return f;
 }
 

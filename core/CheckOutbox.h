@@ -19,7 +19,7 @@ struct CheckOutbox {
   // True while the result waits for the server.
   static bool Holds(Engine& e, const std::string& checkid);
   // The "/checkresult" form without the key: id, checkid, timestamp, practice, questions,
-  // answers, times.
+  // answers, times, and the arrangements when there were any.
   static Form BuildForm(const std::string& player, const CheckRecord& record);
 };
 

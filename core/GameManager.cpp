@@ -47,14 +47,18 @@ std::string TrOr(const GameManager* gm, std::string_view msgid, TextArgs args) {
   return gm ? gm->Tr(msgid, args) : FillText(WithoutContext(msgid), args);
 }
 
+std::string TrNOr(const GameManager* gm, std::string_view one, std::string_view many, unsigned long n, TextArgs args) {
+  if (gm) return gm->TrN(one, many, n, args);
+  return FillText(WithoutContext(n == 1 ? one : many), args, {"n", std::to_string(n)});
+}
+
 std::string GameManager::Shown(Engine& engine, std::string_view msgid) {
   if (GameManager* gm = Instance(engine)) return gm->Translate(msgid);
   return std::string(WithoutContext(msgid));
 }
 
 std::string GameManager::ShownN(Engine& engine, std::string_view one, std::string_view many, unsigned long n) {
-  if (GameManager* gm = Instance(engine)) return gm->TrN(one, many, n);
-  return FillText(WithoutContext(n == 1 ? one : many), {{"n", std::to_string(n)}});
+  return TrNOr(Instance(engine), one, many, n);
 }
 
 std::string GameManager::Tr(std::string_view msgid, TextArgs args) const { return FillText(Translate(msgid), args); }

@@ -25,6 +25,9 @@ class GameManager;
 
 // gm's Tr, or English with the placeholders filled when there is no game state.
 std::string TrOr(const GameManager* gm, std::string_view msgid, TextArgs args = {});
+// gm's TrN, or English's forms.
+std::string TrNOr(const GameManager* gm, std::string_view one, std::string_view many, unsigned long n,
+                  TextArgs args = {});
 
 // A 12 x 12 grid; cell [A - 1][B - 1] holds the fact A times B of times table B.
 using Grid = std::array<std::array<int, 12>, 12>;

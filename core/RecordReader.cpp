@@ -136,7 +136,7 @@ template <class F> void Fields(BlockedPlayers& r, F&& f) { f("blocked", r.blocke
 template <class F> void Fields(Leaderboard& r, F&& f) { f("leaderboard", r.leaderboard); f("note", r.note); }
 template <class F> void Fields(NewsItem& r, F&& f) {
   f("id", r.id); f("text", r.text); f("timestamp", r.timestamp); f("type", r.type);
-  f("name", r.name);
+  f("name", r.name); f("levelname", r.levelname); f("score", r.score);
 }
 template <class F> void Fields(Feed& r, F&& f) { f("news", r.news); }
 template <class F> void Fields(CheckItem& r, F&& f) {
@@ -144,6 +144,7 @@ template <class F> void Fields(CheckItem& r, F&& f) {
 }
 template <class F> void Fields(CheckRecord& r, F&& f) {
   f("checkid", r.checkid); f("timestamp", r.timestamp); f("score", r.score); f("questions", r.questions);
+  f("arrangements", r.arrangements);
 }
 template <class F> void Fields(CheckHistory& r, F&& f) { f("checks", r.checks); }
 template <class F> void Fields(StatsObj& r, F&& f) {

@@ -143,6 +143,10 @@ struct NewsItem {
   int64_t timestamp = 0;
   std::optional<std::string> type;  // "TOPSCORE", "NEWLEVEL", ...
   std::optional<std::string> name;
+  // The parts of `text`, so the game can write the line in its own language; an older
+  // server sends none of them.
+  std::optional<std::string> levelname;
+  int score = 0;  // a top score's points
   friend bool operator==(const NewsItem&, const NewsItem&) = default;
 };
 
@@ -168,6 +172,8 @@ struct CheckRecord {
   int64_t timestamp = 0;
   int score = 0;
   std::vector<CheckItem> questions;
+  // The arrangements it was taken with (AccessArrangements::CheckNames); none for older checks.
+  std::vector<std::string> arrangements;
   friend bool operator==(const CheckRecord&, const CheckRecord&) = default;
 };
 

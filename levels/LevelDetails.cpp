@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
-#include "platform/Dates.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Object.h"
@@ -18,8 +17,6 @@ std::string TablesText(const std::vector<int>& tables) {
   }
   return out;
 }
-
-std::string CreatedDateText(int64_t timestamp) { return LocalDateText(timestamp, "dd MMMM yyyy"); }
 
 void SetText(Object& root, const char* name, const std::string& text) {
   Object* o = root.FindDescendant(name);

@@ -13,8 +13,6 @@ class Object;
 
 // "2, 5, 10": the tables in stored order.
 std::string TablesText(const std::vector<int>& tables);
-// "01 January 1970": Unix seconds as a date in the device's time zone.
-std::string CreatedDateText(int64_t timestamp);
 // Fills the picture, name, description, creator, tables, lives and time found under root.
 void FillLevelDetails(Object& root, const Level& a, const GameManager& gm);
 // Sets the label on the named object under root, when there is one.

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/ServerRequest.h"
+#include "core/ShownDate.h"
 #include "levels/LevelBrowser.h"
 #include "levels/LevelDetails.h"
 #include "levels/LevelRow.h"
@@ -35,7 +36,7 @@ void LevelModal::Start() {
   Wire(root, "Heart", [this] { Like(); });
   SetText(root, "LikesText", std::to_string(A->likescount));
   // TRANSLATORS: {date} is the day the level was made, such as "01 January 2027".
-  SetText(root, "ModalCreatedText", gm->Tr("Created: {date}", {{"date", CreatedDateText(A->timestamp)}}));
+  SetText(root, "ModalCreatedText", gm->Tr("Created: {date}", {{"date", ShownDate::Long(gm, A->timestamp)}}));
   FillLevelDetails(root, *A, *gm);
   SetText(root, "ModalPlaysText", gm->TrN("Played: {n} time", "Played: {n} times",
                                           static_cast<unsigned long>(std::max(0, A->playcount))));

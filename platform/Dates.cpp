@@ -11,10 +11,15 @@ int64_t WallClock::NowUnix() const {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string LocalDateText(int64_t unixSeconds, const std::string& pattern) {
-  static const char* const kMonths[] = {"January", "February", "March",     "April",
-                                        "May",     "June",     "July",      "August",
-                                        "September", "October", "November", "December"};
+const MonthNames& MonthNames::English() {
+  static const MonthNames kEnglish{
+      {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+       "November", "December"},
+      {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}};
+  return kEnglish;
+}
+
+std::string LocalDateText(int64_t unixSeconds, const std::string& pattern, const MonthNames& months) {
   std::time_t t = static_cast<std::time_t>(unixSeconds);
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -27,8 +32,8 @@ std::string LocalDateText(int64_t unixSeconds, const std::string& pattern) {
   for (size_t i = 0; i < pattern.size();) {
     auto starts = [&](const char* p) { return pattern.compare(i, std::char_traits<char>::length(p), p) == 0; };
     if (starts("yyyy")) { out += std::to_string(tm.tm_year + 1900); i += 4; }
-    else if (starts("MMMM")) { out += kMonths[tm.tm_mon]; i += 4; }
-    else if (starts("MMM")) { out += std::string(kMonths[tm.tm_mon]).substr(0, 3); i += 3; }
+    else if (starts("MMMM")) { out += months.full[static_cast<size_t>(tm.tm_mon)]; i += 4; }
+    else if (starts("MMM")) { out += months.shortened[static_cast<size_t>(tm.tm_mon)]; i += 3; }
     else if (starts("MM")) { out += two(tm.tm_mon + 1); i += 2; }
     else if (starts("dd")) { out += two(tm.tm_mday); i += 2; }
     else if (starts("d")) { out += std::to_string(tm.tm_mday); i += 1; }

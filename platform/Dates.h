@@ -1,5 +1,6 @@
 #pragma once
 // Wall-clock dates: UTC now as Unix seconds (replaceable in tests), and local date text.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,17 @@ class FixedWallClock : public WallClock {
   int64_t now;
 };
 
+// The month names a date is written with, January first; the shown language's come from its
+// catalogue, so the caller passes them in.
+struct MonthNames {
+  std::array<std::string, 12> full;
+  std::array<std::string, 12> shortened;
+  static const MonthNames& English();
+};
+
 // Unix seconds as local date text. Pattern letters: dd, d (day), MMMM (full month name),
 // MMM (short name), MM (month number), yyyy (year), HH, mm, ss; other characters as they are.
-std::string LocalDateText(int64_t unixSeconds, const std::string& pattern);
+std::string LocalDateText(int64_t unixSeconds, const std::string& pattern,
+                          const MonthNames& months = MonthNames::English());
 
 }  // namespace brontix

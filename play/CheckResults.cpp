@@ -6,8 +6,8 @@
 #include "core/CheckOutbox.h"
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
+#include "core/ShownDate.h"
 #include "platform/Button.h"
-#include "platform/Dates.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -68,16 +68,16 @@ std::string CheckResults::MarkText(const CheckItem& i, const GameManager* gm) {
   return TrOr(gm, "you wrote {answer}, {secs} s", {{"answer", i.answer}, {"secs", secs}});
 }
 
-std::string CheckResults::ArrangementsText(const AccessArrangements& a, const GameManager* gm) {
+std::string CheckResults::ArrangementsText(const std::vector<std::string>& names, const GameManager* gm) {
   std::string list;
-  for (auto [on, name] : {std::pair{a.audio, N_("questions read aloud")},
-                          {a.timeAlert, N_("a time alert")},
-                          {a.nextButton, N_("a Next button")},
-                          {a.largeText || a.highContrast, N_("large text in high contrast")},
-                          {a.keyboardOnly, N_("the keyboard only")},
-                          {a.calmMotion, N_("no countdown")},
-                          {a.font == AccessFont::OpenDyslexic, N_("the OpenDyslexic font")}})
-    if (on)
+  for (auto [key, name] : {std::pair{"audio", N_("questions read aloud")},
+                           {"timealert", N_("a time alert")},
+                           {"nextbutton", N_("a Next button")},
+                           {"largetext", N_("large text in high contrast")},
+                           {"keyboardonly", N_("the keyboard only")},
+                           {"calmmotion", N_("no countdown")},
+                           {"opendyslexic", N_("the OpenDyslexic font")}})
+    if (std::find(names.begin(), names.end(), key) != names.end())
       list = list.empty() ? TrOr(gm, name)
                           // TRANSLATORS: joins the arrangements named on the tables check's results page.
                           : TrOr(gm, "{list}, {next}", {{"list", list}, {"next", TrOr(gm, name)}});
@@ -86,11 +86,11 @@ std::string CheckResults::ArrangementsText(const AccessArrangements& a, const Ga
   return TrOr(gm, "Arrangements used: {list}.", {{"list", list}});
 }
 
-void CheckResults::ShowResult(const CheckRecord& r, const AccessArrangements& used) {
+void CheckResults::ShowResult(const CheckRecord& r) {
   Engine& e = engine();
   const GameManager* gm = GameManager::Instance(e);
   result = r;
-  SetText(e, "ResultArrangements", ArrangementsText(used, gm));
+  SetText(e, "ResultArrangements", ArrangementsText(r.arrangements, gm));
   SetText(e, "ResultScore", TrOr(gm, "You scored {score} out of {questions}",
                                  {{"score", std::to_string(r.score)},
                                   {"questions", std::to_string(static_cast<int>(r.questions.size()))}}));
@@ -154,7 +154,7 @@ void CheckResults::DrawChart(const std::vector<CheckRecord>& checks) {
     // The figure sits on its own bar, not at the top of the chart far above a low one.
     if (Object* score = e.Find("HistoryScore" + n))
       score->rect.anchoredPosition.y = kBarBottom + height + 4;
-    SetText(e, "HistoryDate" + n, LocalDateText(c.timestamp, "dd MMM"));
+    SetText(e, "HistoryDate" + n, ShownDate::Short(GameManager::Instance(e), c.timestamp));
     SetText(e, "HistoryScore" + n, std::to_string(c.score));
   }
 }

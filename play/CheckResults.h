@@ -25,8 +25,8 @@ class CheckResults : public Behaviour {
   CheckHistory history;
 
   void Start() override;
-  // The result, and the arrangements the check was taken with.
-  void ShowResult(const CheckRecord& r, const AccessArrangements& used = {});
+  // The result, with the arrangements the check was taken with.
+  void ShowResult(const CheckRecord& r);
   void TryAgain();
   void Back();
   // Fills the chart, oldest on the left.
@@ -41,7 +41,8 @@ class CheckResults : public Behaviour {
   // "right, 3.2 s" or "wrong, 6.0 s".
   static std::string MarkText(const CheckItem& item, const GameManager* gm = nullptr);
   // "Arrangements used: questions read aloud, a Next button.", or that none were.
-  static std::string ArrangementsText(const AccessArrangements& a, const GameManager* gm = nullptr);
+  // The arrangements by the names a check's record keeps (AccessArrangements::CheckNames).
+  static std::string ArrangementsText(const std::vector<std::string>& names, const GameManager* gm = nullptr);
 
  private:
   Routine FetchHistory(std::string checkid);

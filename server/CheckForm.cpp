@@ -1,5 +1,6 @@
 #include "server/CheckForm.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -57,6 +58,13 @@ CheckInput CheckForm::Read(const HttpRequest& r) {
     a.ms = times[static_cast<size_t>(i)];
     in.answers.push_back(a);
   }
+  // Each named once at most, kept in the list's own order.
+  const auto named = CheckLists::Split(f.OptionalText("arrangements"));
+  for (const std::string& n : named)
+    Need(n.empty() || std::find(std::begin(kArrangements), std::end(kArrangements), n) != std::end(kArrangements),
+         "not an arrangement of the check in field 'arrangements'");
+  for (const char* a : kArrangements)
+    if (std::find(named.begin(), named.end(), a) != named.end()) in.arrangements.push_back(a);
   return in;
 }
 

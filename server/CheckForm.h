@@ -10,8 +10,10 @@ namespace brontix::server {
 
 // Reads and checks the form of one tables check result:
 //   id, checkid, timestamp, practice ("0"), questions ("6x7,8x3,..."), answers ("42,,24,..."),
-//   times (milliseconds, "5100,6000,...")
-// Every list holds one entry per scored question. Throws BadInput naming what is wrong.
+//   times (milliseconds, "5100,6000,..."), and arrangements ("audio,nextbutton", left out by
+//   older games: none)
+// Every list of the questions holds one entry per scored question. Throws BadInput naming what
+// is wrong.
 class CheckForm {
  public:
   static constexpr int kQuestions = 25;
@@ -20,6 +22,9 @@ class CheckForm {
   static constexpr int kMaxMillis = 6000;  // a question's whole time
   static constexpr size_t kMaxAnswerDigits = 3;
   static constexpr size_t kMaxCheckId = 64;
+  // The arrangements a check can be taken with, in the order they are kept and shown.
+  static constexpr const char* kArrangements[] = {"audio",        "timealert",  "nextbutton",  "largetext",
+                                                  "keyboardonly", "calmmotion", "opendyslexic"};
 
   static CheckInput Read(const HttpRequest& request);
 };

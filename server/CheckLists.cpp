@@ -24,6 +24,16 @@ std::vector<std::string> CheckLists::Split(const std::string& text) {
   return out;
 }
 
+std::string CheckLists::Join(const std::vector<std::string>& entries) {
+  std::string out;
+  for (size_t i = 0; i < entries.size(); ++i) out += (i ? "," : "") + entries[i];
+  return out;
+}
+
+std::vector<std::string> CheckLists::Names(const std::string& text) {
+  return text.empty() ? std::vector<std::string>{} : Split(text);
+}
+
 std::vector<CheckAnswer> CheckLists::Answers() const {
   const auto q = Split(questions), a = Split(answers), t = Split(times);
   std::vector<CheckAnswer> out;

@@ -16,6 +16,9 @@ struct CheckLists {
   std::vector<CheckAnswer> Answers() const;
   // "a,,b" -> {"a", "", "b"}; the empty text is one empty entry.
   static std::vector<std::string> Split(const std::string& text);
+  // {"a", "b"} -> "a,b"; and back, where the empty text is no entry at all.
+  static std::string Join(const std::vector<std::string>& entries);
+  static std::vector<std::string> Names(const std::string& text);
 };
 
 }  // namespace brontix::server

@@ -42,7 +42,7 @@ std::vector<CheckAttempt> FactLearning::Checks(const std::string& playerId, int 
 }
 
 CheckAttempt FactLearning::Attempt(const CheckRecord& check) {
-  CheckAttempt a{check.timestamp, check.score, {}};
+  CheckAttempt a{check.timestamp, check.score, {}, check.arrangements};
   for (const CheckAnswer& q : check.answers) {
     CheckQuestion cq{q.n1, q.n2, std::nullopt, q.ms, q.Right()};
     int typed = 0;

@@ -26,6 +26,7 @@ struct CheckAttempt {
   std::int64_t at = 0;
   int score = 0;
   std::vector<CheckQuestion> questions;
+  std::vector<std::string> arrangements;  // as the check's form names them; none for older checks
 };
 
 // Fact index: (a - 1) * 12 + (b - 1) for a x b.

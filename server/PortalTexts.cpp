@@ -48,6 +48,9 @@ PortalTexts::PortalTexts(const std::string& indexJson) {
     for (const auto& [code, table] : index.items()) {
       if (code == "en" || !table.is_object() || !table.contains("texts")) continue;
       tables_[code] = table.dump();
+      if (table["texts"].is_object())
+        for (const auto& [msgid, text] : table["texts"].items())
+          if (text.is_string() && !text.get_ref<const std::string&>().empty()) singles_[code][msgid] = text;
       list.push_back({{"code", code}, {"name", table.value("name", code)}});
     }
   languages_ = list.dump();
@@ -81,6 +84,13 @@ std::string PortalTexts::Choose(const std::string& cookieHeader, const std::stri
     if (Has(code)) return code;
   }
   return "en";
+}
+
+std::string PortalTexts::Text(const std::string& code, const std::string& msgid) const {
+  if (const auto table = singles_.find(code); table != singles_.end())
+    if (const auto it = table->second.find(msgid); it != table->second.end()) return it->second;
+  const auto context = msgid.find('\004');
+  return context == std::string::npos ? msgid : msgid.substr(context + 1);
 }
 
 std::string PortalTexts::Script(const std::string& code) const {

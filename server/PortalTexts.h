@@ -22,9 +22,13 @@ class PortalTexts {
   // "window.brontixTexts = {...};": the chosen catalogue and the list of languages for the chooser.
   std::string Script(const std::string& code) const;
   bool Has(const std::string& code) const { return code == "en" || tables_.count(code) > 0; }
+  // A text the server writes itself (the class CSV's columns) in that language; the msgid, without
+  // its context, when the catalogue has none.
+  std::string Text(const std::string& code, const std::string& msgid) const;
 
  private:
   std::map<std::string, std::string> tables_;  // code -> its table's JSON
+  std::map<std::string, std::map<std::string, std::string>> singles_;  // code -> msgid -> text, plurals left out
   std::string languages_;                      // [{"code", "name"}...] as JSON, English first
 };
 

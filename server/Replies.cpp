@@ -140,14 +140,26 @@ std::string Replies::NewsText(const NewsEvent& e) {
   return "Made a new level called " + e.levelname;
 }
 
+namespace {
+// The parts of the sentence, so the game can write it in the child's language.
+json NewsParts(const NewsEvent& e) {
+  json parts{{"levelname", e.levelname}};
+  if (e.type == NewsType::TopScore) parts["score"] = e.score;
+  return parts;
+}
+}  // namespace
+
 std::string Replies::Feed(const std::vector<NewsEvent>& events) {
   json a = json::array();
-  for (const auto& e : events)
-    a.push_back(json{{"id", e.levelid},
-                     {"text", NewsText(e)},
-                     {"timestamp", e.timestamp},
-                     {"type", e.type == NewsType::TopScore ? "TOPSCORE" : "NEWLEVEL"},
-                     {"name", e.playername}});
+  for (const auto& e : events) {
+    json item{{"id", e.levelid},
+              {"text", NewsText(e)},
+              {"timestamp", e.timestamp},
+              {"type", e.type == NewsType::TopScore ? "TOPSCORE" : "NEWLEVEL"},
+              {"name", e.playername}};
+    item.update(NewsParts(e));
+    a.push_back(std::move(item));
+  }
   return Dump(json{{"news", a}});
 }
 
@@ -168,7 +180,7 @@ json ChecksJson(const std::vector<CheckRecord>& checks) {
     for (const CheckAnswer& a : c.answers)
       questions.push_back(json{{"n1", a.n1}, {"n2", a.n2}, {"answer", a.answer}, {"ms", a.ms}, {"right", a.Right()}});
     list.push_back(json{{"checkid", c.checkId}, {"timestamp", c.timestamp}, {"score", c.score},
-                        {"questions", questions}});
+                        {"questions", questions}, {"arrangements", c.arrangements}});
   }
   return list;
 }
@@ -181,11 +193,14 @@ std::string Replies::CheckHistory(const std::vector<CheckRecord>& checks) {
 std::string Replies::Export(const PlayerRecord& r) {
   const Player& p = r.player;
   json events = json::array();
-  for (const auto& e : r.news)
-    events.push_back(json{{"type", e.type == NewsType::TopScore ? "TOPSCORE" : "NEWLEVEL"},
-                          {"levelid", e.levelid},
-                          {"text", NewsText(e)},
-                          {"timestamp", e.timestamp}});
+  for (const auto& e : r.news) {
+    json event{{"type", e.type == NewsType::TopScore ? "TOPSCORE" : "NEWLEVEL"},
+               {"levelid", e.levelid},
+               {"text", NewsText(e)},
+               {"timestamp", e.timestamp}};
+    event.update(NewsParts(e));
+    events.push_back(std::move(event));
+  }
   json devices = json::array();
   for (const auto& d : r.devices) devices.push_back(json{{"uuid", d.uuid}, {"linked", d.linked}});
   json j{{"secretcode", p.id},

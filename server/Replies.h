@@ -25,13 +25,15 @@ class Replies {
   static std::string Stats(const PlayStats& stats);
   // An unknown or official level gives an empty updatedlevel object.
   static std::string SaveData(const SaveResult& result);
-  // {"checks": [...]}, oldest first; each with its questions, answers and times.
+  // {"checks": [...]}, oldest first; each with its questions, answers and times, and the
+  // arrangements it was taken with.
   static std::string CheckHistory(const std::vector<CheckRecord>& checks);
   // Everything held about a player, for a parent's access request.
   static std::string Export(const PlayerRecord& record);
   static std::string Geo(const std::string& countryCode, const std::string& country);
 
-  // The sentence of a news row; the game adds " on " and the date after it.
+  // The sentence of a news row, in English for games older than the parts beside it; the
+  // game adds " on " and the date after it.
   static std::string NewsText(const NewsEvent& e);
 };
 

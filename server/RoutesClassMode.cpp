@@ -1,6 +1,7 @@
 // Class-only mode for schools: a child sees only the children who share a class with them.
 #include <algorithm>
 
+#include "platform/Catalogue.h"
 #include "server/FormReader.h"
 #include "server/Replies.h"
 #include "server/Routes.h"
@@ -8,7 +9,8 @@
 namespace brontix::server {
 namespace {
 
-constexpr const char* kJoinYourClass = "Join your class to see your friends";
+// English in the reply; the game shows it in the child's language.
+constexpr const char* kJoinYourClass = N_("Join your class to see your friends");
 
 }  // namespace
 

@@ -125,9 +125,10 @@ CheckSaved SqlStore::SaveCheck(const CheckInput& in) {
     for (const CheckAnswer& a : in.answers) score += a.Right() ? 1 : 0;
     const CheckLists cols = CheckLists::Of(in.answers);
     const auto kept = s.Run(
-        "INSERT INTO checks(playerid, checkid, timestamp, score, questions, answers, times) "
-        "VALUES(?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-        {in.playerId, in.checkId, in.timestamp, score, cols.questions, cols.answers, cols.times});
+        "INSERT INTO checks(playerid, checkid, timestamp, score, questions, answers, times, arrangements) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+        {in.playerId, in.checkId, in.timestamp, score, cols.questions, cols.answers, cols.times,
+         CheckLists::Join(in.arrangements)});
     if (kept.Changed() == 0) return CheckSaved::AlreadyKept;
 
     // Counted as a level's answers are: the fact n2 of table n1; a question left with nothing

@@ -141,6 +141,7 @@ struct CheckInput {
   std::string checkId;  // made by the device, so a result sent twice is kept once
   std::int64_t timestamp = 0;
   std::vector<CheckAnswer> answers;
+  std::vector<std::string> arrangements;  // what the check was taken with (CheckForm::kArrangements)
 };
 
 struct CheckRecord {
@@ -148,6 +149,7 @@ struct CheckRecord {
   std::int64_t timestamp = 0;
   int score = 0;
   std::vector<CheckAnswer> answers;
+  std::vector<std::string> arrangements;  // none for checks kept before they were
 };
 
 enum class CheckSaved { Kept, AlreadyKept, UnknownPlayer };

@@ -182,7 +182,7 @@ void StoreRows::AddNews(SqlSession& s, const std::string& actor, const char* typ
 
 std::vector<CheckRecord> StoreRows::LoadChecks(SqlSession& s, const std::string& id, int limit) {
   const auto rows = s.Run(
-      "SELECT checkid, timestamp, score, questions, answers, times FROM "
+      "SELECT checkid, timestamp, score, questions, answers, times, arrangements FROM "
       "(SELECT * FROM checks WHERE playerid = ? ORDER BY seq DESC LIMIT ?) AS latest ORDER BY seq",
       {id, limit});
   std::vector<CheckRecord> out;
@@ -192,6 +192,7 @@ std::vector<CheckRecord> StoreRows::LoadChecks(SqlSession& s, const std::string&
     r.timestamp = q.Int64(1);
     r.score = q.Int(2);
     r.answers = CheckLists{q.Text(3), q.Text(4), q.Text(5)}.Answers();
+    r.arrangements = CheckLists::Names(q.Text(6));
     out.push_back(std::move(r));
   }
   return out;

@@ -189,6 +189,10 @@ CREATE TABLE saveresults(
   PRIMARY KEY(playerid, resultid)
 );
 )SQL",
+    // 10: the arrangements each tables check was taken with, as a comma list; none before.
+    R"SQL(
+ALTER TABLE checks ADD COLUMN arrangements TEXT NOT NULL DEFAULT '';
+)SQL",
 };
 
 const char* const kClassSteps[] = {

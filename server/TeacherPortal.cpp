@@ -51,7 +51,8 @@ PortalReply TooMany(std::int64_t wait) {
   const std::string when = wait > 90  ? std::to_string((wait + 59) / 60) + " minutes"
                            : wait > 1 ? std::to_string(wait) + " seconds"
                                       : "a second";
-  PortalReply reply = Error(429, "Too many tries. Try again in " + when + ".");
+  // The pages write the message from the wait, in the reader's language; the English is for older pages.
+  PortalReply reply = Json(429, json{{"error", "Too many tries. Try again in " + when + "."}, {"waitSeconds", wait}});
   reply.headers.emplace_back("Retry-After", std::to_string(wait));
   return reply;
 }
@@ -487,9 +488,17 @@ PortalReply TeacherPortal::ClassCsv(const Signed& s, const PortalRequest& r) {
   PortalReply page = ClassPage(s, r);
   if (page.status != 200) return page;
   const json data = json::parse(page.body);
-  std::string csv =
-      "Name,Dinosaur,Level,Play time this week (minutes),Facts fluent of 144,Last check score,Last seen (UTC),"
-      "Fluent facts needing a check\r\n";
+  // The columns in the teacher's language, as the pages are; the figures stay plain numbers.
+  static constexpr const char* kColumns[] = {
+      NC_("spreadsheet column", "Name"), NC_("spreadsheet column", "Dinosaur"), NC_("spreadsheet column", "Level"),
+      NC_("spreadsheet column", "Play time this week (minutes)"), NC_("spreadsheet column", "Facts fluent of 144"),
+      NC_("spreadsheet column", "Last check score"), NC_("spreadsheet column", "Last seen (UTC)"),
+      NC_("spreadsheet column", "Fluent facts needing a check")};
+  const PortalTexts& texts = PortalTexts::Built();
+  const std::string language = texts.Choose(r.cookie, r.acceptLanguage);
+  std::string csv;
+  for (const char* column : kColumns) csv += (csv.empty() ? "" : ",") + CsvCell(texts.Text(language, column));
+  csv += "\r\n";
   for (const auto& row : data["children"]) {
     const auto lastSeen = row["lastSeen"].get<std::int64_t>();
     std::string seen;
@@ -537,7 +546,7 @@ std::string TeacherPortal::ChildJson(const std::string& playerId, int checkLimit
     for (const auto& q : c.questions)
       qs.push_back(json{{"a", q.a}, {"b", q.b}, {"answer", q.answer ? json(*q.answer) : json(nullptr)},
                         {"millis", q.millis}, {"right", q.right}});
-    checks.push_back(json{{"at", c.at}, {"score", c.score}, {"questions", qs}});
+    checks.push_back(json{{"at", c.at}, {"score", c.score}, {"questions", qs}, {"arrangements", c.arrangements}});
   }
   out["checks"] = checks;
   json due = json::array();

@@ -29,9 +29,11 @@ void LeaderboardRow::SetContent(const Leader& a, bool followerActions) {
   Object& row = owner();
   SetLabel(row, "PlayerNameText", a.name.value_or(""));
   SetLabel(row, "PlayerScoreText", std::to_string(a.score));
-  SetLabel(row, "PlayerStatsText", "Level: " + a.rpglevel.value_or("") + " | Following: " +
-                                       std::to_string(a.following) + " | Followers: " +
-                                       std::to_string(a.followers));
+  // TRANSLATORS: under a player's name in a list: their level, how many they follow, how many follow them.
+  SetLabel(row, "PlayerStatsText", gm->Tr("Level: {level} | Following: {following} | Followers: {followers}",
+                                          {{"level", a.rpglevel.value_or("")},
+                                           {"following", std::to_string(a.following)},
+                                           {"followers", std::to_string(a.followers)}}));
   if (Object* flag = row.FindDescendant("FlagImage"))
     if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(a.countrycode);
   if (IsMe(a, *gm))

@@ -1,9 +1,11 @@
 #include "social/NewsItemRow.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/RecordReader.h"
+#include "core/ShownDate.h"
 #include "platform/Button.h"
-#include "platform/Dates.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -25,13 +27,26 @@ std::string NewsItemRow::Unbroken(const std::string& text) {
   return out;
 }
 
+std::string NewsItemRow::WhatHappened(const GameManager* gm, const NewsItem& item) {
+  const std::string type = item.type.value_or("");
+  if (!item.levelname || (type != "TOPSCORE" && type != "NEWLEVEL")) return item.text.value_or("");
+  if (type == "NEWLEVEL")
+    // TRANSLATORS: a news line: a friend made a level; {level} is its name as they wrote it.
+    return TrOr(gm, "Made a new level called {level}", {{"level", *item.levelname}});
+  const auto points = static_cast<unsigned long>(std::max(0, item.score));
+  // TRANSLATORS: a news line: a friend has the best score of a level; {level} is its name, {n} the points.
+  return TrNOr(gm, "Took the top score on {level} with {n} point", "Took the top score on {level} with {n} points",
+               points, {{"level", *item.levelname}});
+}
+
 void NewsItemRow::SetParams(const NewsItem& item) {
   thisItem = item;
+  const GameManager* gm = GameManager::Instance(engine());
   // A wrapped date goes to the next line whole, never its year alone.
   SetTexts(item.name.value_or(""),
            // TRANSLATORS: a news line: {what} is what a friend did, {date} the day, such as "01 January 2027".
-           TrOr(GameManager::Instance(engine()), "{what} on {date}",
-                {{"what", item.text.value_or("")}, {"date", Unbroken(LocalDateText(item.timestamp, "dd MMMM yyyy"))}}));
+           TrOr(gm, "{what} on {date}",
+                {{"what", WhatHappened(gm, item)}, {"date", Unbroken(ShownDate::Long(gm, item.timestamp))}}));
   SelectSprite();
 }
 

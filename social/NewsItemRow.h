@@ -11,6 +11,8 @@
 
 namespace brontix {
 
+class GameManager;
+
 class NewsItemRow : public Copyable<NewsItemRow, Behaviour> {
  public:
   void SetParams(const NewsItem& item);
@@ -21,6 +23,9 @@ class NewsItemRow : public Copyable<NewsItemRow, Behaviour> {
   void SelectSprite();
   void Click();
   void OnDestroy() override;
+  // What happened, in the shown language when the server sent the parts of its kind; the
+  // server's own sentence for a kind this game does not know.
+  static std::string WhatHappened(const GameManager* gm, const NewsItem& item);
 
   std::vector<std::string> EventImages;  // design: 0 "NEWLEVEL", 1 "TOPSCORE"
   NewsItem thisItem;

@@ -109,7 +109,7 @@ Routine Social::Refresh() {
   auto board = reply.Read<Leaderboard>();
   if (Object* note = Part("ClassNoteText")) {
     note->SetActive(board && board->note);
-    if (auto* l = note->Get<Label>(); l && board && board->note) l->text = *board->note;
+    if (auto* l = note->Get<Label>(); l && board && board->note) l->text = gm->Translate(*board->note);
   }
   if (!board) {
     e.log().Write(path + " failed: " + Log::Shorten(reply.why));

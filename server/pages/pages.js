@@ -183,6 +183,10 @@
                                                  { sum: `${f.a} × ${f.b}`, wrong: f.wrong, all: f.right + f.wrong })))
         : [el("li", { class: "note" }, _("No wrong answers yet."))]));
       const reports = (await get(`api/reports?classid=${encodeURIComponent(id)}`)).reports;
+      // The reason comes as the protocol's word; the teacher reads what the child chose.
+      const REASONS = { rude: _c("report reason", "rude words"), contact: _c("report reason", "asks to chat or meet"),
+                        mean: _c("report reason", "mean or unkind"), scary: _c("report reason", "scary or upsetting"),
+                        other: _c("report reason", "something else") };
       const act = (r) => {
         const level = r.kind === "level";
         if (level && r.hidden) return { text: _("Hidden"), sort: 1 };
@@ -197,7 +201,7 @@
             { text: r.child, sort: r.child },
             { text: r.kind === "level" ? _("a level") : _("the name"), sort: r.kind },
             { text: r.reported, sort: r.reported },
-            { text: r.reason, sort: r.reason },
+            { text: REASONS[r.reason] || r.reason, sort: r.reason },
             { text: brontix.when(r.at), sort: r.at },
             act(r),
           ]))

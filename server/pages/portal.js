@@ -67,6 +67,18 @@ function _n(one, many, n, args) {
 const brontix = (() => {
   let csrf = "";
 
+  // What went wrong, in the reader's language. The server says it in English, where the same
+  // words are a text of the catalogue, or gives the parts of the sentence for the page to write.
+  function problem(status, data) {
+    const wait = data.waitSeconds;
+    if (Number.isInteger(wait) && wait > 90)
+      return _n("Too many tries. Try again in {n} minute.", "Too many tries. Try again in {n} minutes.", Math.ceil(wait / 60));
+    if (Number.isInteger(wait) && wait > 1)
+      return _n("Too many tries. Try again in {n} second.", "Too many tries. Try again in {n} seconds.", wait);
+    if (Number.isInteger(wait)) return _("Too many tries. Try again in a second.");
+    return data.error ? _(data.error) : _("The server said {status}", { status });
+  }
+
   async function call(method, path, fields) {
     const opts = { method, credentials: "same-origin", headers: {} };
     if (method === "POST") {
@@ -83,8 +95,7 @@ const brontix = (() => {
     let data = {};
     try { data = await res.json(); } catch (e) { data = {}; }
     if (!res.ok) {
-      // The server says what went wrong in English; the same words are a text of the catalogue.
-      const err = new Error(data.error ? _(data.error) : _("The server said {status}", { status: res.status }));
+      const err = new Error(problem(res.status, data));
       err.status = res.status;
       throw err;
     }
@@ -111,13 +122,18 @@ const brontix = (() => {
     box.hidden = false;
   }
 
+  // Dates in the pages' language; a code the browser cannot read as a locale ("sr@latin") leaves its own.
+  const DATE_LOCALE = (() => {
+    try { return Intl.DateTimeFormat.supportedLocalesOf(brontixTexts.language.replace("_", "-"))[0]; } catch (e) { return undefined; }
+  })();
+
   function when(seconds) {
     if (!seconds) return _("never");
-    return new Date(seconds * 1000).toLocaleString(undefined, { dateStyle: "medium", timeStyle: "short" });
+    return new Date(seconds * 1000).toLocaleString(DATE_LOCALE, { dateStyle: "medium", timeStyle: "short" });
   }
 
   function day(seconds) {
-    return new Date(seconds * 1000).toLocaleDateString(undefined, { day: "numeric", month: "short" });
+    return new Date(seconds * 1000).toLocaleDateString(DATE_LOCALE, { day: "numeric", month: "short" });
   }
 
   function minutes(seconds) {
@@ -232,6 +248,19 @@ const brontix = (() => {
   }
 
   // The child page, shared by the teacher's and the parent's views.
+  // The arrangements a check was taken with, in the words the game's own results page uses.
+  const ARRANGEMENTS = {
+    audio: () => _("questions read aloud"), timealert: () => _("a time alert"), nextbutton: () => _("a Next button"),
+    largetext: () => _("large text in high contrast"), keyboardonly: () => _("the keyboard only"),
+    calmmotion: () => _("no countdown"), opendyslexic: () => _("the OpenDyslexic font"),
+  };
+  function arrangementsText(names) {
+    const shown = names.filter((n) => ARRANGEMENTS[n]).map((n) => ARRANGEMENTS[n]());
+    if (!shown.length) return _("No arrangements used.");
+    const list = shown.reduce((list, next) => _("{list}, {next}", { list, next }));
+    return _("Arrangements used: {list}.", { list });
+  }
+
   function childView(data, into) {
     into.replaceChildren();
     into.append(el("section", {}, el("h2", {}, data.name || _("This dinosaur")),
@@ -268,6 +297,7 @@ const brontix = (() => {
           el("td", { class: q.right ? "right" : "wrong" }, q.right ? _("right") : _("not right")),
           el("td", {}, _("{seconds} s", { seconds: (q.millis / 1000).toFixed(1) }))));
         checks.append(el("details", {}, el("summary", {}, _("{when}: {score} of 25", { when: when(c.at), score: c.score })),
+          el("p", { class: "arrangements" }, arrangementsText(c.arrangements || [])),
           el("div", { class: "table-wrap" }, el("table", {}, el("tr", {}, el("th", {}, _("Question")),
             el("th", {}, _("Answer")), el("th", {}, ""), el("th", {}, _("Time"))), ...rows))));
       }

@@ -40,10 +40,14 @@ TEST_F(CheckPagesTest, TheResultsNameTheArrangementsUsed) {
   AnswerAll({});
   ASSERT_EQ(check().phase, Phase::Done);
   EXPECT_EQ(h.Text("ResultArrangements"), "Arrangements used: the keyboard only, no countdown, the OpenDyslexic font.");
+  // And the server is told them, to keep with the result.
+  auto sent = http.To("/checkresult");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->Field("arrangements"), "keyboardonly,calmmotion,opendyslexic");
   AccessArrangements b;
   b.audio = b.timeAlert = b.nextButton = b.highContrast = true;
   b.timePercent = 200;  // play's more time: not the check's
-  EXPECT_EQ(CheckResults::ArrangementsText(b),
+  EXPECT_EQ(CheckResults::ArrangementsText(b.CheckNames()),
             "Arrangements used: questions read aloud, a time alert, a Next button, large text in high contrast.");
 }
 

@@ -40,25 +40,61 @@ class AccessLook : public FrontFixture {
   // Answers what a screen asks for with long names, then lets it settle.
   void Settle() { AnswerWhileStepping(http, LongNameReplies(), 90); }
 
-  // Each screen and dialog a child meets, drawn and handed to check.
+  // Each screen and dialog a child meets, drawn and handed to check; the heatmap in each of
+  // its views and the level editor on each of its pages.
   void Tour(const std::function<void(const std::string&)>& check) {
+    auto replies = LongNameReplies();
+    replies["/stats"] = EveryFactAnswered();
+    auto settle = [&] { AnswerWhileStepping(http, replies, 90); };
     const std::pair<const char*, const char*> stacks[] = {
-        {"ProfileSelect", nullptr}, {"CreateProfile", nullptr},    {"MainMenu", nullptr},
-        {"MainMenu", "SettingsScreen"}, {"MainMenu", "AccessPage"}, {"MainMenu", "ClassDialog"},
-        {"Levels", nullptr},        {"Friends", nullptr},          {"NewsFeed", nullptr},
-        {"Game", nullptr},          {"Game", "PauseMenu"},         {"Practice", nullptr},
-        {"TablesCheck", nullptr},   {"Offline", nullptr}};
+        {"SplashScreen", nullptr},  {"ProfileSelect", nullptr},       {"ProfileSelect", "UsersOverlay"},
+        {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr}, {"MainMenu", nullptr},
+        {"MainMenu", "SettingsScreen"}, {"MainMenu", "AccessPage"},   {"MainMenu", "ClassDialog"},
+        {"MainMenu", "AddSchool"},  {"MainMenu", "BlockedDialog"},    {"MainMenu", "Heatmap"},
+        {"Levels", nullptr},        {"Levels", "OfficialLevelModal"}, {"Levels", "LevelModal"},
+        {"CreateLevel", nullptr},   {"Friends", nullptr},             {"Friends", "FriendModal"},
+        {"Friends", "AddFriend"},   {"NewsFeed", nullptr},            {"NewsFeed", "ReportDialog"},
+        {"Game", nullptr},          {"Game", "PauseMenu"},            {"Game", "LevelUp"},
+        {"Practice", nullptr},      {"TablesCheck", nullptr},         {"Offline", nullptr}};
     for (auto [scene, dialog] : stacks) {
+      const std::string name = std::string(scene) + (dialog ? std::string(" + ") + dialog : "");
+      const std::string on = dialog ? dialog : "";
+      // The level-up's words pulse: with calm motion they hold still to be measured.
+      const AccessArrangements chosen = h.gm.Access();
+      if (on == "LevelUp") {
+        AccessArrangements still = chosen;
+        still.calmMotion = true;
+        Choose(still);
+      }
       h.Load(scene);
-      Settle();
-      if (dialog) h.LoadOnTop(dialog), Settle();
-      if (std::string(scene) == "Game") {
+      settle();
+      if (std::string(scene) == "Game" && on.empty()) {
         ASSERT_TRUE(h.Press("IntroPanel"));
         ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
         h.Seconds(1.5);  // every key revealed
       }
+      if (dialog) h.LoadOnTop(dialog), settle();
       Render();
-      check(std::string(scene) + (dialog ? std::string(" + ") + dialog : ""));
+      if (on == "Heatmap") {
+        for (int view = 0; view < 4; ++view) {
+          check(name + " (" + h.Text("HMHeaderText") + ")");
+          ASSERT_TRUE(h.Press("Container"));
+          h.Frames(2);
+          Render();
+        }
+      } else if (std::string(scene) == "CreateLevel") {
+        for (int page = 1; page <= 9; ++page) {
+          check(name + " page " + std::to_string(page));
+          if (page == 9) break;
+          if (page == 2) ASSERT_TRUE(h.Press("Table7"));  // a page that needs a choice to go on
+          ASSERT_TRUE(h.Press("RightButton")) << "page " << page;
+          h.Seconds(1);
+          Render();
+        }
+      } else {
+        check(name);
+      }
+      if (on == "LevelUp") Choose(chosen);
     }
   }
 
@@ -79,7 +115,8 @@ class AccessLook : public FrontFixture {
   }
 
   // The texts on top (not under a dialog's shade) whose ink is below 7:1 against the
-  // lightest pixel a few pixels round each of its strokes, with the ratio found.
+  // lightest pixel a few pixels round each of its strokes, with the ratio found. Only the
+  // pixels where the text shows count: not those that something opaque drawn later covers.
   std::vector<std::string> Faint() {
     size_t top = 0;
     const Vec2 c = frame.canvas;
@@ -89,25 +126,58 @@ class AccessLook : public FrontFixture {
           !d.beyondCanvas)
         top = i;
     }
+    // What each command covers opaquely, within the clips around it (empty when nothing).
+    std::vector<Rect> covers(frame.commands.size());
+    std::vector<Rect> clips;
+    auto meet = [](Rect a, const Rect& b) {
+      const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+      const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+      return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    };
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& d = frame.commands[i];
+      if (d.kind == DrawCommand::Kind::ClipPush) clips.push_back(clips.empty() ? d.rect : meet(clips.back(), d.rect));
+      if (d.kind == DrawCommand::Kind::ClipPop && !clips.empty()) clips.pop_back();
+      if (d.opacity < 0.99f) continue;
+      Rect r{};
+      if ((d.kind == DrawCommand::Kind::Rect || d.kind == DrawCommand::Kind::RoundedRect) && d.color.a >= 0.99f) {
+        // A rounded one's corners let through what is under them.
+        const float in = d.kind == DrawCommand::Kind::RoundedRect ? std::min(d.radius, std::min(d.rect.w, d.rect.h) / 2) : 0;
+        r = {d.rect.x + in, d.rect.y + in, d.rect.w - 2 * in, d.rect.h - 2 * in};
+      }
+      if (r.w > 0 && r.h > 0) covers[i] = clips.empty() ? r : meet(clips.back(), r);
+    }
     std::vector<std::string> out;
+    const int W = canvas->width(), H = canvas->height();
+    std::vector<char> hidden(static_cast<size_t>(W) * H);
     for (size_t i = top; i < frame.commands.size(); ++i) {
       const DrawCommand& d = frame.commands[i];
       if (d.kind != DrawCommand::Kind::Text || d.text.empty() || d.opacity < 0.99f || !d.atRest) continue;
       const PixelRect p = view().ToPixels(d.rect);
       const int x0 = std::max(0, static_cast<int>(p.x)), y0 = std::max(0, static_cast<int>(p.y));
-      const int x1 = std::min(canvas->width(), static_cast<int>(p.x + p.w));
-      const int y1 = std::min(canvas->height(), static_cast<int>(p.y + p.h));
+      const int x1 = std::min(W, static_cast<int>(p.x + p.w)), y1 = std::min(H, static_cast<int>(p.y + p.h));
+      if (x0 >= x1 || y0 >= y1) continue;
+      for (int y = y0; y < y1; ++y) std::fill_n(hidden.begin() + static_cast<long>(y) * W + x0, x1 - x0, 0);
+      for (size_t j = i + 1; j < frame.commands.size(); ++j) {
+        if (covers[j].w <= 0) continue;
+        const PixelRect q = view().ToPixels(covers[j]);
+        for (int y = std::max(y0, static_cast<int>(std::ceil(q.y))); y < std::min(y1, static_cast<int>(q.y + q.h)); ++y)
+          for (int x = std::max(x0, static_cast<int>(std::ceil(q.x))); x < std::min(x1, static_cast<int>(q.x + q.w)); ++x)
+            hidden[static_cast<size_t>(y) * W + x] = 1;
+      }
+      auto shows = [&](int x, int y) { return !hidden[static_cast<size_t>(y) * W + x]; };
       std::vector<double> behind;
       double ink = 1;
       for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) ink = std::min(ink, Luminance(canvas->Pixel(x, y)));
+        for (int x = x0; x < x1; ++x)
+          if (shows(x, y)) ink = std::min(ink, Luminance(canvas->Pixel(x, y)));
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-          if (Luminance(canvas->Pixel(x, y)) > ink + 0.01) continue;
+          if (!shows(x, y) || Luminance(canvas->Pixel(x, y)) > ink + 0.01) continue;
           double light = 0;
           for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx)
-              if (x + dx >= x0 && x + dx < x1 && y + dy >= y0 && y + dy < y1)
+              if (x + dx >= x0 && x + dx < x1 && y + dy >= y0 && y + dy < y1 && shows(x + dx, y + dy))
                 light = std::max(light, Luminance(canvas->Pixel(x + dx, y + dy)));
           if (light > ink + 0.05) behind.push_back(light);
         }

@@ -39,6 +39,14 @@ TEST(Dates, LocalDateTextUsesTheDayMonthYearPattern) {
   EXPECT_EQ(LocalDateText(0, "dd MMMM yyyy"), "01 January 1970");
   EXPECT_EQ(LocalDateText(1766448000, "dd MMMM yyyy"), "23 December 2025");
   EXPECT_EQ(LocalDateText(1766448000, "d/MM HH:mm"), "23/12 00:00");
+  EXPECT_EQ(LocalDateText(1766448000, "dd MMM"), "23 Dec");
+  // The shown language's names are the caller's: December is the twelfth of each list.
+  MonthNames welsh = MonthNames::English();
+  welsh.full[11] = "Rhagfyr";
+  welsh.shortened[11] = "Rhag";
+  welsh.full[0] = "Ionawr";
+  EXPECT_EQ(LocalDateText(1766448000, "dd MMMM yyyy, MMM", welsh), "23 Rhagfyr 2025, Rhag");
+  EXPECT_EQ(LocalDateText(0, "MMMM", welsh), "Ionawr");
 }
 
 TEST(RandomDraws, IntegersCoverBothEnds) {

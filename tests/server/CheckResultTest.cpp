@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/server/ServerFixture.h"
+#include "tests/server/TeacherFixture.h"
 
 namespace brontix::test {
 namespace {
@@ -40,7 +40,7 @@ struct Form25 {
   }
 };
 
-class CheckResultTest : public ServerTest {
+class CheckResultTest : public TeacherTest {
  protected:
   Fields CheckForm(const std::string& id, const std::string& checkid, const Form25& f, int64_t when = 0) {
     return {{"id", id},          {"checkid", checkid},         {"timestamp", std::to_string(when ? when : Now())},
@@ -149,11 +149,15 @@ TEST_F(CheckResultTest, BadResultsAreRefusedAndChangeNothing) {
       {"an unknown player", "id", "NOBODY12"},
       {"no check id", "checkid", ""},
       {"a check id too long", "checkid", std::string(65, 'x')},
+      {"an arrangement the check does not have", "arrangements", "audio,bigletters"},
+      {"arrangements in capitals", "arrangements", "AUDIO"},
   };
   for (const Case& c : cases) {
     Fields form = CheckForm(id, "bad", f);
+    bool set = false;
     for (auto& [name, value] : form)
-      if (name == c.field) value = c.value;
+      if (name == c.field) value = c.value, set = true;
+    if (!set) form.emplace_back(c.field, c.value);
     const Reply r = Post("/checkresult", form);
     EXPECT_EQ(r.status, 400) << c.why << ": " << r.body;
   }
@@ -164,6 +168,50 @@ TEST_F(CheckResultTest, BadResultsAreRefusedAndChangeNothing) {
   // A check id with quotes is stored as it came.
   ASSERT_EQ(Post("/checkresult", CheckForm(id, "x'); DROP TABLE checks;--", f)).status, 200);
   EXPECT_EQ(History(id).checks.at(0).checkid, "x'); DROP TABLE checks;--");
+}
+
+// The arrangements a check was taken with are kept with it, each once, in one order, and come
+// back with the history and on the grown-ups' page; a check from an older game, or one kept
+// before they were, has none.
+TEST_F(CheckResultTest, TheArrangementsACheckWasTakenWithAreKeptWithIt) {
+  const std::string id = NewPlayer("SAM");
+  Form25 f;
+  RunSql("INSERT INTO checks(playerid, checkid, timestamp, score, questions, answers, times) VALUES('" + id +
+         "', 'kept-before', " + std::to_string(Now() - 3600) + ", 25, '" + f.Questions() + "', '" + f.Answers() +
+         "', '" + f.Times() + "')");
+  using Names = std::vector<std::string>;
+  const struct {
+    std::optional<std::string> sent;  // nothing: a game from before sends no such field
+    Names kept;
+  } cases[] = {
+      {std::nullopt, {}},
+      {"", {}},
+      {"nextbutton,audio", {"audio", "nextbutton"}},
+      {"calmmotion,opendyslexic,calmmotion", {"calmmotion", "opendyslexic"}},
+      {"opendyslexic,calmmotion,keyboardonly,largetext,nextbutton,timealert,audio",
+       {"audio", "timealert", "nextbutton", "largetext", "keyboardonly", "calmmotion", "opendyslexic"}},
+  };
+  const std::int64_t first = Now() - 1800;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SinceLastResult(id, 60);
+    Fields form = CheckForm(id, "a" + std::to_string(i), f, first + 60 * static_cast<std::int64_t>(i));
+    if (cases[i].sent) form.emplace_back("arrangements", *cases[i].sent);
+    const Reply r = Post("/checkresult", form);
+    ASSERT_EQ(r.status, 200) << i << ": " << r.body;
+  }
+  const CheckHistory h = History(id);
+  ASSERT_EQ(h.checks.size(), std::size(cases) + 1);
+  EXPECT_EQ(h.checks[0].checkid, "kept-before");
+  EXPECT_EQ(h.checks[0].arrangements, Names{});
+  Browser parent(server_->Port());
+  const nlohmann::json page = parent.PostJson("/parent/api/child", {{"code", id}}, 200);
+  ASSERT_EQ(page["checks"].size(), std::size(cases) + 1) << page.dump();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(h.checks[i + 1].arrangements, cases[i].kept) << i;
+    // The page lists the newest first.
+    EXPECT_EQ(page["checks"][std::size(cases) - 1 - i]["arrangements"].get<Names>(), cases[i].kept) << i;
+  }
+  EXPECT_EQ(page["checks"].back()["arrangements"], nlohmann::json::array());
 }
 
 TEST_F(CheckResultTest, OnlyTheSecretCodeActsAndGuessesAreThrottled) {

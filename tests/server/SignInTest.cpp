@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/server/RawConnection.h"
 #include "tests/server/TeacherFixture.h"
 
@@ -50,6 +52,11 @@ TEST_F(SignInTest, AStrangerElsewhereCannotKeepTheTeacherOut) {
   auto r = TrySignIn(stranger, kEmail, "a long secret 1");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 429);
+  // The wait itself, for the pages to say in the reader's language; the English for older pages.
+  const auto body = nlohmann::json::parse(r->body, nullptr, false);
+  ASSERT_TRUE(body.is_object()) << r->body;
+  EXPECT_EQ(body.value("waitSeconds", -1), std::atoi(r->get_header_value("Retry-After").c_str())) << r->body;
+  EXPECT_EQ(body.value("error", "").rfind("Too many tries. Try again in ", 0), 0u) << r->body;
   Browser teacher(server_->Port());
   teacher.realIp = "198.51.100.7";
   EXPECT_TRUE(teacher.SignIn(kEmail, "a long secret 1"));

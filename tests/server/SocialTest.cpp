@@ -101,6 +101,10 @@ TEST_F(SocialTest, NewsFeedShowsFollowedPlayersNewestFirst) {
   EXPECT_EQ(feed.news[0].id, mine);
   EXPECT_EQ(feed.news[0].name, "BENRAPTOR");
   EXPECT_EQ(feed.news[0].text, "Took the top score on Mine with 200 points");
+  // The sentence's parts too, for the game to write it in the child's language.
+  EXPECT_EQ(feed.news[0].levelname, "Mine");
+  EXPECT_EQ(feed.news[0].score, 200);
+  EXPECT_EQ(feed.news[1].levelname, "Ben Sums");
   EXPECT_EQ(feed.news[1].type, "NEWLEVEL");
   EXPECT_EQ(feed.news[1].id, his);
   EXPECT_EQ(feed.news[1].text, "Made a new level called Ben Sums");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameManager.h"
+#include "core/TableCatalogue.h"
 #include "platform/Image.h"
 #include "platform/Media.h"
 #include "platform/Button.h"
@@ -43,6 +46,21 @@ TEST_F(Leaderboard, OpensOnTheGlobalListSortedByScoreWithTheOwnRowMarked) {
   EXPECT_EQ(RowOf(h, "TRIKE")->FindDescendant("FlagImage")->Get<Image>()->picture, "flags/fr");
   EXPECT_EQ(me->FindDescendant("FlagImage")->Get<Image>()->picture, "flags/gb");  // no flag for ZZ
   EXPECT_FALSE(Loaded("Loading"));
+}
+
+TEST_F(Leaderboard, TheRowsAndTheServersNoteAreInTheShownLanguage) {
+  auto cy = std::make_shared<TableCatalogue>();
+  cy->language = "cy";
+  cy->texts = {{"Level: {level} | Following: {following} | Followers: {followers}",
+                {"Lefel: {level} | Dilyn: {following} | Dilynwyr: {followers}"}},
+               {"Join your class to see your friends", {"Ymuna â dy ddosbarth i weld dy ffrindiau"}}};
+  h.gm.translations = cy;
+  // The server's note comes in English, as a text of the catalogue.
+  auto board = nlohmann::json::parse(Board({Player("T1", "TRIKE", 1200, "FR")}));
+  board["note"] = "Join your class to see your friends";
+  OpenFriends(board.dump());
+  EXPECT_EQ(h.Text("PlayerStatsText"), "Lefel: 7 | Dilyn: 5 | Dilynwyr: 2");
+  EXPECT_EQ(h.Text("ClassNoteText"), "Ymuna â dy ddosbarth i weld dy ffrindiau");
 }
 
 // Rows come after the screen is built; their buttons are a finger's size all the same.

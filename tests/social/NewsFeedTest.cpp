@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include "core/TableCatalogue.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -15,16 +16,27 @@ class News : public SocialFixture {
  protected:
   static std::string FeedJson(const std::vector<NewsItem>& items) {
     nlohmann::json a = nlohmann::json::array();
-    for (const NewsItem& n : items)
-      a.push_back({{"id", n.id.value_or("")},
-                   {"text", n.text.value_or("")},
-                   {"timestamp", n.timestamp},
-                   {"type", n.type.value_or("")},
-                   {"name", n.name.value_or("")}});
+    for (const NewsItem& n : items) {
+      nlohmann::json item{{"id", n.id.value_or("")},
+                          {"text", n.text.value_or("")},
+                          {"timestamp", n.timestamp},
+                          {"type", n.type.value_or("")},
+                          {"name", n.name.value_or("")}};
+      // As a server that sends the sentence's parts does.
+      if (n.levelname) item["levelname"] = *n.levelname, item["score"] = n.score;
+      a.push_back(item);
+    }
     return nlohmann::json{{"news", a}}.dump();
   }
+  // An item as an older server sends it: the sentence only.
   static NewsItem Item(const std::string& type, const std::string& level, int64_t when = 1551744000) {
-    return NewsItem{level, "Did something on " + level, when, type, "STEGOSAURUS"};
+    return NewsItem{level, "Did something on " + level, when, type, "STEGOSAURUS", std::nullopt, 0};
+  }
+  static NewsItem WithParts(const std::string& type, const std::string& levelname, int score) {
+    NewsItem item = Item(type, "L1");
+    item.levelname = levelname;
+    item.score = score;
+    return item;
   }
   // Opens the screen and answers "/newsfeed" once its pause is over.
   void Open(const std::string& reply, bool fail = false) {
@@ -77,6 +89,49 @@ TEST_F(News, TheEpochIsDatedInTheDevicesZone) {
     EXPECT_EQ(Label(Rows()[0], "LowerText"), std::string("Did something on L1 on ") + date);
     http.requests.clear();
   }
+}
+
+TEST_F(News, TheGameWritesTheLineFromItsPartsAndKeepsTheServersForAKindItDoesNotKnow) {
+  TimeZone utc("UTC0");
+  const std::string on = " on 05\u00A0March\u00A02019";
+  struct Case {
+    NewsItem item;
+    std::string shown;
+  } cases[] = {
+      {WithParts("TOPSCORE", "Dino Dash", 120), "Took the top score on Dino Dash with 120 points" + on},
+      {WithParts("TOPSCORE", "Dino Dash", 1), "Took the top score on Dino Dash with 1 point" + on},
+      {WithParts("NEWLEVEL", "Dino Dash", 0), "Made a new level called Dino Dash" + on},
+      // A name is shown as the child wrote it, never filled as a placeholder.
+      {WithParts("TOPSCORE", "{n} {date}", 7), "Took the top score on {n} {date} with 7 points" + on},
+      {WithParts("BIRTHDAY", "Dino Dash", 0), "Did something on L1" + on},
+      {Item("TOPSCORE", "L1"), "Did something on L1" + on},
+  };
+  std::vector<NewsItem> items;
+  for (const Case& c : cases) items.push_back(c.item);
+  Open(FeedJson(items));
+  auto rows = Rows();
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Label(rows[i], "LowerText"), cases[i].shown) << i;
+}
+
+TEST_F(News, TheLineAndItsDateAreInTheShownLanguage) {
+  TimeZone utc("UTC0");
+  auto es = std::make_shared<TableCatalogue>();
+  es->language = "es";
+  es->texts = {{"{what} on {date}", {"{what} el {date}"}},
+               {NC_("date", "{day} {month} {year}"), {"{day} de {month} de {year}"}},
+               {NC_("in a date", "March"), {"marzo"}},
+               {"Made a new level called {level}", {"Ha creado un nivel nuevo llamado {level}"}},
+               {"Took the top score on {level} with {n} point",
+                {"Ha conseguido el récord de {level} con {n} punto", "Ha conseguido el récord de {level} con {n} puntos"}}};
+  h.gm.translations = es;
+  Open(FeedJson({WithParts("NEWLEVEL", "Dino Dash", 0), WithParts("TOPSCORE", "Dino Dash", 3)}));
+  auto rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  const std::string date = "05\u00A0de\u00A0marzo\u00A0de\u00A02019";
+  EXPECT_EQ(Label(rows[0], "LowerText"), "Ha creado un nivel nuevo llamado Dino Dash el " + date);
+  EXPECT_EQ(Label(rows[1], "LowerText"), "Ha conseguido el récord de Dino Dash con 3 puntos el " + date);
+  EXPECT_EQ(Label(rows[1], "UpperText"), "STEGOSAURUS");
 }
 
 TEST_F(News, NoNewsIsOneRowThatDoesNothing) {

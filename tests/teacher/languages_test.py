@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The teacher and parent pages in every language there is a catalogue for, and in the
 pseudo-language made from the template (given to the server as its texts), in headless
-Chromium: Accept-Language chooses the first, the header's chooser each other. Every text of each page (its
-words and the labels screen readers read) must come from the language's catalogue, none in the
-English the catalogue would replace; the header's chooser then switches the pages to English
-and they stay so, whatever the browser asks for.
+Chromium: Accept-Language chooses the first, the header's chooser each other. Every text of each
+page (its words, the labels screen readers read, the server's refusal of too many tries, the
+class spreadsheet's columns) must come
+from the language's catalogue, none in the English the catalogue would replace; the header's
+chooser then switches the pages to English and they stay so, whatever the browser asks for.
 
 Usage: languages_test.py SERVER PSEUDO_PO PO_DIR"""
+import csv
+import io
 import os
 import re
 import shutil
@@ -24,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "po"))
 sys.path.insert(0, os.path.join(HERE, "..", "web"))
 from brontix_web import start_server  # noqa: E402
-from potools import catalogue, header, untranslated  # noqa: E402
+from potools import catalogue, entries, forms, header, pattern, untranslated  # noqa: E402
 
 SERVER, PSEUDO, PO = sys.argv[1:4]
 CONVERT = os.path.join(HERE, "..", "..", "scripts", "po-to-json")
@@ -58,6 +61,27 @@ def page_texts(driver):
       return out;""")
 
 
+NO_SUCH_CODE = "No dinosaur has that secret code. Check the code on the game's main menu."
+TOO_MANY = ("Too many tries. Try again in {n} second.", "Too many tries. Try again in {n} minute.",
+            "Too many tries. Try again in a second.")
+
+
+def wrong_code_until_refused(driver, wait, po):
+    """Wrong secret codes on the parent page until the server refuses to look (one miss a minute
+    is allowed here): the message then shown."""
+    no_such = next((forms(e)[0] for e in entries(po) if e.get("msgid") == NO_SUCH_CODE), NO_SUCH_CODE)
+    for _ in range(3):
+        form = driver.find_element(By.ID, "code-form")
+        form.find_element(By.NAME, "code").clear()
+        form.find_element(By.NAME, "code").send_keys("AAAAAAAA")
+        driver.execute_script("document.getElementById('error').textContent = ''")
+        form.find_element(By.CSS_SELECTOR, "button").click()
+        shown = wait.until(lambda d: d.find_element(By.ID, "error").text)
+        if shown != no_such:
+            break
+    return shown
+
+
 def main():
     failed = []
     english = catalogue(os.path.join(PO, "en.po"))
@@ -80,7 +104,8 @@ def main():
                              capture_output=True, text=True, check=True).stdout
         password = re.search(r"password: (\S+)", out).group(1)
         with open(os.path.join(tmp, "server.log"), "w") as log:
-            server, port = start_server(SERVER, db, log, BRONTIX_PAGE_TEXTS=texts)
+            # One wrong code a minute, so the parent page is soon refused for too many tries.
+            server, port = start_server(SERVER, db, log, ["--guess-limit", "1"], BRONTIX_PAGE_TEXTS=texts)
             base = f"http://127.0.0.1:{port}"
             try:
                 # One browser asking for the first language: Accept-Language picks it, then the
@@ -98,6 +123,12 @@ def main():
                         driver.get(base + "/parent/")
                         wait.until(ec.visibility_of_element_located((By.ID, "code-form")))
                         seen += page_texts(driver)
+                        # The server gives the wait; the page says it in the reader's language.
+                        refused = wrong_code_until_refused(driver, wait, po)
+                        own = [pattern(f) for e in entries(po) if e.get("msgid") in TOO_MANY for f in forms(e)]
+                        if not any(p.match(refused) for p in own):
+                            failed.append(f"{code}: too many tries is not said in it: {refused!r}")
+                        seen.append(refused)
                         driver.get(base + "/teacher/")
                         # Signed in after the first language: the classes, else the sign-in.
                         form = wait.until(ec.visibility_of_element_located((By.ID, "new-class" if n else "signin-form")))
@@ -129,6 +160,15 @@ def main():
                         driver.find_element(By.LINK_TEXT, "Year 4 Oak").click()
                         wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#heatmap td"))
                         seen += page_texts(driver)
+                        # The class's spreadsheet, whose columns the server writes in the same language.
+                        sheet = driver.execute_async_script(
+                            "const done = arguments[arguments.length - 1];"
+                            "fetch(document.getElementById('csv').href).then(r => r.text()).then(done);")
+                        columns = next(csv.reader(io.StringIO(sheet)))
+                        own = {forms(e)[0] or e["msgid"] for e in entries(po) if e.get("msgctxt") == "spreadsheet column"}
+                        if set(columns) != own:
+                            failed.append(f"{code}: the spreadsheet's columns are not in it: {columns}")
+                        seen += columns
                         # The chooser names each language in itself.
                         seen = [t for t in seen if t not in names]
                         bad = untranslated(seen, english, catalogue(po))

@@ -282,8 +282,8 @@ def run(driver, tmp, port, once):
     reports = wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#reports tbody tr")) == 2 and
                          d.find_elements(By.CSS_SELECTOR, "#reports tbody tr"))
     texts = [[td.text for td in tr.find_elements(By.TAG_NAME, "td")] for tr in reports]
-    assert sorted(t[:4] for t in texts) == sorted([[name, "a level", "Sam's race: Quick threes", "contact"],
-                                                   [name, "the name", name, "rude"]]), texts
+    assert sorted(t[:4] for t in texts) == sorted([[name, "a level", "Sam's race: Quick threes", "asks to chat or meet"],
+                                                   [name, "the name", name, "rude words"]]), texts
     assert "EVILRAPTOR" not in driver.page_source and stranger not in driver.page_source, "a report names no reporter"
     # A change without the page's CSRF token is refused and changes nothing.
     refused = driver.execute_async_script(
@@ -335,6 +335,9 @@ def run(driver, tmp, port, once):
     assert len(driver.find_elements(By.CSS_SELECTOR, "#child .heatmap td")) == 144
     summaries = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details summary")]
     assert len(summaries) == 1 and summaries[0].endswith(": 20 of 25"), summaries
+    # What the check was taken with, as the child's game said.
+    taken = [e.get_attribute("textContent") for e in driver.find_elements(By.CSS_SELECTOR, "#child details p.arrangements")]
+    assert taken == ["Arrangements used: questions read aloud, a time alert."], taken
     assert secret not in driver.page_source, "the code is not shown back on the page"
     assert "Sam Jones" not in driver.page_source, "the teacher's name for the child is the teacher's"
     axe_clean(driver, "parent's child")
