@@ -28,6 +28,14 @@ EM_JS(void, js_takes_typing, (int on), { BrontixPage.takesTyping(on); });
 EM_JS(int, js_reduced_motion, (), {
   return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
+// The wish followed while the game runs: each change is handed to brontix_reduced_motion.
+EM_JS(void, js_follow_reduced_motion, (), {
+  if (typeof matchMedia !== "function") return;
+  const asked = matchMedia("(prefers-reduced-motion: reduce)");
+  const tell = () => Module._brontix_reduced_motion(asked.matches ? 1 : 0);
+  if (asked.addEventListener) asked.addEventListener("change", tell);
+  else if (asked.addListener) asked.addListener(tell);
+});
 // The browser's languages, most wanted first, as one "cy-GB:en" text.
 EM_JS(char*, js_languages, (), {
   const s = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""]).join(":");
@@ -124,6 +132,7 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   game_.AddActions(presenter_.actions());
   presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
+  js_follow_reduced_motion();
   audio_.Update(engine_, UiState::Of(engine_).audioPaused);
   lastMs_ = emscripten_get_now();
 }

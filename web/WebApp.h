@@ -40,6 +40,8 @@ class WebApp : public ScriptHost {
   // A key by the browser's KeyboardEvent.key; true when the game knows it.
   bool Key(const std::string& key, bool shift);
   void Text(const std::string& utf8);
+  // The browser's prefers-reduced-motion changed.
+  void ReducedMotion(bool asked) { game_.ReducedMotionNow(engine_, asked); }
   // Whether a text input has the focus (the on-screen keyboard should show).
   bool wantsText();
 

@@ -51,6 +51,7 @@ EMSCRIPTEN_KEEPALIVE void brontix_text(const char* utf8) { app->Text(utf8); }
 EMSCRIPTEN_KEEPALIVE int brontix_frame(double nowMs, int mostSteps) { return app->AnimationFrame(nowMs, mostSteps); }
 EMSCRIPTEN_KEEPALIVE int brontix_script(const char* text) { return app->RunScript(text); }
 EMSCRIPTEN_KEEPALIVE const char* brontix_script_output() { return app->scriptOutput().c_str(); }
+EMSCRIPTEN_KEEPALIVE void brontix_reduced_motion(int asked) { app->ReducedMotion(asked != 0); }
 
 }  // extern "C"
 
