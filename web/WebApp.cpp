@@ -133,17 +133,14 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
   js_follow_reduced_motion();
-  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
+  Sound();
   lastMs_ = emscripten_get_now();
 }
 
-void WebApp::Step() {
-  engine_.Step();
-  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
-}
+void WebApp::Sound() { audio_.Update(engine_, UiState::Of(engine_).audioPaused); }
 
-bool WebApp::Draw() {
-  const bool painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
+long WebApp::Draw() {
+  const long painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
   Mirror();
   // The on-screen keyboard only while a text input has the focus.
   bool want = wantsText();
@@ -195,26 +192,29 @@ void WebApp::Mirror() {
   js_mirror(screen.Json().c_str());
 }
 
-bool WebApp::AnimationFrame(double nowMs, int mostSteps) {
+long WebApp::AnimationFrame(double nowMs, int mostSteps) {
   double elapsed = (nowMs - lastMs_) / 1000.0;
   lastMs_ = nowMs;
   // A script steps the game itself, frame by frame.
-  if (scripting_ || holding_) return false;
+  if (scripting_ || holding_) return 0;
   owedSeconds_ += elapsed > 0 ? elapsed : 0;
   mostSteps = std::max(1, mostSteps);
   int steps = 0;
   while (owedSeconds_ >= kFrame - 1e-4 && steps < mostSteps) {
-    Step();
+    engine_.Step();
     owedSeconds_ -= kFrame;
     ++steps;
   }
   if (steps == mostSteps) owedSeconds_ = 0;
-  return steps > 0 && Draw();
+  if (!steps) return 0;
+  Sound();
+  return Draw();
 }
 
 void WebApp::StepFrame() {
   double start = RealSeconds();
-  Step();
+  engine_.Step();
+  Sound();
   Draw();
   // Back to the browser until the next frame is due: replies arrive, the page paints.
   double left = start + kFrame - RealSeconds();
