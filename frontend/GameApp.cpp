@@ -48,7 +48,7 @@ constexpr int kMaxStepsPerDraw = 4;  // after a stall the game slows down rather
 // Once half a second has passed without anything new drawn, the window is drawn (and the draw
 // list built) every few steps only, and the steps between wake no one; the game still steps
 // every 1/60 s of its time, and any input wakes it at once and brings back a drawing every step.
-constexpr int kQuietSteps = 30, kQuietEvery = 3;
+constexpr int kQuietSteps = 30;
 
 std::string SceneKey(const Engine& e) {
   std::string key;
@@ -149,7 +149,6 @@ void GameApp::Boot() {
   game_.AddActions(presenter_.actions());
   presenter_.SetRefresh([this] {
     if (!window_) return;
-    skipped_ = 0;
     quiet_ = Draw() ? 0 : quiet_;
   });
   presenter_.SetLook([this] { return game_.Look(engine_); });
@@ -196,7 +195,11 @@ bool GameApp::Screenshot(const std::string& file, std::string* error) {
 bool GameApp::Draw() {
   if (!canvas_) return false;
   // Built every frame, drawn only when it shows something new; taps hit what is on screen.
+  const long long before = canvas_->pixelsDrawn();
   const bool drew = canvas_->Draw(presenter_.Frame(canvas_->sizes(), engine_.clock().realTime()));
+  int w = 0, h = 0;
+  canvas_->OutputSize(&w, &h);
+  presents_.Drew(canvas_->pixelsDrawn() - before, static_cast<long long>(w) * h);
   if (canvas_->noFont() && !noFontSaid_) {
     // No text can be drawn, so the window's title carries the news.
     noFontSaid_ = true;
@@ -216,13 +219,15 @@ bool GameApp::Draw() {
 
 bool GameApp::Quiet() const { return quiet_ >= kQuietSteps; }
 
+int GameApp::DrawEvery() const { return presents_.Every(Quiet()); }
+
 void GameApp::DrawWhenDue(int steps) {
-  if (Quiet() && (skipped_ += steps) < kQuietEvery) {
+  if (!presents_.Due(steps, Quiet())) {
     presenter_.MarkStale();
     return;
   }
-  skipped_ = 0;
-  quiet_ = Draw() ? 0 : quiet_ + steps;
+  const int since = presents_.skipped();
+  quiet_ = Draw() ? 0 : quiet_ + since;
 }
 
 void GameApp::HandleEvent(const SDL_Event& ev) {
@@ -338,6 +343,7 @@ void GameApp::PumpEvents() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     quiet_ = 0;
+    presents_.Input();
     if (window_) HandleEvent(ev);
     else if (ev.type == SDL_QUIT) quit_ = true;
   }
@@ -351,8 +357,9 @@ void GameApp::StepFrame() {
   if (paced) {
     // Coming from racing frames, the pace starts now rather than where it was left.
     if (!pacer_ || !pacedLast_) pacer_ = std::make_unique<FramePacer>(kFrame, RealSeconds());
-    // Quiet, the steps come a few at a time: the game runs up to those few frames late.
-    const double late = window_ && Quiet() ? (kQuietEvery - 1) * kFrame : 0;
+    // Drawn every few steps, the steps come a few at a time: the game runs up to those few
+    // frames late.
+    const double late = window_ ? (DrawEvery() - 1) * kFrame : 0;
     while (pacer_->Due(RealSeconds(), 1) == 0) pacer_->SleepToNext(RealSeconds() - late);
   }
   pacedLast_ = paced;
@@ -372,8 +379,8 @@ int GameApp::RunInteractive() {
       AfterStep();
     }
     if (steps > 0 && window_) DrawWhenDue(steps);
-    if (Quiet()) {
-      const int ms = static_cast<int>((pacer.next() + (kQuietEvery - 1) * kFrame - RealSeconds()) * 1000);
+    if (DrawEvery() > 1) {
+      const int ms = static_cast<int>((pacer.next() + (DrawEvery() - 1) * kFrame - RealSeconds()) * 1000);
       if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
     } else {
       pacer.SleepToNext(RealSeconds());

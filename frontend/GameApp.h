@@ -7,6 +7,7 @@
 
 #include "frontend/FramePacer.h"
 #include "frontend/LaunchOptions.h"
+#include "frontend/PresentPacer.h"
 #include "interface/Presenter.h"
 #include "interface/ScriptHost.h"
 #include "platform/Engine.h"
@@ -55,6 +56,8 @@ class GameApp : public ScriptHost {
   void DrawWhenDue(int steps);
   // Whether the window is drawn only now and then (nothing new for a while).
   bool Quiet() const;
+  // Steps from one drawing to the next now.
+  int DrawEvery() const;
   void PumpEvents();
   void HandleEvent(const SDL_Event& ev);
   void ShowAssetsMissing();
@@ -81,7 +84,7 @@ class GameApp : public ScriptHost {
   bool quit_ = false;
   bool noFontSaid_ = false;
   int quiet_ = 0;    // steps since something new was drawn
-  int skipped_ = 0;  // steps not drawn since the last drawing
+  PresentPacer presents_;
 };
 
 }  // namespace brontix

@@ -2,6 +2,7 @@
 // changed regions drawn when something does, and the result the same as a whole drawing.
 #include <SDL2/SDL.h>
 
+#include "frontend/PresentPacer.h"
 #include "frontend/WindowCanvas.h"
 #include "interface/FrameChanges.h"
 #include "interface/Layout.h"
@@ -203,6 +204,35 @@ TEST_F(WindowCanvasTest, AStreakBannerPoppingUpIsDrawnAsAWholeDrawingWouldDrawIt
     EXPECT_EQ(DifferFromFreshDrawing(), 0) << "frame " << frame;
     Play(1);
   }
+}
+
+TEST_F(WindowCanvasTest, ABarCreepingAloneIsPresentedEveryOtherStepAndAKeyAtOnce) {
+  LoadGame();
+  DrawWindow();
+  ASSERT_TRUE(h.Press("IntroPanel"));
+  Play(120);
+  PresentPacer pacer;
+  // A step of the game as the window's loop takes it: whether it presented.
+  auto step = [&] {
+    h.Frames(1);
+    if (!pacer.Due(1, false)) return false;
+    const long long before = win->pixelsDrawn();
+    const bool drew = DrawWindow();
+    pacer.Drew(win->pixelsDrawn() - before, 1280LL * 720);
+    return drew;
+  };
+  int presents = 0;
+  for (int i = 0; i < 60; ++i) presents += step();
+  EXPECT_GE(presents, 28) << "of 60 steps with the bar moving";
+  EXPECT_LE(presents, 31) << "of 60 steps with the bar moving";
+  // What the skipped steps moved is shown with the next present.
+  EXPECT_EQ(DifferFromFreshDrawing(), 0) << "the bar after skipped steps";
+  // A key right after a present is answered by the very next step.
+  while (!step()) {}
+  pacer.Input();
+  ASSERT_TRUE(PlayControls::KeypadKey(h.engine, "5")->Get<Button>()->Press());
+  EXPECT_TRUE(step()) << "the step after a key";
+  EXPECT_EQ(DifferFromFreshDrawing(), 0) << "the key's answer";
 }
 
 TEST_F(WindowCanvasTest, ObjectsThatSwapTheirOrderRedrawTheWholeWindow) {
