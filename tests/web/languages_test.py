@@ -1,7 +1,8 @@
 """The browser build in every language it carries a catalogue for: headless Chromium opens the
 page with ?lang=CODE and goes through the first screens (first-screens.script; the desktop's
 road test plays on to a level's end in each language) against the real server; every text
-drawn must come from the language's catalogue, none in the English it replaces.
+drawn must come from the language's catalogue, none in the English it replaces. A friend's
+country is named in the language where the browser's Intl has it, else as the server keeps it.
 A language the build has no catalogue for is refused (a log line), and English holds.
 
 usage: languages_test.py SERVER_BIN SITE_DIR PO_DIR SCRIPT"""
@@ -12,7 +13,7 @@ import unittest
 import brontix_web as bw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "po"))
-from potools import catalogue, untranslated  # noqa: E402
+from potools import GERMANY, catalogue, untranslated  # noqa: E402
 
 SERVER, SITE, PO, ROAD = sys.argv[1:5]
 
@@ -32,6 +33,8 @@ class Languages(unittest.TestCase):
 
     def test_every_language_plays_the_road_in_its_own_words(self):
         english = catalogue(os.path.join(PO, "en.po"))
+        bw.post(self.server.url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name="ZARARAPTOR", age="9",
+                dinotype="2", dinocolor="AA5500", countrycode="DE", country=GERMANY["en"], test="ZARA")
         with open(ROAD) as f:
             road = f.read()
         for name in sorted(os.listdir(PO)):
@@ -43,11 +46,18 @@ class Languages(unittest.TestCase):
                 bw.close_browser(self.driver)
                 self.driver = bw.browser()
                 bw.open_game(self.driver, self.server.url + "/?hold&seed=11&lang=" + lang)
-                code, out = bw.run_script(self.driver, road)
+                country = GERMANY[lang] if self.browser_names(lang) else GERMANY["en"]
+                code, out = bw.run_script(self.driver, road.replace("FRIENDCOUNTRY", country))
                 self.assertEqual(code, 0, "the road did not play through in %s:\n%s" % (lang, out[-3000:]))
                 texts = [line[6:].replace("\\n", "\n") for line in out.splitlines() if line.startswith("text: ")]
                 self.assertGreater(len(texts), 25)
                 self.assertEqual(untranslated(texts, english, catalogue(os.path.join(PO, name))), [])
+
+    def browser_names(self, lang):
+        """Whether this browser's Intl names regions in lang (Chromium has no Welsh)."""
+        return self.driver.execute_script(
+            "return new Intl.DisplayNames([arguments[0]], {type: 'region'}).resolvedOptions().locale"
+            ".split('-')[0] === arguments[0]", lang)
 
 
 if __name__ == "__main__":
