@@ -86,7 +86,8 @@ MirrorScreen AccessMirror::Build(const Engine& e, const std::vector<ShownItem>& 
       c.name = in->placeholder.empty() ? Humanise(o->name) : in->placeholder;
     } else {
       c.role = "button";
-      c.name = LabelTextOf(*o);
+      if (const Button* b = o->Get<Button>()) c.name = b->accessName;
+      if (c.name.empty()) c.name = LabelTextOf(*o);
       if (c.name.empty()) c.name = TitleUnder(*o, {});
       if (c.name.empty()) c.name = Humanise(o->name);
     }
@@ -126,6 +127,13 @@ MirrorScreen AccessMirror::Build(const Engine& e, const std::vector<ShownItem>& 
     s.dialog = true;
     const Object* holder = own.size() > 1 ? CommonAncestor(own) : nullptr;
     s.title = TitleUnder(holder ? *holder : *own.front(), holder ? own : std::vector<Object*>{});
+    // A lone button's dialog is named by the words around it ("Well done!" over DONE), not its own.
+    if (!holder)
+      for (const Object* up = own.front()->parent(); up; up = up->parent())
+        if (std::string words = TitleUnder(*up, own); !words.empty() && words != s.title) {
+          s.title = words;
+          break;
+        }
   }
   return s;
 }

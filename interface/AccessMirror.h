@@ -15,7 +15,7 @@ class Engine;
 class Object;
 
 struct MirrorControl {
-  std::string name;  // what it says, or what its object is called ("Pause" for "PauseButton")
+  std::string name;  // the name it was given, else what it says, else what its object is called
   std::string role;  // "button" or "textbox"
   friend bool operator==(const MirrorControl&, const MirrorControl&) = default;
 };

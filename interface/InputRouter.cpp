@@ -147,6 +147,7 @@ void InputRouter::PointerDown(Vec2 p, const std::vector<ShownItem>& items) {
   // With one switch a tap anywhere is the switch, taken as the finger lifts.
   if (Scan().on) return;
   ringShown_ = false;
+  keyboard_ = false;
   Object* handler = Handler(HitTarget(p, items));
   down_ = handler ? handler->ref() : Ref<Object>();
   if (handler && handler->Get<TextInput>()) {
@@ -191,6 +192,12 @@ TextInput* InputRouter::focused() const {
 }
 
 Object* InputRouter::LoneTextInput(const std::vector<ShownItem>& items, Vec2 canvas) {
+  // Asked every frame: most screens have no such input, found without ordering their controls.
+  if (std::none_of(items.begin(), items.end(), [](const ShownItem& i) {
+        const TextInput* t = i.object->Get<TextInput>();
+        return t && t->takesAllTyping;
+      }))
+    return nullptr;
   Object* lone = nullptr;
   for (Object* o : Focusable(items, canvas)) {
     if (!o->Get<TextInput>() || !o->Get<TextInput>()->takesAllTyping) continue;
@@ -201,16 +208,27 @@ Object* InputRouter::LoneTextInput(const std::vector<ShownItem>& items, Vec2 can
 }
 
 bool InputRouter::WantsText(const std::vector<ShownItem>& items) const {
+  if (Object* o = ring(); o && o->Get<TextInput>()) return true;
   return focused() || LoneTextInput(items, UiState::CanvasOf(engine_));
 }
 
+void InputRouter::KeyboardUsed() {
+  // A screen that came before the keyboard was used keeps the ring for the first Tab.
+  NoteScreens();
+  if (!keyboard_) newScreen_ = Ref<Object>();
+  keyboard_ = true;
+}
+
 void InputRouter::TypeText(const std::string& utf8, const std::vector<ShownItem>& items) {
+  KeyboardUsed();
   if (!focused()) {
     // Only what could be a name's letters: a space pressing the ring's button is not typing.
     const bool letters = std::any_of(utf8.begin(), utf8.end(), [](char c) {
       return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c));
     });
-    Object* lone = letters ? LoneTextInput(items, UiState::CanvasOf(engine_)) : nullptr;
+    Object* lone = nullptr;
+    if (Object* o = ring(); letters && o && o->Get<TextInput>() && Reachable(o, items)) lone = o;
+    else if (letters) lone = LoneTextInput(items, UiState::CanvasOf(engine_));
     if (!lone) return;
     Focus(lone);
     ring_ = lone->ref();
@@ -219,7 +237,61 @@ void InputRouter::TypeText(const std::string& utf8, const std::vector<ShownItem>
   if (TextInput* in = focused()) in->SetText(in->text() + utf8);
 }
 
-void InputRouter::Settle() {
+namespace {
+Object* RootOf(Object* o) {
+  while (o->parent()) o = o->parent();
+  return o;
+}
+}  // namespace
+
+void InputRouter::NoteScreens() {
+  const std::vector<std::string> loaded = engine_.LoadedScenes();
+  Object* top = nullptr;
+  for (const auto& r : engine_.roots())
+    if (!loaded.empty() && !r->destroyed() && r->scene() == loaded.back()) {
+      top = r.get();
+      break;
+    }
+  std::erase_if(screens_, [](const Ref<Object>& r) { return !r; });
+  if (!top || std::any_of(screens_.begin(), screens_.end(), [&](const Ref<Object>& r) { return r.get() == top; }))
+    return;
+  screens_.push_back(top->ref());
+  newScreen_ = top->ref();
+}
+
+void InputRouter::RingNewScreen(const std::vector<ShownItem>& items) {
+  NoteScreens();
+  Object* screen = newScreen_.get();
+  if (!screen) return;
+  if (!keyboard_ || Scan().on) {
+    newScreen_ = Ref<Object>();
+    return;
+  }
+  const std::string scene = screen->scene();
+  if (Object* o = ring(); o && RootOf(o)->scene() == scene) {
+    newScreen_ = Ref<Object>();
+    return;
+  }
+  // Once its first control can be reached (it may still be sliding in).
+  for (Object* o : Focusable(items, UiState::CanvasOf(engine_))) {
+    if (RootOf(o)->scene() != scene) continue;
+    // A text field ringed so is not focused (Escape still closes its dialog); letters typed
+    // reach it all the same. The control ringed under a dialog gets the ring back as it closes.
+    newScreen_ = Ref<Object>();
+    if (Object* was = ring()) Remember(was);
+    ring_ = o->ref();
+    ringShown_ = true;
+    return;
+  }
+}
+
+void InputRouter::Remember(Object* opener) {
+  opened_.push_back(opener->ref());
+  if (opened_.size() > 8) opened_.erase(opened_.begin());
+}
+
+void InputRouter::Settle(const std::vector<ShownItem>& items) {
+  RingNewScreen(items);
   if (!ringShown_) return;
   if (Object* o = ring_.get(); o && Pressable(*o)) return;
   // What opened a dialog gets the ring back when it closes.
@@ -308,8 +380,7 @@ bool InputRouter::PressRing(const std::vector<ShownItem>& items) {
   }
   Button* b = o->Get<Button>();
   if (!b) return false;
-  opened_.push_back(o->ref());
-  if (opened_.size() > 8) opened_.erase(opened_.begin());
+  Remember(o);
   return b->Press();
 }
 
@@ -344,12 +415,14 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
   }
   bool moves = key.key == KeyName::Tab || key.key == KeyName::Left || key.key == KeyName::Right ||
                key.key == KeyName::Up || key.key == KeyName::Down;
-  Settle();
+  KeyboardUsed();
+  Settle(items);
   if (TextInput* in = focused(); in && !(key.key == KeyName::Tab)) {
-    // Typed characters arrive as text; here only editing keys matter.
+    // Typed characters arrive as text; here only editing keys matter. Escape leaves the field
+    // and goes on to close what it is in, as it would anywhere else.
     if (key.key == KeyName::Backspace) in->SetText(DropLastChar(in->text()));
     if (key.key == KeyName::Enter || key.key == KeyName::Escape) Unfocus();
-    return true;
+    if (key.key != KeyName::Escape) return true;
   }
   if (moves) {
     MoveRing(key, items);

@@ -9,7 +9,9 @@
 // Keys reach only what a tap could reach (or would, on a keypad hidden for a child who types). Tab and Shift+Tab move a focus ring over the
 // pressable controls a tap could reach, in reading order (so a dialog keeps the ring inside
 // it); an arrow moves it to the nearest control that way; Enter or Space presses the control
-// in the ring. Other keys run the game's actions (see Actions). A tap hides the ring again.
+// in the ring. Other keys run the game's actions (see Actions). A tap hides the ring again;
+// while the keyboard is in use (a key since the last tap), a new screen or a dialog loaded on
+// top shows the ring at once on its first control.
 //
 // With switch play on (UiState's scanSeconds), Space and a tap anywhere are the switch: see
 // SwitchScan. Other keys go on working as they do.
@@ -34,9 +36,9 @@ class InputRouter {
 
   void PointerDown(Vec2 design, const std::vector<ShownItem>& items);
   void PointerUp(Vec2 design, const std::vector<ShownItem>& items);
-  // Text typed (UTF-8) into the focused text input. With none focused, an input that takes all
-  // typing and that a tap could reach takes the letters (and the ring with them); otherwise
-  // nothing.
+  // Text typed (UTF-8) into the focused text input. With none focused, an input in the ring, or
+  // else one that takes all typing and that a tap could reach, takes the letters (and the ring
+  // with them); otherwise nothing.
   void TypeText(const std::string& utf8, const std::vector<ShownItem>& items);
   // The one input a tap could reach that takes all typing, or null.
   static Object* LoneTextInput(const std::vector<ShownItem>& items, Vec2 canvas = UiState::kDesignCanvas);
@@ -52,8 +54,9 @@ class InputRouter {
   // toast or dialog keeps the ring (drawn again once uncovered); one gone (a dialog closed) hands
   // it back to the control last pressed from the ring that is still there.
   Object* ring() const;
-  // Called each frame and before each key, so the ring follows what was covered or closed.
-  void Settle();
+  // Called each frame and before each key, so the ring follows what was covered, closed or newly
+  // loaded.
+  void Settle(const std::vector<ShownItem>& items);
   // What the switch's scan has in its ring now (a control, or a row of the keypad), or none.
   std::vector<Object*> ScanRing(const std::vector<ShownItem>& items);
 
@@ -84,6 +87,13 @@ class InputRouter {
   void MoveRing(KeyPress key, const std::vector<ShownItem>& items);
   bool PressRing(const std::vector<ShownItem>& items);
   bool RunActions(KeyPress key, const std::vector<ShownItem>& items, bool beforeRingOnly);
+  // Notes a scene newly loaded on top (not one a dialog closing goes back to).
+  void NoteScreens();
+  void KeyboardUsed();
+  // A control to hand the ring back to when what covers it closes.
+  void Remember(Object* opener);
+  // Notes a scene newly loaded on top, and rings its first control once it can be reached.
+  void RingNewScreen(const std::vector<ShownItem>& items);
   Engine& engine_;
   Actions& actions_;
   Ref<Object> down_;   // the control the pointer went down on
@@ -91,6 +101,9 @@ class InputRouter {
   Ref<Object> ring_;   // the control in the focus ring
   bool ringShown_ = false;
   std::vector<Ref<Object>> opened_;  // controls pressed from the ring, latest last
+  bool keyboard_ = false;             // a key came since the last tap
+  std::vector<Ref<Object>> screens_;  // a root of each scene seen on top, so one closing back is no new one
+  Ref<Object> newScreen_;             // a root of the scene whose first control waits for the ring
   SwitchScan scan_;
 };
 

@@ -49,7 +49,7 @@ DrawFrame Presenter::Commands(const std::vector<ShownItem>& items, PictureSizes&
   DrawFrame frame = CommandBuilder::Build(items, UiState::CanvasOf(engine_), sizes, now, look);
   // The switch's scan rings a control or a whole row of the keypad.
   std::vector<Object*> ringed = input_.ScanRing(items);
-  input_.Settle();
+  input_.Settle(items);
   if (ringed.empty())
     if (Object* o = input_.ring()) ringed = {o};
   // A control a dialog has covered shows no ring through the dialog's shade.

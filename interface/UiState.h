@@ -1,6 +1,7 @@
 #pragma once
 // The interface's own state of one running game, kept beside its engine: the design canvas
 // the scenes are laid out on and the player's choice to silence all sound.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct UiState {
   bool statusAsked = false;
 
   static void Announce(Engine& e, std::string text);
+  // Says what the named labels show now, a line each (a page a child cannot see appeared).
+  static void AnnounceShown(Engine& e, std::initializer_list<const char*> labels);
 
   static UiState& Of(Engine& e);
   // The canvas of the engine, the design canvas when nothing set another.

@@ -198,8 +198,10 @@ void BuildCreateLevelScene(Engine& e) {
   GridOf(e, Page(e, area, 8), "KeysPanel", 4, 1, {480, 520}, 50);
   NamePage(e, Page(e, area, 9));
 
-  look::IconButton(e, root, "LeftButton", "art/ui/icon_left", look::kSky, 0, 0, 80, 60, 230);
-  look::IconButton(e, root, "RightButton", "art/ui/icon_right", look::kSky, 1, 0, -80, 60, 230);
+  look::IconButton(e, root, "LeftButton", "art/ui/icon_left", look::kSky, 0, 0, 80, 60, 230,
+                   NC_("button name", "Previous page"));
+  look::IconButton(e, root, "RightButton", "art/ui/icon_right", look::kSky, 1, 0, -80, 60, 230,
+                   NC_("button name", "Next page"));
   look::CaptionButton(e, root, "ShareButton", N_("SHARE"), look::kLeaf, 1, 0, -80, 60, 640, 230, look::kWhite);
 
   Object* voice = e.Create("VoiceOver", root);

@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Layouts.h"
 #include "platform/ScrollList.h"
 
@@ -95,7 +96,8 @@ void BuildLevelsScene(Engine& e) {
   look::IconButton(e, root, "CloseButton", "art/ui/icon_back", look::kCoral, 0, 1, 70, -45, 210);
 
   Object* tabs = e.Create("Tabs", root);
-  tabs->rect.Place(0.5f, 1, 0, -300, 2400, 180);
+  // A finger high, between the banner and the list.
+  tabs->rect.Place(0.5f, 1, 0, -262, 2400, 242);
   ListLayout* row = tabs->Add<ListLayout>();
   tabs->Add<MirroredRightToLeft>();  // read from the right, the first tab is the rightmost
   row->horizontal = true;
@@ -103,11 +105,13 @@ void BuildLevelsScene(Engine& e) {
   const char* names[] = {"Official", "SortPlayCount", "SortLikes", "SortNewest"};
   // TRANSLATORS: the tabs of the level list; each fits a short button.
   const char* captions[] = {NC_("levels tab", "Official"), N_("Most Played"), N_("Most Liked"), N_("Newest")};
-  for (int i = 0; i < 4; ++i)
-    look::CaptionButton(e, tabs, names[i], captions[i], look::kTabIdle, 0.5f, 0.5f, 0, 0, 560, 180);
+  for (int i = 0; i < 4; ++i) {
+    Object* tab = look::CaptionButton(e, tabs, names[i], captions[i], look::kTabIdle, 0.5f, 0.5f, 0, 0, 560, 242);
+    tab->FindChild(std::string(names[i]) + "Text")->Get<Label>()->fontSize = 75;  // the words as before the growing
+  }
 
   Object* view = MakeScrollList(e, "Levels", root, kRowWidth, 30, 40).view;
-  view->rect.Place(0.5f, 0, 0, 50, 2420, 1500);
+  view->rect.Place(0.5f, 0, 0, 50, 2420, 1470);
   view->Add<Image>("", Color{1, 1, 1, 0.82f})->cornerRadius = 70;
 
   LevelBrowser* browser = root->Add<LevelBrowser>();

@@ -1,4 +1,5 @@
 #include "core/GameManager.h"
+#include "core/IconNames.h"
 #include "levels/LevelLook.h"
 
 #include "platform/Button.h"
@@ -32,11 +33,12 @@ Object* CaptionButton(Engine& e, Object* parent, const std::string& name, const 
 }
 
 Object* IconButton(Engine& e, Object* parent, const std::string& name, const std::string& icon, Color tint,
-                   float ax, float ay, float x, float y, float size) {
+                   float ax, float ay, float x, float y, float size, std::string_view spoken) {
   Object* o = e.Create(name, parent);
   o->rect.Place(ax, ay, x, y, size, size);
   o->Add<Image>("art/ui/button_round", tint);
   o->Add<Button>();
+  IconNames::Give(e, *o, icon, spoken);
   Object* glyph = e.Create(name + "Icon", o);
   glyph->rect.Stretch(size * 0.2f, size * 0.2f, size * 0.2f, size * 0.2f);
   Image* img = glyph->Add<Image>(icon, kWhite);

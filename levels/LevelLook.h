@@ -1,6 +1,7 @@
 #pragma once
 // Colours and small builders shared by the level screens' designs.
 #include <string>
+#include <string_view>
 
 #include "platform/Catalogue.h"
 #include "platform/Color.h"
@@ -30,9 +31,10 @@ Object* Text(Engine& e, Object* parent, const std::string& name, const std::stri
 // A tinted picture button with a centred caption; the caption's object is "<name>Text".
 Object* CaptionButton(Engine& e, Object* parent, const std::string& name, const std::string& caption,
                       Color tint, float ax, float ay, float x, float y, float w, float h, Color ink = kInk);
-// A round tinted button carrying an icon picture.
+// A round tinted button carrying an icon picture, named for a screen reader by its icon or by
+// spoken (a msgid saying more).
 Object* IconButton(Engine& e, Object* parent, const std::string& name, const std::string& icon, Color tint,
-                   float ax, float ay, float x, float y, float size);
+                   float ax, float ay, float x, float y, float size, std::string_view spoken = {});
 // A full-screen shade that takes every tap meant for the screen beneath a dialog.
 Object* Shade(Engine& e, Object* parent);
 }  // namespace look

@@ -1,5 +1,6 @@
 #include "levels/LevelModalScenes.h"
 
+#include "core/IconNames.h"
 #include "levels/LevelLook.h"
 #include "levels/LevelModal.h"
 #include "levels/OfficialLevelModal.h"
@@ -54,6 +55,7 @@ void BuildLevelModalScene(Engine& e) {
   Image* img = heart->Add<Image>("art/ui/heart_empty");
   img->preserveAspect = true;
   heart->Add<Button>();
+  IconNames::Give(e, *heart, "art/ui/heart_empty");
   look::Text(e, panel, "LikesText", "0", 110, 0, 0, kLeft + 290, 150, 320, 150, TextAlign::Left,
              look::kInk, true);
   look::CaptionButton(e, panel, "ReportButton", N_("REPORT"), look::kCoral, 0, 0, kLeft + 640, 120, 420, 210,

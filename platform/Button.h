@@ -1,6 +1,7 @@
 #pragma once
 // A pressable control: press handlers run when it is tapped while shown and pressable.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -15,6 +16,8 @@ class Button : public Copyable<Button> {
   bool Press();
   std::vector<std::function<void()>> onClick;
   bool interactable = true;
+  // What a screen reader calls it when it shows no words of its own (an icon), as shown.
+  std::string accessName;
 };
 
 // Pointer press and release on a control (for press-and-hold buttons).

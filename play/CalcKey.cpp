@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/IconNames.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -39,9 +40,16 @@ void CalcKey::SetKey(int a) {
   if (Label* l = KeyLabel(owner())) l->text = std::to_string(a);
 }
 
-void CalcKey::SetDelete() {
+void CalcKey::SetActive() {
   KeyActive = true;
+  if (auto* b = owner().Get<Button>()) b->interactable = true;
+}
+
+void CalcKey::SetDelete() {
+  SetActive();
   KeyValue = kDelete;
+  // "C" read out says nothing of what it does.
+  IconNames::Give(engine(), owner(), "", NC_("button name", "Delete"));
   if (Label* l = KeyLabel(owner())) {
     l->text = "C";
     l->color = CColor;
@@ -49,10 +57,10 @@ void CalcKey::SetDelete() {
 }
 
 void CalcKey::SetGo() {
-  KeyActive = true;
-  if (auto* b = owner().Get<Button>()) b->interactable = true;
+  SetActive();
   KeyValue = kGo;
-  if (Label* l = KeyLabel(owner())) l->text = "GO";
+  // TRANSLATORS: the keypad's key that hands in the answer in the tables check; two or three letters.
+  if (Label* l = KeyLabel(owner())) l->text = GameManager::Shown(engine(), NC_("keypad", "GO"));
 }
 
 void CalcKey::Click() {

@@ -24,13 +24,13 @@ class CalcKey : public Copyable<CalcKey, Behaviour> {
   Ref<PracticeProblem> PracticeRef;  // on the practice screen, instead
   Ref<TablesCheck> CheckRef;  // or the tables check it types into
   int KeyValue = -1;     // 0..9 a digit, 12 the delete key, -1 none
-  bool KeyActive = false;
+  bool KeyActive = false;  // revealed: pressable, in the ring and named for a screen reader
 
   void Start() override;
   void SetKey(int a);
   void SetDelete();
   void SetGo();
-  void SetActive() { KeyActive = true; }
+  void SetActive();
   void Click();
 
   // The key skin for a level's `keys` value: beyond the last skin the last one, below 0 the first.

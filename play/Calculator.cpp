@@ -46,12 +46,12 @@ void Calculator::Start() {
       ck->PracticeRef = PracticeRef;
       ck->CheckRef = CheckRef;
     }
-    // The cell keeps the grid's shape, but a faded key there read as a missing one; nothing
-    // there to press, so no focus ring, scan or screen reader stops on it either.
-    if (i == kEmptyCell) {
+    // A key is pressable once the reveal shows what it types: before, the focus ring, the
+    // scan and a screen reader would stop on a blank key that does nothing. The empty cell
+    // keeps the grid's shape, but a faded key there read as a missing one.
+    if (auto* b = key->Get<Button>()) b->interactable = false;
+    if (i == kEmptyCell)
       if (auto* img = key->Get<Image>()) img->color.a = 0;
-      if (auto* b = key->Get<Button>()) b->interactable = false;
-    }
     Keys.push_back(key->ref());
   }
 }

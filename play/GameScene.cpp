@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/IconNames.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -201,6 +202,7 @@ void BuildPauseButton(Engine& e) {
   pause->rect.Place(0, 1, 10, -40, 250, 250);
   pause->Add<Image>("art/ui/button_round", Color{0.2f, 0.25f, 0.4f, 0.85f});
   pause->Add<Button>();
+  IconNames::Give(e, *pause, "art/ui/icon_pause");
   Object* glyph = e.Create("PauseIcon", pause);
   glyph->rect.Stretch(60, 60, 60, 60);
   glyph->Add<Image>("art/ui/icon_pause", kWhite)->raycastTarget = false;

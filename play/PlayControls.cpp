@@ -1,5 +1,6 @@
 #include "play/PlayControls.h"
 
+#include <cctype>
 #include <charconv>
 #include <ostream>
 #include <sstream>
@@ -13,7 +14,9 @@
 #include "interface/ScriptRunner.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "play/CalcKey.h"
 #include "play/ReadAloud.h"
+#include "play/TablesCheck.h"
 
 namespace brontix {
 
@@ -131,9 +134,11 @@ bool AnswerCheck(ScriptRunner& r, const Command& c, bool wrong) {
 Object* PlayControls::KeypadKey(Engine& engine, const std::string& text) {
   Object* panel = engine.Find("CalculatorPanel");
   if (!panel || !panel->activeInHierarchy()) return nullptr;
+  const bool digit = text.size() == 1 && std::isdigit(static_cast<unsigned char>(text[0]));
+  const int value = text == "C" ? CalcKey::kDelete : text == "GO" ? CalcKey::kGo : digit ? text[0] - '0' : -2;
   for (auto& key : panel->children()) {
-    Button* b = key->Get<Button>();
-    if (b && !key->destroyed() && ShowsLabel(*key, text)) return key.get();
+    const CalcKey* k = key->Get<CalcKey>();
+    if (key->Get<Button>() && !key->destroyed() && k && k->KeyActive && k->KeyValue == value) return key.get();
   }
   return nullptr;
 }
@@ -147,10 +152,19 @@ void PlayControls::AddActions(Actions& actions) {
   actions.Register("delete", [](Engine& e) { return One(KeypadKey(e, "C")); });
   actions.Bind({KeyName::Backspace}, "delete");
   actions.Bind({KeyName::Delete}, "delete");
-  actions.Register("go", [](Engine& e) { return One(KeypadKey(e, "GO")); });  // the tables check's
+  // The tables check's: Enter hands in, even with the ring on a key (typing 5 then Enter is no
+  // "5"); between questions it is no hand-in but, with the Next arrangement, goes on.
+  actions.Register("go", [](Engine& e) {
+    const TablesCheck* check = e.FindComponent<TablesCheck>();
+    return check && check->phase != TablesCheck::Phase::Asking ? std::vector<Object*>{} : One(KeypadKey(e, "GO"));
+  });
   actions.Bind({KeyName::Enter}, "go");
-  // In the check Enter hands in, even with the ring on a key (typing 5 then Enter is no "5").
   actions.PutBeforeRing("go");
+  actions.Register("next", [](Engine& e) {
+    return e.FindComponent<TablesCheck>() ? One(e.Find("NextButton")) : std::vector<Object*>{};
+  });
+  actions.Bind({KeyName::Enter}, "next");
+  actions.PutBeforeRing("next");
   actions.Register("pause", [](Engine& e) { return One(e.Find("PauseButton")); });
   actions.Bind({KeyName::Escape}, "pause");
 }

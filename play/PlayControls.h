@@ -19,7 +19,8 @@ class PlayControls {
   static void AddActions(Actions& actions);
   static void AddScriptVerbs(ScriptRunner& runner);
 
-  // The shown, pressable keypad key ("CalculatorPanel") whose label reads text, or null.
+  // The shown, revealed keypad key ("CalculatorPanel") typing text ("0".."9", "C" the delete
+  // key, "GO" the check's hand-in key, whatever language its label is in), or null.
   static Object* KeypadKey(Engine& engine, const std::string& text);
   // The answer typed by `solve` (or `solve wrong`) for the problem text on show, as digits;
   // nothing when the text is no problem with open slots.

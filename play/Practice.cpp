@@ -3,6 +3,7 @@
 #include "core/FactCache.h"
 #include "core/GameManager.h"
 #include "core/facts/PracticePlan.h"
+#include "interface/UiState.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Label.h"
@@ -158,6 +159,7 @@ void Practice::Finish() {
   SetText(e, "SummaryFluent",
           TrOr(gm, "Fluent facts: {count}", {{"count", FluentText(cache ? cache->Book().FluentCount() : 0, gm)}}));
   if (Object* s = e.Find("PracticeSummary")) s->SetActive(true);
+  UiState::AnnounceShown(e, {"SummaryTitle", "SummaryPractised", "SummaryNew", "SummaryFluent"});
 }
 
 void Practice::Done() { engine().LoadScene("MainMenu"); }

@@ -7,6 +7,7 @@
 #include "core/CheckOutbox.h"
 #include "core/Uuid.h"
 #include "core/GameManager.h"
+#include "interface/UiState.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -129,6 +130,7 @@ Routine TablesCheck::RevealGoKey() {
   ApplyKeyLook();
   practising = true;
   index = 0;
+  UiState::AnnounceShown(e, {"PracticeBadge"});
   Ask();
 }
 
@@ -211,6 +213,7 @@ void TablesCheck::Submit() {
     // The card says what comes next; keys left peeping out beside it would only distract.
     Show(e, "CalculatorCavvas", false);
     Show(e, "ReadyPanel", true);
+    UiState::AnnounceShown(e, {"ReadyTitle", "ReadyText"});
     return;
   }
   if (!practising && index >= TablesCheckForm::kQuestions) {
@@ -232,6 +235,7 @@ void TablesCheck::ShowPause() {
   const std::string n = std::to_string(index + 1), all = std::to_string(total);
   SetText(e, "PauseText", practising ? TrOr(gm, "Practice question {n} of {all}", {{"n", n}, {"all", all}})
                                      : TrOr(gm, "Question {n} of {all}", {{"n", n}, {"all", all}}));
+  UiState::AnnounceShown(e, {"PauseText"});
 }
 
 void TablesCheck::StartCheck() {
@@ -280,6 +284,7 @@ void TablesCheck::Finish() {
   Show(e, "CheckResults", true);
   if (Object* o = e.Find("CheckResults"))
     if (auto* page = o->Get<CheckResults>()) page->ShowResult(result);
+  UiState::AnnounceShown(e, {"ResultScore", "ResultSentence", "PractiseNext"});
 }
 
 }  // namespace brontix

@@ -1,4 +1,5 @@
 #include "core/GameManager.h"
+#include "core/IconNames.h"
 #include "play/TablesCheckScene.h"
 
 #include <string>
@@ -80,6 +81,7 @@ void BuildExit(Engine& e) {
   exit->rect.Place(0, 1, 40, -40, 250, 250);
   exit->Add<Image>("art/ui/button_round", Color{0.45f, 0.48f, 0.56f, 0.9f});
   exit->Add<Button>();
+  IconNames::Give(e, *exit, "art/ui/icon_close");
   Object* glyph = e.Create("CheckExitIcon", exit);
   glyph->rect.Stretch(65, 65, 65, 65);
   auto* img = glyph->Add<Image>("art/ui/icon_close", kWhite);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/GameManager.h"
+#include "core/IconNames.h"
 #include "core/NameLetters.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
@@ -24,17 +25,19 @@ namespace {
 struct Egg {
   const char* name;
   Color color;
+  const char* spoken;  // what a screen reader calls it
 };
 constexpr std::array<Egg, 9> kEggs = {{
-    {"Red", {0.90f, 0.22f, 0.21f, 1}},
-    {"Blue", {0.16f, 0.47f, 0.90f, 1}},
-    {"Green", {0.30f, 0.73f, 0.27f, 1}},
-    {"White", {1, 1, 1, 1}},
-    {"Magenta", {0.91f, 0.25f, 0.73f, 1}},
-    {"Purple", {0.52f, 0.31f, 0.80f, 1}},
-    {"Black", {0.20f, 0.20f, 0.22f, 1}},
-    {"Yellow", {1.0f, 0.86f, 0.20f, 1}},
-    {"Orange", {1.0f, 0.55f, 0.13f, 1}},
+    // TRANSLATORS: the colours of the eggs a child picks a dinosaur's colour from.
+    {"Red", {0.90f, 0.22f, 0.21f, 1}, NC_("colour", "Red")},
+    {"Blue", {0.16f, 0.47f, 0.90f, 1}, NC_("colour", "Blue")},
+    {"Green", {0.30f, 0.73f, 0.27f, 1}, NC_("colour", "Green")},
+    {"White", {1, 1, 1, 1}, NC_("colour", "White")},
+    {"Magenta", {0.91f, 0.25f, 0.73f, 1}, NC_("colour", "Magenta")},
+    {"Purple", {0.52f, 0.31f, 0.80f, 1}, NC_("colour", "Purple")},
+    {"Black", {0.20f, 0.20f, 0.22f, 1}, NC_("colour", "Black")},
+    {"Yellow", {1.0f, 0.86f, 0.20f, 1}, NC_("colour", "Yellow")},
+    {"Orange", {1.0f, 0.55f, 0.13f, 1}, NC_("colour", "Orange")},
 }};
 // Short enough for one line each, so all five read at the same size.
 // TRANSLATORS: the age buttons a child taps when making a dinosaur.
@@ -93,10 +96,12 @@ void BuildCreateProfile(Engine& e) {
 
   Object* left = e.Create("DinoLeftPanel", root);
   left->rect.Place(0, 0.5f, 260, 120, 320, 320);
-  MakeIconButton(e, "DinoLeft", left, "art/ui/icon_left", palette::kSky)->rect.Stretch();
+  MakeIconButton(e, "DinoLeft", left, "art/ui/icon_left", palette::kSky, NC_("button name", "Previous dinosaur"))
+      ->rect.Stretch();
   Object* right = e.Create("DinoRightPanel", root);
   right->rect.Place(1, 0.5f, -260, 120, 320, 320);
-  MakeIconButton(e, "DinoRight", right, "art/ui/icon_right", palette::kSky)->rect.Stretch();
+  MakeIconButton(e, "DinoRight", right, "art/ui/icon_right", palette::kSky, NC_("button name", "Next dinosaur"))
+      ->rect.Stretch();
 
   Object* colours = e.Create("Colors", root);
   // Nine eggs each a finger wide.
@@ -110,6 +115,7 @@ void BuildCreateProfile(Engine& e) {
     b->rect.sizeDelta = {FingerSize::kUnits, 280};
     b->Add<Image>("art/ui/egg", egg.color)->preserveAspect = true;
     b->Add<Button>();
+    IconNames::Give(e, *b, "", egg.spoken);
     b->Add<ColoredEgg>(egg.color);
     // The chosen egg wears a tick at its foot.
     Object* mark = e.Create(DinoChooser::kChosenMark, b);

@@ -37,15 +37,7 @@ void FingerSize::GrowCopy(Engine&, Object& copy) {
     Grow(copy);
 }
 
-namespace {
-// Pages whose rows are packed to their own measure, where grown buttons would cover the lines
-// between them; they size their controls themselves.
-constexpr const char* kOwnMeasure[] = {"AccessPage"};
-}  // namespace
-
 void FingerSize::GrowScreen(Engine& engine, const std::string& scene) {
-  for (const char* own : kOwnMeasure)
-    if (scene == own) return;
   for (auto& root : engine.roots()) {
     if (root->scene() != scene || root->destroyed()) continue;
     for (Button* b : root->GetInChildren<Button>(true)) Grow(b->owner());

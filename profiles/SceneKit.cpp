@@ -1,6 +1,7 @@
 #include "profiles/SceneKit.h"
 
 #include "core/GameManager.h"
+#include "core/IconNames.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -37,10 +38,12 @@ Object* MakeButton(Engine& e, std::string name, Object* parent, std::string capt
   return o;
 }
 
-Object* MakeIconButton(Engine& e, std::string name, Object* parent, std::string icon, Color fill) {
+Object* MakeIconButton(Engine& e, std::string name, Object* parent, std::string icon, Color fill,
+                       std::string_view spoken) {
   Object* o = e.Create(std::move(name), parent);
   o->Add<Image>("art/ui/button_round", fill);
   o->Add<Button>();
+  IconNames::Give(e, *o, icon, spoken);
   Object* glyph = e.Create("Icon", o);
   glyph->rect.Stretch(40, 40, 40, 40);
   auto* img = glyph->Add<Image>(std::move(icon));

@@ -2,6 +2,7 @@
 // Building blocks for our screens on the 2732 x 2048 canvas: big rounded buttons, large
 // readable labels, panels and input fields, sized for a child's finger and eyes.
 #include <string>
+#include <string_view>
 
 #include "platform/Catalogue.h"
 #include "platform/Color.h"
@@ -33,8 +34,10 @@ Object* MakeText(Engine& e, std::string name, Object* parent, std::string text, 
 // A rounded button with a caption; the caption is a child label named captionName.
 Object* MakeButton(Engine& e, std::string name, Object* parent, std::string caption, Color fill,
                    int fontSize = 90, std::string captionName = "Caption");
-// A round button showing an icon picture.
-Object* MakeIconButton(Engine& e, std::string name, Object* parent, std::string icon, Color fill);
+// A round button showing an icon picture, named for a screen reader by its icon or by
+// spoken (a msgid saying more, "Next dinosaur").
+Object* MakeIconButton(Engine& e, std::string name, Object* parent, std::string icon, Color fill,
+                       std::string_view spoken = {});
 // A text field with a placeholder and a character limit.
 Object* MakeInput(Engine& e, std::string name, Object* parent, std::string placeholder, int limit);
 

@@ -66,7 +66,8 @@ void BuildFriendsScene(Engine& e) {
   MakeText(e, "LeaderHeadText", banner, N_("Global Top 25"), 110, palette::kInk, true)->rect.Stretch(30, 20, 30, 20);
 
   Object* tabs = e.Create("Tabs", root);
-  tabs->rect.Place(0.5f, 1, 0, -300, 2400, 190);
+  // A finger high, between the banner and the list.
+  tabs->rect.Place(0.5f, 1, 0, -262, 2400, 242);
   ListLayout* strip = tabs->Add<ListLayout>();
   tabs->Add<MirroredRightToLeft>();  // read from the right, the first tab is the rightmost
   strip->horizontal = true;
@@ -76,7 +77,7 @@ void BuildFriendsScene(Engine& e) {
   // TRANSLATORS: the tabs of the friends screen; each fits a short button.
   const char* captions[] = {N_("TOP 25"), N_("FOLLOWING"), N_("FOLLOWERS"), N_("ADD FRIEND")};
   const Color fills[] = {palette::kSky, palette::kGrape, palette::kLeaf, palette::kBerry};
-  for (int i = 0; i < 4; ++i) MakeButton(e, names[i], tabs, captions[i], fills[i], 72)->rect.sizeDelta = {560, 190};
+  for (int i = 0; i < 4; ++i) MakeButton(e, names[i], tabs, captions[i], fills[i], 72)->rect.sizeDelta = {560, 242};
 
   Object* view = MakeScrollList(e, "Leaderboard", root, kRowWidth, 26, 36).view;
   view->rect.Place(0.5f, 0, 0, 150, 2420, 1380);

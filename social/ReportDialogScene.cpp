@@ -17,19 +17,20 @@ void BuildReportDialogScene(Engine& e) {
   root->Get<Image>()->cornerRadius = 0;
   root->Add<Button>();  // the dialogs beneath take no taps while this is open
   Object* card = MakePanel(e, "ReportCard", root, palette::kSand, "art/ui/panel");
-  card->rect.Place(0.5f, 0.5f, 0, 0, 1900, 1850);
+  // Tall enough for five reasons a finger high between the question and CANCEL.
+  card->rect.Place(0.5f, 0.5f, 0, 0, 1900, 1960);
   MakeText(e, "ReportTitleText", card, N_("What is wrong?"), 90, palette::kInk, true)
-      ->rect.Place(0.5f, 1, 0, -150, 1700, 200);
+      ->rect.Place(0.5f, 1, 0, -80, 1700, 180);
 
   Object* reasons = e.Create("ReportReasons", card);
-  reasons->rect.Place(0.5f, 0.5f, 0, -40, 1400, 1150);
+  reasons->rect.Place(0.5f, 0.5f, 0, 36, 1400, 1290);
   auto* column = reasons->Add<ListLayout>();
-  column->spacing = 30;
+  column->spacing = 20;
   column->fitContent = false;
   for (const auto& r : ReportReasons::kAll)
     MakeButton(e, "Reason_" + std::string(r.word), reasons, std::string(r.label), palette::kSky, 80)->rect.sizeDelta =
-        {1400, 200};
-  MakeButton(e, "ReportCancelButton", card, N_("CANCEL"), palette::kBerry, 80)->rect.Place(0.5f, 0, 0, 130, 600, 200);
+        {1400, 242};
+  MakeButton(e, "ReportCancelButton", card, N_("CANCEL"), palette::kBerry, 80)->rect.Place(0.5f, 0, 0, 90, 600, 242);
 
   Object* thanks = e.Create("ReportThanks", card);
   thanks->rect.Stretch(100, 300, 100, 300);

@@ -116,9 +116,10 @@ void AccessSettings::Refresh() {
     const bool lit = value != r.value(usual);
     if (auto* img = o->Get<Image>()) img->color = lit ? onColor : offColor;
     for (Label* l : o->GetInChildren<Label>(true)) {
+      l->color = lit ? onInk : offInk;
+      if (l->owner().name != "Caption") continue;  // the line saying what it does stays
       // TRANSLATORS: a row of the Access page: {setting} is its name, {value} its state, such as "ON".
       l->text = TrOr(gm, "{setting}: {value}", {{"setting", TrOr(gm, r.caption)}, {"value", Shown(gm, value)}});
-      l->color = lit ? onInk : offInk;
     }
   }
 }

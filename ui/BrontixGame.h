@@ -21,7 +21,9 @@ class BrontixGame : public GameDefinition {
       // MY TABLES' "No statistics yet!": the whole panel is its button.
       "ErrorPanel",
       // The check's X asks before leaving; STAY closes that question.
-      "LeaveNo", "CheckExitButton"};
+      "LeaveNo", "CheckExitButton",
+      // Practice ends early on STOP, and its summary's DONE goes back to the menu.
+      "PracticeStop", "SummaryDone"};
 
   // Large text: every text this much larger where it fits, the question and keypad more.
   static constexpr float kLargeText = 1.4f;

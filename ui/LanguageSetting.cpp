@@ -45,10 +45,12 @@ void BuildLanguageSetting(Engine& e, Object* card, float top) {
   Object* label = MakeText(e, "LanguageLabel", card, N_("Language"), 90, palette::kInk, true);
   label->rect.Place(0, 1, 100, top, 880, 130);
   label->Get<Label>()->align = TextAlign::Left;
-  MakeIconButton(e, "LanguageBack", card, "art/ui/icon_left", palette::kSky)->rect.Place(1, 1, -780, top, 180, 180);
+  MakeIconButton(e, "LanguageBack", card, "art/ui/icon_left", palette::kSky, NC_("button name", "Previous language"))
+      ->rect.Place(1, 1, -780, top, 180, 180);
   // Names in themselves are never looked up: each language is named as its speakers write it.
   MakeText(e, "LanguageValue", card, "", 76, palette::kInk, true)->rect.Place(1, 1, -300, top - 25, 460, 130);
-  MakeIconButton(e, "LanguageNext", card, "art/ui/icon_right", palette::kSky)->rect.Place(1, 1, -100, top, 180, 180);
+  MakeIconButton(e, "LanguageNext", card, "art/ui/icon_right", palette::kSky, NC_("button name", "Next language"))
+      ->rect.Place(1, 1, -100, top, 180, 180);
   card->Add<LanguageSetting>();
 }
 

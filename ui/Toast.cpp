@@ -47,10 +47,12 @@ void Toast::Update() {
   if (!owner().parent() && owner().SiblingIndex() + 1 != static_cast<int>(engine().roots().size()))
     owner().SetAsLastSibling();
   if (!panel_ || !Anim || !Anim->enabled) return;
-  // The screen it spoke to has gone: out of the way at once.
+  // The screen it spoke to has gone: out of the way at once, not sliding over the next one.
   if (onShow && !Events().empty() && !Events().front().scene.empty() &&
-      Events().front().scene != engine().MainScene() && Animations.size() > 1 && Anim->controller == Animations[0])
+      Events().front().scene != engine().MainScene() && Animations.size() > 1 && Anim->controller == Animations[0]) {
     SlideOut();
+    panel_->rect.anchoredPosition = hiddenPosition;
+  }
   // A board that fills the window opened over it.
   if (onShow && Animations.size() > 1 && Anim->controller == Animations[0])
     for (auto& root : engine().roots())
@@ -58,8 +60,12 @@ void Toast::Update() {
         SlideOut();
         break;
       }
-  // A dialog opened under it with a button where it lies.
-  if (onShow && Animations.size() > 1 && Anim->controller == Animations[0] && CoveredControl()) SlideOut();
+  // A dialog opened, or a screen built, with a button where it lies: on this screen's own spot
+  // at once, or gone at once where there is none (never sliding over the button).
+  if (onShow && Animations.size() > 1 && Anim->controller == Animations[0] && CoveredControl()) {
+    if (!PlaceForScreen()) SlideOut();
+    panel_->rect.anchoredPosition = Anim->controller == Animations[0] ? shownPosition : hiddenPosition;
+  }
   const bool in = !Animations.empty() && Anim->controller == Animations[0];
   const Vec2 target = in ? shownPosition : hiddenPosition;
   Vec2& at = panel_->rect.anchoredPosition;

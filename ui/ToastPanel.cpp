@@ -2,6 +2,7 @@
 
 #include "core/FirstScene.h"
 #include "core/GameManager.h"
+#include "core/IconNames.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -33,12 +34,14 @@ std::shared_ptr<Object> BuildToastTemplate(Engine& e) {
   like->rect.Place(1, 0.5f, -30, 0, FingerSize::kUnits, FingerSize::kUnits);
   like->Add<Image>(toast->ButtonSprites[1])->preserveAspect = true;
   like->Add<Button>();
+  IconNames::Give(e, *like, toast->ButtonSprites[1]);
   like->SetActive(false);
 
   Object* replay = e.Create("ActionReplay", panel);
   replay->rect.Place(1, 0.5f, -30, 0, FingerSize::kUnits, FingerSize::kUnits);
   replay->Add<Image>("art/ui/icon_play", *ParseHtmlColor("#3A9D5D"))->preserveAspect = true;
   replay->Add<Button>();
+  IconNames::Give(e, *replay, "art/ui/icon_play", NC_("button name", "Try again"));
   replay->SetActive(false);
   return root;
 }

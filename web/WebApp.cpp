@@ -25,6 +25,7 @@ namespace brontix {
 
 // clang-format off
 EM_JS(void, js_want_text, (int on), { BrontixPage.wantText(on); });
+EM_JS(void, js_takes_typing, (int on), { BrontixPage.takesTyping(on); });
 EM_JS(int, js_reduced_motion, (), {
   return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
@@ -139,6 +140,12 @@ bool WebApp::Draw() {
   if (want != textWanted_) {
     textWanted_ = want;
     js_want_text(want);
+  }
+  // Letters typed with no field focused may still be the screen's to take (the name page).
+  const bool takes = presenter_.WantsText();
+  if (takes != typingTaken_) {
+    typingTaken_ = takes;
+    js_takes_typing(takes);
   }
   return painted;
 }

@@ -73,6 +73,7 @@ class WebApp : public ScriptHost {
   double lastMs_ = 0;
   double owedSeconds_ = 0;
   bool textWanted_ = false;
+  bool typingTaken_ = false;  // what the page was last told of WantsText
   bool scripting_ = false;
   bool holding_ = false;  // the page waits for its first script ("?hold")
   MirrorScreen mirrored_;

@@ -15,10 +15,13 @@ class CheckKeysTest : public FrontFixture {
  protected:
   TablesCheck& check() { return *h.engine.FindComponent<TablesCheck>(); }
   void Open(bool keyboardOnly) {
-    h.gm.UserID = "KEYS0001";
-    h.gm.ConfigDir = configDir;
     AccessArrangements a;
     a.keyboardOnly = keyboardOnly;
+    Open(a);
+  }
+  void Open(const AccessArrangements& a) {
+    h.gm.UserID = "KEYS0001";
+    h.gm.ConfigDir = configDir;
     AccessArrangements::Save(configDir, "KEYS0001", a);
     h.Load("TablesCheck");
     ASSERT_TRUE(h.Until([&] { return check().phase == TablesCheck::Phase::Asking; }, 200));
@@ -105,6 +108,29 @@ TEST_F(CheckKeysTest, EnterHandsInWhereverTheRingIs) {
   EXPECT_EQ(check().phase, TablesCheck::Phase::Pause);
   EXPECT_EQ(check().index, first + 1);
   EXPECT_EQ(h.Text("CheckAnswer"), "30") << "handed in as typed, no key pressed";
+}
+
+// Between questions Enter hands nothing in; with the Next arrangement it goes on, wherever the
+// ring is, as the Next button would.
+TEST_F(CheckKeysTest, EnterAfterHandingInGoesOnOnlyWithTheNextArrangement) {
+  for (bool next : {true, false}) {
+    SCOPED_TRACE(next ? "Next arrangement" : "the usual pause");
+    AccessArrangements a;
+    a.nextButton = next;
+    Open(a);
+    InputRouter& input = presenter.input();
+    const int first = check().index;
+    input.KeyDown({KeyName::Tab}, items);
+    input.KeyDown({KeyName::Digit, 5}, items);
+    ASSERT_TRUE(input.KeyDown({KeyName::Enter}, items));
+    ASSERT_EQ(check().phase, TablesCheck::Phase::Pause);
+    h.Frames(1);
+    Render();
+    input.KeyDown({KeyName::Enter}, items);
+    EXPECT_EQ(check().phase, next ? TablesCheck::Phase::Asking : TablesCheck::Phase::Pause);
+    EXPECT_EQ(check().index, first + 1);
+    if (next) EXPECT_EQ(h.Text("CheckAnswer"), "") << "no key typed into the next question";
+  }
 }
 
 TEST_F(CheckKeysTest, EscapeOpensAndClosesTheLeaveQuestionAndTheRingStaysOnTop) {

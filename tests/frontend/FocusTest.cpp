@@ -205,6 +205,55 @@ TEST_F(FocusTest, ArrowsGoToTheNearestControlThatWay) {
   }
 }
 
+// Once the keyboard is in use no screen is without a ring: a new screen, or a dialog loaded on
+// top, rings its first control at once (typing reaches a field ringed so, Escape still closes);
+// the dialog closing hands the ring back. After a tap a new screen waits for the first Tab.
+TEST_F(FocusTest, OnceTheKeyboardIsUsedANewScreenShowsTheRingAtOnce) {
+  h.gm.UserName = "SAMRAPTOR";
+  h.gm.UserID = "ABCDEFGH";
+  InputRouter& input = presenter.input();
+  auto ringed = [&] { return input.ring() ? input.ring()->name : std::string("-"); };
+  auto show = [&](const char* scene, bool onTop = false) {
+    onTop ? h.LoadOnTop(scene) : h.Load(scene);
+    h.Frames(2);
+    Render();
+    return InputRouter::Focusable(items);
+  };
+  std::vector<Object*> order = show("MainMenu");
+  ASSERT_GT(order.size(), 2u);
+  EXPECT_EQ(ringed(), "-");  // no key yet
+  presenter.KeyDown(kTab);
+  EXPECT_EQ(ringed(), order[0]->name);
+
+  order = show("CreateProfile");
+  ASSERT_GT(order.size(), 2u);
+  EXPECT_EQ(ringed(), order[0]->name);
+  presenter.KeyDown(kTab);
+  EXPECT_EQ(ringed(), order[1]->name);
+
+  order = show("MainMenu");
+  const std::string under = order[0]->name;
+  EXPECT_EQ(ringed(), under);
+  order = show("AddSchool", true);
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(ringed(), order[0]->name);
+  EXPECT_EQ(order[0]->name, "ASInputField");
+  presenter.TypeText("Oak");
+  EXPECT_EQ(h.Find("ASInputField")->Get<TextInput>()->text(), "Oak");
+  EXPECT_TRUE(presenter.KeyDown(kEscape));
+  h.Frames(2);
+  EXPECT_FALSE(h.engine.IsSceneLoaded("AddSchool"));
+  Render();
+  EXPECT_EQ(ringed(), under);
+
+  presenter.PointerDown({5, 5});
+  presenter.PointerUp({5, 5});
+  order = show("CreateProfile");
+  EXPECT_EQ(ringed(), "-");
+  presenter.KeyDown(kTab);
+  EXPECT_EQ(ringed(), order[0]->name);
+}
+
 // A screen with one thing to press takes Enter at once; a toast's button comes after the
 // screen's own controls.
 TEST_F(FocusTest, EnterPressesTheOnlyControlAndTheToastComesLast) {

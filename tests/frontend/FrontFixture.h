@@ -11,9 +11,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/OffscreenCanvas.h"
 #include "interface/InputRouter.h"
@@ -138,6 +140,40 @@ class FrontFixture : public ::testing::Test {
             if (r.url.size() >= path.size() && r.url.compare(r.url.size() - path.size(), path.size(), path) == 0)
               FakeHttp::Reply(&r, body);
       h.Frames(1);
+    }
+  }
+
+  // A screen, and a dialog loaded over it (or null).
+  struct Stack {
+    const char* scene;
+    const char* dialog;
+  };
+  // Every screen and each dialog over it, signed in, with what the server is asked answered
+  // with the longest names a child can have; `each` sees each settled ("Screen + Dialog"),
+  // then each of `more`.
+  void Tour(const std::function<void(const std::string&)>& each, const std::vector<Stack>& more = {}) {
+    FakeHttp& http = FakeHttp::Install(h.engine);
+    h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
+    h.gm.IsConnected = true;
+    h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
+    auto replies = LongNameReplies();
+    replies["/stats"] = EveryFactAnswered();
+    std::vector<Stack> stacks{
+        {"SplashScreen", nullptr},   {"Loading", nullptr},          {"ProfileSelect", nullptr},
+        {"ProfileSelect", "UsersOverlay"}, {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr},
+        {"MainMenu", nullptr},       {"MainMenu", "AddSchool"},     {"MainMenu", "ClassDialog"},
+        {"MainMenu", "BlockedDialog"}, {"Levels", nullptr},         {"Levels", "OfficialLevelModal"},
+        {"Levels", "LevelModal"},    {"CreateLevel", nullptr},      {"Friends", nullptr},
+        {"Friends", "FriendModal"},  {"Friends", "AddFriend"},      {"NewsFeed", nullptr},
+        {"NewsFeed", "ReportDialog"}, {"Game", nullptr},            {"Game", "PauseMenu"},
+        {"Game", "LevelUp"},         {"Offline", nullptr},          {"Practice", nullptr},
+        {"TablesCheck", nullptr}};
+    stacks.insert(stacks.end(), more.begin(), more.end());
+    for (const Stack& s : stacks) {
+      h.Load(s.scene);
+      AnswerWhileStepping(http, replies, 120);
+      if (s.dialog) h.LoadOnTop(s.dialog), AnswerWhileStepping(http, replies, 120);
+      each(std::string(s.scene) + (s.dialog ? std::string(" + ") + s.dialog : ""));
     }
   }
 

@@ -47,39 +47,13 @@ class NothingCut : public FrontFixture {
     }
     return out;
   }
-  // Every screen and dialog with what its server calls bring, each checked by Cut(); in a
-  // right-to-left language each also draws some of its words.
+  // Every screen and dialog, each checked by Cut(); in a right-to-left language each also
+  // draws some of its words.
   void EveryScreenAndDialog(bool rightToLeft) {
-    FakeHttp& http = FakeHttp::Install(h.engine);
-    h.gm.SetUser("TYRANNOSAURUSREX", "ABCDEFGH");
-    h.gm.IsConnected = true;
-    h.gm.SetLevelParams(h.gm.OfficialLevels.levels.front());
-    auto replies = LongNameReplies();
-    replies["/stats"] = EveryFactAnswered();
-    // Answers what each screen asks for, then lets it settle.
-    auto settle = [&] { AnswerWhileStepping(http, replies, 120); };
-    struct Stack {
-      const char* scene;
-      const char* dialog;  // loaded on top, or null
-    };
-    const std::vector<Stack> stacks{
-        {"SplashScreen", nullptr},   {"Loading", nullptr},          {"ProfileSelect", nullptr},
-        {"ProfileSelect", "UsersOverlay"}, {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr},
-        {"MainMenu", nullptr},       {"MainMenu", "AddSchool"},     {"MainMenu", "ClassDialog"},
-        {"MainMenu", "BlockedDialog"}, {"Levels", nullptr},         {"Levels", "OfficialLevelModal"},
-        {"Levels", "LevelModal"},    {"CreateLevel", nullptr},      {"Friends", nullptr},
-        {"Friends", "FriendModal"},  {"Friends", "AddFriend"},      {"NewsFeed", nullptr},
-        {"NewsFeed", "ReportDialog"}, {"Game", nullptr},            {"Game", "PauseMenu"},
-        {"Game", "LevelUp"},         {"Offline", nullptr},          {"Practice", nullptr},
-        {"TablesCheck", nullptr}};
-    for (const Stack& s : stacks) {
-      const std::string name = std::string(s.scene) + (s.dialog ? std::string(" + ") + s.dialog : "");
-      h.Load(s.scene);
-      settle();
-      if (s.dialog) h.LoadOnTop(s.dialog), settle();
+    Tour([&](const std::string& name) {
       EXPECT_EQ(Cut(), std::vector<std::string>{}) << name;
-    if (rightToLeft) EXPECT_TRUE(DrewRightToLeft()) << name << ": no Urdu drawn";
-    }
+      if (rightToLeft) EXPECT_TRUE(DrewRightToLeft()) << name << ": no Urdu drawn";
+    });
   }
 
   // A text of the last frame holds a right-to-left letter.

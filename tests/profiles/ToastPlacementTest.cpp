@@ -139,6 +139,27 @@ TEST_F(ToastPlacement, LeavesWhenADialogOpensWithAButtonUnderIt) {
   EXPECT_EQ(h.Text("ToastText"), "Later");
 }
 
+// The child goes on while a toast is on show: from the first frame of the next screen the toast
+// lies over none of its controls, not even sliding away. One said to the screen left goes; one
+// said to no screen in particular goes on, on the new screen's own spot.
+TEST_F(ToastPlacement, MovesOffTheControlsOfTheNextScreenAtOnce) {
+  for (const bool toItsScreen : {true, false}) {
+    SCOPED_TRACE(toItsScreen ? "said to the list" : "said to any screen");
+    h.Load("ProfileSelect");
+    h.gm.toastQueue.clear();
+    toast->StartLoop();
+    h.gm.ShowToast("Select or create a new Dinosaur, Palaeontologist!", 10, 0);
+    if (!toItsScreen) h.gm.toastQueue.back().scene.clear();
+    ASSERT_TRUE(h.Until([&] { return OnShow(); }, 300));
+    h.Load("MainMenu");
+    for (int frame = 0; frame < 120; ++frame) {
+      ASSERT_EQ(ControlsUnder(Layout::RectOf(h.engine, *Panel())), std::vector<std::string>{}) << "at frame " << frame;
+      h.Frames(1);
+    }
+    EXPECT_EQ(OnShow(), !toItsScreen);
+  }
+}
+
 // Dialogs that fill the screen leave a toast no room: it waits, and one on show leaves.
 TEST_F(ToastPlacement, WaitsWhileAScreenFillingDialogIsOpenAndLeavesWhenItOpens) {
   for (const char* dialog : {"Heatmap", "SettingsScreen", "ClassDialog"}) {

@@ -3,10 +3,13 @@ held upright it shows a picture asking to be turned; turned, the game fills the 
 height, a tap on the name field brings up the page's own text input and the name typed there
 (as a phone's keyboard types it) reaches the game, and every control of each screen on the way
 (the empty list, the dinosaur and name pages, the list, the main menu, the school question,
+settings with its Access page, its class and blocked dialogs and another language, levels with
+both level dialogs, friends with adding a friend, a friend's dialog and the report dialog, news,
 play) is at least 44 CSS pixels each way. NOT NOW to the school question is kept in the
 browser's storage: after a reload the question waits.
 
 usage: phone_test.py SERVER_BIN SITE_DIR"""
+import json
 import os
 import re
 import shutil
@@ -58,6 +61,16 @@ def controls(output):
     for c in re.finditer(r"^control (\S+) (\S+) (\S+) (\S+) (\S+)$", output, re.M):
         found[c.group(1)] = tuple(float(v) for v in c.group(2, 3, 4, 5))
     return canvas, found
+
+
+def another_player(server):
+    """ZEDRAPTOR, who made a level: someone to follow, whose news and dialog a child sees. Their friend code."""
+    secret = bw.post(server.url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name="ZEDRAPTOR", age="1",
+                     dinotype="2", dinocolor="AA5500", countrycode="GB", country="UK", test="ZED")
+    bw.post(server.url, "/addlevel", id=secret, timestables="3", problemtime="10", problemtypes="1", lives="3",
+            levelname="Zed's race", leveldescription="Quick threes", theme="0", calc="0", keys="0",
+            playername="ZEDRAPTOR", timestamp="1700000000")
+    return json.loads(bw.post(server.url, "/user", id=secret))["publicid"]
 
 
 class Phone(unittest.TestCase):
@@ -138,6 +151,36 @@ class Phone(unittest.TestCase):
         # Put off in the browser's own storage, for this player.
         later = d.execute_script("return localStorage.getItem('brontix.school-later')") or ""
         self.assertRegex(later, r"^\S+ \d+\n$")
+
+        # Every other screen and dialog a child reaches from the menu, one after another.
+        zed = another_player(self.server)
+        for screen, steps in [
+            ("settings", "press SettingsButton\nuntil-shown SettingsCard 10\nwait 0.5\n"),
+            ("the Access page", "press AccessButton\nuntil-shown AccessCard 10\nwait 0.5\n"),
+            ("the class dialog", "press CloseAccessButton\npress ClassButton\nuntil-shown CloseClassButton 10\n"
+                                 "wait 0.5\n"),
+            ("the blocked dialog", "press CloseClassButton\npress BlockedButton\n"
+                                   "until-shown CloseBlockedButton 10\nwait 0.5\n"),
+            ("settings in another language", "press CloseBlockedButton\npress LanguageNext\n"
+                                             "until-shown SettingsCard 10\nwait 0.5\n"),
+            ("levels", "press LanguageBack\nuntil-shown SettingsCard 10\npress CloseSettingButton\n"
+                       "press LevelsButton\nuntil-shown OfficialLevelRow 20\nwait 0.5\n"),
+            ("an official level", "press OfficialLevelRow\nuntil-shown CancelButton 10\nwait 0.5\n"),
+            ("a child's level", "press CancelButton\npress SortNewest\nuntil-shown LevelRow 20\nwait 0.5\n"
+                                "press LevelRow\nuntil-shown ReportButton 10\nwait 0.5\n"),
+            ("friends", "press CancelButton\npress CloseButton\nuntil-scene MainMenu 20\nwait 0.5\n"
+                        "press FriendsButton\nuntil-shown LeaderboardRow 20\nwait 0.5\n"),
+            ("adding a friend", "press AddFriendButton\nuntil-shown FriendIDText 10\nwait 0.5\n"),
+            ("a friend added", "type FriendIDText %s\npress TryButton\nuntil-shown HomeButton 20\nwait 0.5\n" % zed),
+            ("a friend's dialog", "press HomeButton\npress-label ZEDRAPTOR\nuntil-scene FriendModal 20\n"
+                                  "wait 0.5\n"),
+            ("the report dialog", "press ReportButton\nuntil-shown ReportCard 10\nwait 0.5\n"),
+            ("news", "press ReportCancelButton\npress CloseButton\npress BackButton\n"
+                     "until-scene MainMenu 20\npress NewsFeedButton\nuntil-shown NewsItemRow 20\nwait 0.5\n"),
+        ]:
+            self.script(steps)
+            self.finger_sized(screen)
+        self.script("press CloseButton\nuntil-scene MainMenu 20\nwait 1\n")
 
         # On to play: every key of the keypad is big enough for a finger.
         self.script("press PlayButton\nuntil-scene Game 20\nwait 1\npress IntroPanel\nwait 3\n")

@@ -616,6 +616,13 @@ window.BrontixPage = (function () {
       if (e.ctrlKey || e.metaKey || e.altKey) return;
       // While a text field has the keyboard, its keys also type (digits in a secret code).
       const typingHere = document.activeElement === document.getElementById('typing');
+      // A letter for a screen that takes typing with no field focused (the name page) goes
+      // straight in: a real keyboard types at once, and no phone keyboard pops up unasked.
+      if (!typingHere && typingTaken && /^[\p{L}\p{N}]$/u.test(e.key)) {
+        handlers.text(e.key);
+        e.preventDefault();
+        return;
+      }
       if (handlers.key(e.key, e.shiftKey) && (!typingHere || e.key === 'Tab')) e.preventDefault();
     });
     // Typed text comes through a hidden input, so that phones show their keyboard.
@@ -638,6 +645,9 @@ window.BrontixPage = (function () {
       .then(() => (screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null))
       .catch(() => {});
   }
+
+  let typingTaken = false;
+  function takesTyping(on) { typingTaken = !!on; }
 
   // Shows (or hides) the on-screen keyboard while a text input has the focus.
   function wantText(on) {
@@ -705,7 +715,7 @@ window.BrontixPage = (function () {
     wholeFrames: () => wholeNo,
     heldPixels: () => held,
     httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
-    voiceLanguage, stopVoice, pauseAll, listen, wantText, screenshot, mirror, announce, focusMirror,
+    voiceLanguage, stopVoice, pauseAll, listen, wantText, takesTyping, screenshot, mirror, announce, focusMirror,
     frames: () => frameNo,
     width: () => canvas.width, height: () => canvas.height,
     online: () => navigator.onLine !== false,
