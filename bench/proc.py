@@ -35,6 +35,16 @@ def cpu_of(pids):
     return {p: c for p in pids for c in [cpu_seconds(p)] if c is not None}
 
 
+def rollup_mib(pid):
+    """The process's memory by kind from /proc/PID/smaps_rollup (Rss, Pss, Private_Dirty, ...)
+    in MiB; empty when it is gone."""
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as f:
+            return {m.group(1): int(m.group(2)) / 1024 for m in re.finditer(r"^(\w+):\s+(\d+) kB", f.read(), re.M)}
+    except OSError:
+        return {}
+
+
 def status_mib(pid, field):
     """A memory figure of /proc/PID/status (VmRSS, VmHWM) in MiB; 0 when the process is gone."""
     try:

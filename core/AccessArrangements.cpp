@@ -46,6 +46,7 @@ std::string Whole(AccessArrangements a) {
   s.push_back(a.font == AccessFont::OpenDyslexic ? '1' : '0');
   s.push_back(Digit(a.scanSeconds, AccessArrangements::kScanChoices));
   s.push_back(Digit(a.timePercent, AccessArrangements::kTimeChoices));
+  s.push_back(a.calmFromDesktop ? '1' : '0');
   return s;
 }
 
@@ -78,6 +79,7 @@ AccessArrangements AccessArrangements::Decode(const std::string& f) {
   if (f.size() > kSwitches) a.font = f[kSwitches] == '1' ? AccessFont::OpenDyslexic : AccessFont::Andika;
   if (f.size() > kSwitches + 1) a.scanSeconds = Choice(f[kSwitches + 1], kScanChoices, a.scanSeconds);
   if (f.size() > kSwitches + 2) a.timePercent = Choice(f[kSwitches + 2], kTimeChoices, a.timePercent);
+  if (f.size() > kSwitches + 3) a.calmFromDesktop = f[kSwitches + 3] == '1';
   return a;
 }
 

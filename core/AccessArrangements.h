@@ -24,6 +24,9 @@ struct AccessArrangements {
   AccessFont font = AccessFont::Andika;
   int scanSeconds = 2;        // 1, 2 or 3
   int timePercent = 100;      // the per-question time in levels: 100, 150 or 200
+  // Calm motion follows what the desktop or browser asks, now and while the game runs: the
+  // player has not chosen it (a choice of theirs or their teacher's ends it).
+  bool calmFromDesktop = false;
   friend bool operator==(const AccessArrangements&, const AccessArrangements&) = default;
 
   static constexpr const char* kFile = "access-arrangements";
@@ -48,7 +51,7 @@ struct AccessArrangements {
   static bool Save(const std::string& configDir, const std::string& player, const AccessArrangements& a);
 
   // "010010": one character a choice in field order, trailing defaults past the sixth left out, so files from
-  // before the later choices read as they were written.
+  // before the later choices read as they were written (a line from before calmFromDesktop: chosen).
   std::string Encode() const;
   static AccessArrangements Decode(const std::string& flags);
 };

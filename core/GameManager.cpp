@@ -109,16 +109,25 @@ const AccessArrangements& GameManager::Access() {
   if (accessPlayer_ == player) return access_;
   accessPlayer_ = player;
   AccessArrangements unchosen;
-  unchosen.calmMotion = ReducedMotionAsked;
+  unchosen.calmFromDesktop = true;
   access_ = player.empty() ? unchosen : AccessArrangements::Find(Kept(), player).value_or(unchosen);
+  if (access_.calmFromDesktop) access_.calmMotion = ReducedMotionAsked;
   return access_;
 }
 
 bool GameManager::SetAccess(const AccessArrangements& a) {
+  AccessArrangements chosen = a;
+  // Calm motion changed is the player's own choice: the desktop's wish moves it no more.
+  if (chosen.calmMotion != Access().calmMotion) chosen.calmFromDesktop = false;
   const std::string player = UserID.value_or("");
-  access_ = a;
+  access_ = chosen;
   accessPlayer_ = player;
-  return !player.empty() && AccessArrangements::Save(Kept(), player, a);
+  return !player.empty() && AccessArrangements::Save(Kept(), player, chosen);
+}
+
+void GameManager::SetReducedMotionAsked(bool asked) {
+  ReducedMotionAsked = asked;
+  if (accessPlayer_ && access_.calmFromDesktop) access_.calmMotion = asked;
 }
 
 void GameManager::Update() {

@@ -178,6 +178,9 @@ class GameManager : public Behaviour {
   // The desktop or the browser asks for less motion: calm motion's default for a player who
   // has not chosen.
   bool ReducedMotionAsked = false;
+  // The desktop or browser changed its wish while the game runs: followed at once unless the
+  // player chose calm motion themselves.
+  void SetReducedMotionAsked(bool asked);
   // The child's teacher set some of them for this child (since this sign-in).
   bool AccessFromTeacher = false;
 

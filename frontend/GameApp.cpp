@@ -220,6 +220,7 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
       if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
         canvas_->Invalidate();
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game_.Refocused(engine_);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: canvas_->Invalidate(); break;

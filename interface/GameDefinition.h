@@ -39,6 +39,8 @@ class GameDefinition {
   virtual void AddActions(Actions& actions) = 0;
   // How the player wants texts and buttons drawn now.
   virtual DrawLook Look(Engine&) { return {}; }
+  // The window came to the front again: what the desktop asks for may have changed meanwhile.
+  virtual void Refocused(Engine&) {}
   // Adds the verbs that know the game's rules.
   virtual void AddScriptVerbs(ScriptRunner& runner) = 0;
 };

@@ -105,7 +105,7 @@ std::optional<std::vector<Command>> ScriptRunner::Parse(const std::string& sourc
     auto verb = verbs_.find(c.verb);
     if (verb == verbs_.end()) return fail("unknown command \"" + c.verb + "\"");
     Shape shape = verb->second.shape;
-    if (shape != Shape::Text && shape != Shape::NameText) {
+    if (shape != Shape::Text && shape != Shape::NameText && shape != Shape::NameSecondsText) {
       // Commands without free text may carry a trailing comment.
       if (auto hash = rest.find(" #"); hash != std::string::npos) rest = Trim(rest.substr(0, hash));
     }
@@ -145,6 +145,12 @@ std::optional<std::vector<Command>> ScriptRunner::Parse(const std::string& sourc
         if (w.empty()) return fail(c.verb + " needs NAME TEXT");
         std::string textPart = Trim(rest.substr(w[0].size()));
         c.args = {w[0], Unquote(textPart)};
+        break;
+      }
+      case Shape::NameSecondsText: {
+        if (w.size() < 2 || !Number(w[1])) return fail(c.verb + " needs NAME SECONDS TEXT");
+        const size_t after = rest.find(w[1], w[0].size()) + w[1].size();
+        c.args = {w[0], w[1], Unquote(Trim(rest.substr(after)))};
         break;
       }
       case Shape::Text:
@@ -371,6 +377,19 @@ void ScriptRunner::AddOwnVerbs() {
     if (!o) return r.Fail(c, "no object " + c.args[0]);
     std::string saw = LabelTextOf(*o);
     if (saw != c.args[1]) return r.Fail(c, c.args[0] + " shows \"" + saw + "\", expected \"" + c.args[1] + "\"");
+    return true;
+  });
+  // For what changes by itself, from outside the game (the desktop's wishes, a reply).
+  AddVerb("until-text", Shape::NameSecondsText, [](ScriptRunner& r, const Command& c) {
+    const std::string& name = c.args[0];
+    std::string saw = "(no object)";
+    auto reads = [&] {
+      Object* o = r.engine().Find(name);
+      saw = o ? LabelTextOf(*o) : "(no object)";
+      return saw == c.args[2];
+    };
+    if (!r.Until(reads, *Number(c.args[1])))
+      return r.Fail(c, name + " shows \"" + saw + "\" after " + c.args[1] + " s, expected \"" + c.args[2] + "\"");
     return true;
   });
   for (bool want : {true, false}) {

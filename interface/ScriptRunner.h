@@ -42,7 +42,7 @@ class ScriptRunner {
   };
   // How a verb's arguments are read: names are single words, TEXT is the rest of the line;
   // Word is nothing or the one word the verb was added with.
-  enum class Shape { None, Name, Seconds, Count, NameSeconds, NameNumber, NameText, Text, OnOff, Word };
+  enum class Shape { None, Name, Seconds, Count, NameSeconds, NameNumber, NameText, NameSecondsText, Text, OnOff, Word };
   // Runs a command; false when it failed (after saying why with Fail).
   using Handler = std::function<bool(ScriptRunner&, const Command&)>;
 

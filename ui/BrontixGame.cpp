@@ -73,6 +73,16 @@ void BrontixGame::AddActions(Actions& actions) {
   PlayControls::AddActions(actions);
 }
 
+void BrontixGame::Refocused(Engine& e) {
+  ReducedMotionNow(e, ReducedMotion::Asked([](const char* name) { return std::getenv(name); },
+                                           ReducedMotion::RunGsettings));
+}
+
+void BrontixGame::ReducedMotionNow(Engine& e, bool asked) {
+  settings_.reducedMotion = asked;
+  if (GameManager* gm = GameManager::Instance(e)) gm->SetReducedMotionAsked(asked);
+}
+
 DrawLook BrontixGame::Look(Engine& e) {
   DrawLook look;
   GameManager* gm = GameManager::Instance(e);

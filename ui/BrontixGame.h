@@ -37,6 +37,8 @@ class BrontixGame : public GameDefinition {
   void AddActions(Actions& actions) override;
   void AddScriptVerbs(ScriptRunner& runner) override;
   DrawLook Look(Engine& e) override;
+  // Reads the desktop's wish for less motion again (a process for gsettings at most, once).
+  void Refocused(Engine& e) override;
 
   const Settings& settings() const { return settings_; }
   // Where the game keeps its texts, when not in the configuration folder (a browser's storage).
@@ -50,8 +52,10 @@ class BrontixGame : public GameDefinition {
   void SetCountryNames(std::shared_ptr<const CountryNames> names) { countryNames_ = std::move(names); }
   // The device id that was kept did not read (the browser's device says so itself).
   void SetDeviceLost(bool lost) { deviceLost_ = lost; }
-  // The browser's prefers-reduced-motion.
+  // The browser's prefers-reduced-motion, at start.
   void SetReducedMotion(bool asked) { settings_.reducedMotion = asked; }
+  // The desktop's or browser's wish for less motion as it is now, followed while the game runs.
+  void ReducedMotionNow(Engine& e, bool asked);
 
  private:
   Settings settings_;

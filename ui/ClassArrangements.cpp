@@ -26,6 +26,7 @@ void TakeChildAccess(const nlohmann::json& j, AccessArrangements& a) {
                             {"timealert", &AccessArrangements::timeAlert},
                             {"nextbutton", &AccessArrangements::nextButton}})
     if (on(key)) a.*field = true;
+  if (on("calmmotion")) a.calmFromDesktop = false;  // the teacher's choice, whatever the desktop says later
   if (j.contains("font") && j["font"] == "opendyslexic") a.font = AccessFont::OpenDyslexic;
   if (const int s = number("scanseconds"); s >= 1 && s <= 3 && s != AccessArrangements{}.scanSeconds) a.scanSeconds = s;
   if (const int t = number("moretime"); t == 150 || t == 200) a.timePercent = t;

@@ -29,6 +29,14 @@ EM_JS(void, js_takes_typing, (int on), { BrontixPage.takesTyping(on); });
 EM_JS(int, js_reduced_motion, (), {
   return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
 });
+// The wish followed while the game runs: each change is handed to brontix_reduced_motion.
+EM_JS(void, js_follow_reduced_motion, (), {
+  if (typeof matchMedia !== "function") return;
+  const asked = matchMedia("(prefers-reduced-motion: reduce)");
+  const tell = () => Module._brontix_reduced_motion(asked.matches ? 1 : 0);
+  if (asked.addEventListener) asked.addEventListener("change", tell);
+  else if (asked.addListener) asked.addListener(tell);
+});
 // The browser's languages, most wanted first, as one "cy-GB:en" text.
 EM_JS(char*, js_languages, (), {
   const s = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""]).join(":");
@@ -123,17 +131,15 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   game_.AddActions(presenter_.actions());
   presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
-  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
+  js_follow_reduced_motion();
+  Sound();
   lastMs_ = emscripten_get_now();
 }
 
-void WebApp::Step() {
-  engine_.Step();
-  audio_.Update(engine_, UiState::Of(engine_).audioPaused);
-}
+void WebApp::Sound() { audio_.Update(engine_, UiState::Of(engine_).audioPaused); }
 
-bool WebApp::Draw() {
-  const bool painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
+long WebApp::Draw() {
+  const long painted = canvas_.Paint(presenter_.Frame(canvas_, engine_.clock().realTime()));
   Mirror();
   // The on-screen keyboard only while a text input has the focus.
   bool want = wantsText();
@@ -176,26 +182,29 @@ void WebApp::Mirror() {
   js_mirror(screen.Json().c_str());
 }
 
-bool WebApp::AnimationFrame(double nowMs, int mostSteps) {
+long WebApp::AnimationFrame(double nowMs, int mostSteps) {
   double elapsed = (nowMs - lastMs_) / 1000.0;
   lastMs_ = nowMs;
   // A script steps the game itself, frame by frame.
-  if (scripting_ || holding_) return false;
+  if (scripting_ || holding_) return 0;
   owedSeconds_ += elapsed > 0 ? elapsed : 0;
   mostSteps = std::max(1, mostSteps);
   int steps = 0;
   while (owedSeconds_ >= kFrame - 1e-4 && steps < mostSteps) {
-    Step();
+    engine_.Step();
     owedSeconds_ -= kFrame;
     ++steps;
   }
   if (steps == mostSteps) owedSeconds_ = 0;
-  return steps > 0 && Draw();
+  if (!steps) return 0;
+  Sound();
+  return Draw();
 }
 
 void WebApp::StepFrame() {
   double start = RealSeconds();
-  Step();
+  engine_.Step();
+  Sound();
   Draw();
   // Back to the browser until the next frame is due: replies arrive, the page paints.
   double left = start + kFrame - RealSeconds();

@@ -27,8 +27,8 @@ class WebApp : public ScriptHost {
   void Boot(const std::string& origin, const std::string& host, const std::string& query);
   // One animation frame of the page: the steps owed since the last one (at most mostSteps:
   // after a stall, such as a hidden tab, the game slows rather than races), then a drawing.
-  // True when something was painted.
-  bool AnimationFrame(double nowMs, int mostSteps);
+  // The window pixels painted, 0 for none.
+  long AnimationFrame(double nowMs, int mostSteps);
 
   // Input, in the canvas's pixels.
   void PointerDown(float x, float y);
@@ -40,6 +40,8 @@ class WebApp : public ScriptHost {
   // A key by the browser's KeyboardEvent.key; true when the game knows it.
   bool Key(const std::string& key, bool shift);
   void Text(const std::string& utf8);
+  // The browser's prefers-reduced-motion changed.
+  void ReducedMotion(bool asked) { game_.ReducedMotionNow(engine_, asked); }
   // Whether a text input has the focus (the on-screen keyboard should show).
   bool wantsText();
 
@@ -58,8 +60,9 @@ class WebApp : public ScriptHost {
   double RealSeconds() override;
 
  private:
-  void Step();
-  bool Draw();
+  // The sound sources as the last step left them, once a frame: each look walks every object.
+  void Sound();
+  long Draw();
   // Hands the page's off-screen mirror what changed for a screen reader.
   void Mirror();
   static constexpr int kMirrorFrames = 10;

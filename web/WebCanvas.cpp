@@ -39,11 +39,13 @@ EM_JS(void, js_text, (const char* text, const char* font, int bold, float px, in
 // clang-format on
 
 float WebCanvas::Aspect(const std::string& name) {
+  if (auto it = aspects_.find(name); it != aspects_.end()) return it->second;
   double a = js_aspect(name.c_str());
-  return a > 0 ? static_cast<float>(a) : 1.0f;
+  if (a <= 0) return 1.0f;  // not decoded yet
+  return aspects_[name] = static_cast<float>(a);
 }
 
-bool WebCanvas::Paint(const DrawFrame& frame, bool always) {
+long WebCanvas::Paint(const DrawFrame& frame, bool always) {
   // Most frames of a quiet screen are the same as the last: the page keeps what it shows, and
   // of a busy one most is: only the regions that changed are painted again.
   const bool changed = js_changed() != 0;
@@ -54,7 +56,7 @@ bool WebCanvas::Paint(const DrawFrame& frame, bool always) {
   RedrawPlan::Step step = plan_.Next(now.Since(shown_), view_, always || changed || resized || !painted_, false, true);
   if (!step.draw) {
     shown_ = std::move(now);
-    return false;
+    return 0;
   }
   if (step.dropBase) js_drop_base();
   js_begin();
@@ -74,7 +76,8 @@ bool WebCanvas::Paint(const DrawFrame& frame, bool always) {
   ++painted_;
   if (step.whole) ++paintedWhole_;
   shown_ = std::move(now);
-  return true;
+  // Composing the base paints the whole window once more.
+  return step.composeBase ? static_cast<long>(view_.windowW) * view_.windowH + step.area : step.area;
 }
 
 void WebCanvas::PaintRegion(const DrawFrame& frame, const PixelRect& area, size_t from, size_t to, bool base) {

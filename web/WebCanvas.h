@@ -5,6 +5,7 @@
 // wider or taller than the canvas the scene's backdrop reaches into the margins, so a
 // portrait phone or a wide monitor shows the scene, not bars.
 #include <string>
+#include <unordered_map>
 
 #include "interface/CanvasView.h"
 #include "interface/DrawCommand.h"
@@ -19,8 +20,8 @@ class WebCanvas : public PictureSizes {
   float Aspect(const std::string& name) override;
 
   // Paints what changed since the frame on show (all of it when a picture, a font or a new
-  // window size came in, or `always`: screenshots); false when nothing was painted.
-  bool Paint(const DrawFrame& frame, bool always = false);
+  // window size came in, or `always`: screenshots); the window pixels painted, 0 for none.
+  long Paint(const DrawFrame& frame, bool always = false);
   // Paints so far, and how many were whole.
   long painted() const { return painted_; }
   long paintedWhole() const { return paintedWhole_; }
@@ -33,6 +34,8 @@ class WebCanvas : public PictureSizes {
   void PaintRegion(const DrawFrame& frame, const PixelRect& area, size_t from, size_t to, bool base);
   void FillMargins(const DrawCommand& c);
   void PaintCommand(const DrawCommand& c);
+  // A picture's aspect once it is known: it is asked for on every frame.
+  std::unordered_map<std::string, float> aspects_;
   CanvasView view_;
   FrameChanges shown_;
   RedrawPlan plan_;

@@ -47,10 +47,12 @@ EMSCRIPTEN_KEEPALIVE void brontix_touch(int id, float x, float y, int phase, int
 EMSCRIPTEN_KEEPALIVE void brontix_wheel(float x, float y, int notches) { app->Wheel(x, y, notches); }
 EMSCRIPTEN_KEEPALIVE int brontix_key(const char* key, int shift) { return app->Key(key, shift != 0); }
 EMSCRIPTEN_KEEPALIVE void brontix_text(const char* utf8) { app->Text(utf8); }
-// 1 when the frame painted something: a page whose game paints nothing may stop asking.
-EMSCRIPTEN_KEEPALIVE int brontix_frame(double nowMs, int mostSteps) { return app->AnimationFrame(nowMs, mostSteps); }
+// The window pixels the frame painted: a page whose game paints nothing may stop asking, and
+// one that paints a few may ask less often.
+EMSCRIPTEN_KEEPALIVE long brontix_frame(double nowMs, int mostSteps) { return app->AnimationFrame(nowMs, mostSteps); }
 EMSCRIPTEN_KEEPALIVE int brontix_script(const char* text) { return app->RunScript(text); }
 EMSCRIPTEN_KEEPALIVE const char* brontix_script_output() { return app->scriptOutput().c_str(); }
+EMSCRIPTEN_KEEPALIVE void brontix_reduced_motion(int asked) { app->ReducedMotion(asked != 0); }
 
 }  // extern "C"
 

@@ -12,7 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "web"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import brontix_web as bw  # noqa: E402
-from proc import cpu_seconds, status_mib, tree  # noqa: E402
+from proc import cpu_seconds, rollup_mib, status_mib, tree  # noqa: E402
 REST = float(os.environ.get("REST_SECONDS", 20))
 PLAY = float(os.environ.get("PLAY_SECONDS", 20))
 READBACK = float(os.environ.get("READBACK_SECONDS", 8))
@@ -98,6 +98,19 @@ def arguments(pid):
         return []
 
 
+# Chromium keeps a spare renderer ready for the next page, which the page's renderer is not: off,
+# so that the renderer measured is the page's alone.
+NO_SPARE = ("--disable-features=SpareRendererForSitePerProcess",)
+
+
+def memory(pids):
+    """RSS, PSS (each shared page counted once over all processes that map it) and private
+    memory (only this process's pages) of the processes, in MiB."""
+    m = [rollup_mib(p) for p in pids]
+    rss, pss = sum(r.get("Rss", 0) for r in m), sum(r.get("Pss", 0) for r in m)
+    return rss, pss, sum(r.get("Private_Clean", 0) + r.get("Private_Dirty", 0) for r in m)
+
+
 class Chromium:
     """The browser's processes: the page's renderers (--type=renderer, but not the browser's own
     web UI or an extension's) and all of them."""
@@ -155,7 +168,7 @@ def main():
     server_bin, site = sys.argv[1:3]
     reach = "--reach" in sys.argv[3:]
     server = bw.Server(server_bin, site)
-    d = bw.browser(1280, 720)
+    d = bw.browser(1280, 720, NO_SPARE)
     try:
         chromium = Chromium(d)
         bw.open_game(d, server.url + "/?seed=5")
@@ -173,7 +186,7 @@ def main():
             a = chromium.sample()
             time.sleep(REST)
             rest = Chromium.busy(a, chromium.sample())
-            rest_rss = sum(status_mib(p, "VmRSS") for p in chromium.renderers())
+            rest_mem = memory(chromium.renderers())
 
         code, out = bw.run_script(d, TO_PLAY)
         if code != 0:
@@ -187,7 +200,8 @@ def main():
         print("Brontix in the browser reached play", flush=True)
         if reach:
             return 0
-        rss = sum(status_mib(p, "VmRSS") for p in chromium.renderers())
+        mem = memory(chromium.renderers())
+        renderers = len(chromium.renderers())
         peak = sum(status_mib(p, "VmHWM") for p in chromium.renderers())
         rates = ((f1[0] - f0[0]) / wall, (f1[1] - f0[1]) / wall)
 
@@ -220,7 +234,9 @@ def main():
         ("all of Chromium at rest / in play (% of a core)", "%.1f / %.1f" % (rest[1], play[1])),
         ("  answers typed in play", "%d" % answered),
         ("renderer / all CPU, answers by the script runner (%)", "%.1f / %.1f" % by_script),
-        ("renderer memory at rest / after play, RSS (MiB)", "%.0f / %.0f" % (rest_rss, rss)),
+        ("renderer memory at rest / after play, RSS (MiB)", "%.0f / %.0f" % (rest_mem[0], mem[0])),
+        ("  PSS at rest / after play (MiB)", "%.0f / %.0f" % (rest_mem[1], mem[1])),
+        ("  private at rest / after play (MiB)", "%.0f / %.0f" % (rest_mem[2], mem[2])),
         ("renderer peak memory (MiB)", "%.0f" % peak),
         ("animation frames a second the game had / painted in", "%.1f / %.1f" % rates),
         ("frames whose canvas changed (read back)", "%.0f%% of %d" % (100 * rb[1] / max(1, rb[0]), rb[0])),
@@ -230,7 +246,9 @@ def main():
           " on its own frames, answers typed as keys every 1.5 s" % PLAY)
     for name, value in rows:
         print("%-58s %14s" % (name, value))
-    print("renderer: the processes with --type=renderer; CPU and memory from /proc")
+    print("renderer: the processes with --type=renderer (%d, no spare one); CPU and memory from /proc"
+          " (smaps_rollup; PSS shares each shared page among the processes that map it, private is"
+          " this process's own pages)" % renderers)
     return 0
 
 

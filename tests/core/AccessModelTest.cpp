@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 
@@ -46,6 +47,63 @@ TEST(AccessModel, EachPlayerGetsTheirOwnAtSignInAndTheDesktopsCalmOnlyUntilTheyC
   h.gm.SetUser("Big", "BIGTEXT1");
   EXPECT_FALSE(h.gm.SetAccess({})) << "a full store says so";
   EXPECT_EQ(h.gm.Access(), AccessArrangements{}) << "and the choice still holds for this run";
+}
+
+// While the game runs the desktop may change its mind: a player who never chose calm motion
+// follows it at once (and still after choosing something else); one who chose it, or whose
+// teacher did, keeps that; a line kept before the game followed it counts as chosen.
+TEST(AccessModel, TheDesktopsWishIsFollowedWhileRunningUntilCalmMotionIsChosen) {
+  Harness h;
+  auto store = std::make_shared<MemoryStore>();
+  h.gm.store = store;
+  ASSERT_TRUE(store->Put(AccessArrangements::kFile, "OLDLINE1 000100\n"));
+  auto follows = [&](const std::string& player, const std::function<void()>& choose, bool expected) {
+    h.gm.SetReducedMotionAsked(false);
+    h.gm.SetUser(player, player);
+    if (choose) choose();
+    const bool before = h.gm.Access().calmMotion;
+    for (bool asked : {true, false, true}) {
+      h.gm.SetReducedMotionAsked(asked);
+      EXPECT_EQ(h.gm.Access().calmMotion, expected ? asked : before) << player << " asked " << asked;
+    }
+    // The same after signing in again, from what was kept.
+    h.gm.SetUser("Someone", "SOMEONE1");
+    h.gm.SetUser(player, player);
+    h.gm.SetReducedMotionAsked(false);
+    EXPECT_EQ(h.gm.Access().calmMotion, expected ? false : before) << player << " signed in again";
+  };
+  const struct {
+    const char* player;
+    std::function<void()> choose;
+    bool follows;
+  } cases[] = {
+      {"NEWCHILD", nullptr, true},
+      {"BIGTEXT1",
+       [&] {
+         AccessArrangements a = h.gm.Access();
+         a.largeText = true;
+         ASSERT_TRUE(h.gm.SetAccess(a));
+       },
+       true},
+      {"CALMON01",
+       [&] {
+         AccessArrangements a = h.gm.Access();
+         a.calmMotion = true;
+         ASSERT_TRUE(h.gm.SetAccess(a));
+       },
+       false},
+      {"CALMOFF1",
+       [&] {
+         h.gm.SetReducedMotionAsked(true);
+         AccessArrangements a = h.gm.Access();
+         a.calmMotion = false;  // the desktop asked; the child said no
+         ASSERT_TRUE(h.gm.SetAccess(a));
+       },
+       false},
+      {"OLDLINE1", nullptr, false},
+  };
+  for (const auto& c : cases) follows(c.player, c.choose, c.follows);
+  EXPECT_TRUE(h.gm.Access().largeText) << "the old line still reads as written";
 }
 
 TEST(AccessModel, TheDesktopsWishForLessMotion) {

@@ -167,6 +167,8 @@ TEST_F(ScriptTest, FailuresOfPressesAndWaits) {
       {"expect-scene MainMenu", "not loaded"},
       {"type ProblemText 12", "no shown text input"},
       {"solve", "no open problem"},  // the keypad has brought none yet
+      {"until-text IntroPanel 0.2 Not what it says", "after 0.2 s, expected \"Not what it says\""},
+      {"until-text NoSuchThing 0.2 Anything", "(no object)"},
   };
   for (const Case& c : cases) {
     err.str("");
@@ -289,6 +291,8 @@ TEST(ScriptParse, RejectsBadLinesWithTheirNumber) {
       {"wait soon", "wait needs a number"},
       {"frames 1.5", "whole number"},
       {"until-scene Game", "needs NAME SECONDS"},
+      {"until-text Label", "needs NAME SECONDS TEXT"},
+      {"until-text Label soon ON", "needs NAME SECONDS TEXT"},
       {"press", "needs one NAME"},
       {"press A B", "needs one NAME"},
       {"network maybe", "on or off"},

@@ -24,8 +24,12 @@ command -v dpkg-buildpackage >/dev/null || skip "dpkg-buildpackage is missing (s
 
 # The build folder is always the same path, so a second build can reuse the first's compiler
 # output through ccache when it is there; everything after compiling must still come out alike.
+# The cache is this run's own and starts empty (so it is on even where a warm one is turned
+# off), and ccache compiles again whatever reads differently, so a source made differently by
+# the second build is still seen.
 tree=$work/build/brontix
 export CCACHE_DIR=$work/ccache
+unset CCACHE_DISABLE
 command -v ccache >/dev/null && export PATH=/usr/lib/ccache:$PATH
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8

@@ -169,9 +169,12 @@ TEST_F(ClassDialogTest, TheClassArrangementsReachTheGameAtSignIn) {
 TEST_F(ClassDialogTest, AChildsOwnAccessSettingsFromTheTeacherReachTheGameAtSignIn) {
   const std::string code = MakeClass(g.server, "Year 4 Oak");
   g.h.gm.store = std::make_shared<MemoryStore>();
-  AccessArrangements mine;
+  // The desktop asks for less motion, and the child has not chosen calm motion themselves.
+  g.h.gm.SetReducedMotionAsked(true);
+  AccessArrangements mine = g.h.gm.Access();
   mine.keyboardOnly = true;
   ASSERT_TRUE(g.h.gm.SetAccess(mine));
+  ASSERT_TRUE(g.h.gm.Access().calmFromDesktop);
   Form join;
   join.Add("id", *g.h.gm.UserID).Add("code", code);
   ASSERT_NE(g.server.Post("/joinclass", join), "FAILURE");
@@ -191,6 +194,9 @@ TEST_F(ClassDialogTest, AChildsOwnAccessSettingsFromTheTeacherReachTheGameAtSign
   // Kept on the device, so the next run starts with them even offline.
   g.h.gm.ReloadAccess();
   EXPECT_EQ(g.h.gm.Access(), a);
+  // The teacher's calm motion is a choice: it stays when the desktop stops asking.
+  g.h.gm.SetReducedMotionAsked(false);
+  EXPECT_TRUE(g.h.gm.Access().calmMotion);
 }
 
 }  // namespace

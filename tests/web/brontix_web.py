@@ -71,8 +71,9 @@ class Server:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def browser(width=1280, height=720):
-    """Headless Chromium with a window of exactly width x height CSS pixels at density 1."""
+def browser(width=1280, height=720, args=()):
+    """Headless Chromium with a window of exactly width x height CSS pixels at density 1, and
+    any further command-line `args`."""
     # Here, not at the top: the tests that only start a server run where selenium is not.
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
@@ -88,6 +89,8 @@ def browser(width=1280, height=720):
     o.add_argument("--disable-dev-shm-usage")
     profile = tempfile.mkdtemp(prefix="brontix-chromium-")
     o.add_argument("--user-data-dir=" + profile)
+    for a in args:
+        o.add_argument(a)
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
     resize(d, width, height)

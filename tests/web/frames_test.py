@@ -4,6 +4,7 @@ them back; while they are stopped the game goes on (a caret's blink still paints
 come back for it). What the page shows after all that is what a fresh paint shows.
 
 usage: frames_test.py SERVER_BIN SITE_DIR"""
+import os
 import re
 import sys
 import time
@@ -14,6 +15,9 @@ from selenium.webdriver.common.action_chains import ActionChains
 import brontix_web as bw
 
 SERVER, SITE = sys.argv[1:3]
+# From the splash to an open question of the first official level, which has a countdown bar.
+PLAY = ("until-scene SplashScreen 60\npress SplashScreen\n" +
+        open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "first-level.script")).read())
 
 # Whether frames are asked for, and how many the page has painted.
 STATE = "return [window.brontixAsking(), BrontixPage.frames()]"
@@ -56,6 +60,10 @@ class Frames(unittest.TestCase):
                                   "until-scene CreateProfile 30\npress Blue\npress ContinueButton\n"
                                   "until-shown NameText 30\ncontrols\n")
         self.assertEqual(code, 0, out)
+        # The splash's pictures went with it: a screen painted afresh keeps only its own.
+        held = self.driver.execute_script("return BrontixPage.heldPictures()")
+        self.assertIn("art/ui/button", held)
+        self.assertNotIn("art/ui/splash_logo", held)
         self.click(out, "NameText")
         # The name field has the focus: its caret blinks twice a second, painted by the steps
         # the page still takes while it asks for no frames, which bring the frames back.
@@ -73,6 +81,45 @@ class Frames(unittest.TestCase):
         self.until(True, 1, "a key brought no frames back")
         code, out = bw.run_script(self.driver, "dump\n")
         self.assertRegex(out, r'NameText "[^"]*" input "S"', out[-2000:])
+
+    def test_play_paints_a_creeping_bar_every_other_display_frame(self):
+        bw.open_game(self.driver, self.server.url + "/?seed=5")
+        code, out = bw.run_script(self.driver, PLAY)
+        self.assertEqual(code, 0, out)
+        # The page's frames in play, where the countdown bar creeps a pixel or two a step: each
+        # is asked for a display frame late, painting two steps at a time. A key asks for the
+        # next frame at once.
+        self.driver.execute_script(GAPS)
+        deadline = time.monotonic() + 30
+        while len(self.driver.execute_script("return window.frameGaps")) < 40:
+            self.assertLess(time.monotonic(), deadline, "the page had no frames in play")
+            time.sleep(0.05)
+        gaps = self.driver.execute_script("window.frameGaps.on = false; return window.frameGaps")
+        late = [g for g in gaps if g > 25]
+        self.assertGreater(len(late), len(gaps) / 2, gaps)
+        # Just after a frame, when the next would wait.
+        pending = self.driver.execute_async_script(
+            "const done = arguments[0]; window.afterFrame = function () {"
+            "  window.afterFrame = null; const waiting = !window.framePending;"
+            "  window.dispatchEvent(new KeyboardEvent('keydown', {key: '7'})); done([waiting, window.framePending]); };")
+        self.assertEqual(pending, [True, True], "a key asked for no frame at once")
+
+
+# The time between the starts of the page's animation frames, in ms, and whether one is asked for.
+GAPS = """window.frameGaps = []; window.frameGaps.on = true; window.framePending = false;
+const ask = window.requestAnimationFrame;
+let last = 0;
+window.requestAnimationFrame = function (f) {
+  window.framePending = true;
+  return ask(function (t) {
+    window.framePending = false;
+    const now = performance.now();
+    if (last && window.frameGaps.on) window.frameGaps.push(now - last);
+    last = now;
+    f(t);
+    if (window.afterFrame) window.afterFrame();
+  });
+};"""
 
 
 if __name__ == "__main__":

@@ -86,8 +86,15 @@ class KeptOffline(unittest.TestCase):
             "  try { for (;;) localStorage.setItem('junk' + i++, junk); } catch (e) { /* full at this size */ }"
             "}")
         code, out = bw.run_script(self.driver, "network off\npress PracticeButton\nuntil-scene Practice 20\n"
-                                  "until-shown ProblemPanel 30\nsolve\n" + "wait 1\ndump\n" * 20)
+                                  "until-shown ProblemPanel 30\nsolve\n")
         self.assertEqual(code, 0, out[-4000:])
+        # Within 20 s of play, after any toast ahead of it; looked for a second at a time.
+        for _ in range(20):
+            code, shown = bw.run_script(self.driver, "wait 1\ndump\n")
+            self.assertEqual(code, 0, shown[-4000:])
+            out += shown
+            if "This device has no room left to keep results" in shown:
+                break
         self.assertIn("This device has no room left to keep results", out, "the child is told")
         self.assertEqual(self.driver.execute_script("return localStorage.getItem('brontix.device-id')"), device,
                          "nothing already kept is dropped")

@@ -14,6 +14,7 @@ import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
 
 import brontix_web as bw
 
@@ -130,6 +131,32 @@ class Input(unittest.TestCase):
             "return Array.from(document.fonts).filter((f) => f.family.indexOf('OpenDyslexic') >= 0)"
             ".map((f) => f.status)")
         self.assertIn("loaded", loaded, "the page fetched the font the player chose")
+
+        # The browser changes its mind while the game runs: calm motion follows, until the player
+        # chooses it. A listener of the test's own counts the changes the page has been told of.
+        self.driver.execute_script("window.motionChanges = 0; matchMedia('(prefers-reduced-motion: reduce)')"
+                                   ".addEventListener('change', () => window.motionChanges++);")
+
+        def browser_asks(value):
+            told = self.driver.execute_script("return window.motionChanges")
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                        {"features": [{"name": "prefers-reduced-motion", "value": value}]})
+            WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return window.motionChanges") > told)
+
+        def script(text):
+            code, out = bw.run_script(self.driver, text)
+            self.assertEqual(code, 0, "%s\nconsole:\n%s" % (out[-3000:], bw.console(self.driver)))
+
+        script("press SettingsButton\nuntil-shown AccessButton 20\npress AccessButton\n"
+               "until-shown AccessCalmMotion 20\nexpect AccessCalmMotion Calm motion: ON\n")
+        browser_asks("no-preference")
+        script("until-text AccessCalmMotion 10 Calm motion: OFF\n")
+        browser_asks("reduce")
+        script("until-text AccessCalmMotion 10 Calm motion: ON\npress AccessCalmMotion\n"
+               "expect AccessCalmMotion Calm motion: OFF\n")
+        browser_asks("no-preference")
+        browser_asks("reduce")
+        script("frames 2\nexpect AccessCalmMotion Calm motion: OFF\n")
 
     def test_a_click_and_the_keyboard_reach_the_game(self):
         bw.open_game(self.driver, self.server.url + "/?hold&seed=5")

@@ -292,5 +292,56 @@ TEST_F(WindowTest, LettersTypedOnTheNamePageReachTheName) {
   EXPECT_EQ(Finish(), 0) << Output();
 }
 
+
+// A player on a desktop that turns its animations off while the game runs: when the window
+// comes back to the front, calm motion follows, and back again.
+TEST_F(WindowTest, CalmMotionFollowsTheDesktopWhenTheWindowComesBack) {
+  test::ServerProcess server({dir_ + "/brontix.db", {}, {}});
+  ASSERT_TRUE(server.Started()) << server.FirstLine();
+  const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+  auto animations = [&](bool on) {
+    std::filesystem::create_directories(dir_ + "/config/gtk-3.0");
+    std::ofstream(dir_ + "/config/gtk-3.0/settings.ini") << "[Settings]\ngtk-enable-animations=" << (on ? "true" : "false")
+                                                         << "\n";
+  };
+  auto away_and_back = [&] {
+    x_.Focus(0);
+    x_.Focus(window_);
+  };
+  animations(true);
+  Start(
+      "until-scene SplashScreen 60\n"
+      "press SplashScreen\n"
+      "until-shown OverlayNewButton 60\n"
+      "press OverlayNewButton\n"
+      "until-scene CreateProfile 60\n"
+      "press ContinueButton\n"
+      "type NameText Mia\n"
+      "press ContinueButton\n"
+      "press ContinueButton\n"
+      "until-shown GoButton 60\n"
+      "wait 0.5\n"  // a row is wired on the frame after it shows
+      "press GoButton\n"
+      "until-scene MainMenu 60\n"
+      "press SettingsButton\n"
+      "until-shown AccessButton 60\n"
+      "press AccessButton\n"
+      "until-shown AccessCalmMotion 60\n"
+      "expect AccessCalmMotion Calm motion: OFF\n"
+      "print access page shown\n"
+      "until-text AccessCalmMotion 60 Calm motion: ON\n"
+      "print calm now\n"
+      "until-text AccessCalmMotion 60 Calm motion: OFF\n",
+      {"--server", "http://" + host, "--geo-host", host, "--device-id", "0000c41c-0000-4000-8000-000000000001"});
+  ASSERT_TRUE(Until([&](const XWindow::Pixels&) { return Output().find("access page shown") != std::string::npos; }))
+      << Output();
+  animations(false);
+  away_and_back();
+  ASSERT_TRUE(Until([&](const XWindow::Pixels&) { return Output().find("calm now") != std::string::npos; })) << Output();
+  animations(true);
+  away_and_back();
+  EXPECT_EQ(Finish(), 0) << Output();
+}
+
 }  // namespace
 }  // namespace brontix

@@ -105,11 +105,16 @@ void XWindow::Click(unsigned long window, int x, int y) const {
   }
 }
 
+void XWindow::Focus(unsigned long window) const {
+  if (!display_) return;
+  XSetInputFocus(display_, window ? window : None, RevertToParent, CurrentTime);
+  XSync(display_, False);
+}
+
 void XWindow::Type(unsigned long window, const std::string& letters) const {
   if (!display_ || !window) return;
   // Keys go to the window with the keyboard's focus; without a window manager none has it.
-  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-  XSync(display_, False);
+  Focus(window);
   for (char c : letters) {
     const char name[2] = {c, 0};
     const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));

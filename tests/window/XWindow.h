@@ -32,6 +32,9 @@ class XWindow {
   void Click(unsigned long window, int x, int y) const;
   // Presses and lifts the key of each letter in the window, as a keyboard would.
   void Type(unsigned long window, const std::string& letters) const;
+  // Gives the keyboard's focus to the window, or takes it from every window (0), as a player
+  // going to another program and back does.
+  void Focus(unsigned long window) const;
 
  private:
   Display* display_ = nullptr;

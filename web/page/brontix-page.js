@@ -26,7 +26,15 @@ window.BrontixPage = (function () {
       changed = true;
     }
   }
-  window.addEventListener('resize', function () { wake(); });
+  // The canvas's size is read again only once it may have changed: reading it every frame
+  // costs a layout check each time.
+  let sized = false;
+  function resized() {
+    sized = false;
+    wake();
+  }
+  window.addEventListener('resize', resized);
+  if (window.ResizeObserver) new ResizeObserver(resized).observe(canvas);
 
   // ---- Pictures ----
 
@@ -103,7 +111,9 @@ window.BrontixPage = (function () {
     return t.src;
   }
 
-  function forget(key, t) {
+  // Named apart from the storage's forget(key), which as a later declaration in this scope
+  // would stand in for it.
+  function forgetRaster(key, t) {
     if (t.src.close) t.src.close();
     tinted.delete(key);
     held -= t.px;
@@ -334,7 +344,10 @@ window.BrontixPage = (function () {
 
   // True once after a picture or font arrived or the window changed size.
   function takeChanged() {
-    resize();
+    if (!sized || !window.ResizeObserver) {
+      resize();
+      sized = true;
+    }
     const c = changed;
     changed = false;
     return c;
@@ -386,13 +399,13 @@ window.BrontixPage = (function () {
   function endFrame(fresh) {
     if (fresh) {
       wholeNo++;
-      for (const [k, t] of tinted) if (t.used !== frameNo) forget(k, t);
+      for (const [k, t] of tinted) if (t.used !== frameNo) forgetRaster(k, t);
     }
     if (held > kMostPixels) {
       const old = Array.from(tinted).filter(([k, t]) => t.used !== frameNo).sort((p, q) => p[1].used - q[1].used);
       for (const [k, t] of old) {
         if (held <= kMostPixels) break;
-        forget(k, t);
+        forgetRaster(k, t);
       }
     }
     if (!window.brontixFirstFrame) window.brontixFirstFrame = performance.now();
@@ -714,6 +727,7 @@ window.BrontixPage = (function () {
     onWake: (f) => { wake = f; },
     wholeFrames: () => wholeNo,
     heldPixels: () => held,
+    heldPictures: () => Array.from(tinted.keys(), (k) => k.split('|')[0]),
     httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
     voiceLanguage, stopVoice, pauseAll, listen, wantText, takesTyping, screenshot, mirror, announce, focusMirror,
     frames: () => frameNo,

@@ -7,28 +7,49 @@ Module.brontixReady = function () {
   // nothing the page stops asking and steps the game ten times a second instead, so its
   // timers and replies go on; a paint, a tap or key, a reply, a picture or font come in, a
   // new window size or the tab shown again bring the frames back. A hidden tab asks for none.
-  const kQuietFrames = 20, kIdleMs = 100, kIdleSteps = 12;
-  let quiet = 0, asked = false, idleTimer = 0;
+  // A frame that painted only a few pixels (a bar creeping by one) waits a display frame
+  // before it asks again: each canvas update costs the browser about the same whatever its
+  // size, and half as many of them look the same there; larger motion and input go on at
+  // every display frame.
+  const kQuietFrames = 20, kIdleMs = 100, kIdleSteps = 12, kFewPixels = 0.01, kPaceMs = 30;
+  let quiet = 0, asked = false, timer = 0, pacing = false;
   const frame = function (now) {
+    const start = performance.now();
     asked = false;
     if (document.hidden) return;
     window.brontixFrames++;
-    const painted = scripting || Module._brontix_frame(now, 4) !== 0;
+    const painted = scripting ? -1 : Module._brontix_frame(now, 4);
     quiet = painted ? 0 : quiet + 1;
     if (quiet >= kQuietFrames) return idle();
+    if (painted > 0 && painted < kFewPixels * BrontixPage.width() * BrontixPage.height()) return pace(start);
     ask();
+  };
+  const stopTimer = function () {
+    clearTimeout(timer);
+    timer = 0;
+    pacing = false;
   };
   const ask = function () {
     if (asked || document.hidden) return;
-    clearTimeout(idleTimer);
-    idleTimer = 0;
+    stopTimer();
     asked = true;
     requestAnimationFrame(frame);
   };
+  // From the frame's start, not its timestamp: a frame asked for late in a display frame may
+  // still be given that one.
+  const pace = function (start) {
+    stopTimer();
+    pacing = true;
+    timer = setTimeout(function () {
+      timer = 0;
+      pacing = false;
+      ask();
+    }, Math.max(0, start + kPaceMs - performance.now()));
+  };
   const idle = function () {
-    clearTimeout(idleTimer);
-    idleTimer = setTimeout(function () {
-      idleTimer = 0;
+    stopTimer();
+    timer = setTimeout(function () {
+      timer = 0;
       if (document.hidden || asked) return;
       if (!scripting && Module._brontix_frame(performance.now(), kIdleSteps) === 0) return idle();
       wake();
@@ -56,7 +77,7 @@ Module.brontixReady = function () {
     text: live(function (t) { Module.ccall('brontix_text', null, ['string'], [t]); }),
   });
   window.brontixFrames = 0;  // animation frames the game has had, for the benchmark
-  window.brontixAsking = function () { return asked; };  // whether frames are being asked for
+  window.brontixAsking = function () { return asked || pacing; };  // whether the page is on its frames
   ask();
   window.brontixScript = function (text) {
     if (scripting) return Promise.reject(new Error('a script is already running'));
