@@ -38,6 +38,9 @@ new MutationObserver((changes) => {
 QUESTION = re.compile(r"^(\d+) (times|times what is|divided by) (\d+)$")
 
 
+HELP = ("Tab moves between the buttons, Enter presses one. Type an answer with the digit keys. L says your lives "
+        "and the time left.")
+
 # A name made of an object's name rather than given: joined words, a file's name, a key's place.
 OBJECT_NAME = re.compile(r"[a-z][A-Z]|_|^Key[0-9A-Z]|^Icon")
 
@@ -325,8 +328,16 @@ class Mirror(unittest.TestCase):
             self.choose(named(was, "Next language"), "the settings in " + now,
                         lambda: ["button", named(now, "Next language")] in self.screen()[2])
         settings = self.screen()[2]
-        for msgid in ("Close", "Sound", "Previous language", "Next language"):
+        for msgid in ("Close", "Previous language", "Next language"):
             self.assertIn(ours(msgid), settings, lang)
+        sound = named(lang, "{setting}: {value}", None).replace("{setting}", named(lang, "Sound")).replace(
+            "{value}", named(lang, "ON", "switch"))
+        self.assertIn(["button", sound], settings, "the sound button says its state")
+        # The page's language (a screen reader's voice follows it) and its help in it.
+        page = self.driver.execute_script(
+            "return [document.documentElement.lang, document.getElementById('mirror').dir,"
+            "  document.getElementById('mirror-help').textContent]")
+        self.assertEqual(page, [lang, "rtl" if lang == "ur" else "ltr", named(lang, HELP, None)])
         self.assertTrue(self.screen()[0] == "dialog", "the settings are a dialog")
         self.choose(named(lang, "Close"), "the main menu", lambda: ours("Settings") in self.screen()[2])
         menu = self.screen()[2]
