@@ -114,7 +114,7 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   }
   free(browser);
   game_.SetLanguages(languages, wished);
-  game_.SetCountryNames(std::make_shared<WebCountryNames>());
+  game_.SetCountryNames(std::make_shared<WebCountryNames>("/countries"));
   if (auto lang = QueryValue(query, "lang")) {
     if (std::string bad = LanguageChoice::Check(*lang, *languages); bad.empty())
       flags.insert(flags.end(), {"--language", *lang});

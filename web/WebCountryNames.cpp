@@ -28,7 +28,7 @@ EM_JS(char*, js_country_name, (const char* code, const char* language), {
 
 std::string WebCountryNames::Lookup(const std::string& code, std::string_view language) const {
   char* name = js_country_name(code.c_str(), std::string(language).c_str());
-  if (!name) return {};
+  if (!name) return packed_.Name(code, language);
   std::string kept = name;
   std::free(name);
   return kept;

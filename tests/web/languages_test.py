@@ -2,7 +2,8 @@
 page with ?lang=CODE and goes through the first screens (first-screens.script; the desktop's
 road test plays on to a level's end in each language) against the real server; every text
 drawn must come from the language's catalogue, none in the English it replaces. A friend's
-country is named in the language where the browser's Intl has it, else as the server keeps it.
+country is named in the language: by the browser's Intl, or by the build's table for a language
+the browser lacks (Chromium has no Welsh).
 A language the build has no catalogue for is refused (a log line), and English holds.
 
 usage: languages_test.py SERVER_BIN SITE_DIR PO_DIR SCRIPT"""
@@ -46,18 +47,11 @@ class Languages(unittest.TestCase):
                 bw.close_browser(self.driver)
                 self.driver = bw.browser()
                 bw.open_game(self.driver, self.server.url + "/?hold&seed=11&lang=" + lang)
-                country = GERMANY[lang] if self.browser_names(lang) else GERMANY["en"]
-                code, out = bw.run_script(self.driver, road.replace("FRIENDCOUNTRY", country))
+                code, out = bw.run_script(self.driver, road.replace("FRIENDCOUNTRY", GERMANY[lang]))
                 self.assertEqual(code, 0, "the road did not play through in %s:\n%s" % (lang, out[-3000:]))
                 texts = [line[6:].replace("\\n", "\n") for line in out.splitlines() if line.startswith("text: ")]
                 self.assertGreater(len(texts), 25)
                 self.assertEqual(untranslated(texts, english, catalogue(os.path.join(PO, name))), [])
-
-    def browser_names(self, lang):
-        """Whether this browser's Intl names regions in lang (Chromium has no Welsh)."""
-        return self.driver.execute_script(
-            "return new Intl.DisplayNames([arguments[0]], {type: 'region'}).resolvedOptions().locale"
-            ".split('-')[0] === arguments[0]", lang)
 
 
 if __name__ == "__main__":
