@@ -276,8 +276,12 @@ class Mirror(unittest.TestCase):
             self.heard("the answer typed", at, lambda t: t == digits)
             self.keys(Keys.ENTER)
             if n < 3:
-                _, at = self.heard("the next practice question's place", at,
-                                   lambda t: t == "Practice question %d of 3" % (n + 1))
+                place = "Practice question %d of 3" % (n + 1)
+                _, at = self.heard("the next practice question's place", at, lambda t: t == place)
+                if n == 1:
+                    # L between questions: where the child is, no clock.
+                    self.keys("l")
+                    _, at = self.heard("the place again on L", at + 1, lambda t: t == place)
                 self.keys(Keys.ENTER)
         _, at = self.heard("the ready page", at, lambda t: t == "Ready?")
         self.choose("START", "the first question's place", lambda: "Question 1 of 25" in self.said()[at:])
