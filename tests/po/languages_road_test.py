@@ -98,37 +98,37 @@ def main():
             for code in os.listdir(base):
                 if os.path.isdir(os.path.join(base, code, "LC_MESSAGES")):
                     os.symlink(os.path.join(base, code), os.path.join(locale, code))
-        with open(os.path.join(tmp, "server.log"), "w") as log:
-            server, port = start_server(SERVER, os.path.join(tmp, "brontix.db"), log)
-            try:
-                table = catalogue(english)
-                friend = friend_with_news(port)
-                # The news is dated now, in UTC as the game is run.
-                months_now = {datetime.datetime.now(datetime.timezone.utc).month - 1}
-                for code, po in languages.items():
-                    texts = road(code, port, tmp, locale, friend)
-                    months_now.add(datetime.datetime.now(datetime.timezone.utc).month - 1)
-                    failed += dates_checked(code, texts, po, months_now)
-                    if len(texts) < 40:
-                        failed.append(f"{code}: only {len(texts)} texts seen on the road")
-                    # An English text a language keeps as it is ("OK", "Brontix") is its translation too.
-                    bad = untranslated(texts, table, catalogue(po))
-                    if code == "qps":
-                        # The pseudo-language marks every text it has: one unmarked was never in
-                        # the template at all. Only the child's own dinosaur, the languages'
-                        # names in themselves, and the friend, their level and country as the
-                        # server keeps them are shown as they are.
-                        names = {"English"} | {re.search(r"X-Native-Name: *([^\n]*)", header(p)).group(1)
-                                               for p in languages.values()}
-                        bad += [t for t in texts if "»" not in t and meaningful(t) and t not in names
-                                and not t.startswith("SAMRANNOSAURUS REX") and t not in (FRIEND, FRIENDS_LEVEL, GERMANY["en"])]
-                    if bad:
-                        failed.append(f"{code}: drawn in English: " + "; ".join(sorted(set(bad))[:20]))
-                    else:
-                        print(f"{code}: {len(texts)} texts on the road, every one through the catalogue")
-            finally:
-                server.terminate()
-                server.wait(10)
+        table = catalogue(english)
+        # The news is dated now, in UTC as the game is run.
+        months_now = {datetime.datetime.now(datetime.timezone.utc).month - 1}
+        for code, po in languages.items():
+            # A server of its own: the roads before would fill the friends screen with their players.
+            with open(os.path.join(tmp, f"server-{code}.log"), "w") as log:
+                server, port = start_server(SERVER, os.path.join(tmp, f"brontix-{code}.db"), log)
+                try:
+                    texts = road(code, port, tmp, locale, friend_with_news(port))
+                finally:
+                    server.terminate()
+                    server.wait(10)
+            months_now.add(datetime.datetime.now(datetime.timezone.utc).month - 1)
+            failed += dates_checked(code, texts, po, months_now)
+            if len(texts) < 40:
+                failed.append(f"{code}: only {len(texts)} texts seen on the road")
+            # An English text a language keeps as it is ("OK", "Brontix") is its translation too.
+            bad = untranslated(texts, table, catalogue(po))
+            if code == "qps":
+                # The pseudo-language marks every text it has: one unmarked was never in
+                # the template at all. Only the child's own dinosaur, the languages'
+                # names in themselves, and the friend, their level and country as the
+                # server keeps them are shown as they are.
+                names = {"English"} | {re.search(r"X-Native-Name: *([^\n]*)", header(p)).group(1)
+                                       for p in languages.values()}
+                bad += [t for t in texts if "»" not in t and meaningful(t) and t not in names
+                        and not t.startswith("SAMRANNOSAURUS REX") and t not in (FRIEND, FRIENDS_LEVEL, GERMANY["en"])]
+            if bad:
+                failed.append(f"{code}: drawn in English: " + "; ".join(sorted(set(bad))[:20]))
+            else:
+                print(f"{code}: {len(texts)} texts on the road, every one through the catalogue")
     if failed:
         raise SystemExit("\n".join(failed))
 

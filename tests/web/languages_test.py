@@ -34,8 +34,6 @@ class Languages(unittest.TestCase):
 
     def test_every_language_plays_the_road_in_its_own_words(self):
         english = catalogue(os.path.join(PO, "en.po"))
-        bw.post(self.server.url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name="ZARARAPTOR", age="9",
-                dinotype="2", dinocolor="AA5500", countrycode="DE", country=GERMANY["en"], test="ZARA")
         with open(ROAD) as f:
             road = f.read()
         for name in sorted(os.listdir(PO)):
@@ -46,7 +44,12 @@ class Languages(unittest.TestCase):
                 # A browser of its own: a new device, so the road starts from an empty player list.
                 bw.close_browser(self.driver)
                 self.driver = bw.browser()
-                bw.open_game(self.driver, self.server.url + "/?hold&seed=11&lang=" + lang)
+                # And a server of its own, so the friend's row is not lost among the roads' players.
+                server = bw.Server(SERVER, SITE)
+                self.addCleanup(server.close)
+                bw.post(server.url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name="ZARARAPTOR", age="9",
+                        dinotype="2", dinocolor="AA5500", countrycode="DE", country=GERMANY["en"], test="ZARA")
+                bw.open_game(self.driver, server.url + "/?hold&seed=11&lang=" + lang)
                 code, out = bw.run_script(self.driver, road.replace("FRIENDCOUNTRY", GERMANY[lang]))
                 self.assertEqual(code, 0, "the road did not play through in %s:\n%s" % (lang, out[-3000:]))
                 texts = [line[6:].replace("\\n", "\n") for line in out.splitlines() if line.startswith("text: ")]
