@@ -343,14 +343,22 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
   int align = AlignCode(c.align);
   float caretX = r.x + (align == 1 ? r.w / 2 : align == 2 ? r.w : 0);
   if (!c.text.empty() && px >= 2) {
-    int wrapPx = c.wrap ? std::max(1, static_cast<int>(r.w)) : 0;
-    // What is being typed is shown as it is, caret and all.
-    const Fitted typed{c.text, px};
-    const Fitted& fitted = c.caret ? typed : FitText(c.text, c.name, c.bold, px, wrapPx, r, c.usualSize * view_.scale);
-    px = fitted.px;
     const bool still = c.atRest;
+    // A text being scaled (a banner popping up, a pulse) changes size every frame: it is
+    // fitted and rendered at the size step it is passing through, its box in proportion, and
+    // stretched from there, so it is shaped once a step rather than once a frame.
+    const auto wrapAt = [&](float k) { return c.wrap ? std::max(1, static_cast<int>(r.w * k)) : 0; };
+    const float k = still ? 1 : static_cast<float>(TextCache::SizeStep(px)) / px;
+    const std::string* text = &c.text;  // what is being typed is shown as it is, caret and all
+    if (!c.caret) {
+      const Fitted& f = FitText(c.text, c.name, c.bold, px * k, wrapAt(k), {0, 0, r.w * k, r.h * k},
+                                c.usualSize * view_.scale * k);
+      text = &f.text;
+      px = f.px / k;
+    }
+    const int wrapPx = wrapAt(still ? 1 : static_cast<float>(TextCache::SizeStep(px)) / px);
     const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
-    if (const TextCache::Text* t = texts_.Get(fitted.text, c.name, c.bold, px, wrapPx, align, still, rgb)) {
+    if (const TextCache::Text* t = texts_.Get(*text, c.name, c.bold, px, wrapPx, align, still, rgb)) {
       // Drawn at the asked size; shrunk further when it would overflow its box.
       float k = px / t->px;
       float w = t->w * k, h = t->h * k;

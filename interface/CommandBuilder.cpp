@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -35,6 +36,20 @@ struct Emitter {
   const Rect* clip = nullptr;  // the clip in force, null for none
   float textScale = 1;         // the look's factor for the item being drawn
   bool rightToLeft = false;    // the language shown reads right to left
+  std::map<const Object*, Rect> outlined;  // high contrast: the buttons outlined so far
+
+  // High contrast: a text on an outlined button keeps inside it, so its plate leaves the
+  // outline whole.
+  Rect OnItsButton(const Object& o, const Rect& r) const {
+    for (const Object* p = &o; p; p = p->parent())
+      if (auto it = outlined.find(p); it != outlined.end()) {
+        const Rect& b = it->second;
+        const float x0 = std::max(r.x, b.x), y0 = std::max(r.y, b.y);
+        const float x1 = std::min(r.x + r.w, b.x + b.w), y1 = std::min(r.y + r.h, b.y + b.h);
+        return x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : r;
+      }
+    return r;
+  }
 
   // Arrows point the way their mirrored rows and screens now run: only where one of those
   // holds them, so an arrow that stayed in its place still points onwards.
@@ -185,7 +200,7 @@ struct Emitter {
       return;
     }
     if (const Image* img = o.Get<Image>()) {
-      if (look.highContrast && o.Get<Button>() && img->color.a > 0.5f) Outline(r, *img, item.alpha);
+      if (look.highContrast && o.Get<Button>() && img->color.a > 0.5f) Outline(r, *img, item.alpha), outlined[&o] = r;
       if (img->picture.empty()) {
         Rect part = r;
         part.w *= std::clamp(img->fill, 0.0f, 1.0f);
@@ -203,7 +218,7 @@ struct Emitter {
     const TextInput* input = o.Get<TextInput>();
     if (label && !input && !label->text.empty()) {
       Text(label->text, label->font, label->bold, label->fontSize * item.scale, label->align,
-           label->wrap, label->color, item.alpha, r, false);
+           label->wrap, label->color, item.alpha, look.highContrast ? OnItsButton(o, r) : r, false);
     }
     if (input) Input(item, input, label, now);
     Own(first, item);

@@ -92,6 +92,7 @@ int Object::SiblingIndex() const {
 void Object::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
   components_.push_back(c);
+  found_.clear();
   if (live_)
     if (auto b = std::dynamic_pointer_cast<Behaviour>(c)) engine_->Register(b);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.h"
@@ -69,9 +70,7 @@ class Object : public std::enable_shared_from_this<Object> {
   // The first component of type T on this object, or null.
   template <class T>
   T* Get() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    return static_cast<T*>(Lookup<T>().first);
   }
   // A reference to the first component of type T, null when absent or gone.
   template <class T>
@@ -94,9 +93,39 @@ class Object : public std::enable_shared_from_this<Object> {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeHidden) const {
     if (!includeHidden && !active_) return;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    const Found& f = Lookup<T>();
+    if (f.more) {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    } else if (f.first) {
+      out.push_back(static_cast<T*>(f.first));
+    }
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeHidden);
+  }
+  // Which component answers to a type, remembered: components are only ever added (which
+  // forgets it all), and a dynamic_cast per component per question was most of a frame's
+  // walk over the tree.
+  struct Found {
+    const std::type_info* type = nullptr;
+    void* first = nullptr;  // the first T*, or null
+    bool more = false;      // more than one component is a T
+  };
+  template <class T>
+  const Found& Lookup() const {
+    const std::type_info* want = &typeid(T);
+    for (const Found& f : found_)
+      if (f.type == want) return f;
+    Found f{want};
+    for (auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (f.first) {
+          f.more = true;
+          break;
+        }
+        f.first = t;
+      }
+    }
+    return found_.emplace_back(f);
   }
   void Attach(std::shared_ptr<Component> c);
 
@@ -104,6 +133,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Object* parent_ = nullptr;
   std::vector<std::shared_ptr<Object>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  mutable std::vector<Found> found_;
   std::string scene_;
   int sceneInstance_ = 0;
   bool active_ = true;

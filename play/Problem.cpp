@@ -284,7 +284,8 @@ Routine Problem::Feedback(bool right) {
   auto [m, t] = Fact();
   if (gm) gm->UpdatePerformance(Correct, static_cast<float>(QTime), m, t);
 
-  co_await WaitSeconds(kFeedbackSeconds);
+  // The timer is paused meanwhile: reading the right fact costs the child no time.
+  co_await WaitSeconds(right ? kFeedbackSeconds : kMissSeconds);
 
   if (!isOffline) {
     auto* timer = Live(TimerRef);

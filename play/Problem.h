@@ -37,6 +37,7 @@ class Problem : public Behaviour {
                                                          {15, "15 Correct Streak!", 1000}}};
   static constexpr int kWrongPoints = -20;
   static constexpr double kFeedbackSeconds = 0.25;
+  static constexpr double kMissSeconds = 2.0;  // long enough to read the right fact after a miss
   static constexpr double kBannerSeconds = 0.9;   // a streak banner held at its full size
   static constexpr double kPowerUpSeconds = 2.0;  // a power-up held at its full size
 

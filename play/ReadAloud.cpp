@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "platform/Catalogue.h"
 #include "platform/Engine.h"
+#include "platform/Label.h"
 #include "interface/UiState.h"
 #include "platform/Media.h"
 #include "play/LevelTimer.h"
@@ -104,8 +105,13 @@ std::string ReadAloud::StatusText() {
            " ";
   int framesLeft = -1;
   if (auto* timer = e.FindComponent<LevelTimer>()) framesLeft = std::max(0, timer->nTicks - timer->tick);
-  if (auto* check = e.FindComponent<TablesCheck>(); check && check->phase == TablesCheck::Phase::Asking)
-    framesLeft = std::max(0, TablesCheckForm::kAnswerFrames - check->frames);
+  if (auto* check = e.FindComponent<TablesCheck>()) {
+    if (check->phase == TablesCheck::Phase::Asking)
+      framesLeft = std::max(0, TablesCheckForm::kAnswerFrames - check->frames);
+    // Between questions no clock runs for the child: where they are in the check is what is news.
+    if (Object* o = e.Find("PauseText"); check->phase == TablesCheck::Phase::Pause && o)
+      if (auto* l = o->Get<Label>(); l && !l->text.empty()) return l->text;
+  }
   if (framesLeft >= 0) {
     const unsigned long seconds = static_cast<unsigned long>((framesLeft + 59) / 60);
     out += GameManager::ShownN(e, "Time left: {n} second.", "Time left: {n} seconds.", seconds);

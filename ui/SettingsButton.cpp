@@ -1,5 +1,6 @@
 #include "ui/SettingsButton.h"
 
+#include "core/GameManager.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -41,7 +42,14 @@ void SettingsButton::ShowMuteState() {
   Object* glyph = o ? o->FindChild("Icon") : nullptr;
   // The picture sits on the button's icon when it has one, else on the button itself.
   Image* img = glyph ? glyph->Get<Image>() : o ? o->Get<Image>() : nullptr;
-  if (img) img->picture = MuteSprites[UiState::Of(engine()).audioPaused ? 1 : 0];
+  const bool paused = UiState::Of(engine()).audioPaused;
+  if (img) img->picture = MuteSprites[paused ? 1 : 0];
+  // A screen reader hears the state the picture shows.
+  if (Button* b = o ? o->Get<Button>() : nullptr) {
+    const GameManager* gm = GameManager::Instance(engine());
+    const std::string state = TrOr(gm, paused ? NC_("switch", "OFF") : NC_("switch", "ON"));
+    b->accessName = TrOr(gm, "{setting}: {value}", {{"setting", TrOr(gm, NC_("button name", "Sound"))}, {"value", state}});
+  }
 }
 
 }  // namespace brontix

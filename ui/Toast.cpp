@@ -73,7 +73,11 @@ void Toast::Update() {
                      static_cast<float>(engine().clock().deltaTime()) / slideSeconds;
   const float dx = target.x - at.x, dy = target.y - at.y;
   const float dist = std::hypot(dx, dy);
-  if (dist <= step || dist == 0) {
+  // From below, the way up would cross the screen's bottom buttons: a toast low on the screen
+  // comes and goes at once; so does one leaving a screen that has gone, not to cross the next.
+  const bool fromBelow = hiddenPosition.y < shownPosition.y;
+  const bool screenGone = !in && placedFor_ != engine().MainScene();
+  if (fromBelow || screenGone || dist <= step || dist == 0) {
     at = target;
   } else {
     at.x += dx / dist * step;
@@ -90,6 +94,7 @@ bool Toast::PlaceForScreen() {
     if (root->FindDescendant(kNoRoomName)) return false;
     spot = root->FindDescendant(kSpotName);
   }
+  placedFor_ = engine().MainScene();
   Vec2 size = defaultSize;
   shownPosition = defaultShown;
   hiddenPosition = defaultHidden;

@@ -87,6 +87,7 @@ class Toast : public Copyable<Toast, Behaviour>, public ToastHost {
   void RemoveShown();
   Object* panel_ = nullptr;
   Label* text_ = nullptr;
+  std::string placedFor_;  // the main scene when it was last placed
   std::vector<ToastEvent> orphanQueue_;  // only when no game state exists
 };
 

@@ -46,6 +46,9 @@ EM_JS(char*, js_languages, (), {
 });
 EM_JS(void, js_mirror, (const char* json), { BrontixPage.mirror(UTF8ToString(json)); });
 EM_JS(void, js_announce, (const char* text), { BrontixPage.announce(UTF8ToString(text)); });
+EM_JS(void, js_language, (const char* code, int rtl, const char* help, const char* turn), {
+  BrontixPage.pageLanguage(UTF8ToString(code), rtl, UTF8ToString(help), UTF8ToString(turn));
+});
 EM_JS(char*, js_screenshot, (), {
   const s = BrontixPage.screenshot();
   const n = lengthBytesUTF8(s) + 1;
@@ -163,6 +166,15 @@ void WebApp::Mirror() {
     for (const std::string& s : said) all += s + "\n";
     said.clear();
     js_announce(all.c_str());
+  }
+  // A screen reader chooses its voice by the page's language: the page's own words follow it.
+  if (const std::string lang = UiState::LanguageOf(engine_); lang != mirroredLanguage_) {
+    mirroredLanguage_ = lang;
+    const std::string help = GameManager::Shown(
+        engine_, N_("Tab moves between the buttons, Enter presses one. Type an answer with the digit keys. L says "
+                    "your lives and the time left."));
+    const std::string turn = GameManager::Shown(engine_, N_("Turn your phone on its side to play"));
+    js_language(lang.c_str(), UiState::RightToLeft(engine_) ? 1 : 0, help.c_str(), turn.c_str());
   }
   if (++mirrorFrames_ < kMirrorFrames && !inputSinceMirror_) return;
   mirrorFrames_ = 0;

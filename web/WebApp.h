@@ -80,6 +80,7 @@ class WebApp : public ScriptHost {
   bool scripting_ = false;
   bool holding_ = false;  // the page waits for its first script ("?hold")
   MirrorScreen mirrored_;
+  std::string mirroredLanguage_;  // what the page was last told its language is
   int mirrorFrames_ = 0;
   bool inputSinceMirror_ = true;
   std::ostringstream* scriptOut_ = nullptr;

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "core/KeptStore.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "tests/frontend/FrontFixture.h"
 #include "tests/harness/FakeHttp.h"
@@ -40,62 +43,122 @@ class AccessLook : public FrontFixture {
   // Answers what a screen asks for with long names, then lets it settle.
   void Settle() { AnswerWhileStepping(http, LongNameReplies(), 90); }
 
-  // Each screen and dialog a child meets, drawn and handed to check; the heatmap in each of
-  // its views and the level editor on each of its pages.
-  void Tour(const std::function<void(const std::string&)>& check) {
-    auto replies = LongNameReplies();
-    replies["/stats"] = EveryFactAnswered();
-    auto settle = [&] { AnswerWhileStepping(http, replies, 90); };
-    const std::pair<const char*, const char*> stacks[] = {
-        {"SplashScreen", nullptr},  {"ProfileSelect", nullptr},       {"ProfileSelect", "UsersOverlay"},
-        {"ProfileSelect", "ConfirmModal"}, {"CreateProfile", nullptr}, {"MainMenu", nullptr},
-        {"MainMenu", "SettingsScreen"}, {"MainMenu", "AccessPage"},   {"MainMenu", "ClassDialog"},
-        {"MainMenu", "AddSchool"},  {"MainMenu", "BlockedDialog"},    {"MainMenu", "Heatmap"},
-        {"Levels", nullptr},        {"Levels", "OfficialLevelModal"}, {"Levels", "LevelModal"},
-        {"CreateLevel", nullptr},   {"Friends", nullptr},             {"Friends", "FriendModal"},
-        {"Friends", "AddFriend"},   {"NewsFeed", nullptr},            {"NewsFeed", "ReportDialog"},
-        {"Game", nullptr},          {"Game", "PauseMenu"},            {"Game", "LevelUp"},
-        {"Practice", nullptr},      {"TablesCheck", nullptr},         {"Offline", nullptr}};
-    for (auto [scene, dialog] : stacks) {
-      const std::string name = std::string(scene) + (dialog ? std::string(" + ") + dialog : "");
-      const std::string on = dialog ? dialog : "";
-      // The level-up's words pulse: with calm motion they hold still to be measured.
-      const AccessArrangements chosen = h.gm.Access();
-      if (on == "LevelUp") {
-        AccessArrangements still = chosen;
-        still.calmMotion = true;
-        Choose(still);
-      }
-      h.Load(scene);
-      settle();
-      if (std::string(scene) == "Game" && on.empty()) {
-        ASSERT_TRUE(h.Press("IntroPanel"));
-        ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
-        h.Seconds(1.5);  // every key revealed
-      }
-      if (dialog) h.LoadOnTop(dialog), settle();
-      Render();
-      if (on == "Heatmap") {
-        for (int view = 0; view < 4; ++view) {
-          check(name + " (" + h.Text("HMHeaderText") + ")");
-          ASSERT_TRUE(h.Press("Container"));
-          h.Frames(2);
+  // The fixture's tour of every screen and dialog, with the settings, the Access page and the
+  // heatmap, each drawn and handed to check: the play screen with its keys in view, the
+  // heatmap in each of its views and the level editor on each of its pages.
+  void EveryView(const std::function<void(const std::string&)>& check) {
+    Tour(
+        [&](const std::string& name) {
+          if (name == "Game") {
+            ASSERT_TRUE(h.Press("IntroPanel"));
+            ASSERT_TRUE(h.Until([&] { return h.Text("ProblemText").find('_') != std::string::npos; }, 300));
+            h.Seconds(1.5);  // every key revealed
+          }
+          // The level-up's words pulse: with calm motion they hold still to be measured.
+          const AccessArrangements chosen = h.gm.Access();
+          if (name == "Game + LevelUp") {
+            AccessArrangements still = chosen;
+            still.calmMotion = true;
+            Choose(still);
+          }
           Render();
-        }
-      } else if (std::string(scene) == "CreateLevel") {
-        for (int page = 1; page <= 9; ++page) {
-          check(name + " page " + std::to_string(page));
-          if (page == 9) break;
-          if (page == 2) ASSERT_TRUE(h.Press("Table7"));  // a page that needs a choice to go on
-          ASSERT_TRUE(h.Press("RightButton")) << "page " << page;
-          h.Seconds(1);
-          Render();
-        }
-      } else {
-        check(name);
-      }
-      if (on == "LevelUp") Choose(chosen);
+          if (name == "MainMenu + Heatmap") {
+            for (int view = 0; view < 4; ++view) {
+              check(name + " (" + h.Text("HMHeaderText") + ")");
+              ASSERT_TRUE(h.Press("Container"));
+              h.Frames(2);
+              Render();
+            }
+          } else if (name == "CreateLevel") {
+            for (int page = 1; page <= 9; ++page) {
+              check(name + " page " + std::to_string(page));
+              if (page == 9) break;
+              if (page == 2) ASSERT_TRUE(h.Press("Table7"));  // a page that needs a choice to go on
+              ASSERT_TRUE(h.Press("RightButton")) << "page " << page;
+              h.Seconds(1);
+              Render();
+            }
+          } else {
+            check(name);
+          }
+          if (name == "Game + LevelUp") Choose(chosen);
+        },
+        {{"MainMenu", "SettingsScreen"}, {"MainMenu", "AccessPage"}, {"MainMenu", "Heatmap"}});
+  }
+
+  // The first command of what is on top: after the last rectangle over the whole canvas (a
+  // dialog's shade, a screen's backdrop).
+  size_t TopOfFrame() const {
+    size_t top = 0;
+    const Vec2 c = frame.canvas;
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& d = frame.commands[i];
+      if (d.kind == DrawCommand::Kind::Rect && d.rect.x <= 0 && d.rect.y <= 0 && d.rect.w >= c.x && d.rect.h >= c.y &&
+          !d.beyondCanvas)
+        top = i;
     }
+    return top;
+  }
+
+  // What each command of the frame covers opaquely, within the clips around it (empty when
+  // nothing).
+  std::vector<Rect> Covers() const {
+    std::vector<Rect> covers(frame.commands.size());
+    std::vector<Rect> clips;
+    auto meet = [](Rect a, const Rect& b) {
+      const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+      const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+      return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    };
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& d = frame.commands[i];
+      if (d.kind == DrawCommand::Kind::ClipPush) clips.push_back(clips.empty() ? d.rect : meet(clips.back(), d.rect));
+      if (d.kind == DrawCommand::Kind::ClipPop && !clips.empty()) clips.pop_back();
+      if (d.opacity < 0.99f) continue;
+      Rect r{};
+      if ((d.kind == DrawCommand::Kind::Rect || d.kind == DrawCommand::Kind::RoundedRect) && d.color.a >= 0.99f) {
+        // A rounded one's corners let through what is under them.
+        const float in = d.kind == DrawCommand::Kind::RoundedRect ? std::min(d.radius, std::min(d.rect.w, d.rect.h) / 2) : 0;
+        r = {d.rect.x + in, d.rect.y + in, d.rect.w - 2 * in, d.rect.h - 2 * in};
+      }
+      if (r.w > 0 && r.h > 0) covers[i] = clips.empty() ? r : meet(clips.back(), r);
+    }
+    return covers;
+  }
+
+  // The buttons on top whose dark outline does not show: fewer than half the pixels just
+  // outside the middle fifth of each of their edges are dark.
+  std::vector<std::string> Unoutlined() {
+    std::set<std::uintptr_t> onTop;
+    for (size_t i = TopOfFrame(); i < frame.commands.size(); ++i) onTop.insert(frame.commands[i].owner);
+    const std::vector<Rect> covers = Covers();
+    std::vector<std::string> out;
+    const int W = canvas->width(), H = canvas->height();
+    for (const ShownItem& i : items) {
+      const Object& o = *i.object;
+      const Image* img = o.Get<Image>();
+      if (!o.Get<Button>() || !img || img->color.a <= 0.5f || i.alpha < 0.99f || i.scale != 1 || i.angle != 0 ||
+          i.piece || i.clipped || !onTop.count(reinterpret_cast<std::uintptr_t>(&o)))
+        continue;
+      const PixelRect p = view().ToPixels(i.rect);
+      const int left = static_cast<int>(std::floor(p.x)) - 1, right = static_cast<int>(std::ceil(p.x + p.w));
+      const int top = static_cast<int>(std::floor(p.y)) - 1, bottom = static_cast<int>(std::ceil(p.y + p.h));
+      if (left < 0 || top < 0 || right >= W || bottom >= H) continue;
+      // Hidden under something opaque drawn after it (a board over the one it replaces).
+      size_t first = 0;
+      while (first < frame.commands.size() && frame.commands[first].owner != reinterpret_cast<std::uintptr_t>(&o)) ++first;
+      bool hidden = false;
+      for (size_t j = first + 1; j < covers.size() && !hidden; ++j)
+        hidden = covers[j].w > 0 && covers[j].x <= i.rect.x && covers[j].y <= i.rect.y &&
+                 covers[j].x + covers[j].w >= i.rect.x + i.rect.w && covers[j].y + covers[j].h >= i.rect.y + i.rect.h;
+      if (hidden) continue;
+      int dark = 0, all = 0;
+      auto look = [&](int x, int y) { ++all, dark += Luminance(canvas->Pixel(x, y)) < 0.03; };
+      for (int x = static_cast<int>(p.x + p.w * 0.4f); x <= static_cast<int>(p.x + p.w * 0.6f); ++x) look(x, top), look(x, bottom);
+      for (int y = static_cast<int>(p.y + p.h * 0.4f); y <= static_cast<int>(p.y + p.h * 0.6f); ++y) look(left, y), look(right, y);
+      if (all && dark * 2 < all) out.push_back(o.name + " (" + std::to_string(100 * dark / all) + "% dark)");
+    }
+    return out;
   }
 
   // The texts drawn now that the fitting had to cut short.
@@ -118,35 +181,8 @@ class AccessLook : public FrontFixture {
   // lightest pixel a few pixels round each of its strokes, with the ratio found. Only the
   // pixels where the text shows count: not those that something opaque drawn later covers.
   std::vector<std::string> Faint() {
-    size_t top = 0;
-    const Vec2 c = frame.canvas;
-    for (size_t i = 0; i < frame.commands.size(); ++i) {
-      const DrawCommand& d = frame.commands[i];
-      if (d.kind == DrawCommand::Kind::Rect && d.rect.x <= 0 && d.rect.y <= 0 && d.rect.w >= c.x && d.rect.h >= c.y &&
-          !d.beyondCanvas)
-        top = i;
-    }
-    // What each command covers opaquely, within the clips around it (empty when nothing).
-    std::vector<Rect> covers(frame.commands.size());
-    std::vector<Rect> clips;
-    auto meet = [](Rect a, const Rect& b) {
-      const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-      const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-      return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    };
-    for (size_t i = 0; i < frame.commands.size(); ++i) {
-      const DrawCommand& d = frame.commands[i];
-      if (d.kind == DrawCommand::Kind::ClipPush) clips.push_back(clips.empty() ? d.rect : meet(clips.back(), d.rect));
-      if (d.kind == DrawCommand::Kind::ClipPop && !clips.empty()) clips.pop_back();
-      if (d.opacity < 0.99f) continue;
-      Rect r{};
-      if ((d.kind == DrawCommand::Kind::Rect || d.kind == DrawCommand::Kind::RoundedRect) && d.color.a >= 0.99f) {
-        // A rounded one's corners let through what is under them.
-        const float in = d.kind == DrawCommand::Kind::RoundedRect ? std::min(d.radius, std::min(d.rect.w, d.rect.h) / 2) : 0;
-        r = {d.rect.x + in, d.rect.y + in, d.rect.w - 2 * in, d.rect.h - 2 * in};
-      }
-      if (r.w > 0 && r.h > 0) covers[i] = clips.empty() ? r : meet(clips.back(), r);
-    }
+    const size_t top = TopOfFrame();
+    const std::vector<Rect> covers = Covers();
     std::vector<std::string> out;
     const int W = canvas->width(), H = canvas->height();
     std::vector<char> hidden(static_cast<size_t>(W) * H);
@@ -245,9 +281,10 @@ TEST_F(AccessLook, OpenDyslexicLargeTextAndHighContrastOnEveryScreen) {
   a.highContrast = true;
   Choose(a);
   int shot = 0;
-  Tour([&](const std::string& screen) {
+  EveryView([&](const std::string& screen) {
     EXPECT_EQ(Cut(), std::vector<std::string>{}) << screen;
     EXPECT_EQ(Faint(), std::vector<std::string>{}) << screen;
+    EXPECT_EQ(Unoutlined(), std::vector<std::string>{}) << screen;
     bool opendyslexic = false, larger = false;
     for (const DrawCommand& d : frame.commands)
       if (d.kind == DrawCommand::Kind::Text && !d.text.empty()) {

@@ -224,7 +224,7 @@ TEST_F(OfflinePractice, ProblemsComeASecondInAndAWrongAnswerCostsNoLife) {
   for (const char* k : {"Key1", "Key2"}) ASSERT_TRUE(h.Press(k));
   EXPECT_EQ(gm.Score, 80);
   EXPECT_EQ(gm.Incorrects[6][9], 1);
-  h.Seconds(0.25);
+  h.Seconds(Problem::kMissSeconds);  // the right fact is read first
   EXPECT_EQ(h.Text("ProblemText"), "3 × 2 = _");
   // Right.
   Next(1, 0, 4);

@@ -85,7 +85,8 @@ TEST_F(Answer, TheNextFeedbackReplacesTheLast) {
   EXPECT_TRUE(h.Shown("NegativeFeedback"));
 }
 
-// After a miss the right fact shows, with what was typed beside it, for every kind of problem.
+// After a miss the right fact shows, with what was typed beside it, for every kind of problem,
+// long enough to be read (the level's clock waits meanwhile).
 TEST_F(Answer, AMissShowsTheRightFactAndWhatWasTyped) {
   struct Case {
     int kind, table, m;
@@ -104,6 +105,8 @@ TEST_F(Answer, AMissShowsTheRightFactAndWhatWasTyped) {
     Type(c.typed);
     EXPECT_EQ(h.Text("ProblemText"), c.shown);
     EXPECT_EQ(h.TextColor("ProblemText"), problem().IncorrectColor);
+    h.Seconds(1.5);
+    EXPECT_EQ(h.Text("ProblemText"), c.shown) << "gone before a child could read it";
   }
 }
 

@@ -60,8 +60,8 @@ class PlayFixture : public ::testing::Test {
     for (char c : digits) ASSERT_TRUE(h.Press(std::string("Key") + c));
   }
 
-  // Waits out the judged answer's 0.25 s so the next problem is on show.
-  void AfterFeedback() { h.Seconds(0.25); }
+  // Waits out the judged answer's feedback (longer after a miss) so the next problem is on show.
+  void AfterFeedback() { h.Seconds(problem().Correct ? Problem::kFeedbackSeconds : Problem::kMissSeconds); }
 
   const Grid& corrects() { return h.gm.Corrects; }
   const Grid& incorrects() { return h.gm.Incorrects; }

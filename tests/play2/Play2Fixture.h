@@ -128,7 +128,8 @@ class Play2Fixture : public ::testing::Test {
     Type(std::to_string(current_ * 8 + 1));
     if (levelGoesOn) current_ = next;
   }
-  void AfterFeedback() { h.Seconds(0.25); }
+  // Waits out the judged answer's feedback (longer after a miss) so the next problem is on show.
+  void AfterFeedback() { h.Seconds(problem().Correct ? Problem::kFeedbackSeconds : Problem::kMissSeconds); }
 
   int current_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/Media.h"
 #include "tests/harness/Harness.h"
 #include "tests/server/ServerProcess.h"
+#include "platform/Button.h"
 #include "ui/UIButton.h"
 #include "ui/GameScenes.h"
 #include "play/LevelTimer.h"
@@ -354,13 +355,18 @@ TEST_F(MainMenuTest, MuteSwitchesAllSoundAndItsPicture) {
   h.Press("SettingsButton");
   h.Frames(2);
   auto picture = [&] { return h.Find("MuteButton")->FindChild("Icon")->Get<Image>()->picture; };
+  // What a screen reader is told it is.
+  auto named = [&] { return h.Find("MuteButton")->Get<Button>()->accessName; };
   EXPECT_EQ(picture(), "art/ui/icon_sound_on");
+  EXPECT_EQ(named(), "Sound: ON");
   ASSERT_TRUE(h.Press("MuteButton"));
   EXPECT_TRUE(UiState::Of(h.engine).audioPaused);
   EXPECT_EQ(picture(), "art/ui/icon_sound_off");
+  EXPECT_EQ(named(), "Sound: OFF");
   h.Press("MuteButton");
   EXPECT_FALSE(UiState::Of(h.engine).audioPaused);
   EXPECT_EQ(picture(), "art/ui/icon_sound_on");
+  EXPECT_EQ(named(), "Sound: ON");
 }
 
 TEST_F(MainMenuTest, TheDinosaurRoarsAfterTheDrawnPause) {

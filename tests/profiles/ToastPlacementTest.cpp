@@ -86,8 +86,8 @@ TEST_F(ToastPlacement, ClearOfEachScreensTitleAndControls) {
   }
 }
 
-// Every control a child may need, on each screen and under each dialog over it: a toast at rest
-// never lies over one of them; where it would, it waits. The canvas is the same at every window
+// Every control a child may need, on each screen and under each dialog over it: a toast never
+// lies over one of them, at rest or sliding in or out; where it would, it waits. The canvas is the same at every window
 // size, so one check in canvas units holds for all of them.
 TEST_F(ToastPlacement, NeverRestsOverAControlOfAScreenOrItsDialog) {
   struct Stack {
@@ -110,11 +110,12 @@ TEST_F(ToastPlacement, NeverRestsOverAControlOfAScreenOrItsDialog) {
       h.gm.ShowToast(text, 3, 0);
       for (int frame = 0; frame < 240; ++frame) {
         h.Frames(1);
-        if (!OnShow()) continue;
+        // Not even on its way in or out.
         const Rect panel = Layout::RectOf(h.engine, *Panel());
+        ASSERT_EQ(ControlsUnder(panel), std::vector<std::string>{}) << "under the toast at frame " << frame;
+        if (!OnShow()) continue;
         EXPECT_GE(panel.y, 0);
         EXPECT_LE(panel.y + panel.h, UiState::CanvasOf(h.engine).y);
-        ASSERT_EQ(ControlsUnder(panel), std::vector<std::string>{}) << "under the toast at frame " << frame;
       }
     }
   }

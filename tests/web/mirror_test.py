@@ -38,6 +38,9 @@ new MutationObserver((changes) => {
 QUESTION = re.compile(r"^(\d+) (times|times what is|divided by) (\d+)$")
 
 
+HELP = ("Tab moves between the buttons, Enter presses one. Type an answer with the digit keys. L says your lives "
+        "and the time left.")
+
 # A name made of an object's name rather than given: joined words, a file's name, a key's place.
 OBJECT_NAME = re.compile(r"[a-z][A-Z]|_|^Key[0-9A-Z]|^Icon")
 
@@ -273,8 +276,12 @@ class Mirror(unittest.TestCase):
             self.heard("the answer typed", at, lambda t: t == digits)
             self.keys(Keys.ENTER)
             if n < 3:
-                _, at = self.heard("the next practice question's place", at,
-                                   lambda t: t == "Practice question %d of 3" % (n + 1))
+                place = "Practice question %d of 3" % (n + 1)
+                _, at = self.heard("the next practice question's place", at, lambda t: t == place)
+                if n == 1:
+                    # L between questions: where the child is, no clock.
+                    self.keys("l")
+                    _, at = self.heard("the place again on L", at + 1, lambda t: t == place)
                 self.keys(Keys.ENTER)
         _, at = self.heard("the ready page", at, lambda t: t == "Ready?")
         self.choose("START", "the first question's place", lambda: "Question 1 of 25" in self.said()[at:])
@@ -325,8 +332,16 @@ class Mirror(unittest.TestCase):
             self.choose(named(was, "Next language"), "the settings in " + now,
                         lambda: ["button", named(now, "Next language")] in self.screen()[2])
         settings = self.screen()[2]
-        for msgid in ("Close", "Sound", "Previous language", "Next language"):
+        for msgid in ("Close", "Previous language", "Next language"):
             self.assertIn(ours(msgid), settings, lang)
+        sound = named(lang, "{setting}: {value}", None).replace("{setting}", named(lang, "Sound")).replace(
+            "{value}", named(lang, "ON", "switch"))
+        self.assertIn(["button", sound], settings, "the sound button says its state")
+        # The page's language (a screen reader's voice follows it) and its help in it.
+        page = self.driver.execute_script(
+            "return [document.documentElement.lang, document.getElementById('mirror').dir,"
+            "  document.getElementById('mirror-help').textContent]")
+        self.assertEqual(page, [lang, "rtl" if lang == "ur" else "ltr", named(lang, HELP, None)])
         self.assertTrue(self.screen()[0] == "dialog", "the settings are a dialog")
         self.choose(named(lang, "Close"), "the main menu", lambda: ours("Settings") in self.screen()[2])
         menu = self.screen()[2]

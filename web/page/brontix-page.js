@@ -713,6 +713,16 @@ window.BrontixPage = (function () {
     while (live.childElementCount > 5) live.firstElementChild.remove();
   }
 
+  // The page's language and its own words, as the game shows them.
+  function pageLanguage(code, rtl, help, turn) {
+    document.documentElement.lang = code;
+    document.getElementById('mirror').dir = rtl ? 'rtl' : 'ltr';
+    document.getElementById('mirror-help').textContent = help;
+    const t = document.getElementById('turn');
+    t.setAttribute('aria-label', turn);
+    t.querySelector('p').textContent = turn;
+  }
+
   function focusMirror() {
     const root = document.getElementById('mirror');
     if (root && document.activeElement !== document.getElementById('typing')) root.focus({ preventScroll: true });
@@ -729,7 +739,8 @@ window.BrontixPage = (function () {
     heldPixels: () => held,
     heldPictures: () => Array.from(tinted.keys(), (k) => k.split('|')[0]),
     httpStart, httpState, httpBody, httpError, httpRetryAfter, httpDrop, load, store, forget, unlockAudio, play, tune,
-    voiceLanguage, stopVoice, pauseAll, listen, wantText, takesTyping, screenshot, mirror, announce, focusMirror,
+    voiceLanguage, stopVoice, pauseAll, listen, wantText, takesTyping, screenshot, mirror, announce,
+    pageLanguage, focusMirror,
     frames: () => frameNo,
     width: () => canvas.width, height: () => canvas.height,
     online: () => navigator.onLine !== false,
