@@ -97,8 +97,10 @@ void AccessSettings::Update() {
 }
 
 void AccessSettings::Toggle(size_t which) {
-  Rows()[which].next(current);
   GameManager* gm = GameManager::Instance(engine());
+  // From what is in force now: the desktop's wish may have moved calm motion since the last frame.
+  if (gm) current = gm->Access();
+  Rows()[which].next(current);
   if (gm && !gm->SetAccess(current))
     engine().log().Write("AccessSettings: not kept on this device; they last for this run only");
   ApplySwitchPlay(engine());

@@ -298,6 +298,34 @@ TEST_F(MainMenuTest, SettingsSwitchesSayAndLightTheirStateAndKeepIt) {
   expect("FocusSwitch", false);
 }
 
+// The Access page shows calm motion following the desktop's wish as it changes, a press of
+// another row (even in the frame the wish changed) leaves it following, and a press of its own
+// row makes it the player's.
+TEST_F(MainMenuTest, TheAccessPageFollowsTheDesktopsWishUntilCalmMotionIsPressed) {
+  test::TempDir dir;
+  h.gm.ConfigDir = dir.File("config");
+  auto calm = [&] { return h.Find("AccessCalmMotion")->GetInChildren<Label>(true).front()->text; };
+  h.Load("MainMenu");
+  ASSERT_TRUE(h.Press("SettingsButton"));
+  h.Frames(2);
+  ASSERT_TRUE(h.Press("AccessButton"));
+  h.Frames(2);
+  EXPECT_EQ(calm(), "Calm motion: OFF");
+  h.gm.SetReducedMotionAsked(true);
+  ASSERT_TRUE(h.Press("AccessLargeText"));
+  EXPECT_EQ(calm(), "Calm motion: ON");
+  h.gm.SetReducedMotionAsked(false);
+  h.Frames(1);
+  EXPECT_EQ(calm(), "Calm motion: OFF") << "still following after another choice";
+  ASSERT_TRUE(h.Press("AccessCalmMotion"));
+  EXPECT_EQ(calm(), "Calm motion: ON");
+  h.gm.SetReducedMotionAsked(true);
+  h.gm.SetReducedMotionAsked(false);
+  h.Frames(1);
+  EXPECT_EQ(calm(), "Calm motion: ON") << "the player's own choice";
+  EXPECT_TRUE(AccessArrangements::Load(h.gm.ConfigDir, "ABCDEFGH").calmMotion);
+}
+
 TEST_F(MainMenuTest, TablesCheckHelpIsKeptForEachPlayerOnThisDevice) {
   test::TempDir dir;
   h.gm.ConfigDir = dir.File("config");
