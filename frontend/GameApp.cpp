@@ -45,6 +45,10 @@ void CatchStopSignals() {
   sigaction(SIGINT, &action, nullptr);
 }
 constexpr int kMaxStepsPerDraw = 4;  // after a stall the game slows down rather than racing
+// Once half a second has passed without anything new drawn, the window is drawn (and the draw
+// list built) every few steps only, and the steps between wake no one; the game still steps
+// every 1/60 s of its time, and any input wakes it at once and brings back a drawing every step.
+constexpr int kQuietSteps = 30, kQuietEvery = 3;
 
 std::string SceneKey(const Engine& e) {
   std::string key;
@@ -143,6 +147,11 @@ void GameApp::Boot() {
   engine_.SetDevice(std::move(device));
 
   game_.AddActions(presenter_.actions());
+  presenter_.SetRefresh([this] {
+    if (!window_) return;
+    skipped_ = 0;
+    quiet_ = Draw() ? 0 : quiet_;
+  });
   presenter_.SetLook([this] { return game_.Look(engine_); });
   game_.Start(engine_);
   if (!HoldsAssets(assetRoot_)) ShowAssetsMissing();
@@ -203,6 +212,17 @@ bool GameApp::Draw() {
     else SDL_StopTextInput();
   }
   return drew;
+}
+
+bool GameApp::Quiet() const { return quiet_ >= kQuietSteps; }
+
+void GameApp::DrawWhenDue(int steps) {
+  if (Quiet() && (skipped_ += steps) < kQuietEvery) {
+    presenter_.MarkStale();
+    return;
+  }
+  skipped_ = 0;
+  quiet_ = Draw() ? 0 : quiet_ + steps;
 }
 
 void GameApp::HandleEvent(const SDL_Event& ev) {
@@ -317,6 +337,7 @@ void GameApp::PumpEvents() {
   if (stopSignalled) quit_ = true;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    quiet_ = 0;
     if (window_) HandleEvent(ev);
     else if (ev.type == SDL_QUIT) quit_ = true;
   }
@@ -330,32 +351,28 @@ void GameApp::StepFrame() {
   if (paced) {
     // Coming from racing frames, the pace starts now rather than where it was left.
     if (!pacer_ || !pacedLast_) pacer_ = std::make_unique<FramePacer>(kFrame, RealSeconds());
-    while (pacer_->Due(RealSeconds(), 1) == 0) pacer_->SleepToNext(RealSeconds());
+    // Quiet, the steps come a few at a time: the game runs up to those few frames late.
+    const double late = window_ && Quiet() ? (kQuietEvery - 1) * kFrame : 0;
+    while (pacer_->Due(RealSeconds(), 1) == 0) pacer_->SleepToNext(RealSeconds() - late);
   }
   pacedLast_ = paced;
   PumpEvents();
   engine_.Step();
   AfterStep();
-  if (window_) Draw();
+  if (window_) DrawWhenDue(1);
 }
 
 int GameApp::RunInteractive() {
   FramePacer pacer(kFrame, RealSeconds());
-  // Once half a second has passed without anything new drawn, the window is drawn (and the
-  // draw list built) every few steps only; the game still steps every 1/60 s of its time, and
-  // any input wakes it at once and brings back a drawing every step.
-  constexpr int kQuietSteps = 30, kQuietEvery = 3;
-  int quiet = 0;
   while (!quit_) {
-    if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) quiet = 0;
     PumpEvents();
     const int steps = pacer.Due(RealSeconds(), kMaxStepsPerDraw);
     for (int i = 0; i < steps; ++i) {
       engine_.Step();
       AfterStep();
     }
-    if (steps > 0 && window_) quiet = Draw() ? 0 : quiet + steps;
-    if (quiet >= kQuietSteps) {
+    if (steps > 0 && window_) DrawWhenDue(steps);
+    if (Quiet()) {
       const int ms = static_cast<int>((pacer.next() + (kQuietEvery - 1) * kFrame - RealSeconds()) * 1000);
       if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
     } else {

@@ -51,6 +51,10 @@ class GameApp : public ScriptHost {
   void AfterStep();
   // Draws what changed; false when the window already showed it.
   bool Draw();
+  // Draws after `steps` steps, but only every few steps once nothing new was drawn for a while.
+  void DrawWhenDue(int steps);
+  // Whether the window is drawn only now and then (nothing new for a while).
+  bool Quiet() const;
   void PumpEvents();
   void HandleEvent(const SDL_Event& ev);
   void ShowAssetsMissing();
@@ -76,6 +80,8 @@ class GameApp : public ScriptHost {
   bool textInputOn_ = false;
   bool quit_ = false;
   bool noFontSaid_ = false;
+  int quiet_ = 0;    // steps since something new was drawn
+  int skipped_ = 0;  // steps not drawn since the last drawing
 };
 
 }  // namespace brontix

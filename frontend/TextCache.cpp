@@ -32,8 +32,9 @@ void TextCache::Free(Entry& e) {
 
 TextCache::~TextCache() {
   for (auto& [k, e] : texts_) Free(e);
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (auto& [file, open] : fonts_)
+    for (OpenFont& o : open)
+      if (o.font) TTF_CloseFont(o.font);
 }
 
 std::string TextCache::FontFile(const std::string& font, bool bold) {
@@ -89,14 +90,29 @@ int TextCache::SizeStep(float px) {
 }
 
 TTF_Font* TextCache::Font(const std::string& file, int px) {
-  auto key = std::make_pair(file, px);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
+  // A few open fonts per file, the least used one set to a new size when one more is asked
+  // for: each open font holds its own copy of the file's tables and glyphs, and a banner
+  // growing through a dozen sizes held a dozen of them.
+  std::vector<OpenFont>& open = fonts_[file];
+  ++fontTick_;
+  OpenFont* least = nullptr;
+  for (OpenFont& o : open) {
+    if (o.px == px) {
+      o.lastUsed = fontTick_;
+      return o.font;
+    }
+    if (!least || o.lastUsed < least->lastUsed) least = &o;
+  }
+  if (!open.empty() && !open.front().font) return nullptr;  // the file does not open
+  if (open.size() >= kSizesPerFile) {
+    if (TTF_SetFontSize(least->font, px) != 0) return nullptr;
+    least->px = px;
+    least->lastUsed = fontTick_;
+    return least->font;
+  }
   TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-  // Said once per file, not once per size.
-  if (!f && log_ && !failedFiles_.count(file)) log_->Write("Font does not open: " + file + ": " + TTF_GetError());
-  if (!f) failedFiles_.insert(file);
-  fonts_[key] = f;
+  if (!f && log_) log_->Write("Font does not open: " + file + ": " + TTF_GetError());
+  open.push_back({f, px, fontTick_});
   return f;
 }
 

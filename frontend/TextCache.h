@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "frontend/LruMap.h"
 
@@ -72,12 +72,18 @@ class TextCache {
   std::function<TTF_Font*(bool)> RunFonts(TTF_Font* main, bool bold, int px);
   bool noFont_ = false;
   std::map<std::string, std::string> fallbacks_;
-  std::set<std::string> failedFiles_;
   SDL_Renderer* renderer_;
   Log* log_;
   long frame_ = 0;  // whole drawings
   long tick_ = 0;   // drawings
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  struct OpenFont {
+    TTF_Font* font = nullptr;  // null: the file does not open
+    int px = 0;                // the size it is set to now
+    long lastUsed = 0;
+  };
+  static constexpr size_t kSizesPerFile = 3;
+  std::map<std::string, std::vector<OpenFont>> fonts_;  // by file
+  long fontTick_ = 0;
   // Text, font file, pixel size, wrap width, alignment.
   using Key = std::tuple<std::string, std::string, int, int, int>;
   // One rendering as textures by colour (white: for colour modulation). Its pixels are not

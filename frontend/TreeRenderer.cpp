@@ -56,7 +56,10 @@ void TreeRenderer::DropIdleRasters() {
   texts_.DropIdle();
 }
 
-void TreeRenderer::ApplyClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
+void TreeRenderer::ApplyClip(const SDL_Rect& r) {
+  clip_ = r;
+  SDL_RenderSetClipRect(renderer_, &r);
+}
 
 void TreeRenderer::DrawRegion(const DrawFrame& frame, const PixelRect& area, const Range& range) {
   region_ = Whole(area);
@@ -156,9 +159,12 @@ void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, flo
   }
   // Three plain rectangles (filled fast), and a small fan of triangles in each corner: a fan
   // over the whole rectangle makes the software rasteriser test its area many times over.
+  // Only the pieces the clip shows: a long bar redrawn a few columns at a time should not
+  // send the renderer its far corners.
+  auto shown = [this](const SDL_Rect& p) { return p.w > 0 && p.h > 0 && SDL_HasIntersection(&p, &clip_); };
   SDL_Rect parts[3] = {{x0 + rad, y0, w - 2 * rad, h}, {x0, y0 + rad, rad, h - 2 * rad}, {x1 - rad, y0 + rad, rad, h - 2 * rad}};
   for (const SDL_Rect& p : parts)
-    if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
+    if (shown(p)) SDL_RenderFillRect(renderer_, &p);
   constexpr int kSteps = 8;
   SDL_Color col{Byte(c.r), Byte(c.g), Byte(c.b), a};
   std::vector<SDL_Vertex> v;
@@ -167,6 +173,7 @@ void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, flo
   const int cx[4] = {x1 - rad, x0 + rad, x0 + rad, x1 - rad};
   const int cy[4] = {y0 + rad, y0 + rad, y1 - rad, y1 - rad};
   for (int corner = 0; corner < 4; ++corner) {
+    if (!shown({cx[corner] - rad - 1, cy[corner] - rad - 1, 2 * rad + 3, 2 * rad + 3})) continue;
     int centre = static_cast<int>(v.size());
     v.push_back({{static_cast<float>(cx[corner]), static_cast<float>(cy[corner])}, col, {0, 0}});
     for (int s = 0; s <= kSteps; ++s) {
@@ -176,8 +183,9 @@ void TreeRenderer::FillRect(const PixelRect& r, const Color& c, float alpha, flo
       if (s > 0) idx.insert(idx.end(), {centre, centre + s, centre + s + 1});
     }
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  if (!idx.empty())
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
 }
 
 void TreeRenderer::DrawPicture(const DrawCommand& c, const PixelRect& dst, int slot) {
@@ -343,22 +351,24 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
   int align = AlignCode(c.align);
   float caretX = r.x + (align == 1 ? r.w / 2 : align == 2 ? r.w : 0);
   if (!c.text.empty() && px >= 2) {
-    const bool still = c.atRest;
-    // A text being scaled (a banner popping up, a pulse) changes size every frame: it is
-    // fitted and rendered at the size step it is passing through, its box in proportion, and
-    // stretched from there, so it is shaped once a step rather than once a frame.
-    const auto wrapAt = [&](float k) { return c.wrap ? std::max(1, static_cast<int>(r.w * k)) : 0; };
-    const float k = still ? 1 : static_cast<float>(TextCache::SizeStep(px)) / px;
+    // A text being scaled (a banner popping up, a pulse) is fitted and rendered as it rests,
+    // at its layout size, and that is stretched: it is shaped once, not at every size it
+    // passes through.
+    const bool scaled = !c.atRest && c.scale > 0;
+    const float toRest = scaled ? 1 / c.scale : 1;
+    const int wrapPx = c.wrap ? std::max(1, static_cast<int>(r.w * toRest)) : 0;
     const std::string* text = &c.text;  // what is being typed is shown as it is, caret and all
+    float restPx = px * toRest;
     if (!c.caret) {
-      const Fitted& f = FitText(c.text, c.name, c.bold, px * k, wrapAt(k), {0, 0, r.w * k, r.h * k},
-                                c.usualSize * view_.scale * k);
+      const Fitted& f = FitText(c.text, c.name, c.bold, restPx, wrapPx, {0, 0, r.w * toRest, r.h * toRest},
+                                c.usualSize * view_.scale * toRest);
       text = &f.text;
-      px = f.px / k;
+      restPx = f.px;
     }
-    const int wrapPx = wrapAt(still ? 1 : static_cast<float>(TextCache::SizeStep(px)) / px);
+    px = restPx / toRest;
+    const bool exact = c.atRest || scaled;
     const uint32_t rgb = static_cast<uint32_t>(Byte(c.color.r)) << 16 | Byte(c.color.g) << 8 | Byte(c.color.b);
-    if (const TextCache::Text* t = texts_.Get(*text, c.name, c.bold, px, wrapPx, align, still, rgb)) {
+    if (const TextCache::Text* t = texts_.Get(*text, c.name, c.bold, restPx, wrapPx, align, exact, rgb)) {
       // Drawn at the asked size; shrunk further when it would overflow its box.
       float k = px / t->px;
       float w = t->w * k, h = t->h * k;
@@ -376,7 +386,7 @@ void TreeRenderer::DrawText(const DrawCommand& c, const PixelRect& r) {
       if (t->tinted) SDL_SetTextureColorMod(t->texture, 255, 255, 255);
       else SDL_SetTextureColorMod(t->texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
       SDL_SetTextureAlphaMod(t->texture, a);
-      if (still && fit == 1) {
+      if (c.atRest && fit == 1) {
         // Rendered for this size: copied 1:1 at whole pixels.
         SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
         SDL_RenderCopy(renderer_, t->texture, nullptr, &d);

@@ -86,6 +86,7 @@ class TreeRenderer : public PictureSizes {
   TextCache texts_;
   CanvasView view_;
   SDL_Rect region_{0, 0, 0, 0};
+  SDL_Rect clip_{0, 0, 0, 0};  // the clip set on the renderer now
   std::vector<SDL_Rect> clips_;  // the canvas's own (within the region) first
 };
 

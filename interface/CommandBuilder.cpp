@@ -237,6 +237,7 @@ struct Emitter {
     for (size_t i = first; i < frame.commands.size(); ++i) {
       frame.commands[i].owner = reinterpret_cast<std::uintptr_t>(item.object);
       frame.commands[i].atRest = item.scale == 1 && item.angle == 0 && !item.piece;
+      frame.commands[i].scale = item.scale;
     }
   }
 

@@ -41,6 +41,9 @@ struct DrawCommand {
   // At its layout size (not pulsing, popping or turned): a front end may rasterise it for
   // exactly the pixels it covers.
   bool atRest = true;
+  // Its size against its layout size (a pop or a pulse): a front end may fit and rasterise a
+  // text as it rests and stretch that, rather than shape it anew at every size it passes.
+  float scale = 1;
 
   float radius = 0;  // RoundedRect
 

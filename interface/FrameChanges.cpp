@@ -25,7 +25,7 @@ struct Fingerprint {
   void Add(const Color& c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
   void Add(const Rect& r) { Add(r.x), Add(r.y), Add(r.w), Add(r.h); }
   void Add(const DrawCommand& c) {
-    Add(c.kind), Add(c.rect), Add(c.color), Add(c.opacity), Add(c.beyondCanvas), Add(c.atRest);
+    Add(c.kind), Add(c.rect), Add(c.color), Add(c.opacity), Add(c.beyondCanvas), Add(c.atRest), Add(c.scale);
     Add(c.radius), Add(c.name), Add(c.source), Add(c.flipX), Add(c.flipY), Add(c.angle);
     Add(c.text), Add(c.size), Add(c.bold), Add(c.align), Add(c.wrap), Add(c.caret), Add(c.usualSize);
     Add(c.plate);

@@ -15,6 +15,7 @@ DrawFrame Presenter::Frame(PictureSizes& sizes, double now) {
   animations_.calm = look.calmMotion;
   drawn_ = ShownTree::Build(engine_, animations_, now);
   framed_ = true;
+  stale_ = false;
   return Commands(drawn_, sizes, now, look);
 }
 
@@ -25,6 +26,10 @@ DrawFrame Presenter::Snapshot(PictureSizes& sizes, double now) {
 }
 
 const std::vector<ShownItem>& Presenter::Shown(double now) {
+  if (stale_ && refresh_) {
+    stale_ = false;
+    refresh_();
+  }
   if (framed_) return drawn_;
   peeked_ = ShownTree::Peek(engine_, animations_, now);
   return peeked_;

@@ -47,6 +47,11 @@ class Presenter {
   void Wheel(Vec2 canvas, int notches);
   bool KeyDown(KeyPress key) { return input_.KeyDown(key, Seen()); }
 
+  // A front end that skips drawing steps where nothing changes marks the last frame stale;
+  // whatever then asks what the player sees (a tap, a key, a script) has it drawn first.
+  void MarkStale() { stale_ = true; }
+  void SetRefresh(std::function<void()> refresh) { refresh_ = std::move(refresh); }
+
   // Asked before each frame: how the player wants texts and buttons drawn.
   void SetLook(std::function<DrawLook()> look) { look_ = std::move(look); }
 
@@ -67,6 +72,8 @@ class Presenter {
   std::vector<ShownItem> drawn_;
   std::vector<ShownItem> peeked_;
   bool framed_ = false;
+  bool stale_ = false;
+  std::function<void()> refresh_;
   std::function<DrawLook()> look_;
 };
 

@@ -90,6 +90,16 @@ class WindowCanvasTest : public FrontFixture {
     }
   }
 
+  // The third right answer in a row brings a banner that pops up: until it is half way.
+  void PlayUntilAStreakBannerGrows() {
+    for (int i = 0; i < 300; ++i) {
+      Play(1);
+      for (const ShownItem& item : presenter.drawn())
+        if (item.object->name == "StreakBanner" && item.scale > 0.3f && item.scale < 0.9f) return;
+    }
+    FAIL() << "no streak banner grew";
+  }
+
   SDL_Window* window = nullptr;
   std::unique_ptr<WindowCanvas> win;
 };
@@ -174,6 +184,25 @@ TEST_F(WindowCanvasTest, PlayingALevelDrawnOnlyWhereItChangesLooksAsDrawnWhole) 
     EXPECT_EQ(DifferFromFreshDrawing(), 0) << m.what;
   }
   EXPECT_FALSE(h.engine.IsSceneLoaded("Game")) << "the level was left";
+}
+
+TEST_F(WindowCanvasTest, AStreakBannerPoppingUpIsDrawnAsAWholeDrawingWouldDrawIt) {
+  LoadGame();
+  DrawWindow();
+  ASSERT_TRUE(h.Press("IntroPanel"));
+  Play(60);
+  for (int i = 0; i < 3; ++i) Answer();
+  PlayUntilAStreakBannerGrows();
+  // Its text is stretched from the raster it will rest at, not shaped at each size it passes.
+  for (int frame = 0; frame < 3; ++frame) {
+    Unsized sizes;
+    const DrawFrame f = presenter.Snapshot(sizes, h.engine.clock().realTime());
+    EXPECT_TRUE(std::any_of(f.commands.begin(), f.commands.end(), [](const DrawCommand& c) {
+      return c.kind == DrawCommand::Kind::Text && c.text.find("Streak") != std::string::npos && c.scale != 1;
+    })) << "frame " << frame;
+    EXPECT_EQ(DifferFromFreshDrawing(), 0) << "frame " << frame;
+    Play(1);
+  }
 }
 
 TEST_F(WindowCanvasTest, ObjectsThatSwapTheirOrderRedrawTheWholeWindow) {
