@@ -82,20 +82,20 @@ class Frames(unittest.TestCase):
         code, out = bw.run_script(self.driver, "dump\n")
         self.assertRegex(out, r'NameText "[^"]*" input "S"', out[-2000:])
 
-    def test_play_paints_a_creeping_bar_every_other_display_frame(self):
+    def test_play_paints_a_creeping_bar_at_a_third_of_the_display_rate(self):
         bw.open_game(self.driver, self.server.url + "/?seed=5")
         code, out = bw.run_script(self.driver, PLAY)
         self.assertEqual(code, 0, out)
-        # The page's frames in play, where the countdown bar creeps a pixel or two a step: each
-        # is asked for a display frame late, painting two steps at a time. A key asks for the
-        # next frame at once.
+        # The page's frames in play, where the countdown bar creeps a pixel or two a step: most
+        # are asked for two display frames late, painting three steps at a time. A key asks for
+        # the next frame at once.
         self.driver.execute_script(GAPS)
         deadline = time.monotonic() + 30
         while len(self.driver.execute_script("return window.frameGaps")) < 40:
             self.assertLess(time.monotonic(), deadline, "the page had no frames in play")
             time.sleep(0.05)
         gaps = self.driver.execute_script("window.frameGaps.on = false; return window.frameGaps")
-        late = [g for g in gaps if g > 25]
+        late = [g for g in gaps if g > 40]
         self.assertGreater(len(late), len(gaps) / 2, gaps)
         # Just after a frame, when the next would wait.
         pending = self.driver.execute_async_script(

@@ -7,11 +7,11 @@ Module.brontixReady = function () {
   // nothing the page stops asking and steps the game ten times a second instead, so its
   // timers and replies go on; a paint, a tap or key, a reply, a picture or font come in, a
   // new window size or the tab shown again bring the frames back. A hidden tab asks for none.
-  // A frame that painted only a few pixels (a bar creeping by one) waits a display frame
-  // before it asks again: each canvas update costs the browser about the same whatever its
-  // size, and half as many of them look the same there; larger motion and input go on at
-  // every display frame.
-  const kQuietFrames = 20, kIdleMs = 100, kIdleSteps = 12, kFewPixels = 0.01, kPaceMs = 30;
+  // A frame that painted nothing or only a few pixels (a bar creeping by one or two, a caret)
+  // asks for the next one 46 ms after it started, so such changes show 20 times a second:
+  // each canvas update costs the browser about the same whatever its size. Larger motion
+  // (a panel, a banner, the check mark) and any input go on at every display frame.
+  const kQuietFrames = 7, kIdleMs = 100, kIdleSteps = 12, kFewPixels = 0.01, kPaceMs = 46;
   let quiet = 0, asked = false, timer = 0, pacing = false;
   const frame = function (now) {
     const start = performance.now();
@@ -21,7 +21,7 @@ Module.brontixReady = function () {
     const painted = scripting ? -1 : Module._brontix_frame(now, 4);
     quiet = painted ? 0 : quiet + 1;
     if (quiet >= kQuietFrames) return idle();
-    if (painted > 0 && painted < kFewPixels * BrontixPage.width() * BrontixPage.height()) return pace(start);
+    if (painted >= 0 && painted < kFewPixels * BrontixPage.width() * BrontixPage.height()) return pace(start);
     ask();
   };
   const stopTimer = function () {
