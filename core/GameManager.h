@@ -13,6 +13,7 @@
 #include "core/Records.h"
 #include "platform/Behaviour.h"
 #include "platform/Catalogue.h"
+#include "platform/CountryNames.h"
 #include "platform/Languages.h"
 #include "platform/Color.h"
 #include "platform/Http.h"
@@ -47,6 +48,7 @@ class GameManager : public Behaviour {
   bool HasSeenMainMenu = false;
   std::shared_ptr<const Catalogue> translations;    // the chosen language's texts; never null
   std::shared_ptr<const Languages> languages;       // what the device has catalogues for; never null
+  std::shared_ptr<const CountryNames> countryNames = std::make_shared<NoCountryNames>();  // never null
   std::string ServerURL;                             // base of every server request
   std::string ServerURL1;                            // local development base (unused by requests)
   std::string ServerURL2;

@@ -11,6 +11,7 @@
 #include "frontend/AssetLocator.h"
 #include "frontend/GameApp.h"
 #include "frontend/GettextLanguages.h"
+#include "frontend/IcuCountryNames.h"
 #include "frontend/LaunchOptions.h"
 #include "ui/BrontixGame.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   if (!locale.empty()) languages = std::make_shared<brontix::GettextLanguages>(locale);
   game.SetLanguages(languages, brontix::LanguageChoice::FromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                                                         std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+  game.SetCountryNames(std::make_shared<brontix::IcuCountryNames>());
   brontix::GameApp app(std::move(*options), game);
   return app.Run();
 }

@@ -51,11 +51,10 @@ void FriendModal::Start() {
   });
 
   const std::string name = ThisFriend.name.value_or("");
-  const bool hasCountry = ThisFriend.country && !ThisFriend.country->empty();
   SetLabel(root, "HeaderText", gm->Tr("{name}'s Levels", {{"name", name}}));
   SetLabel(root, "ModalScoreText", gm->Tr("Score: {score}", {{"score", std::to_string(ThisFriend.score)}}));
   SetLabel(root, "ModalFriendNameText", name);
-  SetLabel(root, "LocationText", hasCountry ? *ThisFriend.country : gm->Translate(N_("United Kingdom")));
+  SetLabel(root, "LocationText", LocationText(ThisFriend, *gm));
   if (Object* flag = root.FindDescendant("ModalFlagImage"))
     if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(ThisFriend.countrycode);
   SetLabel(root, "ModalLevelsCountText",
@@ -67,6 +66,12 @@ void FriendModal::Start() {
   if (NoLevels) NoLevels->SetActive(false);
   SetupLevels();
   RetestFriendship();
+}
+
+std::string FriendModal::LocationText(const Friend& f, const GameManager& gm) {
+  std::string name = gm.countryNames->Name(f.countrycode.value_or(""), gm.Language());
+  if (name.empty() && f.country) name = *f.country;
+  return name.empty() ? gm.Translate(N_("United Kingdom")) : name;
 }
 
 std::string FriendModal::PlayTimeText(int seconds) {

@@ -12,6 +12,7 @@
 
 namespace brontix {
 
+class GameManager;
 class Object;
 
 class FriendModal : public Behaviour {
@@ -26,6 +27,9 @@ class FriendModal : public Behaviour {
   // "59s", "59m", "2h": whole seconds, minutes below an hour, else hours.
   static std::string PlayTimeText(int seconds);
   std::string GetPlayTimeFormat() const { return PlayTimeText(ThisFriend.timePlayed); }
+  // The friend's country in the shown language, named from its code; else as the server kept
+  // it (the geolocation's English); else the default country.
+  static std::string LocationText(const Friend& f, const GameManager& gm);
 
   Friend ThisFriend;
   bool Addable = true;

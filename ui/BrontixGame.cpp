@@ -48,6 +48,7 @@ void BrontixGame::Start(Engine& e) {
     settings_.ApplyTo(*gm, e.log());
     // Before the splash is built (on the next frame), so its texts are the chosen language's.
     gm->languages = languages_;
+    gm->countryNames = countryNames_;
     gm->UseLanguage(LanguageChoice::Choose(settings_.language, &gm->Kept(), wishedLanguages_, *languages_), false);
     e.log().Write("Language: " + gm->Language());
     if (!deviceKept_) gm->ShowToast(gm->Translate(StoredDevice::kNotKeptToast), 8, 0);

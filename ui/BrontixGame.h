@@ -6,6 +6,7 @@
 #include "core/KeptStore.h"
 #include "core/Settings.h"
 #include "interface/GameDefinition.h"
+#include "platform/CountryNames.h"
 #include "platform/Languages.h"
 
 namespace brontix {
@@ -47,6 +48,8 @@ class BrontixGame : public GameDefinition {
     languages_ = std::move(languages);
     wishedLanguages_ = std::move(wished);
   }
+  // Where country names in the shown language come from.
+  void SetCountryNames(std::shared_ptr<const CountryNames> names) { countryNames_ = std::move(names); }
   // The device id that was kept did not read (the browser's device says so itself).
   void SetDeviceLost(bool lost) { deviceLost_ = lost; }
   // The browser's prefers-reduced-motion, at start.
@@ -61,6 +64,7 @@ class BrontixGame : public GameDefinition {
   std::shared_ptr<KeptStore> store_;
   std::shared_ptr<const Languages> languages_ = std::make_shared<EnglishOnly>();
   std::vector<std::string> wishedLanguages_;
+  std::shared_ptr<const CountryNames> countryNames_ = std::make_shared<NoCountryNames>();
 };
 
 }  // namespace brontix

@@ -17,6 +17,7 @@
 #include "interface/UiState.h"
 #include "platform/Random.h"
 #include "web/BrowserStore.h"
+#include "web/WebCountryNames.h"
 #include "web/WebDevice.h"
 #include "web/WebHttpClient.h"
 
@@ -113,6 +114,7 @@ void WebApp::Boot(const std::string& origin, const std::string& host, const std:
   }
   free(browser);
   game_.SetLanguages(languages, wished);
+  game_.SetCountryNames(std::make_shared<WebCountryNames>("/countries"));
   if (auto lang = QueryValue(query, "lang")) {
     if (std::string bad = LanguageChoice::Check(*lang, *languages); bad.empty())
       flags.insert(flags.end(), {"--language", *lang});

@@ -11,6 +11,7 @@
 #include "core/LanguageChoice.h"
 #include "core/Settings.h"
 #include "core/TableCatalogue.h"
+#include "core/TableCountryNames.h"
 #include "tests/harness/Harness.h"
 
 namespace brontix {
@@ -81,6 +82,22 @@ TEST(TableCatalogue, AFolderOfTablesIsEveryLanguageInIt) {
   EXPECT_EQ(all[2].code + " " + all[2].name, "pl Polski");
   EXPECT_EQ(langs.Open("cy")->Text("Tap to play"), "Tapia i chwarae");
   EXPECT_EQ(langs.Open("xx")->Text("Tap to play"), "Tap to play");
+}
+
+// The browser's country names for a language its Intl lacks: a table the build packed.
+TEST(TableCountryNames, NamesFromTheLanguagesTableAndNothingElse) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brontix-countries-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "cy");
+  std::ofstream(dir / "cy.json") << R"({"DE": "Yr Almaen", "GB": "Y Deyrnas Unedig", "FR": 3})";
+  std::ofstream(dir / "pl.json") << "[\"DE\", \"Niemcy\"]";
+  std::ofstream(dir / "cy" / "x.json") << R"({"DE": "not this"})";
+  const TableCountryNames names(dir.string());
+  struct Case {
+    const char *code, *language, *name;
+  } cases[] = {{"DE", "cy", "Yr Almaen"}, {"gb", "cy", "Y Deyrnas Unedig"}, {"FR", "cy", ""}, {"PK", "cy", ""},
+               {"DE", "pl", ""},          {"DE", "es", ""},               {"DE", "cy/x", ""}, {"DE", "../cy", ""}};
+  for (const Case& c : cases) EXPECT_EQ(names.Name(c.code, c.language), c.name) << c.code << " in " << c.language;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(TableCatalogue, WhatIsNotATableDoesNotRead) {

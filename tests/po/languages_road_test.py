@@ -16,7 +16,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
 from brontix_web import post, start_server  # noqa: E402
-from potools import catalogue, entries, header, meaningful, untranslated  # noqa: E402
+from potools import GERMANY, catalogue, entries, header, meaningful, untranslated  # noqa: E402
 
 SERVER, GAME, LOCALE, PSEUDO, PO = sys.argv[1:6]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -33,7 +33,7 @@ def friend_with_news(port):
     """A player who made a level, so whoever follows them has a line of news; their friend code."""
     url = f"http://127.0.0.1:{port}"
     secret = post(url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name=FRIEND, age="9", dinotype="2",
-                  dinocolor="AA5500", countrycode="GB", country="UK", test="ZARA")
+                  dinocolor="AA5500", countrycode="DE", country=GERMANY["en"], test="ZARA")
     post(url, "/addlevel", id=secret, timestables="3", problemtime="10", problemtypes="1", lives="3",
          levelname=FRIENDS_LEVEL, leveldescription="Quick threes", theme="0", calc="0", keys="0", playername=FRIEND,
          timestamp="1700000000")
@@ -70,7 +70,9 @@ def road(code, port, tmp, locale, friend):
            "BRONTIX_LOCALE_DIR": locale}
     script = os.path.join(home, "road.script")
     with open(os.path.join(HERE, "road.script")) as f, open(script, "w") as out:
-        out.write(f.read().replace("FRIENDCODE", friend))
+        # No table names a country in the pseudo-language: the server's name shows.
+        country = GERMANY.get(code, GERMANY["en"])
+        out.write(f.read().replace("FRIENDCODE", friend).replace("FRIENDCOUNTRY", country))
     run = subprocess.run([GAME, "--server", "http://" + host, "--api-key", KEY, "--geo-host", host, "--seed", "7",
                           "--headless", "--language", code, "--script", script],
                          cwd=home, env=env, capture_output=True, text=True, timeout=300)
@@ -96,36 +98,37 @@ def main():
             for code in os.listdir(base):
                 if os.path.isdir(os.path.join(base, code, "LC_MESSAGES")):
                     os.symlink(os.path.join(base, code), os.path.join(locale, code))
-        with open(os.path.join(tmp, "server.log"), "w") as log:
-            server, port = start_server(SERVER, os.path.join(tmp, "brontix.db"), log)
-            try:
-                table = catalogue(english)
-                friend = friend_with_news(port)
-                # The news is dated now, in UTC as the game is run.
-                months_now = {datetime.datetime.now(datetime.timezone.utc).month - 1}
-                for code, po in languages.items():
-                    texts = road(code, port, tmp, locale, friend)
-                    months_now.add(datetime.datetime.now(datetime.timezone.utc).month - 1)
-                    failed += dates_checked(code, texts, po, months_now)
-                    if len(texts) < 40:
-                        failed.append(f"{code}: only {len(texts)} texts seen on the road")
-                    # An English text a language keeps as it is ("OK", "Brontix") is its translation too.
-                    bad = untranslated(texts, table, catalogue(po))
-                    if code == "qps":
-                        # The pseudo-language marks every text it has: one unmarked was never in
-                        # the template at all. Only the child's own dinosaur and the languages'
-                        # names in themselves are shown as they are.
-                        names = {"English"} | {re.search(r"X-Native-Name: *([^\n]*)", header(p)).group(1)
-                                               for p in languages.values()}
-                        bad += [t for t in texts if "»" not in t and meaningful(t) and t not in names
-                                and not t.startswith("SAMRANNOSAURUS REX") and t != FRIEND]
-                    if bad:
-                        failed.append(f"{code}: drawn in English: " + "; ".join(sorted(set(bad))[:20]))
-                    else:
-                        print(f"{code}: {len(texts)} texts on the road, every one through the catalogue")
-            finally:
-                server.terminate()
-                server.wait(10)
+        table = catalogue(english)
+        # The news is dated now, in UTC as the game is run.
+        months_now = {datetime.datetime.now(datetime.timezone.utc).month - 1}
+        for code, po in languages.items():
+            # A server of its own: the roads before would fill the friends screen with their players.
+            with open(os.path.join(tmp, f"server-{code}.log"), "w") as log:
+                server, port = start_server(SERVER, os.path.join(tmp, f"brontix-{code}.db"), log)
+                try:
+                    texts = road(code, port, tmp, locale, friend_with_news(port))
+                finally:
+                    server.terminate()
+                    server.wait(10)
+            months_now.add(datetime.datetime.now(datetime.timezone.utc).month - 1)
+            failed += dates_checked(code, texts, po, months_now)
+            if len(texts) < 40:
+                failed.append(f"{code}: only {len(texts)} texts seen on the road")
+            # An English text a language keeps as it is ("OK", "Brontix") is its translation too.
+            bad = untranslated(texts, table, catalogue(po))
+            if code == "qps":
+                # The pseudo-language marks every text it has: one unmarked was never in
+                # the template at all. Only the child's own dinosaur, the languages'
+                # names in themselves, and the friend, their level and country as the
+                # server keeps them are shown as they are.
+                names = {"English"} | {re.search(r"X-Native-Name: *([^\n]*)", header(p)).group(1)
+                                       for p in languages.values()}
+                bad += [t for t in texts if "»" not in t and meaningful(t) and t not in names
+                        and not t.startswith("SAMRANNOSAURUS REX") and t not in (FRIEND, FRIENDS_LEVEL, GERMANY["en"])]
+            if bad:
+                failed.append(f"{code}: drawn in English: " + "; ".join(sorted(set(bad))[:20]))
+            else:
+                print(f"{code}: {len(texts)} texts on the road, every one through the catalogue")
     if failed:
         raise SystemExit("\n".join(failed))
 

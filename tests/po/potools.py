@@ -45,6 +45,10 @@ def forms(entry, prefix="msgstr"):
     return [v for k, v in sorted(entry.items()) if k == prefix or k.startswith(prefix + "[")]
 
 
+# Germany as each language names it: the language tests' friend is from there, and the server
+# keeps the geolocation's English name.
+GERMANY = {"en": "Germany", "cy": "Yr Almaen", "es": "Alemania", "fr": "Allemagne", "pl": "Niemcy", "ur": "جرمنی"}
+
 HOLE = re.compile(r"\{[A-Za-z_]+\}")
 
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/TableCatalogue.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -53,6 +54,46 @@ TEST_F(FriendDialog, APlayerWithoutLevelsOrCountry) {
   EXPECT_EQ(h.Text("ModalLevelsCountText"), "Levels Created: 0");
   EXPECT_EQ(h.Text("LocationText"), "United Kingdom");
   EXPECT_EQ(h.Find("ModalFlagImage")->Get<Image>()->picture, "flags/gb");
+}
+
+// Names in Spanish only, so a lookup in any other language names nothing.
+class SpanishNames : public CountryNames {
+ protected:
+  std::string Lookup(const std::string& code, std::string_view language) const override {
+    if (language != "es") return {};
+    return code == "DE" ? "Alemania" : code == "GB" ? "Reino Unido" : "";
+  }
+};
+
+TEST_F(FriendDialog, TheCountryIsNamedInTheShownLanguage) {
+  auto es = std::make_shared<TableCatalogue>();
+  es->language = "es";
+  es->texts = {{"United Kingdom", {"Reino Unido (sin país)"}}};
+  h.gm.translations = es;
+  h.gm.countryNames = std::make_shared<SpanishNames>();
+  struct Case {
+    std::optional<std::string> code, stored;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"DE", "Germany", "Alemania"},
+      {"de", std::nullopt, "Alemania"},
+      // A code the tables cannot name: the server's name, as the geolocation gave it.
+      {"QQ", "Atlantis", "Atlantis"},
+      {std::nullopt, "Atlantis", "Atlantis"},
+      {"", "", "Reino Unido (sin país)"},
+      {std::nullopt, std::nullopt, "Reino Unido (sin país)"},
+  };
+  for (const Case& c : cases) {
+    Friend f = Stego();
+    f.countrycode = c.code;
+    f.country = c.stored;
+    EXPECT_EQ(FriendModal::LocationText(f, h.gm), c.shown) << c.code.value_or("(none)");
+  }
+  Friend f = Stego();
+  f.countrycode = "DE";
+  Open(f);
+  EXPECT_EQ(h.Text("LocationText"), "Alemania");
 }
 
 TEST(FriendPlayTime, WholeSecondsMinutesOrHours) {

@@ -1,7 +1,9 @@
 """The browser build in every language it carries a catalogue for: headless Chromium opens the
 page with ?lang=CODE and goes through the first screens (first-screens.script; the desktop's
 road test plays on to a level's end in each language) against the real server; every text
-drawn must come from the language's catalogue, none in the English it replaces.
+drawn must come from the language's catalogue, none in the English it replaces. A friend's
+country is named in the language: by the browser's Intl, or by the build's table for a language
+the browser lacks (Chromium has no Welsh).
 A language the build has no catalogue for is refused (a log line), and English holds.
 
 usage: languages_test.py SERVER_BIN SITE_DIR PO_DIR SCRIPT"""
@@ -12,7 +14,7 @@ import unittest
 import brontix_web as bw
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "po"))
-from potools import catalogue, untranslated  # noqa: E402
+from potools import GERMANY, catalogue, untranslated  # noqa: E402
 
 SERVER, SITE, PO, ROAD = sys.argv[1:5]
 
@@ -42,8 +44,13 @@ class Languages(unittest.TestCase):
                 # A browser of its own: a new device, so the road starts from an empty player list.
                 bw.close_browser(self.driver)
                 self.driver = bw.browser()
-                bw.open_game(self.driver, self.server.url + "/?hold&seed=11&lang=" + lang)
-                code, out = bw.run_script(self.driver, road)
+                # And a server of its own, so the friend's row is not lost among the roads' players.
+                server = bw.Server(SERVER, SITE)
+                self.addCleanup(server.close)
+                bw.post(server.url, "/new", uuid="5a5a5a5a-0000-4000-8000-000000000009", name="ZARARAPTOR", age="9",
+                        dinotype="2", dinocolor="AA5500", countrycode="DE", country=GERMANY["en"], test="ZARA")
+                bw.open_game(self.driver, server.url + "/?hold&seed=11&lang=" + lang)
+                code, out = bw.run_script(self.driver, road.replace("FRIENDCOUNTRY", GERMANY[lang]))
                 self.assertEqual(code, 0, "the road did not play through in %s:\n%s" % (lang, out[-3000:]))
                 texts = [line[6:].replace("\\n", "\n") for line in out.splitlines() if line.startswith("text: ")]
                 self.assertGreater(len(texts), 25)
