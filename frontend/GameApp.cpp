@@ -241,6 +241,8 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
           ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
         canvas_->Invalidate();
       if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) game_.Refocused(engine_);
+      // A key held as the window loses the keys never comes up here.
+      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) presenter_.KeysLost();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: canvas_->Invalidate(); break;
@@ -266,6 +268,12 @@ void GameApp::HandleEvent(const SDL_Event& ev) {
       break;
     }
     case SDL_TEXTINPUT: presenter_.TypeText(ev.text.text); break;
+    case SDL_KEYUP: {
+      SDL_Keycode k = ev.key.keysym.sym;
+      if (k == SDLK_RETURN || k == SDLK_KP_ENTER) presenter_.KeyUp({KeyName::Enter});
+      else if (k == SDLK_SPACE) presenter_.KeyUp({KeyName::Space});
+      break;
+    }
     case SDL_KEYDOWN: {
       SDL_Keycode k = ev.key.keysym.sym;
       bool shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;

@@ -87,6 +87,7 @@ MirrorScreen AccessMirror::Build(const Engine& e, const std::vector<ShownItem>& 
     } else {
       c.role = "button";
       if (const Button* b = o->Get<Button>()) c.name = b->accessName;
+      else if (const PointerEvents* hold = o->Get<PointerEvents>()) c.name = hold->accessName;
       if (c.name.empty()) c.name = LabelTextOf(*o);
       if (c.name.empty()) c.name = TitleUnder(*o, {});
       if (c.name.empty()) c.name = Humanise(o->name);

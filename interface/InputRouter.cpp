@@ -30,7 +30,7 @@ std::string DropLastChar(const std::string& s) {
 
 bool Pressable(const Object& o) {
   if (o.destroyed() || !o.activeInHierarchy()) return false;
-  if (o.Get<TextInput>()) return true;
+  if (o.Get<TextInput>() || (o.Get<PointerEvents>() && !o.Get<Button>())) return true;
   const Button* b = o.Get<Button>();
   return b && b->interactable;
 }
@@ -135,9 +135,66 @@ std::vector<Object*> InputRouter::ScanRing(const std::vector<ShownItem>& items) 
   return Scan().Ring(engine_.clock().realTime(), items, UiState::CanvasOf(engine_));
 }
 
+PointerEvents* InputRouter::HoldOf(Object* o) {
+  if (!o || o->destroyed() || o->Get<Button>()) return nullptr;
+  return o->Get<PointerEvents>();
+}
+
+void InputRouter::LetGoHeld() {
+  Object* o = held_.get();
+  held_ = Ref<Object>();
+  if (PointerEvents* ev = HoldOf(o)) ev->Up();
+}
+
+void InputRouter::LetGoArmed() {
+  Object* o = armed_.get();
+  armed_ = Ref<Object>();
+  if (PointerEvents* ev = HoldOf(o)) {
+    ev->holdLimit = 1;
+    ev->Up();
+  }
+}
+
+void InputRouter::FollowArmed(const std::vector<ShownItem>& items) {
+  Object* o = armed_.get();
+  if (!o) return;
+  if (!Scan().on || o->destroyed()) {
+    LetGoArmed();
+    return;
+  }
+  const double now = engine_.clock().realTime();
+  std::vector<Object*> ring = Scan().Ring(now, items, UiState::CanvasOf(engine_));
+  const bool ringed = std::find(ring.begin(), ring.end(), o) != ring.end();
+  if (ringed && now - armedAt_ >= scan_.stepSeconds - 1e-6) armedSeenAgain_ = true;
+  else if (!ringed && armedSeenAgain_) LetGoArmed();
+}
+
+void InputRouter::KeyUp(KeyPress key) {
+  if (held_ && key.key == heldBy_) LetGoHeld();
+}
+
+void InputRouter::KeysLost() { LetGoHeld(); }
+
 void InputRouter::SwitchPress(const std::vector<ShownItem>& items) {
   ringShown_ = false;
-  Object* chosen = Scan().Press(engine_.clock().realTime(), items, UiState::CanvasOf(engine_));
+  const double now = engine_.clock().realTime();
+  Object* chosen = Scan().Press(now, items, UiState::CanvasOf(engine_));
+  Object* armed = armed_.get();
+  if (armed && chosen != armed) LetGoArmed();
+  if (PointerEvents* ev = HoldOf(chosen)) {
+    if (chosen != armed) {
+      ev->holdLimit = kSwitchHold;
+      ev->Down();
+      armed_ = chosen->ref();
+      armedAt_ = now;
+      armedSeenAgain_ = false;
+    } else if (armedSeenAgain_) {
+      // Chosen again on a later round: a choice made twice on purpose, not a double press.
+      ev->holdLimit = 1;
+      armed_ = Ref<Object>();
+    }
+    return;
+  }
   if (!chosen) return;
   if (chosen->Get<TextInput>()) Focus(chosen);
   else if (Button* b = chosen->Get<Button>()) b->Press();
@@ -146,6 +203,7 @@ void InputRouter::SwitchPress(const std::vector<ShownItem>& items) {
 void InputRouter::PointerDown(Vec2 p, const std::vector<ShownItem>& items) {
   // With one switch a tap anywhere is the switch, taken as the finger lifts.
   if (Scan().on) return;
+  LetGoHeld();
   ringShown_ = false;
   keyboard_ = false;
   Object* handler = Handler(HitTarget(p, items));
@@ -292,6 +350,7 @@ void InputRouter::Remember(Object* opener) {
 
 void InputRouter::Settle(const std::vector<ShownItem>& items) {
   RingNewScreen(items);
+  FollowArmed(items);
   if (!ringShown_) return;
   if (Object* o = ring_.get(); o && Pressable(*o)) return;
   // What opened a dialog gets the ring back when it closes.
@@ -409,6 +468,11 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
     UiState::Of(engine_).statusAsked = true;
     return true;
   }
+  if (held_ && (key.key == heldBy_ || key.key == KeyName::Enter || key.key == KeyName::Space)) {
+    // The key repeating while held, or the other of the two: the hold goes on.
+    if (ring() == held_.get()) return true;
+  }
+  LetGoHeld();
   if (key.key == KeyName::Space && Scan().on) {
     SwitchPress(items);
     return true;
@@ -430,6 +494,12 @@ bool InputRouter::KeyDown(KeyPress key, const std::vector<ShownItem>& items) {
   }
   if (RunActions(key, items, true)) return true;
   if (key.key == KeyName::Enter || key.key == KeyName::Space) {
+    if (Object* o = ring(); o && HoldOf(o) && Reachable(o, items)) {
+      held_ = o->ref();
+      heldBy_ = key.key;
+      HoldOf(o)->Down();
+      return true;
+    }
     if (PressRing(items)) return true;
     // A screen with one thing to press (the splash) takes Enter without a Tab first; a keypad
     // hidden for the keyboard is more to press (Enter after typing is no pause).

@@ -13,8 +13,15 @@
 // while the keyboard is in use (a key since the last tap), a new screen or a dialog loaded on
 // top shows the ring at once on its first control.
 //
+// A press-and-hold control (PointerEvents, no button) in the ring is held while Enter or Space
+// is down, and let go as the key comes up, the ring moves, a tap comes or the window loses the
+// keys: a tap of the key only starts a hold that drains back.
+//
 // With switch play on (UiState's scanSeconds), Space and a tap anywhere are the switch: see
-// SwitchScan. Other keys go on working as they do.
+// SwitchScan. A switch cannot be held, so choosing a press-and-hold control fills it part way
+// (kSwitchHold) and it waits there; choosing it again once the scan has come round to it lets
+// the hold go on to the end. Any other choice, or the scan passing it by, lets it go. Other
+// keys go on working as they do.
 #include <string>
 #include <vector>
 
@@ -28,6 +35,7 @@ namespace brontix {
 
 class Engine;
 class Object;
+class PointerEvents;
 class TextInput;
 
 class InputRouter {
@@ -46,6 +54,12 @@ class InputRouter {
   bool WantsText(const std::vector<ShownItem>& items) const;
   // A key went down on the screen shown as items; true when something took it.
   bool KeyDown(KeyPress key, const std::vector<ShownItem>& items);
+  // A key came up: lets go of what Enter or Space holds.
+  void KeyUp(KeyPress key);
+  // The window lost the keys (no key-up will come): lets go of anything held by keys.
+  void KeysLost();
+  // How far a switch's first choice fills a hold.
+  static constexpr float kSwitchHold = 0.6f;
 
   // The focused text input, or null.
   TextInput* focused() const;
@@ -94,6 +108,12 @@ class InputRouter {
   void Remember(Object* opener);
   // Notes a scene newly loaded on top, and rings its first control once it can be reached.
   void RingNewScreen(const std::vector<ShownItem>& items);
+  // A press-and-hold control: one with press and release handlers and no button.
+  static PointerEvents* HoldOf(Object* o);
+  void LetGoHeld();
+  void LetGoArmed();
+  // Lets go of a switch's hold once the scan has come round to it and gone by.
+  void FollowArmed(const std::vector<ShownItem>& items);
   Engine& engine_;
   Actions& actions_;
   Ref<Object> down_;   // the control the pointer went down on
@@ -105,6 +125,11 @@ class InputRouter {
   std::vector<Ref<Object>> screens_;  // a root of each scene seen on top, so one closing back is no new one
   Ref<Object> newScreen_;             // a root of the scene whose first control waits for the ring
   SwitchScan scan_;
+  Ref<Object> held_;          // held by Enter or Space
+  KeyName heldBy_ = KeyName::Enter;
+  Ref<Object> armed_;         // filled part way by the switch, waiting for a second choice
+  double armedAt_ = 0;
+  bool armedSeenAgain_ = false;  // the scan came round to it again
 };
 
 // The text of an object's own label, or of the first label under it (shown or not).

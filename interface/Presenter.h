@@ -46,6 +46,8 @@ class Presenter {
   // A mouse wheel turned over a point: notches up (positive) scroll the list under it back up.
   void Wheel(Vec2 canvas, int notches);
   bool KeyDown(KeyPress key) { return input_.KeyDown(key, Seen()); }
+  void KeyUp(KeyPress key) { input_.KeyUp(key); }
+  void KeysLost() { input_.KeysLost(); }
 
   // A front end that skips drawing steps where nothing changes marks the last frame stale;
   // whatever then asks what the player sees (a tap, a key, a script) has it drawn first.

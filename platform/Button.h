@@ -20,11 +20,17 @@ class Button : public Copyable<Button> {
   std::string accessName;
 };
 
-// Pointer press and release on a control (for press-and-hold buttons).
+// Pointer press and release on a control (for press-and-hold buttons). Enter or Space held
+// while the control has the focus ring holds it too.
 class PointerEvents : public Copyable<PointerEvents> {
  public:
   std::vector<std::function<void()>> onDown;
   std::vector<std::function<void()>> onUp;
+  // How far a hold may fill before it waits: a switch cannot be held, so its first choice
+  // fills only part way and a second choice lets it go on (see InputRouter).
+  float holdLimit = 1;
+  // What a screen reader calls it, as shown (how to hold it by keys).
+  std::string accessName;
   void Down();
   void Up();
 };

@@ -26,6 +26,10 @@ void BetterButton::Start() {
 void BetterButton::SetLevelID(const std::string& id, const std::string& name) {
   LevelID = id;
   Name = name;
+  if (auto* events = owner().Get<PointerEvents>())
+    events->accessName = TrOr(GameManager::Instance(engine()),
+                              // TRANSLATORS: what a screen reader says for the red button on a player's row.
+                              NC_("button name", "Hold Enter to take {name} off this device"), {{"name", name}});
 }
 
 void BetterButton::PointerDown() {
@@ -65,6 +69,8 @@ Routine BetterButton::LerpGradientUp() {
   while (holdTime < 1.0f - kSlack) {
     PaintRow();
     co_await WaitSeconds(kStepSeconds);
+    // A switch's first choice waits here for its second.
+    if (const auto* ev = owner().Get<PointerEvents>(); ev && holdTime >= ev->holdLimit - kSlack) continue;
     holdTime += kStep;
     if (holdTime > 0.8f) {
       SetRowLabel(GameManager::Shown(e, N_("DELETING DINOSAUR...")));

@@ -27,6 +27,7 @@ void FingerSize::GrowCopy(Engine&, Object& copy) {
   std::vector<Object*> controls;
   for (Button* b : copy.GetInChildren<Button>(true)) controls.push_back(&b->owner());
   for (TextInput* t : copy.GetInChildren<TextInput>(true)) controls.push_back(&t->owner());
+  for (PointerEvents* h : copy.GetInChildren<PointerEvents>(true)) controls.push_back(&h->owner());
   const Object* p = copy.parent();
   if (controls.empty() || (p && p->Get<GridLayout>())) return;  // a grid sizes its own cells
   for (Object* c : controls)
@@ -42,6 +43,8 @@ void FingerSize::GrowScreen(Engine& engine, const std::string& scene) {
     if (root->scene() != scene || root->destroyed()) continue;
     for (Button* b : root->GetInChildren<Button>(true)) Grow(b->owner());
     for (TextInput* t : root->GetInChildren<TextInput>(true)) Grow(t->owner());
+    // Press-and-hold controls too: a finger must be able to hold them.
+    for (PointerEvents* h : root->GetInChildren<PointerEvents>(true)) Grow(h->owner());
   }
 }
 

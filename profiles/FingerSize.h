@@ -1,8 +1,9 @@
 #pragma once
 // Every control a finger may need is at least a finger's size: 44 CSS pixels on a phone held
-// sideways, where the 2048-unit-high canvas is 375 pixels high. A screen's own buttons and text
-// fields smaller than that grow about their centres as the screen is built; controls laid out
-// by a list or a grid, or stretched over their parent, keep the size their layout gives them.
+// sideways, where the 2048-unit-high canvas is 375 pixels high. A screen's own buttons, hold
+// buttons and text fields smaller than that grow about their centres as the screen is built;
+// controls laid out by a list or a grid, or stretched over their parent, keep the size their
+// layout gives them.
 #include <string>
 
 namespace brontix {

@@ -19,6 +19,9 @@ void DeletePlayerButton::Start() {
   if (!events) events = owner().Add<PointerEvents>();
   events->onDown.push_back([this] { PointerDown(); });
   events->onUp.push_back([this] { PointerUp(); });
+  events_ = events;
+  // TRANSLATORS: what a screen reader says for the settings' delete button.
+  events->accessName = GameManager::Shown(engine(), NC_("button name", "Hold Enter to delete this dinosaur for good"));
   Caption(kIdle);
   Paint();
 }
@@ -48,6 +51,8 @@ Routine DeletePlayerButton::HoldUp() {
   while (holdTime < 1.0f - kSlack) {
     Paint();
     co_await WaitSeconds(kStepSeconds);
+    // A switch's first choice waits here for its second.
+    if (holdTime >= events_->holdLimit - kSlack) continue;
     holdTime += kStep;
     Caption(holdTime > 0.5f ? N_("ARE YOU ABSOLUTELY SURE?") : N_("KEEP HOLDING TO DELETE FOR GOOD"));
   }

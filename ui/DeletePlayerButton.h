@@ -10,6 +10,8 @@
 
 namespace brontix {
 
+class PointerEvents;
+
 class DeletePlayerButton : public Behaviour {
  public:
   // 100 steps of 0.02 s, two frames each at 60 a second: a hold of about 3.3 s.
@@ -35,6 +37,7 @@ class DeletePlayerButton : public Behaviour {
   void Paint();
 
   RoutineHandle running_;
+  PointerEvents* events_ = nullptr;
 };
 
 }  // namespace brontix

@@ -287,6 +287,12 @@ bool WebApp::Key(const std::string& key, bool shift) {
   return false;
 }
 
+void WebApp::KeyUp(const std::string& key) {
+  if (key == "Enter") presenter_.KeyUp({KeyName::Enter});
+  else if (key == " ") presenter_.KeyUp({KeyName::Space});
+  else if (key.empty()) presenter_.KeysLost();
+}
+
 int WebApp::RunScript(const std::string& text) {
   std::ostringstream out;
   scriptOut_ = &out;

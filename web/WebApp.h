@@ -39,6 +39,8 @@ class WebApp : public ScriptHost {
   void Finger(long id, float x, float y, int phase, int button);
   // A key by the browser's KeyboardEvent.key; true when the game knows it.
   bool Key(const std::string& key, bool shift);
+  // A key came up ("Enter", " "); empty: the page lost the keys.
+  void KeyUp(const std::string& key);
   void Text(const std::string& utf8);
   // The browser's prefers-reduced-motion changed.
   void ReducedMotion(bool asked) { game_.ReducedMotionNow(engine_, asked); }

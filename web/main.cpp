@@ -46,6 +46,7 @@ EMSCRIPTEN_KEEPALIVE void brontix_touch(int id, float x, float y, int phase, int
 }
 EMSCRIPTEN_KEEPALIVE void brontix_wheel(float x, float y, int notches) { app->Wheel(x, y, notches); }
 EMSCRIPTEN_KEEPALIVE int brontix_key(const char* key, int shift) { return app->Key(key, shift != 0); }
+EMSCRIPTEN_KEEPALIVE void brontix_key_up(const char* key) { app->KeyUp(key); }
 EMSCRIPTEN_KEEPALIVE void brontix_text(const char* utf8) { app->Text(utf8); }
 // The window pixels the frame painted: a page whose game paints nothing may stop asking, and
 // one that paints a few may ask less often.

@@ -638,6 +638,9 @@ window.BrontixPage = (function () {
       }
       if (handlers.key(e.key, e.shiftKey) && (!typingHere || e.key === 'Tab')) e.preventDefault();
     });
+    // Enter or Space held holds a press-and-hold button; a page losing the keys lets it go.
+    window.addEventListener('keyup', (e) => { if (handlers.keyUp) handlers.keyUp(e.key); });
+    window.addEventListener('blur', () => { if (handlers.keyUp) handlers.keyUp(''); });
     // Typed text comes through a hidden input, so that phones show their keyboard.
     const typing = document.getElementById('typing');
     typing.addEventListener('input', () => {

@@ -74,6 +74,7 @@ Module.brontixReady = function () {
     wheel: live(function (x, y, notches) { Module._brontix_wheel(x, y, notches); }),
     touch: live(function (id, x, y, phase, button) { Module._brontix_touch(id, x, y, phase, button); }),
     key: live(function (key, shift) { return Module.ccall('brontix_key', 'number', ['string', 'number'], [key, shift ? 1 : 0]) !== 0; }),
+    keyUp: live(function (key) { Module.ccall('brontix_key_up', null, ['string'], [key]); }),
     text: live(function (t) { Module.ccall('brontix_text', null, ['string'], [t]); }),
   });
   window.brontixFrames = 0;  // animation frames the game has had, for the benchmark
