@@ -59,7 +59,7 @@ void FriendModal::Start() {
     if (Image* img = flag->Get<Image>()) img->picture = gm->GetFlag(ThisFriend.countrycode);
   SetLabel(root, "ModalLevelsCountText",
            gm->Tr("Levels Created: {n}", {{"n", std::to_string(ThisFriend.levels.size())}}));
-  SetLabel(root, "ModalTimePlayedText", gm->Tr("Play Time: {time}", {{"time", GetPlayTimeFormat()}}));
+  SetLabel(root, "ModalTimePlayedText", gm->Tr("Play Time: {time}", {{"time", PlayTimeText(ThisFriend.timePlayed, *gm)}}));
   SetLabel(root, "FriendModalNoLevelsText", gm->Tr("{name} Has Not Created Any Levels", {{"name", name}}));
 
   NoLevels = root.FindDescendant("FriendModalNoLevelsPanel");
@@ -74,10 +74,14 @@ std::string FriendModal::LocationText(const Friend& f, const GameManager& gm) {
   return name.empty() ? gm.Translate(N_("United Kingdom")) : name;
 }
 
-std::string FriendModal::PlayTimeText(int seconds) {
-  if (seconds < 60) return std::to_string(seconds) + "s";
-  if (seconds < 3600) return std::to_string(seconds / 60) + "m";
-  return std::to_string(seconds / 3600) + "h";
+std::string FriendModal::PlayTimeText(int seconds, const GameManager& gm) {
+  const auto n = static_cast<unsigned long>(std::max(0, seconds));
+  // TRANSLATORS: a friend's play time, shortened: {n} seconds, minutes or hours.
+  if (n < 60) return gm.TrN("{n} sec", "{n} sec", n);
+  // TRANSLATORS: a friend's play time in whole minutes, shortened.
+  if (n < 3600) return gm.TrN("{n} min", "{n} min", n / 60);
+  // TRANSLATORS: a friend's play time in whole hours, shortened.
+  return gm.TrN("{n} h", "{n} h", n / 3600);
 }
 
 void FriendModal::SetupLevels() {

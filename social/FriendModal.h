@@ -24,9 +24,8 @@ class FriendModal : public Behaviour {
   // After a like in the level dialog on top: the level rows show the new counts.
   void BackgroundRefresh();
 
-  // "59s", "59m", "2h": whole seconds, minutes below an hour, else hours.
-  static std::string PlayTimeText(int seconds);
-  std::string GetPlayTimeFormat() const { return PlayTimeText(ThisFriend.timePlayed); }
+  // "59 sec", "59 min", "2 h" in the shown language: whole seconds, minutes below an hour, else hours.
+  static std::string PlayTimeText(int seconds, const GameManager& gm);
   // The friend's country in the shown language, named from its code; else as the server kept
   // it (the geolocation's English); else the default country.
   static std::string LocationText(const Friend& f, const GameManager& gm);

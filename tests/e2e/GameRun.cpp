@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/harness/EndWithParent.h"
+
 namespace brontix::test {
 
 int StartGame(const std::vector<std::string>& args, const std::string& dir, const std::string& configHome) {
@@ -23,9 +25,11 @@ int StartGame(const std::vector<std::string>& args, const std::string& dir, cons
   a.push_back(nullptr);
   e.push_back(nullptr);
 
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
+    EndWithParent(parent);
     const int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(fd, STDOUT_FILENO);

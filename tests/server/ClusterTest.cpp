@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/harness/EndWithParent.h"
 #include "tests/server/RawConnection.h"
 #include "tests/server/ServerFixture.h"
 
@@ -22,8 +23,10 @@ class Cluster {
   Cluster(int servers, const std::string& run) : port_(FreeLoopbackPort()) {
     int fds[2];
     if (pipe(fds) != 0) return;
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      EndWithParent(parent);
       dup2(fds[1], STDOUT_FILENO);
       close(fds[0]);
       close(fds[1]);

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/harness/EndWithParent.h"
+
 namespace brontix::test {
 
 ServerProcess::ServerProcess(Options o) {
@@ -28,9 +30,11 @@ ServerProcess::ServerProcess(Options o) {
   a.push_back(nullptr);
   e.push_back(nullptr);
 
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
+    EndWithParent(parent);
     dup2(fds[1], STDOUT_FILENO);
     if (o.withStderr) dup2(fds[1], STDERR_FILENO);
     close(fds[0]);

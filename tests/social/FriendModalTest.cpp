@@ -37,7 +37,7 @@ TEST_F(FriendDialog, ShowsThePlayerAndTheirLevels) {
   EXPECT_EQ(h.Text("LocationText"), "France");
   EXPECT_EQ(h.Find("ModalFlagImage")->Get<Image>()->picture, "flags/fr");
   EXPECT_EQ(h.Text("ModalLevelsCountText"), "Levels Created: 2");
-  EXPECT_EQ(h.Text("ModalTimePlayedText"), "Play Time: 2h");
+  EXPECT_EQ(h.Text("ModalTimePlayedText"), "Play Time: 2 h");
   EXPECT_FALSE(h.Shown("FriendModalNoLevelsPanel"));
   ASSERT_EQ(h.Tagged("LevelBrowserBox").size(), 2u);
   EXPECT_EQ(h.Text("LevelName"), "Spikes 0");
@@ -96,10 +96,22 @@ TEST_F(FriendDialog, TheCountryIsNamedInTheShownLanguage) {
   EXPECT_EQ(h.Text("LocationText"), "Alemania");
 }
 
-TEST(FriendPlayTime, WholeSecondsMinutesOrHours) {
-  const std::pair<int, const char*> cases[] = {{0, "0s"},  {59, "59s"},  {60, "1m"},  {3599, "59m"},
-                                               {3600, "1h"}, {7199, "1h"}, {7200, "2h"}};
-  for (auto [seconds, text] : cases) EXPECT_EQ(FriendModal::PlayTimeText(seconds), text) << seconds;
+TEST_F(FriendDialog, PlayTimeInWholeSecondsMinutesOrHoursInTheShownLanguage) {
+  struct Case {
+    int seconds;
+    const char *english, *welsh;
+  };
+  const Case cases[] = {{0, "0 sec", "0 eiliad"},     {59, "59 sec", "59 eiliad"},  {60, "1 min", "1 munud"},
+                        {3599, "59 min", "59 munud"}, {3600, "1 h", "1 awr"},     {7199, "1 h", "1 awr"},
+                        {7200, "2 h", "2 awr"},       {-5, "0 sec", "0 eiliad"}};
+  for (const Case& c : cases) EXPECT_EQ(FriendModal::PlayTimeText(c.seconds, h.gm), c.english) << c.seconds;
+  auto cy = std::make_shared<TableCatalogue>();
+  cy->language = "cy";
+  cy->plurals = {0, 1, 2, 3, 5, 5, 4};  // Welsh has six forms; a noun after a count stays singular
+  auto forms = [](const std::string& word) { return std::vector<std::string>(6, "{n} " + word); };
+  cy->texts = {{"{n} sec", forms("eiliad")}, {"{n} min", forms("munud")}, {"{n} h", forms("awr")}};
+  h.gm.translations = cy;
+  for (const Case& c : cases) EXPECT_EQ(FriendModal::PlayTimeText(c.seconds, h.gm), c.welsh) << c.seconds;
 }
 
 TEST_F(FriendDialog, AFollowedPlayerIsOfferedUnfollow) {

@@ -253,6 +253,8 @@ class Mirror(unittest.TestCase):
     def next_button_on(self):
         """Settings, Access, the check's Next button on, and back to the menu: keys alone."""
         self.choose("Settings", "the settings", lambda: ["button", "ACCESS"] in self.screen()[2])
+        # The press-and-hold delete button, reached by keys, says how to hold it.
+        self.focus("Hold Enter to delete this dinosaur for good")
         self.choose("ACCESS", "the Access page", lambda: ["button", "Next button: OFF"] in self.screen()[2])
         self.choose("Next button: OFF", "the Next button on", lambda: ["button", "Next button: ON"] in self.screen()[2])
         self.choose("Close", "the settings again", lambda: ["button", "ACCESS"] in self.screen()[2])

@@ -24,6 +24,7 @@
 #include "interface/ShownTree.h"
 #include "interface/UiState.h"
 #include "platform/Image.h"
+#include "tests/harness/EndWithParent.h"
 #include "tests/harness/Harness.h"
 #include "profiles/DinoChooser.h"
 #include "tests/server/ServerProcess.h"
@@ -111,9 +112,11 @@ class WindowTest : public ::testing::Test {
                                     "SDL_AUDIODRIVER=dummy", "BRONTIX_LOG=1", std::string("DISPLAY=") + std::getenv("DISPLAY")};
     if (const char* auth = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + auth);
     env.insert(env.end(), moreEnv.begin(), moreEnv.end());
+    const pid_t parent = getpid();
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
+      EndWithParent(parent);
       std::vector<char*> a, e;
       for (auto& s : args) a.push_back(s.data());
       for (auto& s : env) e.push_back(s.data());
